@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/utf8.h"
+
 namespace quill {
 
 namespace {
@@ -53,38 +55,6 @@ bool parse_seconds(std::string_view s, double& out) {
     return parse_number(s, out) && out >= 0.0 && out <= ScriptRunner::MAX_SECONDS;
 }
 
-// Strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
-bool valid_utf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        size_t n = 0;
-        uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            n = 1, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (s.size() - i - 1 < n) return false;
-        for (size_t k = 1; k <= n; ++k) {
-            auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        static constexpr uint32_t MIN_CP[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < MIN_CP[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 int64_t to_us(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
 
 }  // namespace
@@ -131,7 +101,7 @@ std::string ScriptRunner::parse_line(std::string_view line, int number) {
     } else if (name == "type") {
         c.kind = ScriptCommand::Kind::Type;
         if (rest.empty()) return "type needs TEXT";
-        if (!valid_utf8(rest)) return "type: text is not valid UTF-8";
+        if (!Utf8::valid(rest)) return "type: text is not valid UTF-8";
         c.text = rest;
     } else if (name == "wait") {
         c.kind = ScriptCommand::Kind::Wait;
@@ -147,7 +117,7 @@ std::string ScriptRunner::parse_line(std::string_view line, int number) {
         if (!args.empty()) return "quit takes no arguments";
     } else if (auto h = _hooks.find(name); h != _hooks.end()) {
         c.kind = ScriptCommand::Kind::Custom;
-        if (!valid_utf8(rest)) return std::string(name) + ": text is not valid UTF-8";
+        if (!Utf8::valid(rest)) return std::string(name) + ": text is not valid UTF-8";
         if (h->second.check) {
             if (auto e = h->second.check(rest); !e.empty()) return std::string(name) + ": " + e;
         }
