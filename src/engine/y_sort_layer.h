@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/canvas_item.h"
+
+namespace quill {
+
+// Draws its children ordered by foot point: y, then x, then child order,
+// so units further down the screen stand in front. A child's own subtree
+// draws with it. Items with another z leave the sort for their z level.
+class YSortLayer : public CanvasItem {
+public:
+    using CanvasItem::CanvasItem;
+
+    bool sort_enabled() const { return _sort_enabled; }
+    void set_sort_enabled(bool v) { _sort_enabled = v; }
+
+private:
+    bool _sort_enabled = true;
+};
+
+}  // namespace quill
