@@ -59,7 +59,7 @@ int SdlApp::start(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The Android back key must reach us as a key, not end the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL: ") + SDL_GetError();
         return EXIT_FAILED;
     }
@@ -209,7 +209,8 @@ void SdlApp::shut_down() {
     _renderer.reset();
     if (_window) SDL_DestroyWindow(_window);
     _window = nullptr;
-    if (_sdl_started) SDL_Quit();
+    // Counted per subsystem, so an app inside a test leaves the test's SDL alone.
+    if (_sdl_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     _sdl_started = false;
 }
 
