@@ -28,7 +28,8 @@ public:
         int quads = 0;
     };
 
-    CanvasBatch(Renderer& renderer, std::shared_ptr<Texture::Link> link, TextCache& text);
+    // Null text means TextCache::current(), looked up at each use.
+    CanvasBatch(Renderer& renderer, std::shared_ptr<Texture::Link> link, TextCache* text = nullptr);
 
     // `local` is mapped through `xf`; `src` is in texture pixels. Pictures
     // cut into pieces are drawn piece by piece.
@@ -41,7 +42,7 @@ public:
     // Screen-space triangles as given (uv normalised to the texture id).
     void add_triangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
-    TextCache& text_cache() { return _text; }
+    TextCache& text_cache();
     // Screen rectangle that can show anything (clip or output), for items
     // that cull their own parts.
     Rect2 visible_screen_rect() const { return _visible; }
@@ -58,7 +59,7 @@ private:
 
     Renderer& _renderer;
     std::shared_ptr<Texture::Link> _link;
-    TextCache& _text;
+    TextCache* _text;
     std::vector<Vertex> _vertices;
     std::vector<int> _indices;
     TextureId _texture = NO_TEXTURE;

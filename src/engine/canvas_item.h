@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "engine/color.h"
 #include "engine/node.h"
@@ -17,7 +18,8 @@ class CanvasBatch;
 // plain Nodes as identity); self_modulate tints only this item.
 class CanvasItem : public Node {
 public:
-    using Node::Node;
+    CanvasItem() { _role |= ROLE_CANVAS_ITEM; }
+    explicit CanvasItem(std::string name) : Node(std::move(name)) { _role |= ROLE_CANVAS_ITEM; }
 
     Vec2 position() const { return _position; }
     void set_position(Vec2 p) { _position = p; }

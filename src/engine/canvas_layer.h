@@ -11,8 +11,8 @@ namespace quill {
 // above and take input first: the interface sits on layer 1 or more.
 class CanvasLayer : public Node {
 public:
-    CanvasLayer() = default;
-    explicit CanvasLayer(int layer) : _layer(layer) {}
+    CanvasLayer() { _role |= ROLE_CANVAS_LAYER; }
+    explicit CanvasLayer(int layer) : _layer(layer) { _role |= ROLE_CANVAS_LAYER; }
 
     int layer() const { return _layer; }
     void set_layer(int layer) { _layer = layer; }

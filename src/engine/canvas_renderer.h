@@ -71,7 +71,7 @@ private:
         int clip = -1;
     };
     void walk(const Node& node, const Context& ctx);
-    void walk_children(const Node& node, const Context& ctx, bool behind);
+    void walk_children(const Node& node, const Context& ctx, int pass);
     void add_item(const CanvasItem& item, const Context& ctx);
     int push_clip(const Transform2D& xf, const Rect2& local, int parent);
 
@@ -81,8 +81,14 @@ private:
     std::unique_ptr<CanvasBatch> _batch;
     std::vector<Entry> _entries;
     std::vector<Recti> _clips;
-    std::vector<std::pair<float, uint32_t>> _sort_scratch;
-    std::vector<const Node*> _child_scratch;
+    struct SortItem {
+        float y;
+        float x;
+        uint32_t index;
+        const Node* node;
+    };
+    // Y-sorted child lists, nested layers stacked one after another.
+    std::vector<SortItem> _ysort;
     Transform2D _view;
     Rect2 _screen;
     uint32_t _seq = 0;

@@ -22,7 +22,7 @@ struct Pixel {
 class Image {
 public:
     static constexpr int MAX_SIDE = 16384;
-    static constexpr int64_t MAX_PIXELS = int64_t{1} << 28;  // 1 GiB of RGBA
+    static constexpr int64_t MAX_PIXELS = int64_t{1} << 27;  // 512 MiB of RGBA
 
     Image() = default;
     // Sides outside 0..MAX_SIDE give an empty image.

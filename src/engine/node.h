@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,15 @@ public:
         (void)event;
         return false;
     }
+
+    // Cheap kind tests for the per-frame walks, instead of dynamic_cast.
+    bool is_canvas_item() const { return (_role & ROLE_CANVAS_ITEM) != 0; }
+    bool is_canvas_layer() const { return (_role & ROLE_CANVAS_LAYER) != 0; }
+    bool is_y_sort() const { return (_role & ROLE_Y_SORT) != 0; }
+
+protected:
+    enum : uint8_t { ROLE_CANVAS_ITEM = 1, ROLE_CANVAS_LAYER = 2, ROLE_Y_SORT = 4 };
+    uint8_t _role = 0;  // set by the drawing classes' constructors
 
 private:
     friend class SceneTree;

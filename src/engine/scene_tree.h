@@ -92,7 +92,9 @@ private:
     std::unique_ptr<Node> _pending_scene;
     const SceneRegistry* _registry = nullptr;
     std::vector<Ref<Node>> _free_queue;
+    std::vector<Ref<Node>> _free_batch;
     std::vector<Node*> _walk;
+    std::vector<Node*> _walk_stack;
     bool _walking = false;
     struct InputEntry {
         Node* node;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -16,7 +17,10 @@ class Shape : public CanvasItem {
 public:
     using CanvasItem::CanvasItem;
 
-    void clear() { _mesh.clear(); }
+    void clear() {
+        _mesh.clear();
+        _bounds_count = SIZE_MAX;
+    }
     bool empty() const { return _mesh.empty(); }
 
     // False, with nothing added, for polygons that cannot be triangulated
@@ -41,7 +45,10 @@ public:
     void set_texture(std::shared_ptr<Texture> t) { _texture = std::move(t); }
 
     const Mesh& mesh() const { return _mesh; }
-    Mesh& edit_mesh() { return _mesh; }
+    Mesh& edit_mesh() {
+        _bounds_count = SIZE_MAX;
+        return _mesh;
+    }
 
     std::optional<Rect2> local_bounds() const override;
     void draw(CanvasBatch& batch, const Transform2D& xf, Color modulate) const override;
@@ -49,6 +56,9 @@ public:
 private:
     Mesh _mesh;
     std::shared_ptr<Texture> _texture;
+    // Bounds are cached against the vertex count; edit_mesh() resets them.
+    mutable Rect2 _bounds;
+    mutable size_t _bounds_count = SIZE_MAX;
 };
 
 }  // namespace quill

@@ -64,6 +64,7 @@ private:
     std::weak_ptr<Link> _link;
     int _piece_side = 0;
     bool _dirty = false;
+    bool _failed = false;  // the backend refused; retried after set_image
 };
 
 }  // namespace quill

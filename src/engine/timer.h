@@ -49,6 +49,7 @@ private:
     bool _autostart = false;
     bool _running = false;
     bool _paused = false;
+    bool _autostarted = false;
     int64_t _period_us = 0;
     int64_t _deadline_us = 0;
     int64_t _left_when_paused_us = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/canvas_item.h"
 
 namespace quill {
@@ -8,7 +10,8 @@ namespace quill {
 // draws with it. Items with another z leave the sort for their z level.
 class YSortLayer : public CanvasItem {
 public:
-    using CanvasItem::CanvasItem;
+    YSortLayer() { _role |= ROLE_Y_SORT; }
+    explicit YSortLayer(std::string name) : CanvasItem(std::move(name)) { _role |= ROLE_Y_SORT; }
 
     bool sort_enabled() const { return _sort_enabled; }
     void set_sort_enabled(bool v) { _sort_enabled = v; }
