@@ -161,6 +161,9 @@ int SdlApp::loop() {
 
         bool quit = false;
         pump_events(quit);
+        // A resize or a new render scale changes what the scene sees.
+        Vec2i out = _renderer->output_size();
+        if (_tree->viewport_size() != Vec2{static_cast<float>(out.x), static_cast<float>(out.y)}) update_sizes();
         if (quit) return EXIT_OK;
 
         ScriptFrame step;

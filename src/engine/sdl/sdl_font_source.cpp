@@ -44,7 +44,8 @@ Image to_image(SDL_Surface* surface, float alpha) {
 
 std::filesystem::path SdlFontSource::default_dir() {
     char* base = SDL_GetBasePath();
-    std::filesystem::path dir = base ? std::filesystem::path(base) : std::filesystem::current_path();
+    std::error_code ec;
+    std::filesystem::path dir = base ? std::filesystem::path(base) : std::filesystem::current_path(ec);
     SDL_free(base);
     return dir / "assets" / "fonts";
 }
