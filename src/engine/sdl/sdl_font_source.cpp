@@ -118,12 +118,18 @@ std::vector<SdlFontSource::Run> SdlFontSource::runs(std::string_view utf8, int s
     if (!main || !fallback) return out;
     size_t pos = 0;
     size_t count = 0;
-    while (pos < utf8.size() && count < MAX_CODE_POINTS) {
+    int advance = 0;
+    // Cut where the line would outgrow the largest picture, so a long text
+    // at a large size never asks the font engine for a huge surface.
+    while (pos < utf8.size() && count < MAX_CODE_POINTS && advance <= Image::MAX_SIDE) {
         char32_t cp = Utf8::decode_next(utf8, pos);
         ++count;
         if (cp < 0x20 || cp == 0x7F) continue;  // one line: no control characters
         Face face = MAIN;
         if (!TTF_GlyphIsProvided32(main, cp) && TTF_GlyphIsProvided32(fallback, cp)) face = FALLBACK;
+        int glyph_advance = 0;
+        TTF_GlyphMetrics32(face == MAIN ? main : fallback, cp, nullptr, nullptr, nullptr, nullptr, &glyph_advance);
+        advance += std::max(glyph_advance, 0);
         if (out.empty() || out.back().face != face) out.push_back({face, {}, 0});
         Utf8::append(out.back().text, cp);
     }
@@ -136,15 +142,12 @@ std::vector<SdlFontSource::Run> SdlFontSource::runs(std::string_view utf8, int s
 }
 
 SdlFontSource::Metrics SdlFontSource::metrics(int size_px, FontStyle style) {
-    // The box fits both faces, so a line does not jump when a symbol appears.
-    int ascent = 0, descent = 0;
-    for (Face f : {MAIN, FALLBACK}) {
-        if (TTF_Font* font_ = font(f, size_px, style, 0)) {
-            ascent = std::max(ascent, TTF_FontAscent(font_));
-            descent = std::max(descent, -TTF_FontDescent(font_));
-        }
-    }
-    return {ascent, ascent + descent};
+    // The menu font's box: a symbol from the fallback sits on the same
+    // baseline (its ink fits the box; its taller ascent is only headroom), so
+    // a line does not grow when a symbol appears.
+    TTF_Font* f = font(MAIN, size_px, style, 0);
+    if (!f) return {0, 0};
+    return {TTF_FontAscent(f), TTF_FontAscent(f) - TTF_FontDescent(f)};
 }
 
 int SdlFontSource::line_height(int size_px, FontStyle style) {

@@ -130,6 +130,9 @@ TEST_F(SdlFontSourceTest, ColourAlphaAndOddInput) {
     EXPECT_EQ(clamped.width(), fonts->measure("x", 20, FontStyle::Regular).x + 2 * SdlFontSource::MAX_OUTLINE);
     std::string long_text(100000, 'W');
     EXPECT_LE(fonts->measure(long_text, 20, FontStyle::Regular).x, Image::MAX_SIDE);
+    Image wide = fonts->render(long_text, SdlFontSource::MAX_SIZE, FontStyle::Bold, WHITE, 2, BLACK);
+    EXPECT_LE(wide.width(), Image::MAX_SIDE);
+    EXPECT_GT(wide.width(), Image::MAX_SIDE / 2);
 }
 
 }  // namespace
