@@ -17,12 +17,8 @@
 namespace quill {
 namespace {
 
-using test::pixel_near;
+using namespace test;
 
-constexpr Pixel BLACK{0, 0, 0, 255};
-constexpr Pixel RED{255, 0, 0, 255};
-constexpr Pixel GREEN{0, 255, 0, 255};
-constexpr Pixel BLUE{0, 0, 255, 255};
 constexpr Pixel GREY{100, 100, 100, 255};
 
 // 64x32 atlas: cell A (0,0,32,32) red left half, blue right half; cell B

@@ -10,12 +10,8 @@
 namespace quill {
 namespace {
 
-using test::pixel_near;
+using namespace test;
 
-constexpr Pixel BLACK{0, 0, 0, 255};
-constexpr Pixel RED{255, 0, 0, 255};
-constexpr Pixel GREEN{0, 255, 0, 255};
-constexpr Pixel BLUE{0, 0, 255, 255};
 
 // Two triangles covering [x0, x1) x [y0, y1), uv over the whole texture.
 struct Quad {

@@ -23,6 +23,11 @@ struct HeadlessSdl {
     bool ok = false;
 };
 
+inline constexpr Pixel BLACK{0, 0, 0, 255};
+inline constexpr Pixel RED{255, 0, 0, 255};
+inline constexpr Pixel GREEN{0, 255, 0, 255};
+inline constexpr Pixel BLUE{0, 0, 255, 255};
+
 inline ::testing::AssertionResult pixel_near(const Image& img, int x, int y, Pixel want, int tolerance = 3) {
     Pixel got = img.pixel(x, y);
     auto near = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
