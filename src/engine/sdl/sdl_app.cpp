@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "engine/canvas_renderer.h"
@@ -92,6 +95,7 @@ int SdlApp::start(std::string& error) {
     _tree = std::make_unique<SceneTree>();
     _tree->set_registry(&_registry);
     update_sizes();
+    DisplaySettings::set_current(this);
 
     // Without any scene registered under "boot" an empty root still runs,
     // so a bare build opens a window.
@@ -123,7 +127,10 @@ void SdlApp::pump_events(bool& quit) {
         if (e.type == SDL_QUIT) {
             quit = true;
         } else if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_sizes();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                update_sizes();
+                resized.emit();
+            }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _input->release_all(events);
         } else {
             _input->translate(e, events);
@@ -150,6 +157,7 @@ int SdlApp::loop() {
     const int64_t max_real_us = std::llround(MAX_REAL_DT * 1e6);
     const bool paced = _window && !_options.fixed_dt;
     int64_t last_us = Clock::current().now_us();
+    int64_t next_due_us = last_us;
 
     while (!_options.frames || _frames_run < *_options.frames) {
         int64_t dt_us = fixed_us;
@@ -191,16 +199,43 @@ int SdlApp::loop() {
             }
         }
         if (_tree->quit_requested()) return EXIT_OK;
-        // Vsync paces a window; this only keeps a renderer without it from spinning.
-        if (paced) {
-            int64_t spent = Clock::current().now_us() - last_us;
-            if (spent < 15000) SDL_Delay(static_cast<Uint32>((16000 - spent) / 1000));
-        }
+        if (paced) pace_frame(next_due_us);
     }
     return EXIT_OK;
 }
 
+void SdlApp::pace_frame(int64_t& next_due_us) {
+    const int64_t now = Clock::current().now_us();
+    if (_frame_cap <= 0) {
+        next_due_us = now;
+        return;
+    }
+    const int64_t period = 1'000'000 / _frame_cap;
+    next_due_us += period;
+    // After a stall start afresh instead of racing to catch up.
+    if (next_due_us < now - period) next_due_us = now;
+    if (next_due_us > now) std::this_thread::sleep_for(std::chrono::microseconds(next_due_us - now));
+}
+
+void SdlApp::set_frame_cap(int fps) { _frame_cap = std::max(0, fps); }
+
+void SdlApp::set_render_size(std::optional<Vec2i> size) {
+    if (!_window || !_renderer) return;
+    _renderer->set_render_size(size);
+    if (_tree && _input) update_sizes();
+}
+
+std::optional<Vec2i> SdlApp::render_size() const {
+    return _window && _renderer ? _renderer->render_size() : std::nullopt;
+}
+
+Vec2i SdlApp::window_size() const {
+    if (_renderer) return _renderer->window_pixels();
+    return _options.size;
+}
+
 void SdlApp::shut_down() {
+    if (DisplaySettings::current() == this) DisplaySettings::set_current(nullptr);
     _tree.reset();
     _input.reset();
     if (_manual_clock) Clock::set_current(nullptr);

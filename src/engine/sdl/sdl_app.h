@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app_options.h"
+#include "engine/display_settings.h"
 #include "engine/script_runner.h"
 
 struct SDL_Window;
@@ -24,16 +25,19 @@ class TextCache;
 // renderer, fonts, the scene tree and the clock; then frames until a quit,
 // the end of the script or --frames. Everything is made in run() and torn
 // down before it returns, scene tree first, so nodes release their textures
-// while the renderer still exists.
-class SdlApp {
+// while the renderer still exists. During run() it is the process's
+// DisplaySettings.
+class SdlApp : public DisplaySettings {
 public:
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_FAILED = 1;     // a script command failed, or start-up did
     static constexpr int EXIT_USAGE = 2;      // e.g. an unknown --scene
     static constexpr double MAX_REAL_DT = 0.25;
+    // Until the game applies its own setting.
+    static constexpr int DEFAULT_FRAME_CAP = 60;
 
     SdlApp(AppOptions options, const SceneRegistry& registry);
-    ~SdlApp();
+    ~SdlApp() override;
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;
 
@@ -55,11 +59,22 @@ public:
     // Clock time passed over the frames run (exact under --fixed-dt).
     int64_t elapsed_us() const { return _elapsed_us; }
 
+    // The cap paces only a window running on real time; headless and
+    // --fixed-dt runs go as fast as they can.
+    void set_frame_cap(int fps) override;
+    int frame_cap() const override { return _frame_cap; }
+    // Ignored headless, where there is no window to stretch to.
+    void set_render_size(std::optional<Vec2i> size) override;
+    std::optional<Vec2i> render_size() const override;
+    Vec2i window_size() const override;
+    bool has_display() const override { return _window != nullptr; }
+
 private:
     int start(std::string& error);
     int loop();
     void pump_events(bool& quit);
     void update_sizes();
+    void pace_frame(int64_t& next_due_us);
     bool save_screenshot(const std::string& path, std::string& error);
     void shut_down();
 
@@ -79,6 +94,7 @@ private:
     std::unique_ptr<SceneTree> _tree;
     int64_t _frames_run = 0;
     int64_t _elapsed_us = 0;
+    int _frame_cap = DEFAULT_FRAME_CAP;
 };
 
 }  // namespace quill

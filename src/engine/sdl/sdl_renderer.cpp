@@ -129,16 +129,47 @@ void SdlRenderer::destroy_texture(TextureId id) {
 void SdlRenderer::set_render_scale(float scale) {
     if (headless() || !std::isfinite(scale)) return;
     _scale = std::clamp(scale, 0.25f, 4.0f);
+    _fixed_size.reset();
     handle_resize();
+}
+
+void SdlRenderer::set_render_size(std::optional<Vec2i> size) {
+    if (headless()) return;
+    _scale = 1.0f;
+    _fixed_size.reset();
+    // Bounded by what one target texture can hold.
+    if (size) {
+        const int most = std::max(1, _max_texture_size);
+        _fixed_size = Vec2i{std::clamp(size->x, 1, most), std::clamp(size->y, 1, most)};
+    }
+    handle_resize();
+}
+
+Vec2i SdlRenderer::window_pixels() const {
+    if (headless()) return _output_size;
+    // SDL answers the bound target's size while one is bound.
+    SDL_Texture* bound = SDL_GetRenderTarget(_renderer);
+    if (bound) SDL_SetRenderTarget(_renderer, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    if (bound) SDL_SetRenderTarget(_renderer, bound);
+    return {w, h};
 }
 
 void SdlRenderer::handle_resize() {
     if (headless()) return;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(_renderer, &w, &h);
-    w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(w) / _scale)));
-    h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(h) / _scale)));
-    _output_size = {w, h};
+    const Vec2i window = window_pixels();
+    // Without target textures there is nothing to stretch: draw at the window's size.
+    if (!_targets_supported) {
+        _output_size = {std::max(1, window.x), std::max(1, window.y)};
+        return;
+    }
+    if (_fixed_size) {
+        _output_size = *_fixed_size;
+        return;
+    }
+    _output_size = {std::max(1, static_cast<int>(std::ceil(static_cast<float>(window.x) / _scale))),
+                    std::max(1, static_cast<int>(std::ceil(static_cast<float>(window.y) / _scale)))};
 }
 
 bool SdlRenderer::ensure_target() {
@@ -146,12 +177,18 @@ bool SdlRenderer::ensure_target() {
     if (_target) {
         int w = 0, h = 0;
         SDL_QueryTexture(_target, nullptr, nullptr, &w, &h);
-        if (w == _output_size.x && h == _output_size.y) return true;
-        SDL_DestroyTexture(_target);
+        if (w != _output_size.x || h != _output_size.y) {
+            SDL_DestroyTexture(_target);
+            _target = nullptr;
+        }
     }
-    _target = SDL_CreateTexture(_renderer, PIXEL_FORMAT, SDL_TEXTUREACCESS_TARGET, _output_size.x, _output_size.y);
-    if (!_target) return false;
-    SDL_SetTextureScaleMode(_target, _scale == 1.0f ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (!_target) {
+        _target = SDL_CreateTexture(_renderer, PIXEL_FORMAT, SDL_TEXTUREACCESS_TARGET, _output_size.x, _output_size.y);
+        if (!_target) return false;
+    }
+    // A picture of the window's own size is copied pixel for pixel; any
+    // other is stretched smoothly. The window may change under a kept target.
+    SDL_SetTextureScaleMode(_target, _output_size == window_pixels() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return true;
 }
 

@@ -42,8 +42,16 @@ public:
 
     // Window only: draw at 1/scale of the window's pixels (0.25..4) and
     // stretch the result; output_size() reports the smaller picture.
+    // Drops a size set by set_render_size.
     void set_render_scale(float scale);
     float render_scale() const { return _scale; }
+    // Window only: draw at this many pixels whatever the window's size and
+    // stretch the result; nullopt draws at the window's own pixels. The
+    // caller follows window resizes.
+    void set_render_size(std::optional<Vec2i> size);
+    std::optional<Vec2i> render_size() const { return _fixed_size; }
+    // The window's drawable pixels (the picture's size when headless).
+    Vec2i window_pixels() const;
     // Window only: picks up a new window size.
     void handle_resize();
 
@@ -66,6 +74,7 @@ private:
     int _max_texture_size = 0;
     Vec2i _output_size;
     float _scale = 1.0f;
+    std::optional<Vec2i> _fixed_size;
     bool _clip_empty = false;
     int _draw_calls = 0;
     int _last_draw_calls = 0;
