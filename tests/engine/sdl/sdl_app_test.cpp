@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "engine/clock.h"
+#include "engine/display_settings.h"
 #include "engine/image.h"
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
+#include "engine/sdl/sdl_renderer.h"
 #include "engine/shape.h"
 #include "engine/timer.h"
 #include "sdl_test_support.h"
@@ -155,6 +157,44 @@ TEST_F(SdlAppTest, AnUnregisteredBootSceneRunsAnEmptyRoot) {
     SdlApp app(options, scenes);
     EXPECT_EQ(app.run(), SdlApp::EXIT_OK);
     EXPECT_EQ(app.frames_run(), 3);
+}
+
+TEST_F(SdlAppTest, DuringARunTheAppIsTheDisplayAndReportsResizes) {
+    test::HeadlessSdl sdl;  // dummy drivers, also for the windowed run
+    for (bool headless : {true, false}) {
+        options.headless = headless;
+        options.size = {200, 100};
+        options.frames = 3;
+        SdlApp app(options, scenes);
+        int resizes = 0;
+        Vec2i resized_to;
+        Vec2 viewport;
+        Connection on_resize = app.resized.connect([&] {
+            ++resizes;
+            resized_to = app.window_size();
+        });
+        app.set_on_start([&](SdlApp& a) {
+            EXPECT_EQ(DisplaySettings::current(), &a);
+            EXPECT_EQ(a.has_display(), !headless);
+            EXPECT_EQ(a.window_size(), (Vec2i{200, 100}));
+            a.set_frame_cap(-5);
+            EXPECT_EQ(a.frame_cap(), 0);
+            a.set_render_size(Vec2i{100, 50});
+            viewport = a.tree()->viewport_size();
+            if (!headless) SDL_SetWindowSize(SDL_RenderGetWindow(a.renderer()->sdl_renderer()), 300, 150);
+        });
+        EXPECT_EQ(app.run(), SdlApp::EXIT_OK);
+        EXPECT_EQ(DisplaySettings::current(), nullptr);
+        if (headless) {
+            // No window to stretch to: the picture keeps its size.
+            EXPECT_EQ(viewport, (Vec2{200, 100}));
+            EXPECT_EQ(resizes, 0);
+        } else {
+            EXPECT_EQ(viewport, (Vec2{100, 50}));
+            EXPECT_GE(resizes, 1);
+            EXPECT_EQ(resized_to, (Vec2i{300, 150}));
+        }
+    }
 }
 
 }  // namespace

@@ -124,5 +124,37 @@ TEST_F(SdlRendererTest, ClipLimitsDrawingAndAnEmptyClipHidesAll) {
     EXPECT_TRUE(pixel_near(shot, 62, 45, BLUE));
 }
 
+// The dummy video driver gives a window with a software framebuffer.
+TEST(SdlRendererWindowTest, AFixedDrawingSizeIsKeptThroughResizesAndStretched) {
+    test::HeadlessSdl sdl;
+    ASSERT_TRUE(sdl.ok);
+    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 200, 100, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window) << SDL_GetError();
+    std::string error;
+    auto r = SdlRenderer::create_for_window(window, error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->output_size(), (Vec2i{200, 100}));
+
+    r->set_render_size(Vec2i{150, 75});
+    EXPECT_EQ(r->output_size(), (Vec2i{150, 75}));
+    EXPECT_EQ(r->window_pixels(), (Vec2i{200, 100}));
+    r->begin_frame({0, 0, 0, 1});
+    r->draw_geometry(NO_TEXTURE, Quad(0, 0, 75, 75, RED).v, Quad(0, 0, 75, 75, RED).i);
+    r->end_frame();
+    Image shot = r->read_pixels();
+    EXPECT_EQ(shot.width(), 150);
+    EXPECT_TRUE(pixel_near(shot, 70, 40, RED));
+    EXPECT_TRUE(pixel_near(shot, 80, 40, BLACK));
+
+    SDL_SetWindowSize(window, 300, 120);
+    r->handle_resize();
+    EXPECT_EQ(r->window_pixels(), (Vec2i{300, 120}));
+    EXPECT_EQ(r->output_size(), (Vec2i{150, 75}));
+    r->set_render_size(std::nullopt);
+    EXPECT_EQ(r->output_size(), (Vec2i{300, 120}));
+    r.reset();
+    SDL_DestroyWindow(window);
+}
+
 }  // namespace
 }  // namespace quill
