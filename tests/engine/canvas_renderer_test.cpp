@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -205,6 +206,29 @@ TEST_F(CanvasRendererTest, DrawOrderFollowsLayerZYSortAndTree) {
     o = quad_origins(fake);
     EXPECT_EQ(o[5], (Vec2{5, 30}));
     EXPECT_EQ(o[6], (Vec2{9, 40}));
+    // Removing a child (last frame's order is then stale) still sorts right.
+    sorted->remove_child(sorted->get_child(0));
+    render();
+    o = quad_origins(fake);
+    EXPECT_EQ(o[4], (Vec2{7, 20}));
+    EXPECT_EQ(o[5], (Vec2{9, 40}));
+}
+
+TEST_F(CanvasRendererTest, YSortHandlesShuffledAndReversedLists) {
+    auto tex = solid(2, 2);
+    auto* sorted = tree.root().emplace_child<YSortLayer>();
+    for (int i = 0; i < 300; ++i) add_sprite(*sorted, tex, {static_cast<float>(i % 7), static_cast<float>(300 - i)});
+    for (int round = 0; round < 2; ++round) {
+        render();
+        std::vector<Vec2> o = quad_origins(fake);
+        ASSERT_EQ(o.size(), 300u);
+        EXPECT_TRUE(std::is_sorted(o.begin(), o.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; }));
+        // Reverse everyone's place: the cached order is now fully wrong.
+        for (auto& c : sorted->children()) {
+            auto* sp = static_cast<Sprite*>(c.get());
+            sp->set_position({sp->position().x, 600.0f - sp->position().y});
+        }
+    }
 }
 
 TEST_F(CanvasRendererTest, InterfaceLayerIgnoresTheCamera) {
