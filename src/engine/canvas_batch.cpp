@@ -124,7 +124,7 @@ void CanvasBatch::add_rect(const Transform2D& xf, Rect2 local, Color color) {
 }
 
 void CanvasBatch::add_mesh(const Mesh& mesh, const Transform2D& xf, Color modulate, Texture* texture) {
-    if (mesh.indices.empty()) return;
+    if (mesh.indices.empty() || mesh.vertices.empty()) return;
     TextureId id = NO_TEXTURE;
     Vec2 uv_scale{1.0f, 1.0f};
     if (texture) {
