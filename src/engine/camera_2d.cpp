@@ -8,15 +8,14 @@
 namespace quill {
 
 void Camera2D::set_zoom(float z) {
-    if (!std::isfinite(z)) return;
-    _zoom = std::clamp(z, _min_zoom, _max_zoom);
+    if (!(z > 0.0f) || !std::isfinite(z)) return;
+    _zoom = z;
 }
 
 void Camera2D::set_zoom_limits(float min_zoom, float max_zoom) {
     if (!(min_zoom > 0.0f) || !(max_zoom >= min_zoom)) return;
     _min_zoom = min_zoom;
     _max_zoom = max_zoom;
-    _zoom = std::clamp(_zoom, _min_zoom, _max_zoom);
 }
 
 Vec2 Camera2D::viewport_size() const {

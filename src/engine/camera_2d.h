@@ -19,7 +19,8 @@ public:
     Vec2 position() const { return _position; }
     void set_position(Vec2 p) { _position = p; }
     float zoom() const { return _zoom; }
-    // Kept within zoom_limits.
+    // Taken as given (a restored view is exact); non-positive values are
+    // ignored. zoom_about keeps within the limits.
     void set_zoom(float z);
     void set_zoom_limits(float min_zoom, float max_zoom);
     float min_zoom() const { return _min_zoom; }

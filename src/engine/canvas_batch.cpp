@@ -102,20 +102,11 @@ void CanvasBatch::add_texture_rect(Texture& texture, const Transform2D& xf, Rect
         if (px1 <= px0 || py1 <= py0) continue;
         // Where this part of the source lands in the local rectangle; a flip
         // mirrors the position as well as the picture.
-        float fx0 = (px0 - src.x) / src.w, fx1 = (px1 - src.x) / src.w;
-        float fy0 = (py0 - src.y) / src.h, fy1 = (py1 - src.y) / src.h;
-        if (flip_h) {
-            float t = fx0;
-            fx0 = 1.0f - fx1;
-            fx1 = 1.0f - t;
-        }
-        if (flip_v) {
-            float t = fy0;
-            fy0 = 1.0f - fy1;
-            fy1 = 1.0f - t;
-        }
-        float lx0 = local.x + fx0 * local.w, lx1 = local.x + fx1 * local.w;
-        float ly0 = local.y + fy0 * local.h, ly1 = local.y + fy1 * local.h;
+        float sx = local.w / src.w, sy = local.h / src.h;
+        float lx0 = local.x + (flip_h ? src.x + src.w - px1 : px0 - src.x) * sx;
+        float lx1 = local.x + (flip_h ? src.x + src.w - px0 : px1 - src.x) * sx;
+        float ly0 = local.y + (flip_v ? src.y + src.h - py1 : py0 - src.y) * sy;
+        float ly1 = local.y + (flip_v ? src.y + src.h - py0 : py1 - src.y) * sy;
         const Vec2 corners[4] = {xf.xform({lx0, ly0}), xf.xform({lx1, ly0}), xf.xform({lx1, ly1}),
                                  xf.xform({lx0, ly1})};
         float iw = 1.0f / static_cast<float>(p.rect.w), ih = 1.0f / static_cast<float>(p.rect.h);
@@ -133,7 +124,7 @@ void CanvasBatch::add_rect(const Transform2D& xf, Rect2 local, Color color) {
 }
 
 void CanvasBatch::add_mesh(const Mesh& mesh, const Transform2D& xf, Color modulate, Texture* texture) {
-    if (mesh.indices.empty()) return;
+    if (mesh.indices.empty() || mesh.vertices.empty()) return;
     TextureId id = NO_TEXTURE;
     Vec2 uv_scale{1.0f, 1.0f};
     if (texture) {

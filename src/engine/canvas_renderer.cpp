@@ -74,32 +74,62 @@ void CanvasRenderer::add_item(const CanvasItem& item, const Context& ctx) {
     _entries.push_back({&item, ctx.xf, m, ctx.layer, ctx.z, _seq++, ctx.clip});
 }
 
-void CanvasRenderer::walk_children(const Node& node, const Context& ctx, int pass) {
-    const auto& kids = node.children();
-    if (kids.empty()) return;
-    if (!node.is_y_sort() || !static_cast<const YSortLayer&>(node).sort_enabled()) {
-        for (size_t i = 0; i < kids.size(); ++i) {
-            if (in_pass(*kids[i], pass)) walk(*kids[i], ctx);
+size_t CanvasRenderer::sort_children(const YSortLayer& layer) {
+    const auto& kids = layer.children();
+    std::vector<uint32_t>& order = layer.order_cache();
+    if (order.size() != kids.size()) {
+        order.resize(kids.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+    }
+    const size_t start = _ysort.size();
+    for (uint32_t i : order) {
+        const Node& k = *kids[i];
+        Vec2 f = k.is_canvas_item() ? static_cast<const CanvasItem&>(k).foot() : Vec2{};
+        _ysort.push_back({f.y, f.x, i, &k});
+    }
+    auto less = [](const SortItem& a, const SortItem& b) {
+        if (a.y != b.y) return a.y < b.y;
+        if (a.x != b.x) return a.x < b.x;
+        return a.index < b.index;
+    };
+    // Insertion sort from last frame's order; a shuffled list (first frame,
+    // a jump) hands over to std::sort once it has cost a few passes.
+    auto first = _ysort.begin() + static_cast<std::ptrdiff_t>(start);
+    const size_t n = _ysort.size() - start;
+    size_t moves = 0;
+    bool gave_up = false;
+    for (size_t i = 1; i < n && !gave_up; ++i) {
+        SortItem item = first[static_cast<std::ptrdiff_t>(i)];
+        size_t j = i;
+        while (j > 0 && less(item, first[static_cast<std::ptrdiff_t>(j - 1)])) {
+            first[static_cast<std::ptrdiff_t>(j)] = first[static_cast<std::ptrdiff_t>(j - 1)];
+            --j;
+            if (++moves > 4 * n + 64) {
+                gave_up = true;
+                break;
+            }
+        }
+        first[static_cast<std::ptrdiff_t>(j)] = item;
+    }
+    if (gave_up) std::sort(first, _ysort.end(), less);
+    for (size_t i = 0; i < n; ++i) order[i] = first[static_cast<std::ptrdiff_t>(i)].index;
+    return _ysort.size();
+}
+
+void CanvasRenderer::walk_children(const Node& node, const Context& ctx, int pass, size_t sorted_begin,
+                                   size_t sorted_end) {
+    if (sorted_end > sorted_begin) {
+        // By index: nested y-sorts append to the same list while we iterate.
+        for (size_t i = sorted_begin; i < sorted_end; ++i) {
+            const Node& k = *_ysort[i].node;
+            if (in_pass(k, pass)) walk(k, ctx);
         }
         return;
     }
-    size_t start = _ysort.size();
+    const auto& kids = node.children();
     for (size_t i = 0; i < kids.size(); ++i) {
-        const Node& k = *kids[i];
-        if (!in_pass(k, pass) || !k.visible()) continue;
-        Vec2 f = k.is_canvas_item() ? static_cast<const CanvasItem&>(k).foot() : Vec2{};
-        _ysort.push_back({f.y, f.x, static_cast<uint32_t>(i), &k});
+        if (in_pass(*kids[i], pass)) walk(*kids[i], ctx);
     }
-    std::sort(_ysort.begin() + static_cast<std::ptrdiff_t>(start), _ysort.end(),
-              [](const SortItem& a, const SortItem& b) {
-                  if (a.y != b.y) return a.y < b.y;
-                  if (a.x != b.x) return a.x < b.x;
-                  return a.index < b.index;
-              });
-    size_t end = _ysort.size();
-    // By index: nested y-sorts append to the same list while we iterate.
-    for (size_t i = start; i < end; ++i) walk(*_ysort[i].node, ctx);
-    _ysort.resize(start);
 }
 
 void CanvasRenderer::walk(const Node& node, const Context& ctx) {
@@ -109,13 +139,13 @@ void CanvasRenderer::walk(const Node& node, const Context& ctx) {
         Context c;
         c.xf = layer.follow_camera() ? layer.transform() * _view : layer.transform();
         c.layer = layer.layer();
-        walk_children(node, c, BEHIND);
-        walk_children(node, c, FRONT);
+        walk_children(node, c, BEHIND, 0, 0);
+        walk_children(node, c, FRONT, 0, 0);
         return;
     }
     if (!node.is_canvas_item()) {
-        walk_children(node, ctx, BEHIND);
-        walk_children(node, ctx, FRONT);
+        walk_children(node, ctx, BEHIND, 0, 0);
+        walk_children(node, ctx, FRONT, 0, 0);
         return;
     }
     const auto& item = static_cast<const CanvasItem&>(node);
@@ -124,9 +154,14 @@ void CanvasRenderer::walk(const Node& node, const Context& ctx) {
     c.modulate = ctx.modulate * item.modulate();
     c.z = item.z_as_relative() ? ctx.z + item.z_index() : item.z_index();
     if (item.clip_rect()) c.clip = push_clip(c.xf, *item.clip_rect(), ctx.clip);
-    walk_children(node, c, BEHIND);
+    size_t begin = _ysort.size(), end = begin;
+    if (node.is_y_sort() && static_cast<const YSortLayer&>(node).sort_enabled() && !node.children().empty()) {
+        end = sort_children(static_cast<const YSortLayer&>(node));
+    }
+    walk_children(node, c, BEHIND, begin, end);
     add_item(item, c);
-    walk_children(node, c, FRONT);
+    walk_children(node, c, FRONT, begin, end);
+    _ysort.resize(begin);
 }
 
 void CanvasRenderer::draw(const Node& root, const Camera2D* camera) {

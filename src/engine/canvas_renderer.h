@@ -18,6 +18,7 @@ class CanvasItem;
 class Node;
 class SceneTree;
 class TextCache;
+class YSortLayer;
 
 // Draws a node tree through a Renderer. Each frame it walks the visible
 // tree, gives every CanvasItem its screen transform and modulate, orders
@@ -71,7 +72,9 @@ private:
         int clip = -1;
     };
     void walk(const Node& node, const Context& ctx);
-    void walk_children(const Node& node, const Context& ctx, int pass);
+    void walk_children(const Node& node, const Context& ctx, int pass, size_t sorted_begin, size_t sorted_end);
+    // Appends the y-sorted children of `layer` to _ysort; returns its end.
+    size_t sort_children(const YSortLayer& layer);
     void add_item(const CanvasItem& item, const Context& ctx);
     int push_clip(const Transform2D& xf, const Rect2& local, int parent);
 

@@ -19,8 +19,12 @@ bool Node::is_visible_in_tree() const {
     return true;
 }
 
-void Node::attach(std::unique_ptr<Node> child) {
-    if (!child || child.get() == this || child->_parent) return;
+bool Node::attach(std::unique_ptr<Node> child) {
+    // A node with a parent is owned there already; taking it twice would free it twice.
+    if (!child || child.get() == this || child->_parent) {
+        (void)child.release();
+        return false;
+    }
     Node* raw = child.get();
     raw->_parent = this;
     _children.push_back(std::move(child));
@@ -28,6 +32,7 @@ void Node::attach(std::unique_ptr<Node> child) {
         _tree->tree_changed();
         raw->propagate_enter(_tree);
     }
+    return true;
 }
 
 std::unique_ptr<Node> Node::remove_child(Node* child) {

@@ -45,12 +45,11 @@ public:
     // Visible and every ancestor visible.
     bool is_visible_in_tree() const;
 
-    // Takes ownership and returns the child, typed as given.
+    // Takes ownership and returns the child, typed as given (null for null).
     template <class T>
     T* add_child(std::unique_ptr<T> child) {
         T* raw = child.get();
-        attach(std::unique_ptr<Node>(std::move(child)));
-        return raw;
+        return attach(std::unique_ptr<Node>(std::move(child))) ? raw : nullptr;
     }
     template <class T, class... A>
     T* emplace_child(A&&... args) {
@@ -104,7 +103,7 @@ protected:
 
 private:
     friend class SceneTree;
-    void attach(std::unique_ptr<Node> child);
+    bool attach(std::unique_ptr<Node> child);
     void propagate_enter(SceneTree* tree);
     void propagate_exit();
 

@@ -22,6 +22,13 @@ struct TintMode {
     float min_saturation = 0.25f;  // Replace only: greys are left alone
 
     constexpr bool operator==(const TintMode&) const = default;
+
+    static constexpr TintMode multiply(Color c) { return {TintKind::Multiply, c, {}, 0.08f, 0.25f}; }
+    static constexpr TintMode replace(Color key, Color to, float tolerance = 0.08f, float min_saturation = 0.25f) {
+        return {TintKind::Replace, to, key, tolerance, min_saturation};
+    }
+    static constexpr TintMode grayscale(Color c = {}) { return {TintKind::Grayscale, c, {}, 0.08f, 0.25f}; }
+    static constexpr TintMode flat(Color c) { return {TintKind::Flat, c, {}, 0.08f, 0.25f}; }
 };
 
 }  // namespace quill

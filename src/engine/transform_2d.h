@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 
 #include "engine/rect2.h"
@@ -45,15 +46,22 @@ struct Transform2D {
     }
 
     // Bounding box of a transformed rectangle.
-    Rect2 xform_rect(const Rect2& r) const {
+    constexpr Rect2 xform_rect(const Rect2& r) const {
+        if (is_axis_aligned()) {
+            // The common case (no rotation): two corners decide it.
+            float ax = x.x * r.x + origin.x, bx = x.x * (r.x + r.w) + origin.x;
+            float ay = y.y * r.y + origin.y, by = y.y * (r.y + r.h) + origin.y;
+            float x0 = ax < bx ? ax : bx, y0 = ay < by ? ay : by;
+            return {x0, y0, (ax < bx ? bx : ax) - x0, (ay < by ? by : ay) - y0};
+        }
         Vec2 a = xform({r.x, r.y});
         Vec2 b = xform({r.x + r.w, r.y});
         Vec2 c = xform({r.x, r.y + r.h});
         Vec2 d = xform({r.x + r.w, r.y + r.h});
-        float minx = std::fmin(std::fmin(a.x, b.x), std::fmin(c.x, d.x));
-        float maxx = std::fmax(std::fmax(a.x, b.x), std::fmax(c.x, d.x));
-        float miny = std::fmin(std::fmin(a.y, b.y), std::fmin(c.y, d.y));
-        float maxy = std::fmax(std::fmax(a.y, b.y), std::fmax(c.y, d.y));
+        float minx = std::min(std::min(a.x, b.x), std::min(c.x, d.x));
+        float maxx = std::max(std::max(a.x, b.x), std::max(c.x, d.x));
+        float miny = std::min(std::min(a.y, b.y), std::min(c.y, d.y));
+        float maxy = std::max(std::max(a.y, b.y), std::max(c.y, d.y));
         return {minx, miny, maxx - minx, maxy - miny};
     }
 };

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/canvas_item.h"
 
@@ -16,8 +18,13 @@ public:
     bool sort_enabled() const { return _sort_enabled; }
     void set_sort_enabled(bool v) { _sort_enabled = v; }
 
+    // Child indices in last frame's drawn order, kept by the renderer: units
+    // move little between frames, so re-sorting from it is nearly linear.
+    std::vector<uint32_t>& order_cache() const { return _order; }
+
 private:
     bool _sort_enabled = true;
+    mutable std::vector<uint32_t> _order;
 };
 
 }  // namespace quill

@@ -45,6 +45,10 @@ TEST(Camera2D, ZoomAboutKeepsThePointAndStopsAtLimits) {
     EXPECT_FLOAT_EQ(cam.zoom(), 0.35f);
     cam.zoom_about(p, 0.0f);  // ignored
     EXPECT_FLOAT_EQ(cam.zoom(), 0.35f);
+    cam.set_zoom(3.0f);  // direct settings are exact
+    EXPECT_FLOAT_EQ(cam.zoom(), 3.0f);
+    cam.set_zoom(-1.0f);
+    EXPECT_FLOAT_EQ(cam.zoom(), 3.0f);
 }
 
 TEST(Camera2D, BoundsClampTheCentreOnlyWhenSized) {

@@ -25,6 +25,8 @@ public:
     int created = 0;
     int updated = 0;
     int destroyed = 0;
+    bool record = true;  // off: count calls without copying them
+    int call_count = 0;
 
     TextureId create_texture(const Image& image) override {
         if (image.width() > max_side || image.height() > max_side) return NO_TEXTURE;
@@ -40,12 +42,16 @@ public:
     }
     int max_texture_size() const override { return max_side; }
     Vec2i output_size() const override { return output; }
-    void begin_frame(Color) override { calls.clear(); }
+    void begin_frame(Color) override {
+        calls.clear();
+        call_count = 0;
+    }
     void set_clip(std::optional<Recti> clip) override { _clip = clip; }
     void draw_geometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override {
-        calls.push_back({texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, _clip});
+        ++call_count;
+        if (record) calls.push_back({texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, _clip});
     }
-    void end_frame() override { _last_calls = static_cast<int>(calls.size()); }
+    void end_frame() override { _last_calls = call_count; }
     Image read_pixels() override { return {}; }
     int draw_calls() const override { return _last_calls; }
 
