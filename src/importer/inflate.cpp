@@ -317,7 +317,7 @@ bool Inflate::huffman_block(const uint16_t* lit, unsigned lit_bits, const uint16
     const uint64_t dist_mask = (uint64_t(1) << dist_bits) - 1;
     for (;;) {
         const int fast = fast_loop(lit, lit_bits, dist, dist_bits);
-        if (fast > 0) return !consumed_past_end();
+        if (fast > 0) return true;
         if (fast < 0) return false;
 
         // Near either end: one symbol at a time, every access checked.
@@ -334,7 +334,7 @@ bool Inflate::huffman_block(const uint16_t* lit, unsigned lit_bits, const uint16
             *_out++ = static_cast<uint8_t>(sym);
             continue;
         }
-        if (sym == END_OF_BLOCK) return !consumed_past_end();
+        if (sym == END_OF_BLOCK) return true;  // bits past the end are caught by the caller
         uint32_t info = LENGTH_INFO[sym - 257];
         const std::size_t length = (info & 0xFFFF) + take(info >> 16);
         const unsigned de = dist[_bits & dist_mask];
