@@ -122,8 +122,8 @@ std::vector<uint8_t> Inflate::raw(std::span<const uint8_t> data, std::size_t exp
 }
 
 Inflate::Inflate(std::span<const uint8_t> data, std::size_t expected_size, std::size_t max_output)
-    : _in(data.data()), _end(data.data() + data.size()), _sized(expected_size > 0), _max_output(max_output) {
-    if (_sized) resize_output(std::min(expected_size, max_output));
+    : _in(data.data()), _end(data.data() + data.size()), _max_output(max_output) {
+    if (expected_size > 0) resize_output(std::min(expected_size, max_output));
 }
 
 bool Inflate::run() {
@@ -167,13 +167,14 @@ uint32_t Inflate::take(unsigned n) {
     return v;
 }
 
-bool Inflate::resize_output(std::size_t size) {
+// Capacity at least doubles, so growing to exact sizes stays linear.
+void Inflate::resize_output(std::size_t size) {
     const std::size_t pos = out_pos();
+    if (size > _buf.capacity()) _buf.reserve(std::min(std::max(size, 2 * _buf.capacity()), _max_output));
     _buf.resize(size);
     _out_begin = _buf.data();
     _out = _out_begin + pos;
     _out_end = _out_begin + _buf.size();
-    return true;
 }
 
 bool Inflate::stored_block() {
@@ -188,8 +189,11 @@ bool Inflate::stored_block() {
     const std::size_t len = static_cast<std::size_t>(_in[0]) | static_cast<std::size_t>(_in[1]) << 8;
     _in += 4;  // NLEN is not checked
     if (static_cast<std::size_t>(_end - _in) < len) return false;
+    // Grows to exactly the needed size but never shrinks: shrinking here and
+    // doubling again at the next literal would refill the buffer on every
+    // stored block.
     const std::size_t needed = out_pos() + len;
-    if (!_sized || needed > _buf.size()) {
+    if (needed > _buf.size()) {
         if (needed > _max_output) return false;
         resize_output(needed);
     }
