@@ -38,7 +38,7 @@ private:
     bool huffman_block(const uint16_t* lit, unsigned lit_bits, const uint16_t* dist, unsigned dist_bits);
     int fast_loop(const uint16_t* lit, unsigned lit_bits, const uint16_t* dist, unsigned dist_bits);
 
-    static bool build_table(const uint8_t* lengths, unsigned count, unsigned valid, uint16_t* table,
+    static bool build_table(const uint8_t* lengths, unsigned count, const uint16_t* values, uint16_t* table,
                             unsigned& bits);
 
     void resize_output(std::size_t size);
