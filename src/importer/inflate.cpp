@@ -11,11 +11,12 @@ namespace quill {
 
 namespace {
 
-// A table entry is a value << 4 | code length. For distances and code
-// lengths the value is the symbol. For literals/lengths it is the literal
-// byte, END for the end of the block, or for a length LENGTH_FLAG with the
-// extra bit count and the base minus 3, so a match needs no second table.
-// Symbols that may not occur and indices no code fills hold INVALID.
+// A table entry is a value << 4 | code length. For code lengths the value
+// is the symbol. For literals/lengths it is the literal byte, END for the
+// end of the block, or for a length LENGTH_FLAG with the extra bit count and
+// the base minus 3. For distances it is the symbol << 4 | extra bit count.
+// So the bits a symbol takes are known from its entry alone. Symbols that
+// may not occur and indices no code fills hold INVALID.
 constexpr uint16_t INVALID = 0xFFF0;
 constexpr unsigned LITERAL_END = 0x1000;  // entries below this are literals
 constexpr unsigned END = 0x1000;
@@ -28,6 +29,12 @@ constexpr unsigned LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  
                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr unsigned LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
+constexpr unsigned DISTANCE_BASE[DISTANCE_SYMBOLS] = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr unsigned DISTANCE_EXTRA[DISTANCE_SYMBOLS] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+                                                       6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 constexpr auto LIT_VALUES = [] {
     std::array<uint16_t, 288> v{};
@@ -42,7 +49,9 @@ constexpr auto LIT_VALUES = [] {
 
 constexpr auto DIST_VALUES = [] {
     std::array<uint16_t, 32> v{};
-    for (unsigned s = 0; s < 32; ++s) v[s] = s < DISTANCE_SYMBOLS ? static_cast<uint16_t>(s << 4) : INVALID;
+    for (unsigned s = 0; s < 32; ++s) {
+        v[s] = s < DISTANCE_SYMBOLS ? static_cast<uint16_t>(s << 8 | DISTANCE_EXTRA[s] << 4) : INVALID;
+    }
     return v;
 }();
 
@@ -52,18 +61,6 @@ constexpr auto CODE_LENGTH_VALUES = [] {
     return v;
 }();
 
-// A length entry's base plus its extra bits (the low bits of `bits`).
-inline std::size_t match_length(unsigned e, uint64_t bits) {
-    return 3 + ((e >> 4) & 0xFF) + (bits & ((uint64_t(1) << ((e >> 12) & 7)) - 1));
-}
-
-// base | extra bits << 16
-constexpr uint32_t DISTANCE_INFO[30] = {
-    1, 2, 3, 4, 5 | 1u << 16, 7 | 1u << 16, 9 | 2u << 16, 13 | 2u << 16, 17 | 3u << 16,
-    25 | 3u << 16, 33 | 4u << 16, 49 | 4u << 16, 65 | 5u << 16, 97 | 5u << 16, 129 | 6u << 16,
-    193 | 6u << 16, 257 | 7u << 16, 385 | 7u << 16, 513 | 8u << 16, 769 | 8u << 16,
-    1025 | 9u << 16, 1537 | 9u << 16, 2049 | 10u << 16, 3073 | 10u << 16, 4097 | 11u << 16,
-    6145 | 11u << 16, 8193 | 12u << 16, 12289 | 12u << 16, 16385 | 13u << 16, 24577 | 13u << 16};
 constexpr uint8_t CODE_LENGTH_ORDER[CODE_LENGTH_SYMBOLS] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
 
@@ -370,14 +367,11 @@ bool Inflate::huffman_block(const uint16_t* lit, unsigned lit_bits, const uint16
             continue;
         }
         if (e < LENGTH_FLAG) return true;  // end of block; bits past the end are caught by the caller
-        const std::size_t length = match_length(e, _bits);
-        take((e >> 12) & 7);
+        const std::size_t length = 3 + ((e >> 4) & 0xFF) + take((e >> 12) & 7);
         const unsigned de = dist[_bits & dist_mask];
-        const unsigned sym = de >> 4;
-        if (sym >= DISTANCE_SYMBOLS) return false;
+        if ((de >> 8) >= DISTANCE_SYMBOLS) return false;
         take(de & 15);
-        const uint32_t info = DISTANCE_INFO[sym];
-        const std::size_t distance = (info & 0xFFFF) + take(info >> 16);
+        const std::size_t distance = DISTANCE_BASE[de >> 8] + take((de >> 4) & 15);
         if (distance > out_pos()) return false;
         if (static_cast<std::size_t>(_out_end - _out) < length) {
             const std::size_t needed = out_pos() + length;
@@ -437,30 +431,29 @@ int Inflate::fast_loop(const uint16_t* lit, unsigned lit_bits, const uint16_t* d
             status = -1;
             break;
         }
-        bits >>= e & 15;
-        count -= e & 15;
         if (e < LENGTH_FLAG) {
+            bits >>= e & 15;
+            count -= e & 15;
             status = 1;
             break;
         }
-        // 15 + 5 + 15 + 13 bits: a whole match from one refill.
-        const std::size_t length = match_length(e, bits);
+        // 15 + 5 + 15 + 13 bits: a whole match from one refill. Code and
+        // extra bits are taken in one shift each.
+        unsigned code_bits = e & 15;
         unsigned extra = (e >> 12) & 7;
-        bits >>= extra;
-        count -= extra;
+        const std::size_t length = 3 + ((e >> 4) & 0xFF) + ((bits >> code_bits) & ((uint64_t(1) << extra) - 1));
+        bits >>= code_bits + extra;
+        count -= code_bits + extra;
         e = dist[bits & dist_mask];
-        const unsigned sym = e >> 4;
-        if (sym >= DISTANCE_SYMBOLS) {
+        if ((e >> 8) >= DISTANCE_SYMBOLS) {
             status = -1;
             break;
         }
-        bits >>= e & 15;
-        count -= e & 15;
-        const uint32_t info = DISTANCE_INFO[sym];
-        extra = info >> 16;
-        const std::size_t distance = (info & 0xFFFF) + (bits & ((uint64_t(1) << extra) - 1));
-        bits >>= extra;
-        count -= extra;
+        code_bits = e & 15;
+        extra = (e >> 4) & 15;
+        const std::size_t distance = DISTANCE_BASE[e >> 8] + ((bits >> code_bits) & ((uint64_t(1) << extra) - 1));
+        bits >>= code_bits + extra;
+        count -= code_bits + extra;
         if (distance > static_cast<std::size_t>(out - out_begin)) {
             status = -1;
             break;
