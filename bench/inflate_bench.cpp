@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,16 +21,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Prng {
-    uint64_t s;
-    uint64_t next() {
-        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    unsigned below(unsigned n) { return static_cast<unsigned>(next() % n); }
-};
+using Rng64 = std::mt19937_64;  // raw draws only: the same sequence everywhere
+
+unsigned below(Rng64& rng, unsigned n) { return static_cast<unsigned>(rng() % n); }
 
 const char* const WORDS[] = {"Archer", "Militia", "Knight", "Castle", "Barracks", "Monk", "Villager", "Mill",
                              "Farm",   "Wall",    "Gate",   "Tower",  "Elite",    "Scout", "Ram",     "Galley"};
@@ -42,9 +36,9 @@ template <class T>
 void put_le(Bytes& b, T v) {
     put(b, &v, sizeof v);  // the targets are little-endian
 }
-void put_name(Bytes& b, Prng& rng) {
-    std::string s = WORDS[rng.below(16)];
-    if (rng.below(3) == 0) s += std::to_string(rng.below(40));
+void put_name(Bytes& b, Rng64& rng) {
+    std::string s = WORDS[below(rng, 16)];
+    if (below(rng, 3) == 0) s += std::to_string(below(rng, 40));
     put_le<uint16_t>(b, static_cast<uint16_t>(s.size()));
     put(b, s.data(), s.size());
 }
@@ -53,33 +47,33 @@ void put_name(Bytes& b, Prng& rng) {
 // unit records with small ints, typical floats, -1 fillers and names.
 Bytes rules_like(std::size_t size) {
     static const float FLOATS[] = {0.0f, 1.0f, 0.5f, 2.0f, 0.8f, 1.2f, 4.0f, 15.0f, 0.25f, 3.5f};
-    Prng rng{57};
+    Rng64 rng{57};
     Bytes b;
     b.reserve(size + 1024);
     put(b, "VER 5.7\0", 8);
     for (int civ = 0; b.size() < size; ++civ) {
         put_le<uint8_t>(b, static_cast<uint8_t>(civ));
         put_name(b, rng);
-        for (int r = 0; r < 200; ++r) put_le<float>(b, FLOATS[rng.below(10)] * static_cast<float>(rng.below(3)));
+        for (int r = 0; r < 200; ++r) put_le<float>(b, FLOATS[below(rng, 10)] * static_cast<float>(below(rng, 3)));
         for (int unit = 0; unit < 900 && b.size() < size; ++unit) {
-            put_le<uint8_t>(b, static_cast<uint8_t>(10 + 10 * rng.below(8)));
+            put_le<uint8_t>(b, static_cast<uint8_t>(10 + 10 * below(rng, 8)));
             put_name(b, rng);
             put_le<int16_t>(b, static_cast<int16_t>(unit));
             put_le<int16_t>(b, static_cast<int16_t>(5000 + unit));
-            put_le<int16_t>(b, static_cast<int16_t>(rng.below(4) ? -1 : unit));
-            for (int f = 0; f < 24; ++f) put_le<float>(b, FLOATS[rng.below(10)] * static_cast<float>(1 + rng.below(4)));
+            put_le<int16_t>(b, static_cast<int16_t>(below(rng, 4) ? -1 : unit));
+            for (int f = 0; f < 24; ++f) put_le<float>(b, FLOATS[below(rng, 10)] * static_cast<float>(1 + below(rng, 4)));
             for (int k = 0; k < 3; ++k) {
-                put_le<int16_t>(b, static_cast<int16_t>(rng.below(4)));
-                put_le<int16_t>(b, static_cast<int16_t>(5 * rng.below(40)));
+                put_le<int16_t>(b, static_cast<int16_t>(below(rng, 4)));
+                put_le<int16_t>(b, static_cast<int16_t>(5 * below(rng, 40)));
                 put_le<int16_t>(b, 1);
             }
-            const unsigned n = rng.below(12);
+            const unsigned n = below(rng, 12);
             put_le<uint16_t>(b, static_cast<uint16_t>(n));
             for (unsigned k = 0; k < n; ++k) {
-                put_le<int16_t>(b, static_cast<int16_t>(rng.below(3) ? -1 : static_cast<int>(rng.below(900))));
-                put_le<int32_t>(b, rng.below(2) ? 0 : static_cast<int32_t>(rng.below(100000)));
+                put_le<int16_t>(b, static_cast<int16_t>(below(rng, 3) ? -1 : static_cast<int>(below(rng, 900))));
+                put_le<int32_t>(b, below(rng, 2) ? 0 : static_cast<int32_t>(below(rng, 100000)));
             }
-            for (int k = 0; k < 30; ++k) put_le<int16_t>(b, static_cast<int16_t>(rng.below(5) ? -1 : static_cast<int>(rng.below(200))));
+            for (int k = 0; k < 30; ++k) put_le<int16_t>(b, static_cast<int16_t>(below(rng, 5) ? -1 : static_cast<int>(below(rng, 200))));
         }
     }
     b.resize(size);
@@ -88,30 +82,30 @@ Bytes rules_like(std::size_t size) {
 
 // 50 MB of text-like, binary-record, random and run chunks.
 Bytes mixed_corpus(std::size_t size) {
-    Prng rng{1951};
+    Rng64 rng{1951};
     Bytes b;
     b.reserve(size + 70000);
     const Bytes records = rules_like(1 << 20);
     while (b.size() < size) {
-        const std::size_t len = 4096 + rng.below(60000);
-        switch (rng.below(4)) {
+        const std::size_t len = 4096 + below(rng, 60000);
+        switch (below(rng, 4)) {
             case 0:
                 for (std::size_t end = b.size() + len; b.size() < end;) {
-                    const char* w = WORDS[rng.below(16)];
+                    const char* w = WORDS[below(rng, 16)];
                     put(b, w, std::strlen(w));
-                    b.push_back(rng.below(9) ? ' ' : '\n');
+                    b.push_back(below(rng, 9) ? ' ' : '\n');
                 }
                 break;
             case 1: {
-                const std::size_t from = rng.next() % (records.size() - len);
+                const std::size_t from = rng() % (records.size() - len);
                 put(b, records.data() + from, len);
                 break;
             }
             case 2:
-                for (std::size_t i = 0; i < len; ++i) b.push_back(static_cast<uint8_t>(rng.next()));
+                for (std::size_t i = 0; i < len; ++i) b.push_back(static_cast<uint8_t>(rng()));
                 break;
             default:
-                for (std::size_t end = b.size() + len; b.size() < end;) b.insert(b.end(), 1 + rng.below(300), static_cast<uint8_t>(rng.below(4)));
+                for (std::size_t end = b.size() + len; b.size() < end;) b.insert(b.end(), 1 + below(rng, 300), static_cast<uint8_t>(below(rng, 4)));
                 break;
         }
     }
