@@ -213,7 +213,7 @@ std::vector<Case> hand_cases() {
             {18, 19 - 11},   // 237..255
             {2, 0},          // 256: 2 bits
             {1, 0},          // distance 0: 1 bit
-            {16, 3},         // repeats 1 six times, all past HLIT + HDIST = 259
+            {16, 3},         // six times 1: distance 1, then five past HLIT + HDIST = 259
         };
         BitWriter w;
         w.dynamic_header(true, 257, 2, cl, seq);
