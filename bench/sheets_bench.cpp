@@ -21,8 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 // Sprite-like frames: a shaded opaque body on transparency, a few colours
 // and some speckle, so the encoder sees what a decoded sprite gives it.
-std::vector<SheetFrame> make_frames(int n) {
-    std::vector<SheetFrame> out;
+std::vector<SlpFrame> make_frames(int n) {
+    std::vector<SlpFrame> out;
     uint32_t s = 2024;
     auto next = [&s] {
         s = s * 1664525u + 1013904223u;
@@ -30,14 +30,14 @@ std::vector<SheetFrame> make_frames(int n) {
     };
     for (int i = 0; i < n; ++i) {
         const int w = 40 + int(next() % 30), h = 50 + int(next() % 30);
-        SheetFrame f{w, h, w / 2, h - 4, Image(w, h)};
+        SlpFrame f{w, h, w / 2, h - 4, Image(w, h)};
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const int dx = x - w / 2, dy = y - h / 2;
                 if (dx * dx * h * h + dy * dy * w * w > w * w * h * h / 4) continue;
                 const uint8_t shade = uint8_t(120 + (y * 100) / h);
                 const uint8_t speck = (next() % 7 == 0) ? 30 : 0;
-                f.pic.set_pixel(x, y, {uint8_t(shade - speck), uint8_t(shade / 2), uint8_t(40 + i % 50), 255});
+                f.picture.set_pixel(x, y, {uint8_t(shade - speck), uint8_t(shade / 2), uint8_t(40 + i % 50), 255});
             }
         }
         out.push_back(std::move(f));

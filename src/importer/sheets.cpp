@@ -61,12 +61,12 @@ bool write_sheet(int64_t w, int64_t h, std::span<const Place> places, const fs::
 
 // The animation grid of both entry points; `from_pictures` takes each
 // frame's size from its picture instead of its stated size.
-std::optional<JsonValue> grid(std::span<const SheetFrame> frames, int rows, int fpa, bool from_pictures,
+std::optional<JsonValue> grid(std::span<const SlpFrame> frames, int rows, int fpa, bool from_pictures,
                               const fs::path& path, std::string* error) {
-    auto width = [&](const SheetFrame& f) { return from_pictures ? f.pic.width() : stated(f.w); };
-    auto height = [&](const SheetFrame& f) { return from_pictures ? f.pic.height() : stated(f.h); };
+    auto width = [&](const SlpFrame& f) { return from_pictures ? f.picture.width() : stated(f.width); };
+    auto height = [&](const SlpFrame& f) { return from_pictures ? f.picture.height() : stated(f.height); };
     int64_t cw = 0, ch = 0;
-    for (const SheetFrame& f : frames) {
+    for (const SlpFrame& f : frames) {
         cw = std::max<int64_t>(cw, width(f));
         ch = std::max<int64_t>(ch, height(f));
     }
@@ -80,11 +80,11 @@ std::optional<JsonValue> grid(std::span<const SheetFrame> frames, int rows, int 
     for (int a = 0; a < rows; ++a) {
         JsonValue row = JsonValue::array();
         for (int k = 0; k < fpa; ++k) {
-            const SheetFrame& f = frames[static_cast<size_t>(a) * fpa + k];
+            const SlpFrame& f = frames[static_cast<size_t>(a) * fpa + k];
             const int w = width(f), h = height(f);
-            places.push_back({&f.pic, static_cast<int>(k * cw + Sheets::PAD), static_cast<int>(a * ch + Sheets::PAD),
+            places.push_back({&f.picture, static_cast<int>(k * cw + Sheets::PAD), static_cast<int>(a * ch + Sheets::PAD),
                               w, h});
-            row.push_back(JsonValue::array({w, h, f.hx, f.hy}));
+            row.push_back(JsonValue::array({w, h, f.hotspot_x, f.hotspot_y}));
         }
         table.push_back(std::move(row));
     }
@@ -114,7 +114,7 @@ bool Sheets::save(const Image& picture, const fs::path& path) {
                                ".part");
 }
 
-std::optional<JsonValue> Sheets::animation(std::span<const SheetFrame> frames, int rows, const fs::path& path,
+std::optional<JsonValue> Sheets::animation(std::span<const SlpFrame> frames, int rows, const fs::path& path,
                                            std::string* error) {
     if (rows < 1) {
         fail(error, "an animation needs at least one row");
@@ -124,7 +124,7 @@ std::optional<JsonValue> Sheets::animation(std::span<const SheetFrame> frames, i
     return grid(frames, rows, fpa, false, path, error);
 }
 
-std::optional<JsonValue> Sheets::animation_images(std::span<const SheetFrame> frames, int rows, int fpa,
+std::optional<JsonValue> Sheets::animation_images(std::span<const SlpFrame> frames, int rows, int fpa,
                                                   const fs::path& path, std::string* error) {
     if (rows < 1 || fpa < 0) {
         fail(error, "an animation needs at least one row and no negative frame count");
@@ -138,11 +138,11 @@ std::optional<JsonValue> Sheets::animation_images(std::span<const SheetFrame> fr
     return grid(frames, rows, fpa, true, path, error);
 }
 
-std::optional<JsonValue> Sheets::strip(std::span<const SheetFrame> frames, const fs::path& path, std::string* error) {
+std::optional<JsonValue> Sheets::strip(std::span<const SlpFrame> frames, const fs::path& path, std::string* error) {
     int64_t width = 0, tallest = 0;
-    for (const SheetFrame& f : frames) {
-        width += stated(f.w) + 2 * PAD;
-        tallest = std::max<int64_t>(tallest, stated(f.h));
+    for (const SlpFrame& f : frames) {
+        width += stated(f.width) + 2 * PAD;
+        tallest = std::max<int64_t>(tallest, stated(f.height));
         if (width > MAX_SIDE) break;  // refused below; stops the sum early
     }
     if (!fits(width, tallest + 2 * PAD, path, error)) return std::nullopt;
@@ -151,16 +151,16 @@ std::optional<JsonValue> Sheets::strip(std::span<const SheetFrame> frames, const
     places.reserve(frames.size());
     JsonValue items = JsonValue::array();
     int x = PAD;
-    for (const SheetFrame& f : frames) {
-        const int w = stated(f.w), h = stated(f.h);
-        places.push_back({&f.pic, x, PAD, w, h});
+    for (const SlpFrame& f : frames) {
+        const int w = stated(f.width), h = stated(f.height);
+        places.push_back({&f.picture, x, PAD, w, h});
         JsonValue item = JsonValue::object();
         item["x"] = x;
         item["y"] = PAD;
         item["w"] = w;
         item["h"] = h;
-        item["hx"] = f.hx;
-        item["hy"] = f.hy;
+        item["hx"] = f.hotspot_x;
+        item["hy"] = f.hotspot_y;
         items.push_back(std::move(item));
         x += w + 2 * PAD;
     }
@@ -168,13 +168,13 @@ std::optional<JsonValue> Sheets::strip(std::span<const SheetFrame> frames, const
     return items;
 }
 
-std::optional<JsonValue> Sheets::tile_grid(std::span<const SheetFrame> frames, int cols, const fs::path& path,
+std::optional<JsonValue> Sheets::tile_grid(std::span<const SlpFrame> frames, int cols, const fs::path& path,
                                            std::string* error, Vec2i tile, int rows) {
     if (cols < 1 || rows < 0) {
         fail(error, "a tile grid needs at least one column and no negative row count");
         return std::nullopt;
     }
-    if (tile == Vec2i{} && !frames.empty()) tile = {frames[0].w, frames[0].h};
+    if (tile == Vec2i{} && !frames.empty()) tile = {frames[0].width, frames[0].height};
     const int tw = stated(tile.x), th = stated(tile.y);
     const int64_t n = static_cast<int64_t>(frames.size());
     const int64_t row_count = rows > 0 ? rows : (n + cols - 1) / cols;
@@ -185,9 +185,9 @@ std::optional<JsonValue> Sheets::tile_grid(std::span<const SheetFrame> frames, i
     std::vector<Place> places;
     places.reserve(static_cast<size_t>(placed));
     for (int64_t i = 0; i < placed; ++i) {
-        const SheetFrame& f = frames[static_cast<size_t>(i)];
-        places.push_back({&f.pic, static_cast<int>(i % cols * cw + PAD), static_cast<int>(i / cols * ch + PAD),
-                          std::min(stated(f.w), tw), std::min(stated(f.h), th)});
+        const SlpFrame& f = frames[static_cast<size_t>(i)];
+        places.push_back({&f.picture, static_cast<int>(i % cols * cw + PAD), static_cast<int>(i / cols * ch + PAD),
+                          std::min(stated(f.width), tw), std::min(stated(f.height), th)});
     }
     if (!write_sheet(cols * cw, row_count * ch, places, path, error)) return std::nullopt;
     JsonValue rec = JsonValue::object();
@@ -201,8 +201,8 @@ std::optional<JsonValue> Sheets::tile_grid(std::span<const SheetFrame> frames, i
     return rec;
 }
 
-std::optional<JsonValue> Sheets::picture(const SheetFrame& frame, const fs::path& path, std::string* error) {
-    const Image& pic = frame.pic;
+std::optional<JsonValue> Sheets::picture(const SlpFrame& frame, const fs::path& path, std::string* error) {
+    const Image& pic = frame.picture;
     if (pic.empty()) {
         fail(error, "picture " + path.filename().string() + " is empty");
         return std::nullopt;
@@ -215,21 +215,21 @@ std::optional<JsonValue> Sheets::picture(const SheetFrame& frame, const fs::path
     JsonValue rec = JsonValue::object();
     rec["w"] = pic.width();
     rec["h"] = pic.height();
-    rec["hx"] = frame.hx;
-    rec["hy"] = frame.hy;
+    rec["hx"] = frame.hotspot_x;
+    rec["hy"] = frame.hotspot_y;
     return rec;
 }
 
-std::optional<SheetFrame> Sheets::compose(std::span<const SheetPiece> pieces, std::string* error) {
+std::optional<SlpFrame> Sheets::compose(std::span<const SheetPiece> pieces, std::string* error) {
     constexpr int64_t BIG = std::numeric_limits<int64_t>::max();
     int64_t x0 = BIG, y0 = BIG, x1 = -BIG, y1 = -BIG;
     for (const SheetPiece& p : pieces) {
         if (!p.frame) continue;
-        const int64_t left = int64_t{p.offset.x} - p.frame->hx, top = int64_t{p.offset.y} - p.frame->hy;
+        const int64_t left = int64_t{p.offset.x} - p.frame->hotspot_x, top = int64_t{p.offset.y} - p.frame->hotspot_y;
         x0 = std::min(x0, left);
         y0 = std::min(y0, top);
-        x1 = std::max(x1, left + stated(p.frame->w));
-        y1 = std::max(y1, top + stated(p.frame->h));
+        x1 = std::max(x1, left + stated(p.frame->width));
+        y1 = std::max(y1, top + stated(p.frame->height));
     }
     if (x0 == BIG) {
         fail(error, "nothing to compose");
@@ -243,18 +243,18 @@ std::optional<SheetFrame> Sheets::compose(std::span<const SheetPiece> pieces, st
         fail(error, "composed picture lies too far from its origin");
         return std::nullopt;
     }
-    SheetFrame out{static_cast<int>(w), static_cast<int>(h), static_cast<int>(-x0), static_cast<int>(-y0),
+    SlpFrame out{static_cast<int>(w), static_cast<int>(h), static_cast<int>(-x0), static_cast<int>(-y0),
                    blank(static_cast<int>(w), static_cast<int>(h))};
     for (const SheetPiece& p : pieces) {
         if (!p.frame) continue;
-        const SheetFrame& f = *p.frame;
-        const int x = static_cast<int>(int64_t{p.offset.x} - f.hx - x0);
-        const int y = static_cast<int>(int64_t{p.offset.y} - f.hy - y0);
-        const int w_in = stated(f.w), h_in = stated(f.h);
-        if (f.pic.width() > w_in || f.pic.height() > h_in) {
-            over(out.pic, f.pic.crop({0, 0, w_in, h_in}), x, y);
+        const SlpFrame& f = *p.frame;
+        const int x = static_cast<int>(int64_t{p.offset.x} - f.hotspot_x - x0);
+        const int y = static_cast<int>(int64_t{p.offset.y} - f.hotspot_y - y0);
+        const int w_in = stated(f.width), h_in = stated(f.height);
+        if (f.picture.width() > w_in || f.picture.height() > h_in) {
+            over(out.picture, f.picture.crop({0, 0, w_in, h_in}), x, y);
         } else {
-            over(out.pic, f.pic, x, y);
+            over(out.picture, f.picture, x, y);
         }
     }
     return out;

@@ -9,8 +9,8 @@
 #include "engine/image.h"
 #include "engine/json.h"
 #include "engine/vec2.h"
-#include "importer/sheet_frame.h"
 #include "importer/sheet_piece.h"
+#include "importer/slp_frame.h"
 
 namespace quill {
 
@@ -20,6 +20,8 @@ namespace quill {
 // neighbour. Sheets are left transparent (no bleed): readers that filter a
 // sheet bleed it themselves when they load it.
 //
+// Frames are the decoder's: a stated size (which decides the cell; a frame
+// of size 0 carries a 1 by 1 transparent picture), a hotspot and a picture.
 // Stated sizes below 0 count as 0, and a picture larger than its stated
 // size is cut to it, so no frame can reach into a neighbour's cell. Output
 // depends only on the frames: the same frames give the same bytes.
@@ -47,26 +49,26 @@ public:
     // columns; leftover frames are not placed but count for the cell size.
     // Record: "fpa", "angles", "cw", "ch", "pad", "frames" (per row, per
     // column [w, h, hx, hy]); the caller adds "file" and "dur".
-    static std::optional<JsonValue> animation(std::span<const SheetFrame> frames, int rows,
+    static std::optional<JsonValue> animation(std::span<const SlpFrame> frames, int rows,
                                               const std::filesystem::path& path, std::string* error = nullptr);
     // The same grid for composed frames: sizes come from the pictures and
     // the caller gives fpa; it needs rows × fpa frames, later ones are left out.
-    static std::optional<JsonValue> animation_images(std::span<const SheetFrame> frames, int rows, int fpa,
+    static std::optional<JsonValue> animation_images(std::span<const SlpFrame> frames, int rows, int fpa,
                                                      const std::filesystem::path& path,
                                                      std::string* error = nullptr);
     // One row, left to right. Returns the items: "x", "y", "w", "h", "hx", "hy".
-    static std::optional<JsonValue> strip(std::span<const SheetFrame> frames, const std::filesystem::path& path,
+    static std::optional<JsonValue> strip(std::span<const SlpFrame> frames, const std::filesystem::path& path,
                                           std::string* error = nullptr);
     // Tile grid: frame i in column i mod cols, row i div cols, cells of
     // tile + 2. `tile` {0, 0} takes the first frame's size; `rows` 0 makes as
     // many rows as the frames need, otherwise the sheet has that many rows
     // and frames past rows × cols are not placed. Record: "cols", "frames"
     // (the number of frames given), "tw", "th", "cw", "ch", "pad".
-    static std::optional<JsonValue> tile_grid(std::span<const SheetFrame> frames, int cols,
+    static std::optional<JsonValue> tile_grid(std::span<const SlpFrame> frames, int cols,
                                               const std::filesystem::path& path, std::string* error = nullptr,
                                               Vec2i tile = {}, int rows = 0);
     // A single picture saved whole. Record: "w", "h" (its size), "hx", "hy".
-    static std::optional<JsonValue> picture(const SheetFrame& frame, const std::filesystem::path& path,
+    static std::optional<JsonValue> picture(const SlpFrame& frame, const std::filesystem::path& path,
                                             std::string* error = nullptr);
 
     // Layers frames on one origin: each frame's hotspot at its piece's
@@ -74,7 +76,7 @@ public:
     // drawn in order with alpha blending, the first at the bottom. The
     // result's hotspot is the origin's place in the box. Pieces without a
     // frame are skipped; none left gives nothing.
-    static std::optional<SheetFrame> compose(std::span<const SheetPiece> pieces, std::string* error = nullptr);
+    static std::optional<SlpFrame> compose(std::span<const SheetPiece> pieces, std::string* error = nullptr);
 
     // The record with "file" put first, as the catalogues list it.
     static JsonValue with_file(std::string_view file, const JsonValue& record);

@@ -9,6 +9,7 @@
 
 #include "../engine/temp_dir.h"
 #include "engine/files.h"
+#include "sprite_fixtures.h"
 
 namespace quill {
 namespace {
@@ -21,20 +22,20 @@ struct Size {
 
 // A frame as the decoder gives it: a w by h opaque picture whose pixels say
 // which frame and where they are, or 1 by 1 transparent for a size <= 0.
-SheetFrame frame(int w, int h, int hx = 0, int hy = 0, uint8_t id = 1) {
-    SheetFrame f{w, h, hx, hy, {}};
+SlpFrame frame(int w, int h, int hx = 0, int hy = 0, uint8_t id = 1) {
+    SlpFrame f{w, h, hx, hy, {}};
     if (w <= 0 || h <= 0) {
-        f.pic = Sheets::blank(1, 1);
+        f.picture = Sheets::blank(1, 1);
         return f;
     }
-    f.pic = Image(w, h);
+    f.picture = Image(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) f.pic.set_pixel(x, y, {id, uint8_t(x), uint8_t(y), 255});
+        for (int x = 0; x < w; ++x) f.picture.set_pixel(x, y, {id, uint8_t(x), uint8_t(y), 255});
     return f;
 }
 
-std::vector<SheetFrame> frames_of(const std::vector<Size>& sizes) {
-    std::vector<SheetFrame> out;
+std::vector<SlpFrame> frames_of(const std::vector<Size>& sizes) {
+    std::vector<SlpFrame> out;
     for (size_t i = 0; i < sizes.size(); ++i)
         out.push_back(frame(sizes[i].w, sizes[i].h, int(i), int(i) + 1, uint8_t(i + 1)));
     return out;
@@ -42,14 +43,14 @@ std::vector<SheetFrame> frames_of(const std::vector<Size>& sizes) {
 
 // Each placed frame shows its own pixels inside its rectangle; every other
 // pixel of the sheet (the PAD rings included) is fully transparent.
-void expect_layout(const Image& sheet, const std::vector<std::pair<const SheetFrame*, Vec2i>>& placed) {
+void expect_layout(const Image& sheet, const std::vector<std::pair<const SlpFrame*, Vec2i>>& placed) {
     std::vector<uint8_t> covered(size_t(sheet.width()) * sheet.height());
     for (auto [f, at] : placed) {
-        for (int y = 0; y < std::max(f->h, 0); ++y) {
-            for (int x = 0; x < std::max(f->w, 0); ++x) {
+        for (int y = 0; y < std::max(f->height, 0); ++y) {
+            for (int x = 0; x < std::max(f->width, 0); ++x) {
                 ASSERT_TRUE(sheet.contains(at.x + x, at.y + y));
                 covered[size_t(at.y + y) * sheet.width() + at.x + x] = 1;
-                ASSERT_EQ(sheet.pixel(at.x + x, at.y + y), f->pic.pixel(x, y)) << at.x + x << "," << at.y + y;
+                ASSERT_EQ(sheet.pixel(at.x + x, at.y + y), f->picture.pixel(x, y)) << at.x + x << "," << at.y + y;
             }
         }
     }
@@ -101,12 +102,12 @@ TEST(SheetsTest, AnimationGridRecordAndLayout) {
         Image sheet = load(dir / "a.png");
         EXPECT_EQ(sheet.width(), c.sheet.w);
         EXPECT_EQ(sheet.height(), c.sheet.h);
-        std::vector<std::pair<const SheetFrame*, Vec2i>> placed;
+        std::vector<std::pair<const SlpFrame*, Vec2i>> placed;
         for (int a = 0; a < c.rows; ++a) {
             ASSERT_EQ((*rec)["frames"][a].size(), size_t(c.fpa));
             for (int k = 0; k < c.fpa; ++k) {
-                const SheetFrame& f = frames[size_t(a * c.fpa + k)];
-                EXPECT_EQ((*rec)["frames"][a][k], JsonValue::array({std::max(f.w, 0), std::max(f.h, 0), f.hx, f.hy}));
+                const SlpFrame& f = frames[size_t(a * c.fpa + k)];
+                EXPECT_EQ((*rec)["frames"][a][k], JsonValue::array({std::max(f.width, 0), std::max(f.height, 0), f.hotspot_x, f.hotspot_y}));
                 placed.push_back({&f, {k * c.cw + 1, a * c.ch + 1}});
             }
         }
@@ -116,10 +117,10 @@ TEST(SheetsTest, AnimationGridRecordAndLayout) {
 
 TEST(SheetsTest, AnimationImagesTakeSizesFromPictures) {
     test::TempDir dir;
-    std::vector<SheetFrame> frames;
+    std::vector<SlpFrame> frames;
     for (int i = 0; i < 7; ++i) {
-        SheetFrame f = frame(2 + i, 3, i, i, uint8_t(i + 1));
-        f.w = 99;  // composed frames state nothing; the picture decides
+        SlpFrame f = frame(2 + i, 3, i, i, uint8_t(i + 1));
+        f.width = 99;  // composed frames state nothing; the picture decides
         frames.push_back(std::move(f));
     }
     auto rec = Sheets::animation_images(frames, 2, 3, dir / "c.png");
@@ -159,6 +160,26 @@ TEST(SheetsTest, StripItemsAndLayout) {
     EXPECT_EQ(load(dir / "e.png").size(), (Vec2i{1, 2}));
 }
 
+TEST(SheetsTest, DecodedSpritePacksAsDecoded) {
+    // The decoder's frames as they come, a frame of size 0 and one 4096 wide among them.
+    const auto shapes = test::shape_frames();
+    const auto bytes = SlpWriter::write(shapes);
+    ASSERT_TRUE(bytes);
+    const auto frames = Slp::decode(*bytes, Slp::lut(test::test_palette()));
+    ASSERT_EQ(frames.size(), shapes.size());
+    test::TempDir dir;
+    auto items = Sheets::strip(frames, dir / "m.png");
+    ASSERT_TRUE(items);
+    std::vector<std::pair<const SlpFrame*, Vec2i>> placed;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const JsonValue& it = (*items)[i];
+        EXPECT_EQ(it["w"], shapes[i].width);
+        EXPECT_EQ(it["hx"], shapes[i].hotspot_x);
+        placed.push_back({&frames[i], {it["x"].get<int>(), it["y"].get<int>()}});
+    }
+    expect_layout(load(dir / "m.png"), placed);
+}
+
 struct TileCase {
     const char* name;
     int count, cols, rows;
@@ -176,7 +197,7 @@ TEST(SheetsTest, TileGridRecordAndLayout) {
     test::TempDir dir;
     for (const TileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<SheetFrame> frames;
+        std::vector<SlpFrame> frames;
         for (int i = 0; i < c.count; ++i) frames.push_back(frame(4, 2, 2, 1, uint8_t(i + 1)));
         frames[1] = frame(6, 5, 0, 0, 200);  // larger than a tile: cut to it
         auto rec = Sheets::tile_grid(frames, c.cols, dir / "t.png", nullptr, c.tile, c.rows);
@@ -186,9 +207,9 @@ TEST(SheetsTest, TileGridRecordAndLayout) {
         Image sheet = load(dir / "t.png");
         EXPECT_EQ(sheet.width(), c.sheet.w);
         EXPECT_EQ(sheet.height(), c.sheet.h);
-        frames[1].w = 4;
-        frames[1].h = 2;
-        std::vector<std::pair<const SheetFrame*, Vec2i>> placed;
+        frames[1].width = 4;
+        frames[1].height = 2;
+        std::vector<std::pair<const SlpFrame*, Vec2i>> placed;
         for (int i = 0; i < c.placed; ++i) placed.push_back({&frames[size_t(i)], {i % c.cols * 6 + 1, i / c.cols * 4 + 1}});
         expect_layout(sheet, placed);
     }
@@ -197,34 +218,34 @@ TEST(SheetsTest, TileGridRecordAndLayout) {
 TEST(SheetsTest, ComposedPictureAndRecord) {
     // Hotspots differ: the origin lands on the largest hotspot, the first
     // frame lies under the second.
-    SheetFrame low = frame(4, 4, 1, 3, 10);
-    SheetFrame high = frame(2, 2, 2, 1, 20);
-    high.pic.fill({0, 0, 255, 128});
+    SlpFrame low = frame(4, 4, 1, 3, 10);
+    SlpFrame high = frame(2, 2, 2, 1, 20);
+    high.picture.fill({0, 0, 255, 128});
     const SheetPiece pieces[] = {{&low, {0, 0}}, {nullptr, {50, 50}}, {&high, {0, 0}}};
     auto pic = Sheets::compose(pieces);
     ASSERT_TRUE(pic);
-    EXPECT_EQ(pic->w, 5);
-    EXPECT_EQ(pic->h, 4);
-    EXPECT_EQ(pic->hx, 2);
-    EXPECT_EQ(pic->hy, 3);
-    EXPECT_EQ(pic->pic.pixel(0, 2), (Pixel{0, 0, 255, 128}));  // only the upper frame
-    EXPECT_EQ(pic->pic.pixel(2, 0), (Pixel{10, 1, 0, 255}));   // only the lower one
-    EXPECT_EQ(pic->pic.pixel(1, 2), (Pixel{5, 0, 129, 255}));  // blended
-    EXPECT_EQ(pic->pic.pixel(0, 0), (Pixel{}));                // in the box, under neither
+    EXPECT_EQ(pic->width, 5);
+    EXPECT_EQ(pic->height, 4);
+    EXPECT_EQ(pic->hotspot_x, 2);
+    EXPECT_EQ(pic->hotspot_y, 3);
+    EXPECT_EQ(pic->picture.pixel(0, 2), (Pixel{0, 0, 255, 128}));  // only the upper frame
+    EXPECT_EQ(pic->picture.pixel(2, 0), (Pixel{10, 1, 0, 255}));   // only the lower one
+    EXPECT_EQ(pic->picture.pixel(1, 2), (Pixel{5, 0, 129, 255}));  // blended
+    EXPECT_EQ(pic->picture.pixel(0, 0), (Pixel{}));                // in the box, under neither
     // Offsets move a piece; the box grows to hold it.
     const SheetPiece moved[] = {{&low, {0, 0}}, {&high, {10, -5}}};
     auto wide = Sheets::compose(moved);
     ASSERT_TRUE(wide);
-    EXPECT_EQ(wide->pic.size(), (Vec2i{11, 7}));
-    EXPECT_EQ(wide->hx, 1);
-    EXPECT_EQ(wide->hy, 6);
+    EXPECT_EQ(wide->picture.size(), (Vec2i{11, 7}));
+    EXPECT_EQ(wide->hotspot_x, 1);
+    EXPECT_EQ(wide->hotspot_y, 6);
     EXPECT_FALSE(Sheets::compose({}));
 
     test::TempDir dir;
     auto rec = Sheets::picture(*pic, dir / "b_tc.png");
     ASSERT_TRUE(rec);
     EXPECT_EQ(Json::dump(Sheets::with_file("b_tc.png", *rec)), R"({"file":"b_tc.png","w":5,"h":4,"hx":2,"hy":3})");
-    EXPECT_EQ(load(dir / "b_tc.png"), pic->pic);
+    EXPECT_EQ(load(dir / "b_tc.png"), pic->picture);
 }
 
 TEST(SheetsTest, SameFramesGiveIdenticalBytes) {
@@ -251,11 +272,11 @@ TEST(SheetsTest, OversizeIsRefusedAndWritesNothing) {
     // Stated sizes come from the player's files; a tiny picture can claim
     // an enormous frame.
     auto big = frame(1, 1);
-    big.w = INT_MAX;
-    big.h = INT_MAX;
-    std::vector<SheetFrame> many(9000, frame(1, 1));
-    SheetFrame far = frame(2, 2, INT_MIN, 0);
-    SheetFrame near = frame(2, 2, 0, 0);
+    big.width = INT_MAX;
+    big.height = INT_MAX;
+    std::vector<SlpFrame> many(9000, frame(1, 1));
+    SlpFrame far = frame(2, 2, INT_MIN, 0);
+    SlpFrame near = frame(2, 2, 0, 0);
     const SheetPiece spread[] = {{&far, {0, 0}}, {&near, {0, 0}}};
     struct Case {
         const char* name;
@@ -267,8 +288,8 @@ TEST(SheetsTest, OversizeIsRefusedAndWritesNothing) {
         {"tile grid", [&](std::string* e) { return bool(Sheets::tile_grid(many, 9000, dir / "x.png", e)); }},
         {"tile rows", [&](std::string* e) { return bool(Sheets::tile_grid({}, 1, dir / "x.png", e, {1, 1}, INT_MAX)); }},
         {"area", [&](std::string* e) {
-             std::vector<SheetFrame> sq(2, frame(1, 1));
-             sq[0].w = sq[0].h = 9000;
+             std::vector<SlpFrame> sq(2, frame(1, 1));
+             sq[0].width = sq[0].height = 9000;
              return bool(Sheets::animation(sq, 1, dir / "x.png", e));
          }},
         {"compose", [&](std::string* e) { return bool(Sheets::compose(spread, e)); }},
@@ -300,19 +321,19 @@ TEST(SheetsTest, FailedWriteKeepsTheOldSheet) {
 
 // A walking figure in five facings, written for a person to look at.
 TEST(SheetsTest, WalkSheetScreenshot) {
-    std::vector<SheetFrame> frames;
+    std::vector<SlpFrame> frames;
     for (int row = 0; row < 5; ++row) {
         for (int k = 0; k < 6; ++k) {
-            SheetFrame f{16, 24, 8, 22, Image(16, 24)};
+            SlpFrame f{16, 24, 8, 22, Image(16, 24)};
             const Pixel body{uint8_t(60 + row * 40), 90, 200, 255}, skin{230, 190, 150, 255};
             for (int y = 2; y < 8; ++y)
-                for (int x = 5; x < 11; ++x) f.pic.set_pixel(x + row % 2, y, skin);
+                for (int x = 5; x < 11; ++x) f.picture.set_pixel(x + row % 2, y, skin);
             for (int y = 8; y < 16; ++y)
-                for (int x = 4; x < 12; ++x) f.pic.set_pixel(x, y, body);
+                for (int x = 4; x < 12; ++x) f.picture.set_pixel(x, y, body);
             const int swing = (k < 3 ? k : 6 - k) - 1;
             for (int y = 16; y < 23; ++y) {
-                f.pic.set_pixel(6 - swing * (y - 16) / 3, y, body);
-                f.pic.set_pixel(9 + swing * (y - 16) / 3, y, body);
+                f.picture.set_pixel(6 - swing * (y - 16) / 3, y, body);
+                f.picture.set_pixel(9 + swing * (y - 16) / 3, y, body);
             }
             frames.push_back(std::move(f));
         }
