@@ -82,8 +82,8 @@ std::optional<JsonValue> grid(std::span<const SlpFrame> frames, int rows, int fp
         for (int k = 0; k < fpa; ++k) {
             const SlpFrame& f = frames[static_cast<size_t>(a) * fpa + k];
             const int w = width(f), h = height(f);
-            places.push_back({&f.picture, static_cast<int>(k * cw + Sheets::PAD), static_cast<int>(a * ch + Sheets::PAD),
-                              w, h});
+            const int x = static_cast<int>(k * cw + Sheets::PAD), y = static_cast<int>(a * ch + Sheets::PAD);
+            places.push_back({&f.picture, x, y, w, h});
             row.push_back(JsonValue::array({w, h, f.hotspot_x, f.hotspot_y}));
         }
         table.push_back(std::move(row));

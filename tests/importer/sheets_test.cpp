@@ -107,7 +107,8 @@ TEST(SheetsTest, AnimationGridRecordAndLayout) {
             ASSERT_EQ((*rec)["frames"][a].size(), size_t(c.fpa));
             for (int k = 0; k < c.fpa; ++k) {
                 const SlpFrame& f = frames[size_t(a * c.fpa + k)];
-                EXPECT_EQ((*rec)["frames"][a][k], JsonValue::array({std::max(f.width, 0), std::max(f.height, 0), f.hotspot_x, f.hotspot_y}));
+                const JsonValue want = {std::max(f.width, 0), std::max(f.height, 0), f.hotspot_x, f.hotspot_y};
+                EXPECT_EQ((*rec)["frames"][a][k], want);
                 placed.push_back({&f, {k * c.cw + 1, a * c.ch + 1}});
             }
         }
@@ -210,7 +211,9 @@ TEST(SheetsTest, TileGridRecordAndLayout) {
         frames[1].width = 4;
         frames[1].height = 2;
         std::vector<std::pair<const SlpFrame*, Vec2i>> placed;
-        for (int i = 0; i < c.placed; ++i) placed.push_back({&frames[size_t(i)], {i % c.cols * 6 + 1, i / c.cols * 4 + 1}});
+        for (int i = 0; i < c.placed; ++i) {
+            placed.push_back({&frames[size_t(i)], {i % c.cols * 6 + 1, i / c.cols * 4 + 1}});
+        }
         expect_layout(sheet, placed);
     }
 }
@@ -286,7 +289,8 @@ TEST(SheetsTest, OversizeIsRefusedAndWritesNothing) {
         {"strip width", [&](std::string* e) { return bool(Sheets::strip(many, dir / "x.png", e)); }},
         {"strip height", [&](std::string* e) { return bool(Sheets::strip(std::span(&big, 1), dir / "x.png", e)); }},
         {"tile grid", [&](std::string* e) { return bool(Sheets::tile_grid(many, 9000, dir / "x.png", e)); }},
-        {"tile rows", [&](std::string* e) { return bool(Sheets::tile_grid({}, 1, dir / "x.png", e, {1, 1}, INT_MAX)); }},
+        {"tile rows",
+         [&](std::string* e) { return bool(Sheets::tile_grid({}, 1, dir / "x.png", e, {1, 1}, INT_MAX)); }},
         {"area", [&](std::string* e) {
              std::vector<SlpFrame> sq(2, frame(1, 1));
              sq[0].width = sq[0].height = 9000;
