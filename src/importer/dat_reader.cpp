@@ -303,7 +303,10 @@ DatReader DatReader::from_text(std::string_view schema_text) {
 }
 
 JsonValue DatReader::read(std::span<const uint8_t> data) const {
-    if (!_schema) return JsonValue::object();
+    if (!_schema) {
+        log_error(_error.empty() ? "dat layout not loaded" : _error);
+        return JsonValue::object();
+    }
     JsonValue out = JsonValue::object();
     out.get_ref<JsonValue::object_t&>().reserve(_schema->cls(_schema->root()).out_fields);
     Run run(*_schema, data);
