@@ -34,7 +34,9 @@ Image::Image(int width, int height, Pixel fill_with) {
     _width = width;
     _height = height;
     _data.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    fill(fill_with);
+    // resize already cleared it; a second pass doubled the cost of every
+    // transparent picture the sprite decoder makes
+    if (fill_with != Pixel{}) fill(fill_with);
 }
 
 Pixel Image::pixel(int x, int y) const {

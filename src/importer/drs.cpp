@@ -25,7 +25,9 @@ void set_error(std::string* out, const std::string& text) {
 std::optional<Drs> Drs::open(const std::filesystem::path& path, std::string* error) {
     Drs drs;
     drs._path = path;
-    drs._fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so a FIFO in the player's folder cannot stall the open;
+    // it is then refused as not a regular file.
+    drs._fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     if (drs._fd < 0 || ::fstat(drs._fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         set_error(error, "cannot open " + path.string());

@@ -1,25 +1,23 @@
 #include "importer/drs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../engine/temp_dir.h"
 #include "importer/drs_writer.h"
+#include "sprite_fixtures.h"
 
 namespace quill {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using test::put32;
 
 Bytes text_bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
-
-void put32(Bytes& b, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 DrsWriter sample_writer() {
     DrsWriter w;
@@ -135,6 +133,9 @@ TEST(Drs, FilesThatCannotBeOpened) {
     EXPECT_FALSE(Drs::open(dir / "missing.drs", &error));
     EXPECT_NE(error.find("missing.drs"), std::string::npos);
     EXPECT_FALSE(Drs::open(dir.path()));
+    const auto fifo = dir / "pipe.drs";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(Drs::open(fifo));
 }
 
 TEST(Drs, FileCutShortAfterOpeningReadsAsEmpty) {

@@ -16,10 +16,7 @@ using test::P;
 using test::S;
 using test::T;
 using Bytes = std::vector<uint8_t>;
-
-void put32(Bytes& b, std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using test::put32;
 
 struct RowSpec {
     uint16_t left = 0;

@@ -9,6 +9,11 @@
 
 namespace quill::test {
 
+// Patches a little-endian 32-bit field into hand-made or damaged bytes.
+inline void put32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
 // 256 distinct colours, so a decoded pixel tells which index drew it.
 inline std::vector<uint8_t> test_palette() {
     std::vector<uint8_t> p;
