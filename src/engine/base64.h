@@ -15,7 +15,7 @@ namespace quill {
 // but the last one or two places, a length that leaves one lone character,
 // or a final character whose unused low bits are not zero gives nullopt.
 // Missing padding is accepted ("QQ" decodes like "QQ=="), as some writers drop
-// it and the bytes are still unambiguous.
+// it and the bytes are still unambiguous; padding that is there must be whole.
 class Base64 {
 public:
     static std::string encode(std::span<const uint8_t> data);

@@ -12,8 +12,8 @@ namespace quill {
 // SHA-1 through OpenSSL's EVP interface, whole or incremental (large files
 // are fed block by block).
 //
-// The library fails only when it cannot allocate; then ok() is false and the
-// digest is all zeros. A caller that compares against a stored digest fails
+// The library fails only when it cannot allocate; then ok() turns false for
+// good and the digests are all zeros. A caller that compares against a stored digest fails
 // safely either way; one that stores digests checks ok().
 class Sha1 {
 public:
