@@ -81,6 +81,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "import_dat: no copy of the game found in %s\n", clean(source).c_str());
             return 1;
         }
+        Importer::CheckResult check = Importer::check(root);
+        if (!check.ok) {
+            std::fprintf(stderr, "import_dat: Files are missing in %s\n", clean(root).c_str());
+            for (const auto& [path, use] : check.missing) std::fprintf(stderr, "  %s (%s)\n", path.c_str(), use.c_str());
+            return 1;
+        }
     }
 
     std::signal(SIGINT, on_sigint);
