@@ -208,7 +208,7 @@ void Defs::sync_rules(const Rules& rules) {
         b.time = row->time / Rules::GAME_SPEED;
         b.hp = NumberCast::round_int(row->hp, b.hp);
         if (b.key != "wall" && b.key != "gate") {
-            b.size = std::clamp(NumberCast::round_int(row->radius[0] * 2.0, 1), 1, MAX_BUILDING_SIZE);
+            b.size = NumberCast::round_clamped(row->radius[0] * 2.0, 1, MAX_BUILDING_SIZE);
         }
         if (row->pop > 0) b.pop = row->pop;
     }

@@ -21,6 +21,12 @@ public:
     static int round_int(double v, int def) {
         return std::isfinite(v) ? to_int(std::round(v)).value_or(def) : def;
     }
+    // Nearest, then into [lo, hi]; NaN gives lo.
+    static int round_clamped(double v, int lo, int hi) {
+        if (!(v >= lo)) return lo;
+        if (v >= hi) return hi;
+        return static_cast<int>(std::round(v));
+    }
 };
 
 }  // namespace quill
