@@ -22,10 +22,10 @@ Rules& Rules::instance() {
 }
 
 Rules::Rules(Lang& lang) : _lang(lang), _tables(std::make_shared<RulesTables>()) {
-    _listener = _lang.connect_changed([this] { localize(); });
+    _language = _lang.changed.connect([this] { localize(); });
 }
 
-Rules::~Rules() { _lang.disconnect_changed(_listener); }
+Rules::~Rules() = default;
 
 void Rules::clear() {
     _loaded = false;

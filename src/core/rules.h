@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/rules_tables.h"
+#include "engine/connection.h"
 
 namespace quill {
 
@@ -76,7 +77,7 @@ public:
 
 private:
     Lang& _lang;
-    int _listener = 0;
+    Connection _language;
     bool _loaded = false;
     std::shared_ptr<RulesTables> _tables;
 };

@@ -110,7 +110,7 @@ void Lang::set_language(std::string_view code, bool save) {
             log_warning("language choice not saved: game.cfg could not be read or written");
         }
     }
-    emit_changed();
+    changed.emit();
 }
 
 std::string Lang::t(std::string_view english) const {
@@ -135,27 +135,6 @@ std::vector<std::string> Lang::chatter(std::string_view category) const {
         if (it != _current->chatter.end()) return it->second;
     }
     return {};
-}
-
-int Lang::connect_changed(Listener listener) {
-    const int id = _next_id++;
-    _listeners.push_back({id, std::make_shared<Listener>(std::move(listener))});
-    return id;
-}
-
-void Lang::disconnect_changed(int id) {
-    std::erase_if(_listeners, [id](const Slot& s) { return s.id == id; });
-}
-
-void Lang::emit_changed() {
-    // A snapshot, so listeners may connect and disconnect while told; each
-    // is checked again before its call in case an earlier one removed it.
-    const std::vector<Slot> snapshot = _listeners;
-    for (const Slot& slot : snapshot) {
-        const bool still = std::any_of(_listeners.begin(), _listeners.end(),
-                                       [&](const Slot& s) { return s.id == slot.id; });
-        if (still) (*slot.fn)();
-    }
 }
 
 }  // namespace quill

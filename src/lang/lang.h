@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/signal.h"
 #include "lang/lang_table.h"
 
 namespace quill {
@@ -18,9 +18,8 @@ namespace quill {
 // English is chosen, comes back as given. The choice is kept under
 // "language" in section "game" of game.cfg.
 //
-// `changed` listeners are told after every switch, also when the language
-// stays the same. A listener may add or remove listeners (itself included)
-// while being told; one removed during a call is not called afterwards.
+// `changed` is sent after every switch, also when the language stays the
+// same.
 class Lang {
 public:
     struct Language {
@@ -29,8 +28,6 @@ public:
     };
     static constexpr std::array<Language, 3> LANGUAGES = {
         {{"en", "English"}, {"es", "Espa\xc3\xb1ol"}, {"pt", "Portugu\xc3\xaas"}}};
-
-    using Listener = std::function<void()>;
 
     // The app's one translation service.
     static Lang& instance();
@@ -57,8 +54,7 @@ public:
     std::string civ_text(int civ, std::string_view english) const;
     std::vector<std::string> chatter(std::string_view category) const;
 
-    int connect_changed(Listener listener);
-    void disconnect_changed(int id);
+    Signal<> changed;
 
     // game.cfg in private storage; empty when there is no private storage.
     static std::filesystem::path settings_path();
@@ -77,18 +73,9 @@ private:
         std::map<int, std::string> civ_texts;
         std::map<std::string, std::vector<std::string>, std::less<>> chatter;
     };
-    struct Slot {
-        int id;
-        std::shared_ptr<Listener> fn;
-    };
-
-    void emit_changed();
-
     std::string _code = "en";
     std::map<std::string, Table, std::less<>> _tables;
     const Table* _current = nullptr;
-    std::vector<Slot> _listeners;
-    int _next_id = 1;
 };
 
 }  // namespace quill
