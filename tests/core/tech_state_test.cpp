@@ -7,54 +7,10 @@
 #include "core/rules.h"
 #include "lang/lang.h"
 #include "rules_doc.h"
+#include "town_rules.h"
 
 namespace quill {
 namespace {
-
-// A small tree of the classic shape: buildings count as researched markers
-// once finished, the Feudal Age wants two of them, a Mill frees the Farm.
-test::RulesDoc town() {
-    test::RulesDoc r;
-    r.unit(83, "Villager", {{"class", 4}, {"hp", 25}, {"loc", 109}, {"cost", {{0, 50}}}, {"atk", {{4, 3}}}});
-    r.unit(109, "Town Center", {{"type", 80}, {"class", 3}});
-    r.unit(70, "House", {{"type", 80}, {"research_id", 1070}});
-    r.unit(68, "Mill", {{"type", 80}, {"research_id", 1068}});
-    r.unit(12, "Barracks", {{"type", 80}, {"research_id", 1012}});
-    r.unit(87, "Archery Range", {{"type", 80}, {"research_id", 1087}});
-    r.unit(50, "Farm", {{"type", 80}, {"enabled", false}});
-    r.unit(71, "Town Center", {{"type", 80}, {"enabled", false}});
-    r.unit(498, "Barracks", {{"type", 80}, {"enabled", false}});
-    r.unit(74, "Militia",
-           {{"class", 6}, {"hp", 40}, {"loc", 12}, {"atk", {{4, 4}, {21, 2}}}, {"arm", {{4, 0}, {3, 1}}},
-            {"cost", {{0, 60}, {3, 20}}}, {"speed", 0.9}});
-    r.unit(75, "Man-at-Arms", {{"class", 6}, {"hp", 45}, {"loc", 12}, {"enabled", false}});
-    r.unit(4, "Archer", {{"class", 0}, {"hp", 30}, {"loc", 87}});
-
-    r.tech(104, "Dark Age", {{"effect", 104}});
-    r.effect(104, {{1, 6, 0, -1, 0}});
-    r.tech(101, "Feudal Age",
-           {{"loc", 109}, {"cost", {{0, 500}}}, {"time", 130}, {"effect", 101}, {"req", {1068, 1012, 1087}},
-            {"req_count", 2}, {"button", 1}});
-    r.effect(101, {{1, 6, 0, -1, 1}, {3, 109, 71, -1, 0}, {3, 12, 498, -1, 0}, {2, 75, 1, -1, 0}, {3, 74, 75, -1, 0}});
-    r.tech(1050, "", {{"effect", 1050}, {"req", {1068}}, {"req_count", 1}});
-    r.effect(1050, {{2, 50, 1, -1, 0}});
-    r.tech(94, "Free Button", {{"loc", 109}, {"effect", 94}, {"req", {104}}, {"req_count", 1}});
-    r.effect(94, {{1, 36, 1, -1, 50}});
-    r.tech(300, "Britons Bonus", {{"civ", 1}, {"effect", 300}});
-    r.effect(300, {{5, -1, 6, 0, 1.5}});
-    r.tech(301, "Franks Bonus", {{"civ", 2}, {"effect", 301}});
-    r.effect(301, {{4, 74, -1, 0, 5}});
-    r.tech(22, "Loom", {{"loc", 109}, {"cost", {{3, 50}}}, {"time", 25}, {"button", 5}});
-    r.civ(1, "Britons", 201);
-    r.civ(2, "Franks", 202);
-    r.effect(201, {{4, 83, -1, 14, 2}});
-    r.effect(202, {{102, -1, -1, -1, 22}});
-    r.age({109, 70, 68, 12});
-    r.age({87});
-    r.age({82});
-    r.age({276});
-    return r;
-}
 
 class TechStateTest : public ::testing::Test {
 protected:
@@ -67,7 +23,7 @@ protected:
 };
 
 TEST_F(TechStateTest, NewStateHasTheDarkAgeTreeAndFreeTechnologies) {
-    TechState britons = load(town().doc, 1);
+    TechState britons = load(test::town().doc, 1);
     EXPECT_EQ(britons.age(), 0);
     EXPECT_TRUE(britons.is_researched(104));
     EXPECT_GE(britons.generation(), 1);
@@ -88,7 +44,7 @@ TEST_F(TechStateTest, NewStateHasTheDarkAgeTreeAndFreeTechnologies) {
 }
 
 TEST_F(TechStateTest, MarkersAgesAndUpgrades) {
-    TechState s = load(town().doc);
+    TechState s = load(test::town().doc);
     const int64_t gen = s.generation();
     s.building_done(70);
     EXPECT_TRUE(s.is_researched(1070));
@@ -219,7 +175,7 @@ TEST_F(TechStateTest, PlayerValuesEnablesAndTechnologyChanges) {
 }
 
 TEST_F(TechStateTest, ResearchListsAndTrainingLists) {
-    test::RulesDoc r = town();
+    test::RulesDoc r = test::town();
     r.tech(23, "Town Watch", {{"loc", 109}, {"cost", {{0, 75}}}, {"button", 5}});
     r.tech(21, "Wheelbarrow", {{"loc", 109}, {"cost", {{0, 175}}}, {"button", 2}, {"req", {101}}, {"req_count", 1}});
     r.tech(25, "", {{"loc", 109}, {"cost", {{0, 1}}}});  // no name: never offered
@@ -228,7 +184,7 @@ TEST_F(TechStateTest, ResearchListsAndTrainingLists) {
     r.unit(93, "Spearman", {{"loc", 12}});
     r.unit(76, "Man-at-Arms", {{"loc", 12}});
     TechState s = load(r.doc);
-    EXPECT_EQ(s.techs_at(109), (std::vector<int>{101, 21, 22, 23}));
+    EXPECT_EQ(s.techs_at(109), (std::vector<int>{101, 21, 102, 22, 23}));  // button, then id
     EXPECT_EQ(s.techs_at(109, true), (std::vector<int>{22, 23}));
     EXPECT_EQ(s.train_list(12), (std::vector<int>{74, 76, 93}));
     EXPECT_EQ(s.train_list(109), (std::vector<int>{83}));
@@ -237,11 +193,11 @@ TEST_F(TechStateTest, ResearchListsAndTrainingLists) {
     s.building_done(12);
     s.research(101);  // 74 now shows as 75, and 76 shares its name
     EXPECT_EQ(s.train_list(12), (std::vector<int>{75, 93}));
-    EXPECT_EQ(s.techs_at(109), (std::vector<int>{21, 22, 23}));
+    EXPECT_EQ(s.techs_at(109), (std::vector<int>{21, 102, 22, 23}));
 }
 
 TEST_F(TechStateTest, RestoreReplaysASavedList) {
-    TechState s = load(town().doc);
+    TechState s = load(test::town().doc);
     const int64_t gen = s.generation();
     s.restore(JsonValue::parse(R"([101, "x", 1e300, 5555, 22, 22, 1068])"));
     EXPECT_TRUE(s.is_researched(101));
@@ -252,8 +208,8 @@ TEST_F(TechStateTest, RestoreReplaysASavedList) {
 }
 
 TEST_F(TechStateTest, CivilizationIsClampedIntoTheList) {
-    const JsonValue doc = town().doc;
-    for (const auto& [given, want] : std::vector<std::pair<int, int>>{{0, 1}, {-5, 1}, {2, 2}, {99, 2}}) {
+    const JsonValue doc = test::town().doc;
+    for (const auto& [given, want] : std::vector<std::pair<int, int>>{{0, 1}, {-5, 1}, {2, 2}, {18, 18}, {99, 18}}) {
         EXPECT_EQ(load(doc, given).civ(), want) << given;
     }
     rules.clear();
@@ -266,7 +222,7 @@ TEST_F(TechStateTest, CivilizationIsClampedIntoTheList) {
 }
 
 TEST_F(TechStateTest, StateOutlivesAReloadOfTheRules) {
-    TechState s = load(town().doc);
+    TechState s = load(test::town().doc);
     rules.load_from(JsonValue::object());
     EXPECT_DOUBLE_EQ(s.stats(74).hp, 60);
     EXPECT_EQ(s.rules().unit(74)->json->at("name"), "Militia");
