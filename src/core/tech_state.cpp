@@ -40,10 +40,7 @@ bool TechState::enabled(int unit) const {
     return it != _enabled.end() && it->second;
 }
 
-UnitRecord* TechState::record(int unit) {
-    const UnitRow* row = _rules->unit(unit);
-    return row ? &_units[static_cast<std::size_t>(row - _rules->units.data())] : nullptr;
-}
+UnitRecord* TechState::record(int unit) { return const_cast<UnitRecord*>(find_stats(unit)); }
 
 const UnitRecord* TechState::find_stats(int unit) const {
     const UnitRow* row = _rules->unit(unit);
