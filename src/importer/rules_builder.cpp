@@ -128,9 +128,10 @@ bool in_name_ranges(int id) { return (id >= 3000 && id < 10000) || (id >= 120000
 
 double RulesBuilder::_r(double value, int places) {
     if (!std::isfinite(value)) return value;
-    // Long double keeps value * 10^places exact for the file's single-precision reals.
-    const long double scale = std::pow(10.0L, places);
-    return double(std::round(static_cast<long double>(value) * scale) / scale);
+    // For the file's single-precision reals the product is exact; for a decimal
+    // written as a double it lands on the half the writer meant (0.0715 -> 0.072).
+    const double scale = std::pow(10.0, places);
+    return std::round(value * scale) / scale;
 }
 
 std::string RulesBuilder::civ_name(int position) {
