@@ -55,6 +55,9 @@ public:
     std::string get_string_in(std::string_view section, std::string_view key, std::string_view def,
                               std::span<const std::string_view> allowed) const;
 
+    // Ignored for a name that could not be written and read back (empty key,
+    // line breaks, '=' in a key, surrounding blanks, a leading '[', ';' or '#').
+    // Non-finite reals are kept in memory but not written.
     void set(std::string_view section, std::string_view key, Value value);
     bool erase(std::string_view section, std::string_view key);
     void clear();
