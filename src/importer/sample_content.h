@@ -207,6 +207,7 @@ public:
     std::vector<Tech> techs;  // ascending identifier
     std::vector<Bundle> bundles;  // position is the identifier
     std::vector<Graphic> graphics;  // ascending identifier
+    std::array<int, 3> fire{-1, -1, -1};  // flames of a damaged building, small to large
     std::vector<Sound> sounds;  // position is the identifier
     std::vector<Terrain> terrains;  // position is the identifier
     std::vector<std::vector<float>> restrictions;  // per restriction, a factor per terrain

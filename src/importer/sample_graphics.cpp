@@ -262,6 +262,7 @@ void SampleGraphics::make(SampleContent& c) {
 
     Painter p(c);
     const int flag = p.graphic("flag", p.sprite(), 10, 1, 0.1f, 25);
+    for (int k = 0; k < 3; ++k) c.fire[std::size_t(k)] = p.shared("fire" + std::to_string(k + 1), 362 + k, 10, 1, 0.05f, 25);
     const int rubble_small = p.shared("rubble1", 928, 1, 1, 0.0f, 5);
     const int rubble_mid = p.shared("rubble2", 929, 1, 1, 0.0f, 5);
     const int rubble_big = p.shared("rubble3", 930, 1, 1, 0.0f, 5);
