@@ -75,7 +75,8 @@ public:
         t.req = r.req;
         t.req_count = r.req_count;
         t.civ = r.civ;
-        t.button = ++_buttons[r.loc];
+        // Card order at each building; techs without a building have no card.
+        t.button = r.loc >= 0 ? std::min(++_buttons[r.loc], 127) : 0;
         t.tech_type = r.loc == TC && r.id >= 101 && r.id <= 103 ? 2 : 0;
         if (!r.effects.empty()) {
             t.effect = int(_c.bundles.size());

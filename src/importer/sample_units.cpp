@@ -567,19 +567,25 @@ std::vector<SampleContent::Unit> SampleUnits::make(SampleContent::Scale scale) {
     add_nature(out);
     add_leftovers(out);
     if (scale == SampleContent::Scale::FULL) {
-        // Scenario scenery fills the identifier range the way the classic file does.
+        // Scenario people fill the identifier range the way the classic file does;
+        // none is enabled or trained anywhere, so no stage plans them.
         std::vector<bool> used(1200, false);
         for (const Unit& u : out) used[std::size_t(u.id)] = true;
-        const char* const KINDS[] = {"Ruins", "Statue", "Banner", "Rock", "Flowers", "Crater", "Skeleton", "Fence"};
+        const char* const KINDS[] = {"Pilgrim", "Merchant", "Bandit", "Envoy", "Peasant", "Guard", "Hermit", "Bard"};
         for (int id = 0, k = 0; id < 1100; ++id) {
             if (used[std::size_t(id)]) continue;
             Unit u;
             u.id = id;
             u.name = std::string(KINDS[k % 8]) + " " + std::to_string(k / 8 + 1);
-            u.type = 10;
-            u.cls = 11;
+            u.cls = k % 8 == 5 ? SampleUnits::CLS_INFANTRY : 11;
             u.hp = 10 + k % 90;
-            u.radius = 0.25f + float(k % 4) * 0.25f;
+            u.speed = 0.8f + float(k % 5) * 0.05f;
+            u.radius = 0.2f;
+            if (u.cls == SampleUnits::CLS_INFANTRY) u.atk = {{SampleUnits::MELEE, 2 + k % 7}};
+            u.arm = {{SampleUnits::MELEE, k % 3}, {SampleUnits::PIERCE, k % 2}};
+            u.cost = {k % 60, 0, 0, k % 25};
+            u.time = 10 + k % 40;
+            u.dead = DEAD_SOLDIER;
             u.gaia = k % 3 == 0;
             u.civ = !u.gaia;
             out.push_back(std::move(u));
