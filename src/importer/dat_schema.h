@@ -20,7 +20,8 @@ namespace quill {
 // file is one pass over these arrays.
 class DatSchema {
 public:
-    enum class Kind : uint8_t { Skip, Prim, Group, List, Multi };
+    // Fail stands for an "inc" of a class the layout lacks: reading it fails.
+    enum class Kind : uint8_t { Skip, Prim, Group, List, Multi, Fail };
     enum class Type : uint8_t { Char, Int8, UInt8, Int16, UInt16, Int32, UInt32, Float };
     // How a value lands in the output: as read, "b", "s", "ab", "ac".
     enum class Store : uint8_t { Plain, Bool, Lookup, BoolList, OneList };
@@ -57,6 +58,7 @@ public:
         int off_slot = -1;      // list: the offsets table's slot
         uint32_t end = 0;       // abort0: index past the last op of the class it belongs to
         uint64_t skip = 0;      // "skip": byte count
+        uint64_t elem_min = 0;  // lists: fewest bytes one element takes (tag included)
         std::string name;
         std::string off_name;
         std::vector<std::string> pass_names;
@@ -76,6 +78,7 @@ public:
         std::vector<std::string> slot_names;
         uint64_t min_size = 0;     // fewest bytes one record of it takes
         bool unique_keys = true;   // no output name twice: records are appended, never searched
+        std::size_t out_fields = 0;  // output fields at most, to size a record once
     };
 
     // Nothing here throws; a bad layout gives null and a reason.

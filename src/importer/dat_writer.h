@@ -42,8 +42,13 @@ public:
     // a unit without a known tag, ...); *error says which field.
     std::optional<std::vector<uint8_t>> write(const JsonValue& tree, std::string* error = nullptr) const;
 
+    struct Plan;
+
 private:
+    void make_plan();
+
     std::shared_ptr<const DatSchema> _schema;
+    std::shared_ptr<const Plan> _plan;
     std::string _error;
 };
 
