@@ -256,9 +256,9 @@ private:
                 ch = choose(op, tag);
                 if (!ch) return fail("unmapped tag");
             }
-            JsonValue elem;
-            if (!read_element(op, *ch, base, tag, emit ? &elem : nullptr, depth)) return false;
-            if (emit) arr.push_back(std::move(elem));
+            JsonValue* elem = nullptr;
+            if (emit) elem = &arr.get_ref<JsonValue::array_t&>().emplace_back();
+            if (!read_element(op, *ch, base, tag, elem, depth)) return false;
         }
         if (emit) put(*rec, unique, op.name, std::move(arr));
         return true;

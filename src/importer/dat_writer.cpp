@@ -173,14 +173,14 @@ private:
             case Type::Float: break;
         }
         if (!(d >= lo && d <= hi) || std::floor(d) != d) {
-            return fail(&ctx, Format_number(d) + " does not fit the field's type");
+            return fail(&ctx, format_number(d) + " does not fit the field's type");
         }
         auto iv = static_cast<int64_t>(d);
         put_le(static_cast<uint64_t>(iv), DatSchema::width_of(t));
         return true;
     }
 
-    static std::string Format_number(double d) {
+    static std::string format_number(double d) {
         if (std::floor(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<int64_t>(d));
         return std::to_string(d);
     }
@@ -239,7 +239,7 @@ private:
 
     // Works out a count or flag from what refers to it in the record.
     bool derive(int cls, int s, const View& rec, Derived& d, const Ctx& ctx, int depth) {
-        if (depth > DatReader_MAX_DEPTH) return true;
+        if (depth > DatSchema::MAX_NESTING) return true;
         const auto& c = _s.cls(cls);
         const auto& uses = _plan.uses[static_cast<std::size_t>(cls)][static_cast<std::size_t>(s)];
         for (const Use& u : uses) {
@@ -293,8 +293,6 @@ private:
         return true;
     }
 
-    static constexpr int DatReader_MAX_DEPTH = 64;
-
     bool write_single(int cls, std::size_t i, std::size_t base, const View& rec, const Ctx& ctx) {
         const auto& c = _s.cls(cls);
         const Op& op = c.ops[i];
@@ -310,7 +308,7 @@ private:
             if (has_explicit) explicit_v = given->get<double>();
             if (d.has_count) {
                 if (has_explicit && explicit_v != static_cast<double>(d.count))
-                    return fail(&here, "is " + Format_number(explicit_v) + " but its list has " +
+                    return fail(&here, "is " + format_number(explicit_v) + " but its list has " +
                                            std::to_string(d.count) + " elements");
                 derived_value = d.count;
                 use = &derived_value;
@@ -465,7 +463,7 @@ private:
     }
 
     bool write_class(int cls, std::size_t base, const JsonValue* rec_json, const Ctx& ctx, int depth) {
-        if (depth > DatReader_MAX_DEPTH) return fail(&ctx, "nesting too deep");
+        if (depth > DatSchema::MAX_NESTING) return fail(&ctx, "nesting too deep");
         if (rec_json && !rec_json->is_null() && !rec_json->is_object()) return fail(&ctx, "expected a record");
         View rec(rec_json);
         const auto& ops = _s.cls(cls).ops;
