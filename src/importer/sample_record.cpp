@@ -21,7 +21,6 @@ JsonValue terrain_record(const SampleContent::Terrain& t, const std::vector<int>
         density[k] = 1000;
     }
     return {{"enabled", t.enabled ? 1 : 0},
-            {"random", 0},
             {"internal_name", t.name.substr(0, 12)},
             {"filename", t.file.substr(0, 12)},
             {"slp_id", t.slp},
@@ -31,8 +30,6 @@ JsonValue terrain_record(const SampleContent::Terrain& t, const std::vector<int>
             {"map_color_hi", t.colors[0]},
             {"map_color_med", t.colors[1]},
             {"map_color_low", t.colors[2]},
-            {"map_color_cliff_lt", 0},
-            {"map_color_cliff_rt", 0},
             {"passable_terrain", -1},
             {"impassable_terrain", -1},
             {"is_animated", t.animated ? 1 : 0},
@@ -46,8 +43,7 @@ JsonValue terrain_record(const SampleContent::Terrain& t, const std::vector<int>
             {"terrain_unit_id", unit_ids},
             {"terrain_unit_density", density},
             {"terrain_unit_centering", centering},
-            {"terrain_units_used", int(std::min<std::size_t>(forest_units.size(), 30))},
-            {"phantom", 0}};
+            {"terrain_units_used", int(std::min<std::size_t>(forest_units.size(), 30))}};
 }
 
 JsonValue graphic_record(const SampleContent::Graphic& g) {
@@ -58,12 +54,9 @@ JsonValue graphic_record(const SampleContent::Graphic& g) {
     return {{"name", g.name},
             {"filename", g.file},
             {"slp_id", g.slp},
-            {"is_loaded", 0},
-            {"old_color_flag", 0},
             {"layer", g.layer},
             {"player_color_force_id", -1},
             {"adapt_color", g.angles > 1 ? 1 : 0},
-            {"transparent_selection", 0},
             {"coordinates", {-48, -60, 48, 12}},
             {"sound_id", g.sound},
             {"frame_count", g.frames},
@@ -74,7 +67,6 @@ JsonValue graphic_record(const SampleContent::Graphic& g) {
             {"sequence_type", g.seq},
             {"graphic_id", g.id},
             {"mirroring_mode", g.mirror},
-            {"editor_flag", 0},
             {"graphic_deltas", std::move(deltas)}};
 }
 
@@ -96,9 +88,7 @@ JsonValue command_record(const SampleContent::Command& c, int index) {
             {"search_mode", 1},
             {"search_time", 3.0},
             {"enable_targeting", 1},
-            {"combat_level_flag", 0},
             {"gather_type", c.type == 5 ? 1 : 0},
-            {"work_flag2", 0},
             {"owner_type", c.type == 7 ? 2 : 0},
             {"carry_check", c.type == 5 ? 1 : 0},
             {"state_build", c.type == 101 ? 1 : 0},
@@ -122,7 +112,6 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
     r["idle_graphic1"] = -1;
     r["dying_graphic"] = u.die;
     r["undead_graphic"] = -1;
-    r["undead_mode"] = 0;
     r["hit_points"] = u.hp;
     r["line_of_sight"] = u.los;
     r["garrison_capacity"] = u.garrison;
@@ -135,10 +124,8 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
     r["sort_number"] = type == 80 ? 1 : 5;
     r["can_be_built_on"] = type == 80 ? 0 : 1;
     r["icon_id"] = u.id % 128;
-    r["hidden_in_editor"] = 0;
     r["old_portrait_icon_id"] = -1;
     r["enabled"] = u.enabled ? 1 : 0;
-    r["disabled"] = 0;
     r["placement_side_terrain0"] = -1;
     r["placement_side_terrain1"] = -1;
     r["placement_terrain0"] = u.id == 45 || u.id == 199 ? 1 : -1;
@@ -148,7 +135,6 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
     r["hill_mode"] = type == 80 ? 2 : 0;
     r["visible_in_fog"] = type == 80 || type == 30 ? 1 : 0;
     r["terrain_restriction"] = u.restriction;
-    r["fly_mode"] = 0;
     r["resource_capacity"] = u.capacity;
     r["resource_decay"] = u.type == 30 ? 0.0f : 1.0f;
     r["blast_defense_level"] = type == 80 ? 1 : 3;
@@ -156,21 +142,15 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
     r["interaction_mode"] = type == 80 ? 3 : (type == 70 ? 4 : 1);
     r["minimap_mode"] = type == 10 || type == 60 ? 0 : 1;
     r["interface_kind"] = type == 80 ? 2 : (type == 70 ? 4 : 0);
-    r["multiple_attribute_mode"] = 0.0f;
     r["minimap_color"] = type == 30 ? 210 : 0;
     r["language_dll_help"] = SampleContent::UNIT_HELP_BASE + u.id;
     r["language_dll_hotkey_text"] = -1;
     r["hot_key"] = -1;
-    r["recyclable"] = 0;
     r["enable_auto_gather"] = u.cls == 4 ? 1 : 0;
-    r["create_doppelganger_on_death"] = 0;
-    r["resource_gather_group"] = 0;
     r["occlusion_mode"] = type == 80 ? 1 : 0;
     r["obstruction_type"] = type == 80 ? 2 : 5;
     r["obstruction_class"] = type == 80 ? 3 : 1;
-    r["trait"] = 0;
     r["civilization_id"] = civ;
-    r["attribute_piece"] = 0;
     r["selection_effect"] = 1;
     r["editor_selection_color"] = 52;
     r["outline_size_x"] = u.radius;
@@ -185,13 +165,10 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
         for (int k = 0; k < 3; ++k)
             damage.push_back({{"graphic_id", c.fire[std::size_t(k)]},
                               {"damage_percent", 25 * (k + 1)},
-                              {"old_apply_mode", 0},
                               {"apply_mode", 1}});
     r["damage_graphics"] = std::move(damage);
     r["selection_sound_id"] = u.snd_select;
     r["dying_sound_id"] = u.snd_die;
-    r["old_attack_reaction"] = 0;
-    r["convert_terrain"] = 0;
     std::string internal = u.name;
     for (char& ch : internal)
         if (ch == ' ') ch = '_';
@@ -205,17 +182,7 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
 
     r["move_graphics"] = u.move;
     r["run_graphics"] = -1;
-    r["turn_speed"] = 0.0f;
-    r["old_size_class"] = 0;
     r["trail_unit_id"] = -1;
-    r["trail_options"] = 0;
-    r["trail_spacing"] = 0.0f;
-    r["old_move_algorithm"] = 0;
-    r["turn_radius"] = 0.0f;
-    r["turn_radius_speed"] = 0.0f;
-    r["max_yaw_per_sec_moving"] = 0.0f;
-    r["stationary_yaw_revolution_time"] = 0.0f;
-    r["max_yaw_per_sec_stationary"] = 0.0f;
     if (type < 40) return r;
 
     r["default_task_id"] = -1;
@@ -227,7 +194,6 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
     r["task_swap_group"] = u.cls == 4 ? 1 : 0;
     r["command_sound_id"] = u.snd_command;
     r["stop_sound_id"] = -1;
-    r["run_pattern"] = 0;
     if (type < 50) return r;
 
     JsonValue atk = JsonValue::array(), arm = JsonValue::array();
@@ -236,13 +202,11 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
     r["base_armor"] = 1000;
     r["attacks"] = std::move(atk);
     r["armors"] = std::move(arm);
-    r["boundary_id"] = 0;
     r["weapon_range_max"] = u.range;
     r["blast_range"] = u.blast;
     r["attack_speed"] = u.reload;
     r["projectile_id0"] = u.projectile;
     r["accuracy"] = u.accuracy;
-    r["break_off_combat"] = 0;
     r["frame_delay"] = u.atk.empty() ? 0 : 5;
     r["weapon_offset"] = {0.0, 0.0, u.projectile >= 0 ? 0.5 : 0.0};
     r["blast_level_offence"] = u.blast_level;
@@ -258,11 +222,7 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
     r["original_range_value"] = u.range;
     r["original_attack_speed"] = u.reload;
     if (type == 60) {
-        r["projectile_type"] = 0;
-        r["smart_mode"] = 0;
         r["hit_mode"] = 1;
-        r["vanish_mode"] = 0;
-        r["area_effect_specials"] = 0;
         r["projectile_arc"] = u.id == 656 || u.id == 368 ? 0.5f : 0.0f;
         return r;
     }
@@ -279,8 +239,6 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
     r["creation_time"] = u.time;
     r["train_location_id"] = u.loc;
     r["button_id"] = 1 + u.id % 15;
-    r["rear_attack_modifier"] = 0.0f;
-    r["flank_attack_modifier"] = 0.0f;
     r["creatable_type"] = u.creatable;
     r["hero_mode"] = u.cls == 59 ? 1 : 0;
     r["garrison_graphic"] = u.garrison_gfx;
@@ -289,15 +247,12 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
     r["projectile_spawning_area"] = {u.shots ? u.radius : 0.0f, u.shots ? u.radius : 0.0f, 0.0f};
     r["secondary_projectile_unit"] = -1;
     r["special_graphic"] = -1;
-    r["special_ability"] = 0;
     r["displayed_pierce_armor"] = u.arm.size() > 1 ? u.arm[1].second : 0;
     if (type < 80) return r;
 
     r["construction_graphic_id"] = u.construction;
     r["snow_graphic_id"] = -1;
     r["adjacent_mode"] = u.cls == 27 ? 1 : 0;
-    r["graphics_angle"] = 0;
-    r["disappears_when_built"] = 0;
     r["stack_unit_id"] = u.stack;
     r["foundation_terrain_id"] = u.foundation_terrain;
     r["old_overlay_id"] = -1;
@@ -314,7 +269,6 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
     r["construction_sound_id"] = u.snd_train;
     r["garrison_type"] = u.garrison > 0 ? 1 : 0;
     r["garrison_heal_rate"] = u.garrison > 0 ? 1.0f : 0.0f;
-    r["garrison_repair_rate"] = 0.0f;
     r["salvage_unit_id"] = -1;
     r["salvage_attributes"] = {0, 0, 0, 0, 0, 0};
     return r;
@@ -327,17 +281,12 @@ JsonValue research_record(const SampleContent::Tech* t, int id, const std::strin
         for (int k = 0; k < 3; ++k) costs.push_back({{"type_id", -1}, {"amount", 0}, {"enabled", 0}});
         return {{"required_techs", std::move(req)},
                 {"research_resource_costs", std::move(costs)},
-                {"required_tech_count", 0},
                 {"civilization_id", -1},
-                {"full_tech_mode", 0},
                 {"research_location_id", -1},
                 {"language_dll_name", NO_TEXT},
                 {"language_dll_description", NO_TEXT},
-                {"research_time", 0},
                 {"tech_effect_id", -1},
-                {"tech_type", 0},
                 {"icon_id", -1},
-                {"button_id", 0},
                 {"language_dll_help", -1},
                 {"language_dll_tech_tree", -1},
                 {"hot_key", -1},
@@ -352,7 +301,6 @@ JsonValue research_record(const SampleContent::Tech* t, int id, const std::strin
             {"research_resource_costs", std::move(costs)},
             {"required_tech_count", t->req_count},
             {"civilization_id", t->civ},
-            {"full_tech_mode", 0},
             {"research_location_id", t->loc},
             {"language_dll_name", named ? SampleContent::TECH_NAME_BASE + id : NO_TEXT},
             {"language_dll_description", named ? SampleContent::TECH_HELP_BASE + id : NO_TEXT},
@@ -403,9 +351,7 @@ void add_tree(JsonValue& root, const SampleContent& c) {
     for (const SampleContent::TreeNode& n : c.unit_tree) {
         JsonValue r = {{"id", n.id}, {"status", 2}, {"upper_building", n.location}};
         r.update(connection_common(0));
-        r["vertical_line"] = 0;
         r["units"] = JsonValue::array();
-        r["location_in_age"] = 0;
         r["required_research"] = n.required_tech;
         r["line_mode"] = 1;
         r["enabling_research"] = -1;
@@ -416,8 +362,6 @@ void add_tree(JsonValue& root, const SampleContent& c) {
         JsonValue r = {{"id", n.id}, {"status", 2}, {"upper_building", n.location}, {"buildings", JsonValue::array()},
                        {"units", JsonValue::array()}, {"researches", JsonValue::array()}};
         r.update(connection_common(0));
-        r["vertical_line"] = 0;
-        r["location_in_age"] = 0;
         r["line_mode"] = 1;
         techs.push_back(std::move(r));
     }
