@@ -1,18 +1,23 @@
 // Rules service figures. Loading a rules file into the tables against a bare
 // JSON parse of the same text (the tables should cost little beyond the
-// parse); making the technology states of a five-seat match; and `stats`
-// lookups against looking the same field up in the parsed document, which
-// is what a seat would do without its own records. Unit of time: real
-// seconds of this machine; only the ratios carry over.
+// parse), on the --scale full sample copy's data/rules.json and on a
+// synthetic file five times its size; making the technology states of a
+// five-seat match; and `stats` lookups against looking the same field up in
+// the parsed document, which is what a seat would do without its own
+// records. Times are this machine's; the ratios are what carry over.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/rules.h"
 #include "core/tech_state.h"
 #include "engine/json.h"
+#include "importer/rules_builder.h"
+#include "importer/sample_content.h"
+#include "importer/sample_record.h"
 #include "lang/lang.h"
 
 namespace {
@@ -20,7 +25,7 @@ namespace {
 using namespace quill;
 using Clock = std::chrono::steady_clock;
 
-// A fixed pseudo-random stream, so every run measures the same file.
+// A fixed pseudo-random stream, so every run measures the same things.
 struct Stream {
     uint32_t s = 2463534242u;
     int next(int n) {
@@ -34,8 +39,8 @@ constexpr int TECHS = 460;
 constexpr int BUNDLES = 900;
 constexpr int CIVS = 18;
 
-// The layout the import writes, at the size of the classic game's rules
-// (about a thousand units, hundreds of technologies, a few megabytes).
+// A synthetic file in the same layout, five times larger, with a names
+// table of 12,000 strings: the parse cost grows faster than the file.
 std::string large_rules() {
     Stream rnd;
     JsonValue doc = JsonValue::object();
@@ -162,7 +167,20 @@ std::string large_rules() {
     return Json::dump(doc);
 }
 
-const std::string& rules_text() {
+// data/rules.json of the --scale full sample copy, as the import writes it.
+const std::string& sample_text() {
+    static const std::string text = [] {
+        const SampleContent content = SampleContent::make(SampleContent::Scale::FULL);
+        std::map<int, std::string> strings = content.strings_base;
+        for (const auto* more : {&content.strings_x1, &content.strings_p1}) {
+            for (const auto& [id, t] : *more) strings[id] = t;
+        }
+        return Json::dump(RulesBuilder::build(SampleRecord::make(content), strings)["rules"]);
+    }();
+    return text;
+}
+
+const std::string& synthetic_text() {
     static const std::string text = large_rules();
     return text;
 }
@@ -170,7 +188,7 @@ const std::string& rules_text() {
 Rules& loaded_rules() {
     static Rules* rules = [] {
         auto* r = new Rules(Lang::instance());
-        r->load_from(*Json::parse(rules_text()));
+        r->load_from(*Json::parse(sample_text()));
         return r;
     }();
     return *rules;
@@ -178,7 +196,7 @@ Rules& loaded_rules() {
 
 // Both figures in the same iterations, so the ratio compares like with like.
 void BM_RulesLoadVsParse(benchmark::State& state) {
-    const std::string& text = rules_text();
+    const std::string& text = state.range(0) == 0 ? sample_text() : synthetic_text();
     Rules rules(Lang::instance());
     double parse_s = 0, load_s = 0, sorted_s = 0;
     for (auto _ : state) {
@@ -203,7 +221,8 @@ void BM_RulesLoadVsParse(benchmark::State& state) {
     state.counters["load/parse"] = load_s / parse_s;
     state.counters["sorted_parse_ms"] = 1e3 * sorted_s / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RulesLoadVsParse)->Unit(benchmark::kMillisecond)->Iterations(8);
+// 0: the sample copy's file; 1: the synthetic large one.
+BENCHMARK(BM_RulesLoadVsParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 void BM_TechStateFiveSeats(benchmark::State& state) {
     Rules& rules = loaded_rules();
@@ -214,13 +233,16 @@ void BM_TechStateFiveSeats(benchmark::State& state) {
         }
     }
     state.counters["units"] = static_cast<double>(rules.units().size());
+    state.counters["techs"] = static_cast<double>(rules.techs().size());
 }
 BENCHMARK(BM_TechStateFiveSeats)->Unit(benchmark::kMillisecond);
 
+// Identifiers of rows the rules hold, in a fixed scattered order.
 std::vector<int> lookup_ids() {
+    const std::vector<UnitRow>& units = loaded_rules().units();
     Stream rnd;
     std::vector<int> ids(4096);
-    for (int& id : ids) id = rnd.next(UNITS);
+    for (int& id : ids) id = units[static_cast<std::size_t>(rnd.next(static_cast<int>(units.size())))].id;
     return ids;
 }
 
