@@ -87,6 +87,16 @@ void read_names(const JsonValue& row, std::string& name, std::string& name_en) {
     name_en = en && en->is_string() ? en->get<std::string>() : name;
 }
 
+// Calls fn(id, row) for each member of an id-keyed section whose key is an
+// identifier and whose value has the given type.
+template <class Fn>
+void each_row(const JsonValue& section, JsonValue::value_t type, Fn fn) {
+    for (const auto& [key, row] : section.items()) {
+        const std::optional<int> id = RulesTables::parse_id(key);
+        if (id && row.type() == type) fn(*id, row);
+    }
+}
+
 template <class Row>
 void put(std::vector<Row>& rows, std::unordered_map<int, std::size_t>& index, Row row) {
     // A repeated id ("7" and "07") replaces the earlier row in its place.
@@ -126,11 +136,9 @@ std::shared_ptr<RulesTables> RulesTables::from_json(JsonValue doc) {
 
 void RulesTables::read_units(const JsonValue& section) {
     units.reserve(section.size());
-    for (const auto& [key, row] : section.items()) {
-        const std::optional<int> id = parse_id(key);
-        if (!id || !row.is_object()) continue;
+    each_row(section, JsonValue::value_t::object, [this](int id, const JsonValue& row) {
         UnitRow u;
-        u.id = *id;
+        u.id = id;
         read_names(row, u.name, u.name_en);
         u.type = int_at(row, "type", 0);
         u.cls = int_at(row, "class", -1);
@@ -163,16 +171,14 @@ void RulesTables::read_units(const JsonValue& section) {
         u.size = two_at(row, "size");
         u.json = &row;
         put(units, _unit_index, std::move(u));
-    }
+    });
 }
 
 void RulesTables::read_techs(const JsonValue& section) {
     techs.reserve(section.size());
-    for (const auto& [key, row] : section.items()) {
-        const std::optional<int> id = parse_id(key);
-        if (!id || !row.is_object()) continue;
+    each_row(section, JsonValue::value_t::object, [this](int id, const JsonValue& row) {
         TechRow t;
-        t.id = *id;
+        t.id = id;
         read_names(row, t.name, t.name_en);
         t.desc = text_at(row, "desc");
         t.cost = pairs_at(row, "cost");
@@ -185,13 +191,11 @@ void RulesTables::read_techs(const JsonValue& section) {
         t.button = int_at(row, "button", 0);
         t.type = int_at(row, "type", 0);
         put(techs, _tech_index, std::move(t));
-    }
+    });
 }
 
 void RulesTables::read_effects(const JsonValue& section) {
-    for (const auto& [key, list] : section.items()) {
-        const std::optional<int> id = parse_id(key);
-        if (!id || !list.is_array()) continue;
+    each_row(section, JsonValue::value_t::array, [this](int id, const JsonValue& list) {
         std::vector<Effect> bundle;
         bundle.reserve(list.size());
         for (const JsonValue& e : list) {
@@ -206,8 +210,8 @@ void RulesTables::read_effects(const JsonValue& section) {
             if (!type || !a || !b || !c || !std::isfinite(d)) continue;
             bundle.push_back({*type, *a, *b, *c, d});
         }
-        effect_bundles.insert_or_assign(*id, std::move(bundle));
-    }
+        effect_bundles.insert_or_assign(id, std::move(bundle));
+    });
 }
 
 void RulesTables::read_civs() {

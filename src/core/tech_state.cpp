@@ -129,22 +129,22 @@ void TechState::add(int tech) {
     if (_researched_set.insert(tech).second) _researched.push_back(tech);
 }
 
-void TechState::research(int tech) {
+bool TechState::take(int tech) {
     const TechRow* row = _rules->tech(tech);
-    if (!row || is_researched(tech)) return;
+    if (!row || is_researched(tech)) return false;
     add(tech);
     apply_bundle(row->effect);
+    return true;
+}
+
+void TechState::research(int tech) {
+    if (!take(tech)) return;
     ++_generation;
     free_pass();
 }
 
 void TechState::restore(const std::vector<int>& techs) {
-    for (int tech : techs) {
-        const TechRow* row = _rules->tech(tech);
-        if (!row || is_researched(tech)) continue;
-        add(tech);
-        apply_bundle(row->effect);
-    }
+    for (int tech : techs) take(tech);
     ++_generation;
     free_pass();
 }
@@ -185,8 +185,7 @@ void TechState::free_pass() {
             } else if (!prereqs_met(t)) {
                 continue;
             }
-            add(t.id);
-            apply_bundle(t.effect);
+            take(t.id);
             ++_generation;
             took = true;
         }

@@ -104,6 +104,9 @@ public:
 
 private:
     void add(int tech);
+    // Adds a technology the rules hold and applies its bundle; false when
+    // it is unknown or already researched.
+    bool take(int tech);
     void apply_bundle(int bundle);
     void apply(const RulesTables::Effect& e);
     void change_units(const RulesTables::Effect& e, int mode);
