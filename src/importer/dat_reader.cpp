@@ -230,8 +230,13 @@ private:
     bool read_list(const Op& op, std::size_t base, JsonValue* rec, bool unique, int depth) {
         uint64_t n = 0;
         if (!count_of(op.count, base, n)) return false;
+        // A copy: element scopes pushed below may move the slots.
+        std::vector<double> table;
         const std::vector<double>* off = nullptr;
-        if (!op.off_name.empty()) off = op.off_slot < 0 ? nullptr : &_slots[base + static_cast<std::size_t>(op.off_slot)].list;
+        if (op.off_slot >= 0) {
+            table = _slots[base + static_cast<std::size_t>(op.off_slot)].list;
+            off = &table;
+        }
         // Elements past the offsets table (or with none) are present; each
         // present one takes at least elem_min bytes, so the count is checked
         // against the data before anything is reserved.

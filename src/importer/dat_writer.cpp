@@ -439,7 +439,10 @@ private:
         uint64_t have = list ? list->size() : 0;
         if (have > n)
             return fail(&here, "has " + std::to_string(have) + " elements, the layout holds " + std::to_string(n));
-        const std::vector<double>* off = op.off_slot >= 0 ? &slot(base, op.off_slot).list : nullptr;
+        // A copy: element scopes pushed below may move the slots.
+        std::vector<double> table;
+        if (op.off_slot >= 0) table = slot(base, op.off_slot).list;
+        const std::vector<double>* off = op.off_slot >= 0 ? &table : nullptr;
         for (uint64_t k = 0; k < n; ++k) {
             Ctx at{&ctx, op.name, static_cast<int64_t>(k)};
             const JsonValue* e = k < have && !(*list)[k].is_null() ? &(*list)[k] : nullptr;

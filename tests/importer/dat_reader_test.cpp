@@ -212,6 +212,30 @@ TEST(DatReader, ListsWithOffsetsPassAndOwnScopes) {
     EXPECT_FALSE(out.contains("dropped"));
 }
 
+TEST(DatReader, OffsetsTablesSurviveWideElementScopes) {
+    // Elements whose scopes hold hundreds of passed fields: pushing them must
+    // not invalidate the offsets table being walked (checked under ASan).
+    std::string pass, uses;
+    for (int k = 0; k < 300; ++k) {
+        pass += (k ? ", " : "") + std::string("\"x") + std::to_string(k) + "\"";
+        uses += R"({"k": "p", "n": "v)" + std::to_string(k) + R"(", "t": "uint8_t", "c": "x)" + std::to_string(k) +
+                R"(", "a": 2}, )";
+    }
+    std::string schema = R"({"root": "r", "classes": {"r": [
+        {"k": "p", "n": "n", "t": "uint8_t", "a": 1},
+        {"k": "p", "n": "offs", "t": "int32_t", "c": "n", "a": 1},
+        {"k": "sub", "n": "items", "c": "item", "len": "n", "off": "offs", "pass": [)" + pass + R"(], "a": 2}
+    ], "item": [)" + uses + R"({"k": "sub", "n": "inner", "c": "inner", "len": 1, "off": "x0", "a": 2}],
+       "inner": [{"k": "p", "n": "w", "t": "uint8_t", "a": 2}]}})";
+    auto data = Bytes().u8(3).u32(1).u32(0).u32(1).u8(7).u8(8).get();
+    JsonValue out = read_with(schema, data);
+    ASSERT_FALSE(empty_record(out));
+    ASSERT_EQ(out["items"].size(), 2u);
+    EXPECT_EQ(out["items"][1]["inner"], JsonValue::parse(R"([{"w": 8}])"));
+    auto bytes = DatWriter::from_text(schema).write(out);
+    ASSERT_TRUE(bytes);
+}
+
 TEST(DatReader, MultiChoosesClassesByTag) {
     const char* schema = R"({"root": "r", "classes": {"r": [
         {"k": "p", "n": "n", "t": "uint16_t", "a": 1},
