@@ -225,6 +225,7 @@ SampleContent SampleContent::make(Scale scale) {
         civ.resources[32] = 200;  // population limit
         c.civs.push_back(std::move(civ));
     }
+    c.civs[14].record_name = "Españoles";
     c.units = SampleUnits::make(scale);
     SampleTechs::make(c, scale);
     SampleGraphics::make(c);

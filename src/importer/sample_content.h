@@ -172,6 +172,7 @@ public:
 
     struct Civ {
         std::string name;
+        std::string record_name;  // the rules file's own name when it differs (Latin-1)
         int style = 0;
         int tech_tree = -1;
         int team_bonus = -1;
