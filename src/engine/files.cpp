@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -94,7 +95,43 @@ void sync_dir(const fs::path& dir) {
     }
 }
 
-// True when path lies inside root, both already canonical.
+// Where path really leads: every existing symlink along it is followed,
+// dangling ones too (a write through one would land at its target), and
+// ".." is applied after the links before it. Empty on a link loop.
+std::optional<fs::path> resolve(const fs::path& path) {
+    constexpr int MAX_LINKS = 40;
+    std::error_code ec;
+    const fs::path abs = fs::absolute(path, ec);
+    if (ec) return std::nullopt;
+    std::vector<fs::path> pending(abs.begin(), abs.end());
+    std::reverse(pending.begin(), pending.end());
+    fs::path resolved = "/";
+    int links = 0;
+    while (!pending.empty()) {
+        const fs::path part = std::move(pending.back());
+        pending.pop_back();
+        if (part.empty() || part == "/" || part == ".") continue;
+        if (part == "..") {
+            resolved = resolved.parent_path();
+            continue;
+        }
+        fs::path next = resolved / part;
+        if (fs::is_symlink(fs::symlink_status(next, ec))) {
+            if (++links > MAX_LINKS) return std::nullopt;
+            const fs::path target = fs::read_symlink(next, ec);
+            if (ec) return std::nullopt;
+            if (target.is_absolute()) resolved = "/";
+            const std::size_t keep = pending.size();
+            pending.insert(pending.end(), target.begin(), target.end());
+            std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(keep), pending.end());
+            continue;
+        }
+        resolved = std::move(next);
+    }
+    return resolved;
+}
+
+// True when path lies inside root, both already resolved.
 bool inside(const fs::path& root, const fs::path& path) {
     auto r = root.begin();
     auto p = path.begin();
@@ -190,11 +227,9 @@ std::optional<fs::path> Files::confine(const fs::path& root, std::string_view re
     if (rel.empty()) return std::nullopt;
     const fs::path result = root / rel;
     // Existing symlinks along the way must stay inside root.
-    std::error_code ec;
-    const fs::path real_root = fs::weakly_canonical(root, ec);
-    if (ec) return std::nullopt;
-    const fs::path real = fs::weakly_canonical(result, ec);
-    if (ec || !inside(real_root, real)) return std::nullopt;
+    const auto real_root = resolve(root);
+    const auto real = resolve(result);
+    if (!real_root || !real || !inside(*real_root, *real)) return std::nullopt;
     return result;
 }
 

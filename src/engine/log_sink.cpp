@@ -32,8 +32,9 @@ const char* level_name(LogLevel level) {
 }  // namespace
 
 LogSink& LogSink::instance() {
-    static LogSink sink;
-    return sink;
+    // Never destroyed, so code running in static destructors can still log.
+    static LogSink* sink = new LogSink;
+    return *sink;
 }
 
 int LogSink::add_listener(Listener listener) {
