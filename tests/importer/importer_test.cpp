@@ -1,7 +1,6 @@
 #include "importer/importer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,27 +13,14 @@
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log_sink.h"
+#include "../engine/temp_dir.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "quill-import-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) _path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& path() const { return _path; }
-
-private:
-    fs::path _path;
-};
+using test::TempDir;
 
 void touch(const fs::path& p, const std::string& content = "") {
     fs::create_directories(p.parent_path());

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "../engine/temp_dir.h"
+
 namespace quill {
 namespace {
 
@@ -34,17 +36,9 @@ Outcome run_tool(const std::string& args) {
 
 class ImportDatTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "quill-tool-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        _tmp = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(_tmp, ec);
-    }
     std::string quoted(const fs::path& p) const { return "'" + p.string() + "'"; }
-    fs::path _tmp;
+    test::TempDir _dir;
+    fs::path _tmp = _dir.path();
 };
 
 TEST_F(ImportDatTool, FailsClearlyWithoutAGameOrWithMissingFiles) {
