@@ -427,7 +427,7 @@ void Importer::run() {
 
 void Importer::run_stages() {
     _store = store_dir();
-    if (_store.empty() || _source.empty()) {
+    if (_store.empty() || (_disc && _source.empty())) {
         fail("The app's private storage could not be found");
         return;
     }
