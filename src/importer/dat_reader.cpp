@@ -7,6 +7,7 @@
 #include "engine/byte_reader.h"
 #include "engine/format.h"
 #include "engine/log_sink.h"
+#include "importer/dat_scope.h"
 
 namespace quill {
 
@@ -17,13 +18,6 @@ using Kind = DatSchema::Kind;
 using Type = DatSchema::Type;
 using CountKind = DatSchema::CountKind;
 using Store = DatSchema::Store;
-
-// A scope entry: the raw value of a field something refers to; counted
-// fields keep their elements for offsets tables.
-struct Slot {
-    double value = 0;
-    std::vector<double> list;
-};
 
 struct Raw {
     int64_t i = 0;
@@ -86,14 +80,11 @@ inline void put(JsonValue& rec, bool unique, const std::string& key, JsonValue&&
 class Run {
 public:
     Run(const DatSchema& schema, std::span<const uint8_t> data)
-        : _schema(schema), _r(data), _budget(data.size() * 16 + 65536) {
-        _slots.reserve(256);
-    }
+        : _schema(schema), _r(data), _budget(data.size() * 16 + 65536) {}
 
     bool read_root(JsonValue& out) {
         int root = _schema.root();
-        push_scope(root);
-        return read_class(root, 0, &out, 0);
+        return read_class(root, _scope.push(_schema.cls(root)), &out, 0);
     }
 
     std::size_t pos() const { return _r.pos(); }
@@ -105,34 +96,8 @@ private:
         return false;
     }
 
-    std::size_t push_scope(int cls) {
-        std::size_t base = _slots.size();
-        _slots.resize(base + _schema.cls(cls).slot_names.size());
-        return base;
-    }
-    void pop_scope(std::size_t base) { _slots.resize(base); }
-
-    // A count from the current scope; negative, fractional-free garbage and
-    // non-finite values fail rather than wrap.
     bool count_of(const DatSchema::Count& c, std::size_t base, uint64_t& n) {
-        switch (c.kind) {
-            case CountKind::None: n = 1; return true;
-            case CountKind::Fixed: n = c.fixed; return true;
-            case CountKind::If:
-                if (c.flag_slot < 0 || _slots[base + static_cast<std::size_t>(c.flag_slot)].value == 0) {
-                    n = 0;
-                    return true;
-                }
-                [[fallthrough]];
-            case CountKind::Field: {
-                double v = c.slot < 0 ? 0 : _slots[base + static_cast<std::size_t>(c.slot)].value;
-                if (!std::isfinite(v) || v < 0) return fail("negative count");
-                if (v > static_cast<double>(UINT32_MAX)) return fail("count too large");
-                n = static_cast<uint64_t>(v);
-                return true;
-            }
-        }
-        return false;
+        return _scope.count(c, base, n) || fail("bad count");
     }
 
     bool read_prim(const Op& op, std::size_t base, JsonValue* rec, bool unique) {
@@ -145,7 +110,7 @@ private:
             if (!_r.ok()) return fail("read past the end");
             double d = v.as_double();
             _last = d;
-            if (op.slot >= 0) _slots[base + static_cast<std::size_t>(op.slot)].value = d;
+            if (op.slot >= 0) _scope.at(base, op.slot).value = d;
             if (rec && op.out) put(*rec, unique, op.name, stored(op, v, d));
             return true;
         }
@@ -156,7 +121,7 @@ private:
         if (op.text) {
             auto span = _r.bytes(bytes);
             if (rec && op.out) put(*rec, unique, op.name, JsonValue(latin1_text(span)));
-            if (op.slot >= 0) _slots[base + static_cast<std::size_t>(op.slot)].value = 0;
+            if (op.slot >= 0) _scope.at(base, op.slot).value = 0;
             return true;
         }
         bool keep = op.slot >= 0;
@@ -169,7 +134,7 @@ private:
         if (emit) arr.get_ref<JsonValue::array_t&>().reserve(static_cast<std::size_t>(n));
         std::vector<double>* list = nullptr;
         if (keep) {
-            auto& s = _slots[base + static_cast<std::size_t>(op.slot)];
+            auto& s = _scope.at(base, op.slot);
             s.value = 0;
             list = &s.list;
             list->clear();
@@ -212,9 +177,9 @@ private:
     bool read_element(const Op& op, const DatSchema::Choice& ch, std::size_t base, int64_t tag, JsonValue* out,
                       int depth) {
         if (ch.cls < 0) return fail("unknown class");
-        std::size_t child = push_scope(ch.cls);
-        for (const auto& [from, to] : ch.pass) _slots[child + static_cast<std::size_t>(to)] = _slots[base + static_cast<std::size_t>(from)];
-        if (ch.tag_slot >= 0) _slots[child + static_cast<std::size_t>(ch.tag_slot)].value = static_cast<double>(tag);
+        std::size_t child = _scope.push(_schema.cls(ch.cls));
+        _scope.pass(ch, base, child);
+        if (ch.tag_slot >= 0) _scope.at(child, ch.tag_slot).value = static_cast<double>(tag);
         if (out) {
             *out = JsonValue::object();
             out->get_ref<JsonValue::object_t&>().reserve(_schema.cls(ch.cls).out_fields);
@@ -223,15 +188,20 @@ private:
             }
         }
         bool ok = read_class(ch.cls, child, out, depth + 1);
-        pop_scope(child);
+        _scope.pop(child);
         return ok;
     }
 
     bool read_list(const Op& op, std::size_t base, JsonValue* rec, bool unique, int depth) {
         uint64_t n = 0;
         if (!count_of(op.count, base, n)) return false;
+        // A copy: element scopes pushed below may move the slots.
+        std::vector<double> table;
         const std::vector<double>* off = nullptr;
-        if (!op.off_name.empty()) off = op.off_slot < 0 ? nullptr : &_slots[base + static_cast<std::size_t>(op.off_slot)].list;
+        if (op.off_slot >= 0) {
+            table = _scope.at(base, op.off_slot).list;
+            off = &table;
+        }
         // Elements past the offsets table (or with none) are present; each
         // present one takes at least elem_min bytes, so the count is checked
         // against the data before anything is reserved.
@@ -256,9 +226,9 @@ private:
                 ch = choose(op, tag);
                 if (!ch) return fail("unmapped tag");
             }
-            JsonValue elem;
-            if (!read_element(op, *ch, base, tag, emit ? &elem : nullptr, depth)) return false;
-            if (emit) arr.push_back(std::move(elem));
+            JsonValue* elem = nullptr;
+            if (emit) elem = &arr.get_ref<JsonValue::array_t&>().emplace_back();
+            if (!read_element(op, *ch, base, tag, elem, depth)) return false;
         }
         if (emit) put(*rec, unique, op.name, std::move(arr));
         return true;
@@ -308,7 +278,7 @@ private:
 
     const DatSchema& _schema;
     ByteReader _r;
-    std::vector<Slot> _slots;
+    DatScope _scope;
     uint64_t _budget;
     const char* _why = nullptr;
     double _last = 0;  // the last single value read, for abort0
@@ -333,7 +303,10 @@ DatReader DatReader::from_text(std::string_view schema_text) {
 }
 
 JsonValue DatReader::read(std::span<const uint8_t> data) const {
-    if (!_schema) return JsonValue::object();
+    if (!_schema) {
+        log_error(_error.empty() ? "dat layout not loaded" : _error);
+        return JsonValue::object();
+    }
     JsonValue out = JsonValue::object();
     out.get_ref<JsonValue::object_t&>().reserve(_schema->cls(_schema->root()).out_fields);
     Run run(*_schema, data);

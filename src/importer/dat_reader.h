@@ -33,7 +33,7 @@ public:
     // The root record, or an empty object on failure. Thread-safe.
     JsonValue read(std::span<const uint8_t> data) const;
 
-    static constexpr int MAX_DEPTH = 64;
+    static constexpr int MAX_DEPTH = DatSchema::MAX_NESTING;
 
 private:
     std::shared_ptr<const DatSchema> _schema;

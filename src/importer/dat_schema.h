@@ -92,6 +92,8 @@ public:
     static std::shared_ptr<const DatSchema> load_default(std::string* error = nullptr);
 
     static constexpr int MAX_INCLUDE_DEPTH = 32;
+    // Records within records (groups and lists) that a file may nest.
+    static constexpr int MAX_NESTING = 64;
 
     int root() const { return _root; }
     const std::vector<Class>& classes() const { return _classes; }

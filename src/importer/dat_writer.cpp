@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/utf8.h"
+#include "importer/dat_scope.h"
 
 namespace quill {
 
@@ -21,11 +22,6 @@ using Store = DatSchema::Store;
 struct Use {
     enum What : uint8_t { Count, Flag, Off, Pass } what;
     uint32_t op;
-};
-
-struct Slot {
-    double value = 0;
-    std::vector<double> list;
 };
 
 // Where in the tree a value sits, for error messages.
@@ -104,11 +100,8 @@ public:
     bool write_root(const JsonValue& tree) {
         if (!tree.is_object() && !tree.is_null()) return fail(nullptr, "the tree is not an object");
         int root = _s.root();
-        std::size_t base = push_scope(root);
         Ctx ctx;
-        bool ok = write_class(root, base, &tree, ctx, 0);
-        pop_scope(base);
-        return ok;
+        return write_class(root, _scope.push(_s.cls(root)), &tree, ctx, 0);
     }
 
     std::vector<uint8_t>& bytes() { return _out; }
@@ -120,13 +113,7 @@ private:
         return false;
     }
 
-    std::size_t push_scope(int cls) {
-        std::size_t base = _slots.size();
-        _slots.resize(base + _s.cls(cls).slot_names.size());
-        return base;
-    }
-    void pop_scope(std::size_t base) { _slots.resize(base); }
-    Slot& slot(std::size_t base, int s) { return _slots[base + static_cast<std::size_t>(s)]; }
+    DatScope::Slot& slot(std::size_t base, int s) { return _scope.at(base, s); }
 
     void put_le(uint64_t v, unsigned width) {
         for (unsigned k = 0; k < width; ++k) _out.push_back(static_cast<uint8_t>(v >> (8 * k)));
@@ -173,36 +160,20 @@ private:
             case Type::Float: break;
         }
         if (!(d >= lo && d <= hi) || std::floor(d) != d) {
-            return fail(&ctx, Format_number(d) + " does not fit the field's type");
+            return fail(&ctx, format_number(d) + " does not fit the field's type");
         }
         auto iv = static_cast<int64_t>(d);
         put_le(static_cast<uint64_t>(iv), DatSchema::width_of(t));
         return true;
     }
 
-    static std::string Format_number(double d) {
+    static std::string format_number(double d) {
         if (std::floor(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<int64_t>(d));
         return std::to_string(d);
     }
 
     bool count_of(const DatSchema::Count& c, std::size_t base, uint64_t& n, const Ctx& ctx) {
-        switch (c.kind) {
-            case CountKind::None: n = 1; return true;
-            case CountKind::Fixed: n = c.fixed; return true;
-            case CountKind::If:
-                if (c.flag_slot < 0 || slot(base, c.flag_slot).value == 0) {
-                    n = 0;
-                    return true;
-                }
-                [[fallthrough]];
-            case CountKind::Field: {
-                double v = c.slot < 0 ? 0 : slot(base, c.slot).value;
-                if (!(v >= 0) || v > 4294967295.0) return fail(&ctx, "bad count");
-                n = static_cast<uint64_t>(v);
-                return true;
-            }
-        }
-        return false;
+        return _scope.count(c, base, n) || fail(&ctx, "bad count");
     }
 
     static uint64_t length_of(const Op& op, const JsonValue& v, bool& known) {
@@ -239,7 +210,7 @@ private:
 
     // Works out a count or flag from what refers to it in the record.
     bool derive(int cls, int s, const View& rec, Derived& d, const Ctx& ctx, int depth) {
-        if (depth > DatReader_MAX_DEPTH) return true;
+        if (depth > DatSchema::MAX_NESTING) return true;
         const auto& c = _s.cls(cls);
         const auto& uses = _plan.uses[static_cast<std::size_t>(cls)][static_cast<std::size_t>(s)];
         for (const Use& u : uses) {
@@ -293,8 +264,6 @@ private:
         return true;
     }
 
-    static constexpr int DatReader_MAX_DEPTH = 64;
-
     bool write_single(int cls, std::size_t i, std::size_t base, const View& rec, const Ctx& ctx) {
         const auto& c = _s.cls(cls);
         const Op& op = c.ops[i];
@@ -310,7 +279,7 @@ private:
             if (has_explicit) explicit_v = given->get<double>();
             if (d.has_count) {
                 if (has_explicit && explicit_v != static_cast<double>(d.count))
-                    return fail(&here, "is " + Format_number(explicit_v) + " but its list has " +
+                    return fail(&here, "is " + format_number(explicit_v) + " but its list has " +
                                            std::to_string(d.count) + " elements");
                 derived_value = d.count;
                 use = &derived_value;
@@ -424,11 +393,11 @@ private:
     bool write_element(const DatSchema::Choice& ch, std::size_t base, const JsonValue* elem, const Ctx& ctx,
                        int depth, double tag) {
         if (ch.cls < 0) return fail(&ctx, "unknown class");
-        std::size_t child = push_scope(ch.cls);
-        for (const auto& [from, to] : ch.pass) slot(child, to) = slot(base, from);
+        std::size_t child = _scope.push(_s.cls(ch.cls));
+        _scope.pass(ch, base, child);
         if (ch.tag_slot >= 0) slot(child, ch.tag_slot).value = tag;
         bool ok = write_class(ch.cls, child, elem, ctx, depth + 1);
-        pop_scope(child);
+        _scope.pop(child);
         return ok;
     }
 
@@ -441,7 +410,10 @@ private:
         uint64_t have = list ? list->size() : 0;
         if (have > n)
             return fail(&here, "has " + std::to_string(have) + " elements, the layout holds " + std::to_string(n));
-        const std::vector<double>* off = op.off_slot >= 0 ? &slot(base, op.off_slot).list : nullptr;
+        // A copy: element scopes pushed below may move the slots.
+        std::vector<double> table;
+        if (op.off_slot >= 0) table = slot(base, op.off_slot).list;
+        const std::vector<double>* off = op.off_slot >= 0 ? &table : nullptr;
         for (uint64_t k = 0; k < n; ++k) {
             Ctx at{&ctx, op.name, static_cast<int64_t>(k)};
             const JsonValue* e = k < have && !(*list)[k].is_null() ? &(*list)[k] : nullptr;
@@ -465,7 +437,7 @@ private:
     }
 
     bool write_class(int cls, std::size_t base, const JsonValue* rec_json, const Ctx& ctx, int depth) {
-        if (depth > DatReader_MAX_DEPTH) return fail(&ctx, "nesting too deep");
+        if (depth > DatSchema::MAX_NESTING) return fail(&ctx, "nesting too deep");
         if (rec_json && !rec_json->is_null() && !rec_json->is_object()) return fail(&ctx, "expected a record");
         View rec(rec_json);
         const auto& ops = _s.cls(cls).ops;
@@ -502,7 +474,7 @@ private:
     const DatSchema& _s;
     const DatWriter::Plan& _plan;
     std::vector<uint8_t> _out;
-    std::vector<Slot> _slots;
+    DatScope _scope;
     std::string _error;
     double _last = 0;
 };

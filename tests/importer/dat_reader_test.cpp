@@ -68,6 +68,15 @@ JsonValue read_with(std::string_view schema, const std::vector<uint8_t>& data) {
 
 bool empty_record(const JsonValue& v) { return v.is_null() || (v.is_object() && v.empty()); }
 
+// DatWriter gives back the bytes DatReader read (files without absent elements).
+void expect_writes_back(std::string_view schema, const std::vector<uint8_t>& data) {
+    JsonValue tree = read_with(schema, data);
+    std::string error;
+    auto bytes = DatWriter::from_text(schema).write(tree, &error);
+    ASSERT_TRUE(bytes) << error;
+    EXPECT_EQ(*bytes, data);
+}
+
 TEST(DatReader, PrimitiveTypesSignsAndAccess) {
     const char* schema = R"({"root": "r", "classes": {"r": [
         {"k": "p", "n": "c", "t": "char", "a": 2},
@@ -126,6 +135,7 @@ TEST(DatReader, CountsFromNumbersFieldsAndConditions) {
     ASSERT_FALSE(empty_record(on));
     EXPECT_EQ(on["by_if"], JsonValue::parse("[8]"));
     EXPECT_EQ(on["tail"], 9);
+    expect_writes_back(schema, Bytes().u8(1).u8(1).u8(1).u8(2).u8(3).u8(8).u8(9).get());
 }
 
 TEST(DatReader, TextsStopAtZeroConsumeTheirCountAndKeepLatin1) {
@@ -163,6 +173,8 @@ TEST(DatReader, StoreModes) {
     EXPECT_EQ(out["ab"], JsonValue::parse("[false, true, true]"));
     EXPECT_EQ(out["g"], JsonValue::parse(R"({"v": 11})"));
     EXPECT_EQ(out["ac"], JsonValue::parse(R"([{"v": 12}])"));
+    // "b" and "ab" keep only truth: they write back as 1.
+    expect_writes_back(schema, Bytes().u16(1).u8(0).u8(2).u8(7).u8(0).u8(1).u8(1).u8(11).u8(12).get());
 }
 
 TEST(DatReader, IncludeScopesAndAbort0) {
@@ -188,6 +200,8 @@ TEST(DatReader, IncludeScopesAndAbort0) {
     ASSERT_FALSE(empty_record(present));
     EXPECT_EQ(present["extra"], 500);
     EXPECT_EQ(present["last"], 78);
+    expect_writes_back(schema, Bytes().u8(2).u8(1).u8(2).u8(0).u8(77).get());
+    expect_writes_back(schema, Bytes().u8(0).u8(1).u16(500).u8(78).get());
 }
 
 TEST(DatReader, ListsWithOffsetsPassAndOwnScopes) {
@@ -212,6 +226,30 @@ TEST(DatReader, ListsWithOffsetsPassAndOwnScopes) {
     EXPECT_FALSE(out.contains("dropped"));
 }
 
+TEST(DatReader, OffsetsTablesSurviveWideElementScopes) {
+    // Elements whose scopes hold hundreds of passed fields: pushing them must
+    // not invalidate the offsets table being walked (checked under ASan).
+    std::string pass, uses;
+    for (int k = 0; k < 300; ++k) {
+        pass += (k ? ", " : "") + std::string("\"x") + std::to_string(k) + "\"";
+        uses += R"({"k": "p", "n": "v)" + std::to_string(k) + R"(", "t": "uint8_t", "c": "x)" + std::to_string(k) +
+                R"(", "a": 2}, )";
+    }
+    std::string schema = R"({"root": "r", "classes": {"r": [
+        {"k": "p", "n": "n", "t": "uint8_t", "a": 1},
+        {"k": "p", "n": "offs", "t": "int32_t", "c": "n", "a": 1},
+        {"k": "sub", "n": "items", "c": "item", "len": "n", "off": "offs", "pass": [)" + pass + R"(], "a": 2}
+    ], "item": [)" + uses + R"({"k": "sub", "n": "inner", "c": "inner", "len": 1, "off": "x0", "a": 2}],
+       "inner": [{"k": "p", "n": "w", "t": "uint8_t", "a": 2}]}})";
+    auto data = Bytes().u8(3).u32(1).u32(0).u32(1).u8(7).u8(8).get();
+    JsonValue out = read_with(schema, data);
+    ASSERT_FALSE(empty_record(out));
+    ASSERT_EQ(out["items"].size(), 2u);
+    EXPECT_EQ(out["items"][1]["inner"], JsonValue::parse(R"([{"w": 8}])"));
+    auto bytes = DatWriter::from_text(schema).write(out);
+    ASSERT_TRUE(bytes);
+}
+
 TEST(DatReader, MultiChoosesClassesByTag) {
     const char* schema = R"({"root": "r", "classes": {"r": [
         {"k": "p", "n": "n", "t": "uint16_t", "a": 1},
@@ -222,6 +260,7 @@ TEST(DatReader, MultiChoosesClassesByTag) {
     JsonValue out = read_with(schema, Bytes().u16(2).u8(10).u8(5).u8(0xFB).u8(6).u8(7).get());
     ASSERT_FALSE(empty_record(out));
     EXPECT_EQ(out["units"], JsonValue::parse(R"([{"kind": 10, "hp": 5}, {"kind": -5, "hp": 6, "armor": 7}])"));
+    expect_writes_back(schema, Bytes().u16(2).u8(10).u8(5).u8(0xFB).u8(6).u8(7).get());
     // A tag with no class fails the whole read.
     EXPECT_TRUE(empty_record(read_with(schema, Bytes().u16(1).u8(11).u8(5).get())));
 }
