@@ -11,27 +11,56 @@ namespace quill {
 
 namespace {
 
-// A table entry is (symbol << 4) | code length. Symbols that may not occur
-// and indices no code fills hold INVALID, whose symbol is past every alphabet.
+// A table entry is a value << 4 | code length. For code lengths the value
+// is the symbol. For literals/lengths it is the literal byte, END for the
+// end of the block, or for a length LENGTH_FLAG with the extra bit count and
+// the base minus 3. For distances it is the symbol << 4 | extra bit count.
+// So the bits a symbol takes are known from its entry alone. Symbols that
+// may not occur and indices no code fills hold INVALID.
 constexpr uint16_t INVALID = 0xFFF0;
-constexpr uint32_t LITERAL_END = 256 << 4;  // entries below this are literals
-constexpr unsigned END_OF_BLOCK = 256;
-constexpr unsigned LENGTH_SYMBOLS = 286;
+constexpr unsigned LITERAL_END = 0x1000;  // entries below this are literals
+constexpr unsigned END = 0x1000;
+constexpr unsigned LENGTH_FLAG = 0x8000;
+constexpr unsigned INVALID_FROM = 0xF000;  // lit/len entries from here are invalid
 constexpr unsigned DISTANCE_SYMBOLS = 30;
 constexpr unsigned CODE_LENGTH_SYMBOLS = 19;
 
-// base | extra bits << 16
-constexpr uint32_t LENGTH_INFO[29] = {
-    3,  4,  5,  6,  7,  8,  9,  10, 11 | 1u << 16, 13 | 1u << 16, 15 | 1u << 16, 17 | 1u << 16,
-    19 | 2u << 16, 23 | 2u << 16, 27 | 2u << 16, 31 | 2u << 16, 35 | 3u << 16, 43 | 3u << 16,
-    51 | 3u << 16, 59 | 3u << 16, 67 | 4u << 16, 83 | 4u << 16, 99 | 4u << 16, 115 | 4u << 16,
-    131 | 5u << 16, 163 | 5u << 16, 195 | 5u << 16, 227 | 5u << 16, 258};
-constexpr uint32_t DISTANCE_INFO[30] = {
-    1, 2, 3, 4, 5 | 1u << 16, 7 | 1u << 16, 9 | 2u << 16, 13 | 2u << 16, 17 | 3u << 16,
-    25 | 3u << 16, 33 | 4u << 16, 49 | 4u << 16, 65 | 5u << 16, 97 | 5u << 16, 129 | 6u << 16,
-    193 | 6u << 16, 257 | 7u << 16, 385 | 7u << 16, 513 | 8u << 16, 769 | 8u << 16,
-    1025 | 9u << 16, 1537 | 9u << 16, 2049 | 10u << 16, 3073 | 10u << 16, 4097 | 11u << 16,
-    6145 | 11u << 16, 8193 | 12u << 16, 12289 | 12u << 16, 16385 | 13u << 16, 24577 | 13u << 16};
+constexpr unsigned LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr unsigned LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
+constexpr unsigned DISTANCE_BASE[DISTANCE_SYMBOLS] = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr unsigned DISTANCE_EXTRA[DISTANCE_SYMBOLS] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+                                                       6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+constexpr auto LIT_VALUES = [] {
+    std::array<uint16_t, 288> v{};
+    for (unsigned s = 0; s < 256; ++s) v[s] = static_cast<uint16_t>(s << 4);
+    v[256] = END;
+    for (unsigned s = 257; s < 286; ++s) {
+        v[s] = static_cast<uint16_t>(LENGTH_FLAG | LENGTH_EXTRA[s - 257] << 12 | (LENGTH_BASE[s - 257] - 3) << 4);
+    }
+    v[286] = v[287] = INVALID;
+    return v;
+}();
+
+constexpr auto DIST_VALUES = [] {
+    std::array<uint16_t, 32> v{};
+    for (unsigned s = 0; s < 32; ++s) {
+        v[s] = s < DISTANCE_SYMBOLS ? static_cast<uint16_t>(s << 8 | DISTANCE_EXTRA[s] << 4) : INVALID;
+    }
+    return v;
+}();
+
+constexpr auto CODE_LENGTH_VALUES = [] {
+    std::array<uint16_t, CODE_LENGTH_SYMBOLS> v{};
+    for (unsigned s = 0; s < CODE_LENGTH_SYMBOLS; ++s) v[s] = static_cast<uint16_t>(s << 4);
+    return v;
+}();
+
 constexpr uint8_t CODE_LENGTH_ORDER[CODE_LENGTH_SYMBOLS] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
 
@@ -122,8 +151,8 @@ std::vector<uint8_t> Inflate::raw(std::span<const uint8_t> data, std::size_t exp
 }
 
 Inflate::Inflate(std::span<const uint8_t> data, std::size_t expected_size, std::size_t max_output)
-    : _in(data.data()), _end(data.data() + data.size()), _sized(expected_size > 0), _max_output(max_output) {
-    if (_sized) resize_output(std::min(expected_size, max_output));
+    : _in(data.data()), _end(data.data() + data.size()), _max_output(max_output) {
+    if (expected_size > 0) resize_output(std::min(expected_size, max_output));
 }
 
 bool Inflate::run() {
@@ -167,13 +196,14 @@ uint32_t Inflate::take(unsigned n) {
     return v;
 }
 
-bool Inflate::resize_output(std::size_t size) {
+// Capacity at least doubles, so growing to exact sizes stays linear.
+void Inflate::resize_output(std::size_t size) {
     const std::size_t pos = out_pos();
+    if (size > _buf.capacity()) _buf.reserve(std::min(std::max(size, 2 * _buf.capacity()), _max_output));
     _buf.resize(size);
     _out_begin = _buf.data();
     _out = _out_begin + pos;
     _out_end = _out_begin + _buf.size();
-    return true;
 }
 
 bool Inflate::stored_block() {
@@ -188,8 +218,11 @@ bool Inflate::stored_block() {
     const std::size_t len = static_cast<std::size_t>(_in[0]) | static_cast<std::size_t>(_in[1]) << 8;
     _in += 4;  // NLEN is not checked
     if (static_cast<std::size_t>(_end - _in) < len) return false;
+    // Grows to exactly the needed size but never shrinks: shrinking here and
+    // doubling again at the next literal would refill the buffer on every
+    // stored block.
     const std::size_t needed = out_pos() + len;
-    if (!_sized || needed > _buf.size()) {
+    if (needed > _buf.size()) {
         if (needed > _max_output) return false;
         resize_output(needed);
     }
@@ -208,8 +241,8 @@ bool Inflate::fixed_block() {
         std::fill(lengths + 280, lengths + 288, 8);
         uint8_t dist_lengths[DISTANCE_SYMBOLS];
         std::fill(dist_lengths, dist_lengths + DISTANCE_SYMBOLS, 5);
-        build_table(lengths, 288, LENGTH_SYMBOLS, _fixed_lit.data(), _fixed_lit_bits);
-        build_table(dist_lengths, DISTANCE_SYMBOLS, DISTANCE_SYMBOLS, _fixed_dist.data(), _fixed_dist_bits);
+        build_table(lengths, 288, LIT_VALUES.data(), _fixed_lit.data(), _fixed_lit_bits);
+        build_table(dist_lengths, DISTANCE_SYMBOLS, DIST_VALUES.data(), _fixed_dist.data(), _fixed_dist_bits);
         _fixed_built = true;
     }
     return huffman_block(_fixed_lit.data(), _fixed_lit_bits, _fixed_dist.data(), _fixed_dist_bits);
@@ -228,7 +261,7 @@ bool Inflate::dynamic_block() {
     }
     uint16_t cl_table[1 << 7];
     unsigned cl_bits = 0;
-    if (!build_table(cl_lengths, CODE_LENGTH_SYMBOLS, CODE_LENGTH_SYMBOLS, cl_table, cl_bits)) return false;
+    if (!build_table(cl_lengths, CODE_LENGTH_SYMBOLS, CODE_LENGTH_VALUES.data(), cl_table, cl_bits)) return false;
     const uint64_t cl_mask = (uint64_t(1) << cl_bits) - 1;
 
     uint8_t lengths[32 + 288];
@@ -266,8 +299,8 @@ bool Inflate::dynamic_block() {
     }
     unsigned lit_bits = 0;
     unsigned dist_bits = 0;
-    if (!build_table(lengths, hlit, LENGTH_SYMBOLS, _lit.get(), lit_bits)) return false;
-    if (!build_table(lengths + hlit, hdist, DISTANCE_SYMBOLS, _dist.get(), dist_bits)) return false;
+    if (!build_table(lengths, hlit, LIT_VALUES.data(), _lit.get(), lit_bits)) return false;
+    if (!build_table(lengths + hlit, hdist, DIST_VALUES.data(), _dist.get(), dist_bits)) return false;
     return huffman_block(_lit.get(), lit_bits, _dist.get(), dist_bits);
 }
 
@@ -275,7 +308,7 @@ bool Inflate::dynamic_block() {
 // l-bit code reversed holds that symbol. Built by doubling: the table for
 // codes up to l bits is copied to fill the one for l + 1 bits. An
 // over-subscribed code cannot be a prefix code and is refused.
-bool Inflate::build_table(const uint8_t* lengths, unsigned count, unsigned valid, uint16_t* table,
+bool Inflate::build_table(const uint8_t* lengths, unsigned count, const uint16_t* values, uint16_t* table,
                           unsigned& bits) {
     unsigned counts[MAX_CODE_BITS + 1] = {};
     for (unsigned s = 0; s < count; ++s) ++counts[lengths[s]];
@@ -304,7 +337,7 @@ bool Inflate::build_table(const uint8_t* lengths, unsigned count, unsigned valid
         if (l > 1) std::memcpy(table + half, table, half * sizeof(uint16_t));
         for (unsigned j = 0; j < counts[l]; ++j, ++code) {
             const unsigned s = sorted[k++];
-            table[reverse_bits(code, l)] = s < valid ? static_cast<uint16_t>(s << 4 | l) : INVALID;
+            table[reverse_bits(code, l)] = static_cast<uint16_t>(values[s] | l);
         }
         code <<= 1;
     }
@@ -317,32 +350,28 @@ bool Inflate::huffman_block(const uint16_t* lit, unsigned lit_bits, const uint16
     const uint64_t dist_mask = (uint64_t(1) << dist_bits) - 1;
     for (;;) {
         const int fast = fast_loop(lit, lit_bits, dist, dist_bits);
-        if (fast > 0) return !consumed_past_end();
+        if (fast > 0) return true;
         if (fast < 0) return false;
 
         // Near either end: one symbol at a time, every access checked.
         if (!refill()) return false;
         const unsigned e = lit[_bits & lit_mask];
-        unsigned sym = e >> 4;
-        if (sym >= LENGTH_SYMBOLS) return false;
+        if (e >= INVALID_FROM) return false;
         take(e & 15);
-        if (sym < END_OF_BLOCK) {
+        if (e < LITERAL_END) {
             if (_out == _out_end) {
                 if (out_pos() >= _max_output) return false;
                 resize_output(std::min(std::max<std::size_t>(2 * _buf.size(), 1024), _max_output));
             }
-            *_out++ = static_cast<uint8_t>(sym);
+            *_out++ = static_cast<uint8_t>(e >> 4);
             continue;
         }
-        if (sym == END_OF_BLOCK) return !consumed_past_end();
-        uint32_t info = LENGTH_INFO[sym - 257];
-        const std::size_t length = (info & 0xFFFF) + take(info >> 16);
+        if (e < LENGTH_FLAG) return true;  // end of block; bits past the end are caught by the caller
+        const std::size_t length = 3 + ((e >> 4) & 0xFF) + take((e >> 12) & 7);
         const unsigned de = dist[_bits & dist_mask];
-        sym = de >> 4;
-        if (sym >= DISTANCE_SYMBOLS) return false;
+        if ((de >> 8) >= DISTANCE_SYMBOLS) return false;
         take(de & 15);
-        info = DISTANCE_INFO[sym];
-        const std::size_t distance = (info & 0xFFFF) + take(info >> 16);
+        const std::size_t distance = DISTANCE_BASE[de >> 8] + take((de >> 4) & 15);
         if (distance > out_pos()) return false;
         if (static_cast<std::size_t>(_out_end - _out) < length) {
             const std::size_t needed = out_pos() + length;
@@ -360,15 +389,18 @@ bool Inflate::huffman_block(const uint16_t* lit, unsigned lit_bits, const uint16
 // Returns 1 at the end of the block, -1 on an invalid stream, 0 when it
 // leaves the rest to the checked path.
 int Inflate::fast_loop(const uint16_t* lit, unsigned lit_bits, const uint16_t* dist, unsigned dist_bits) {
+    if (static_cast<std::size_t>(_end - _in) < 8 || static_cast<std::size_t>(_out_end - _out) < FAST_OUT_ROOM) return 0;
     const uint64_t lit_mask = (uint64_t(1) << lit_bits) - 1;
     const uint64_t dist_mask = (uint64_t(1) << dist_bits) - 1;
+    const uint8_t* const in_last = _end - 8;
+    uint8_t* const out_last = _out_end - FAST_OUT_ROOM;
+    const uint8_t* const out_begin = _out_begin;
     uint64_t bits = _bits;
     unsigned count = _count;
     const uint8_t* in = _in;
     uint8_t* out = _out;
-    const uint8_t* const out_begin = _out_begin;
     int status = 0;
-    while (static_cast<std::size_t>(_end - in) >= 8 && static_cast<std::size_t>(_out_end - out) >= FAST_OUT_ROOM) {
+    while (in <= in_last && out <= out_last) {
         // Whole bytes up to 56..63 bits; bits above the count are the
         // following input bits, so or-ing them in again changes nothing.
         bits |= load64(in) << count;
@@ -395,36 +427,33 @@ int Inflate::fast_loop(const uint16_t* lit, unsigned lit_bits, const uint16_t* d
             }
             continue;
         }
-        unsigned sym = e >> 4;
-        if (sym >= LENGTH_SYMBOLS) {
+        if (e >= INVALID_FROM) {
             status = -1;
             break;
         }
-        bits >>= e & 15;
-        count -= e & 15;
-        if (sym == END_OF_BLOCK) {
+        if (e < LENGTH_FLAG) {
+            bits >>= e & 15;
+            count -= e & 15;
             status = 1;
             break;
         }
-        // 15 + 5 + 15 + 13 bits: a whole match from one refill.
-        uint32_t info = LENGTH_INFO[sym - 257];
-        unsigned extra = info >> 16;
-        const std::size_t length = (info & 0xFFFF) + (bits & ((uint64_t(1) << extra) - 1));
-        bits >>= extra;
-        count -= extra;
+        // 15 + 5 + 15 + 13 bits: a whole match from one refill. Code and
+        // extra bits are taken in one shift each.
+        unsigned code_bits = e & 15;
+        unsigned extra = (e >> 12) & 7;
+        const std::size_t length = 3 + ((e >> 4) & 0xFF) + ((bits >> code_bits) & ((uint64_t(1) << extra) - 1));
+        bits >>= code_bits + extra;
+        count -= code_bits + extra;
         e = dist[bits & dist_mask];
-        sym = e >> 4;
-        if (sym >= DISTANCE_SYMBOLS) {
+        if ((e >> 8) >= DISTANCE_SYMBOLS) {
             status = -1;
             break;
         }
-        bits >>= e & 15;
-        count -= e & 15;
-        info = DISTANCE_INFO[sym];
-        extra = info >> 16;
-        const std::size_t distance = (info & 0xFFFF) + (bits & ((uint64_t(1) << extra) - 1));
-        bits >>= extra;
-        count -= extra;
+        code_bits = e & 15;
+        extra = (e >> 4) & 15;
+        const std::size_t distance = DISTANCE_BASE[e >> 8] + ((bits >> code_bits) & ((uint64_t(1) << extra) - 1));
+        bits >>= code_bits + extra;
+        count -= code_bits + extra;
         if (distance > static_cast<std::size_t>(out - out_begin)) {
             status = -1;
             break;

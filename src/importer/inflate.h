@@ -38,10 +38,10 @@ private:
     bool huffman_block(const uint16_t* lit, unsigned lit_bits, const uint16_t* dist, unsigned dist_bits);
     int fast_loop(const uint16_t* lit, unsigned lit_bits, const uint16_t* dist, unsigned dist_bits);
 
-    static bool build_table(const uint8_t* lengths, unsigned count, unsigned valid, uint16_t* table,
+    static bool build_table(const uint8_t* lengths, unsigned count, const uint16_t* values, uint16_t* table,
                             unsigned& bits);
 
-    bool resize_output(std::size_t size);
+    void resize_output(std::size_t size);
     std::size_t out_pos() const { return static_cast<std::size_t>(_out - _out_begin); }
 
     const uint8_t* _in;
@@ -54,7 +54,6 @@ private:
     uint8_t* _out_begin = nullptr;
     uint8_t* _out = nullptr;
     uint8_t* _out_end = nullptr;
-    bool _sized;
     std::size_t _max_output;
 
     std::unique_ptr<uint16_t[]> _lit;

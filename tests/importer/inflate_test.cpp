@@ -213,7 +213,7 @@ std::vector<Case> hand_cases() {
             {18, 19 - 11},   // 237..255
             {2, 0},          // 256: 2 bits
             {1, 0},          // distance 0: 1 bit
-            {16, 3},         // repeats 1 six times, all past HLIT + HDIST = 259
+            {16, 3},         // six times 1: distance 1, then five past HLIT + HDIST = 259
         };
         BitWriter w;
         w.dynamic_header(true, 257, 2, cl, seq);
@@ -245,6 +245,15 @@ std::vector<Case> hand_cases() {
                  std::nullopt});
     c.push_back({"distance before the start",
                  BitWriter().header(true, 1).fixed_text("a").fixed_match(3, 2).fixed(256).done(), std::nullopt});
+    // Long enough for the word-sized path: the first byte is the farthest reach.
+    c.push_back({"distance to the first byte",
+                 BitWriter().header(true, 1).fixed_text(std::string(40, 'p') + "q").fixed_match(3, 41)
+                     .fixed_text(std::string(40, 'r')).fixed(256).done(),
+                 std::string(40, 'p') + "qppp" + std::string(40, 'r')});
+    c.push_back({"distance one before the first byte",
+                 BitWriter().header(true, 1).fixed_text(std::string(40, 'p') + "q").fixed_match(3, 42)
+                     .fixed_text(std::string(40, 'r')).fixed(256).done(),
+                 std::nullopt});
     c.push_back({"match with no output yet",
                  BitWriter().header(true, 1).fixed_match(3, 1).fixed(256).done(), std::nullopt});
     c.push_back({"distance far before the start",
@@ -261,8 +270,12 @@ std::vector<Case> hand_cases() {
                  BitWriter().header(true, 1).fixed_text("abcd").fixed(257).code(31, 5).fixed(256).done(),
                  std::nullopt});
     c.push_back({"repeat of the previous length with none",
-                 BitWriter().dynamic_header(true, 257, 1, {3, 3, 3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3},
-                                            {{16, 0}, {18, 127}, {18, 127}, {8, 0}})
+                 // Read as three zeros this would be a valid stream of "a".
+                 BitWriter()
+                     .dynamic_header(true, 257, 1, {0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1},
+                                     {{16, 0}, {18, 94 - 11}, {1, 0}, {18, 138 - 11}, {18, 20 - 11}, {1, 0}, {1, 0}})
+                     .code(0, 1)
+                     .code(1, 1)
                      .done(),
                  std::nullopt});
     c.push_back({"over-subscribed literal/length code", [] {
@@ -271,7 +284,7 @@ std::vector<Case> hand_cases() {
                      lens.push_back(1);                      // distance
                      BitWriter w;
                      w.dynamic_header(true, 258, 1, PLAIN_CL, plain_ops(lens));
-                     return w.code(0, 1).code(1, 1).done();
+                     return w.code(1, 1).code(0, 1).done();
                  }(),
                  std::nullopt});
     c.push_back({"over-subscribed code-length code",
@@ -614,6 +627,7 @@ Bytes zero_bomb(std::size_t matches) {
 TEST(InflateTest, OutputCap) {
     Prng rng{5};
     const Bytes random = make_input(2, 50000, rng);
+    const Bytes text = make_input(1, 50000, rng);
     const Bytes runs = make_input(0, 50000, rng);
     struct Stream {
         const char* name;
@@ -621,7 +635,7 @@ TEST(InflateTest, OutputCap) {
         std::size_t size;
     };
     const std::vector<Stream> streams = {
-        {"literals", zlib_deflate(random, 9, Z_HUFFMAN_ONLY), 50000},
+        {"literals", zlib_deflate(text, 9, Z_HUFFMAN_ONLY), 50000},
         {"matches", zlib_deflate(runs, 9, Z_DEFAULT_STRATEGY), 50000},
         {"stored", zlib_deflate(random, 0, Z_DEFAULT_STRATEGY), 50000},
         {"bomb", zero_bomb(2000), 1 + 2000 * 258},
