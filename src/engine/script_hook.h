@@ -1,0 +1,19 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/script_frame.h"
+
+namespace quill {
+
+// A command added to the script language by another module (the widget
+// commands). Both functions return an error text, empty on success.
+struct ScriptHook {
+    // At load time, on the rest of the line; may be empty to accept any.
+    std::function<std::string(std::string_view args)> check;
+    // On the command's frame; may add events to the frame.
+    std::function<std::string(std::string_view args, ScriptFrame& frame)> run;
+};
+
+}  // namespace quill

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/image.h"
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the real binary headless; returns its exit status, or -1 when it did
+// not exit normally.
+class QuillmarshRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("quill_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int run(const std::string& args) {
+        std::string cmd = std::string("'") + QUILL_BINARY_DIR + "/quillmarsh' --headless --home '" +
+                          (dir / "home").string() + "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" +
+                          (dir / "err.txt").string() + "'";
+        int raw = std::system(cmd.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string script(const std::string& text) {
+        fs::path p = dir / "script.txt";
+        std::ofstream(p) << text;
+        return "--script '" + p.string() + "'";
+    }
+    std::string err() {
+        std::ifstream in(dir / "err.txt");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(QuillmarshRun, ScriptedRunWritesAScreenshotAndExitsZero) {
+    fs::path shot = dir / "shots" / "first.png";
+    int status = run("--size 160x120 --fixed-dt 0.05 " +
+                     script("# start-up\ntap 10 10\ndrag 10 10 100 100 0.2\nkey escape\ntype hello\nwait 0.5\n"
+                            "screenshot " + shot.string() + "\nquit\n"));
+    EXPECT_EQ(status, 0) << err();
+    auto img = Image::load_png(shot.string());
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->size(), (Vec2i{160, 120}));
+}
+
+TEST_F(QuillmarshRun, FailingCommandsExitOneAndSayWhy) {
+    std::ofstream(dir / "blocker") << "x";
+    EXPECT_EQ(run("--frames 20 " + script("screenshot " + (dir / "blocker" / "a.png").string() + "\n")), 1);
+    EXPECT_NE(err().find("line 1: screenshot: cannot write"), std::string::npos) << err();
+
+    EXPECT_EQ(run(script("wait 1\nfly away\n")), 1);
+    EXPECT_NE(err().find("line 2: unknown command 'fly'"), std::string::npos) << err();
+}
+
+TEST_F(QuillmarshRun, CommandLineErrors) {
+    EXPECT_EQ(run("--frames 2"), 0);
+    EXPECT_EQ(run("--size 10x10"), 2);
+    EXPECT_NE(err().find("--size"), std::string::npos);
+    EXPECT_EQ(run("--scene nowhere --frames 2"), 2);
+    EXPECT_NE(err().find("unknown scene 'nowhere'"), std::string::npos);
+    EXPECT_EQ(run("--help"), 0);
+}
+
+}  // namespace
+}  // namespace quill

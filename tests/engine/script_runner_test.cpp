@@ -1,0 +1,234 @@
+#include "engine/script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace quill {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+using Type = InputEvent::Type;
+
+constexpr int64_t STEP = 100000;  // 0.1 s
+
+TEST(ScriptRunner, ParsesEveryCommand) {
+    ScriptRunner r;
+    std::string error;
+    ASSERT_TRUE(r.load("# a comment\n"
+                       "\n"
+                       "tap 10 20.5\n"
+                       "  drag 1 2 -3 4 0.5  \r\n"
+                       "key Escape\n"
+                       "key back\n"
+                       "type Hello, wörld  \n"
+                       "wait 2\n"
+                       "screenshot out/shot one.png\n"
+                       "quit\n",
+                       error))
+        << error;
+    const auto& c = r.commands();
+    ASSERT_EQ(c.size(), 8u);
+    EXPECT_EQ(c[0].kind, Kind::Tap);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_EQ(c[0].from, (Vec2{10, 20.5f}));
+    EXPECT_EQ(c[1].kind, Kind::Drag);
+    EXPECT_EQ(c[1].from, (Vec2{1, 2}));
+    EXPECT_EQ(c[1].to, (Vec2{-3, 4}));
+    EXPECT_DOUBLE_EQ(c[1].seconds, 0.5);
+    EXPECT_EQ(c[2].key, Key::Escape);
+    EXPECT_EQ(c[3].key, Key::Back);
+    EXPECT_EQ(c[4].text, "Hello, wörld");
+    EXPECT_EQ(c[5].kind, Kind::Wait);
+    EXPECT_EQ(c[6].text, "out/shot one.png");
+    EXPECT_EQ(c[7].kind, Kind::Quit);
+    EXPECT_EQ(c[7].line, 10);
+}
+
+TEST(ScriptRunner, RejectsBadLinesWithTheirNumber) {
+    struct Case {
+        std::string_view line;
+        std::string_view why;
+    };
+    const Case cases[] = {
+        {"jump 1 2", "unknown command 'jump'"},
+        {"Tap 1 2", "unknown command 'Tap'"},
+        {"tap 1", "tap needs X Y"},
+        {"tap 1 2 3", "tap needs X Y"},
+        {"tap one 2", "bad coordinates"},
+        {"tap nan 2", "bad coordinates"},
+        {"tap 1e9 2", "bad coordinates"},
+        {"drag 1 2 3 4", "drag needs X1 Y1 X2 Y2 SECONDS"},
+        {"drag 1 2 3 4 -1", "bad duration"},
+        {"drag 1 2 3 x 1", "bad coordinates"},
+        {"key", "key needs a key NAME"},
+        {"key hyper", "unknown key 'hyper'"},
+        {"key a b", "key needs a key NAME"},
+        {"type", "type needs TEXT"},
+        {"type \xff\xfe", "not valid UTF-8"},
+        {"type \xc0\xaf", "not valid UTF-8"},
+        {"wait", "wait needs SECONDS"},
+        {"wait -1", "bad duration"},
+        {"wait 1e9", "bad duration"},
+        {"wait inf", "bad duration"},
+        {"screenshot", "screenshot needs FILE.png"},
+        {"screenshot shot.jpg", "is not a .png file"},
+        {"screenshot .png", "is not a .png file"},
+        {"quit now", "quit takes no arguments"},
+    };
+    for (const auto& c : cases) {
+        ScriptRunner r;
+        std::string error;
+        std::string text = "tap 1 1\n# fine so far\n" + std::string(c.line) + "\nquit\n";
+        EXPECT_FALSE(r.load(text, error)) << c.line;
+        EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.line << " -> " << error;
+        EXPECT_TRUE(r.commands().empty());
+    }
+}
+
+TEST(ScriptRunner, RejectsOversizedInput) {
+    ScriptRunner r;
+    std::string error;
+    EXPECT_FALSE(r.load("type " + std::string(ScriptRunner::MAX_LINE_BYTES, 'a'), error));
+    EXPECT_NE(error.find("line 1: line is longer"), std::string::npos) << error;
+    EXPECT_FALSE(r.load(std::string(ScriptRunner::MAX_SCRIPT_BYTES + 1, '\n'), error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    EXPECT_FALSE(r.load(std::string("type a\0b", 8), error));
+    EXPECT_NE(error.find("NUL"), std::string::npos) << error;
+}
+
+TEST(ScriptRunner, LoadFileNamesTheFile) {
+    auto path = std::filesystem::temp_directory_path() / "quill_script_runner_test.txt";
+    {
+        std::ofstream(path) << "wait 1\nfly\n";
+    }
+    ScriptRunner r;
+    std::string error;
+    EXPECT_FALSE(r.load_file(path.string(), error));
+    EXPECT_EQ(error, path.string() + ": line 2: unknown command 'fly'");
+    std::filesystem::remove(path);
+    EXPECT_FALSE(r.load_file(path.string(), error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+TEST(ScriptRunner, OneCommandPerFrameThenDone) {
+    ScriptRunner r;
+    std::string error;
+    ASSERT_TRUE(r.load("tap 5 6\nkey enter\ntype hi\nscreenshot a.png\n", error));
+
+    auto f = r.next_frame(STEP);
+    ASSERT_EQ(f.events.size(), 2u);
+    EXPECT_EQ(f.events[0].type, Type::TouchDown);
+    EXPECT_EQ(f.events[1].type, Type::TouchUp);
+    EXPECT_EQ(f.events[0].finger, 0);
+    EXPECT_EQ(f.events[1].pos, (Vec2{5, 6}));
+    EXPECT_EQ(f.line, 1);
+
+    f = r.next_frame(STEP);
+    ASSERT_EQ(f.events.size(), 2u);
+    EXPECT_EQ(f.events[0].type, Type::KeyDown);
+    EXPECT_EQ(f.events[1].type, Type::KeyUp);
+    EXPECT_EQ(f.events[0].key, Key::Enter);
+
+    f = r.next_frame(STEP);
+    ASSERT_EQ(f.events.size(), 1u);
+    EXPECT_EQ(f.events[0].type, Type::Text);
+    EXPECT_EQ(f.events[0].text, "hi");
+
+    f = r.next_frame(STEP);
+    EXPECT_TRUE(f.events.empty());
+    EXPECT_EQ(f.screenshot, "a.png");
+    EXPECT_FALSE(f.done);
+
+    f = r.next_frame(STEP);
+    EXPECT_TRUE(f.done);
+    EXPECT_FALSE(f.quit);
+    EXPECT_TRUE(r.finished());
+}
+
+TEST(ScriptRunner, WaitCountsExactMicroseconds) {
+    ScriptRunner r;
+    std::string error;
+    ASSERT_TRUE(r.load("wait 1\nquit\n", error));
+    int frames = 0;
+    while (true) {
+        auto f = r.next_frame(STEP);
+        if (f.quit) break;
+        ++frames;
+        ASSERT_LT(frames, 100);
+    }
+    // Ten steps of 0.1 s make one second with no rounding drift.
+    EXPECT_EQ(frames, 10);
+}
+
+TEST(ScriptRunner, DragPressesMovesOverItsDurationAndReleases) {
+    ScriptRunner r;
+    std::string error;
+    ASSERT_TRUE(r.load("drag 0 0 100 50 0.4\ndrag 7 7 9 9 0\n", error));
+    auto f = r.next_frame(STEP);
+    ASSERT_EQ(f.events.size(), 1u);
+    EXPECT_EQ(f.events[0].type, Type::TouchDown);
+    EXPECT_EQ(f.events[0].pos, (Vec2{0, 0}));
+    for (int i = 1; i <= 3; ++i) {
+        f = r.next_frame(STEP);
+        ASSERT_EQ(f.events.size(), 1u);
+        EXPECT_EQ(f.events[0].type, Type::TouchMove);
+        EXPECT_NEAR(f.events[0].pos.x, 25.0f * i, 1e-3);
+        EXPECT_NEAR(f.events[0].pos.y, 12.5f * i, 1e-3);
+    }
+    f = r.next_frame(STEP);
+    ASSERT_EQ(f.events.size(), 2u);
+    EXPECT_EQ(f.events[0].type, Type::TouchMove);
+    EXPECT_EQ(f.events[0].pos, (Vec2{100, 50}));
+    EXPECT_EQ(f.events[1].type, Type::TouchUp);
+    EXPECT_EQ(f.events[1].pos, (Vec2{100, 50}));
+
+    // A zero-length drag still presses and releases on separate frames.
+    f = r.next_frame(STEP);
+    ASSERT_EQ(f.events.size(), 1u);
+    EXPECT_EQ(f.events[0].type, Type::TouchDown);
+    f = r.next_frame(STEP);
+    ASSERT_EQ(f.events.size(), 2u);
+    EXPECT_EQ(f.events[1].type, Type::TouchUp);
+    EXPECT_TRUE(r.next_frame(STEP).done);
+}
+
+TEST(ScriptRunner, HooksAddCommandsThatCanFail) {
+    ScriptRunner r;
+    std::vector<std::string> seen;
+    ScriptHook expect;
+    expect.check = [](std::string_view args) { return args.empty() ? std::string("needs TEXT") : std::string(); };
+    expect.run = [&](std::string_view args, ScriptFrame& frame) {
+        seen.emplace_back(args);
+        if (args == "Start") {
+            InputEvent e;
+            e.type = Type::TouchDown;
+            frame.events.push_back(e);
+            return std::string();
+        }
+        return "no visible label shows '" + std::string(args) + "'";
+    };
+    EXPECT_TRUE(r.add_command("expect", expect));
+    EXPECT_FALSE(r.add_command("tap", expect));
+    EXPECT_FALSE(r.add_command("bare", ScriptHook{}));
+
+    std::string error;
+    EXPECT_FALSE(r.load("expect\n", error));
+    EXPECT_EQ(error, "line 1: expect: needs TEXT");
+
+    ASSERT_TRUE(r.load("expect Start\nexpect New Game\nquit\n", error)) << error;
+    auto f = r.next_frame(STEP);
+    EXPECT_FALSE(f.failure);
+    EXPECT_EQ(f.events.size(), 1u);
+    f = r.next_frame(STEP);
+    ASSERT_TRUE(f.failure);
+    EXPECT_EQ(*f.failure, "expect: no visible label shows 'New Game'");
+    EXPECT_EQ(f.line, 2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Start", "New Game"}));
+}
+
+}  // namespace
+}  // namespace quill
