@@ -1,0 +1,120 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/json.h"
+#include "engine/vec2.h"
+#include "importer/colour_tables.h"
+#include "importer/drs.h"
+#include "importer/graphic_table.h"
+#include "importer/sprite_cache.h"
+#include "importer/unit_plan.h"
+#include "importer/unit_task_list.h"
+
+namespace quill {
+
+// The import's stage "units": one task per unit (its animation sheets in
+// blue and, for hostile kinds, red), per building (its construction site)
+// and per building and architecture style (its picture), filling the
+// catalogue the driver writes as units.json. The driver runs the tasks by
+// index, saves the catalogue every 20 tasks and, on resuming, hands it back
+// before the first task it runs; a task therefore reads only the rules,
+// the archive and the catalogue, never state an earlier task left behind.
+//
+// Graphics come from the player's files: a unit or building whose graphics
+// are missing, damaged or too large gets no record and its task ends
+// normally. Chains of deltas are walked to a bounded depth with a visited
+// set, so a cycle in the graphics table ends. Only a sheet that cannot be
+// written fails a task.
+class UnitExtract : public UnitTaskList {
+public:
+    static constexpr const char* GRAPHICS = "Data/graphics.drs";
+    static constexpr std::array<int, 13> NAVAL_WAR{21, 250, 420, 442, 527, 528, 529, 532, 533, 539, 691, 831, 832};
+    static constexpr std::array<int, 11> ENEMY_CLASSES{0, 6, 12, 18, 22, 23, 36, 44, 47, 50, 54};
+    static constexpr std::array<int, 3> GATES{487, 488, 490};
+    // Unit classes whose animations are always layered from their deltas.
+    static constexpr std::array<int, 2> LAYERED_CLASSES{13, 55};
+    static constexpr int COMPOSED_ROWS = 5;
+    static constexpr double DEFAULT_DUR = 0.1;
+    static constexpr int DEFAULT_ANGLES = 8;
+    static constexpr int MAX_DELTA_DEPTH = 16;
+    static constexpr std::size_t MAX_EXPANSIONS = 1024;
+    // Composed frames of one animation, in pixels.
+    static constexpr int64_t MAX_COMPOSED_PIXELS = int64_t{1} << 25;
+
+    struct UnitAnim {
+        const char* set;
+        int64_t UnitPlan::Gfx::*graphic;
+    };
+    static constexpr std::array<UnitAnim, 4> UNIT_ANIMS{{{"idle", &UnitPlan::Gfx::idle},
+                                                         {"walk", &UnitPlan::Gfx::move},
+                                                         {"attack", &UnitPlan::Gfx::attack},
+                                                         {"die", &UnitPlan::Gfx::die}}};
+
+    // One layer of a building picture.
+    struct Piece {
+        int layer = 0;
+        int64_t graphic = -1;
+        Vec2i offset{};
+        int64_t slp = -1;
+    };
+
+    // Nothing, with `error` set, when the archives or the palette cannot be read.
+    static std::unique_ptr<UnitExtract> make(const std::filesystem::path& root, const std::filesystem::path& store,
+                                             const JsonValue& rules, const JsonValue& graphics, std::string& error);
+
+    std::size_t task_count() const override { return _plan.tasks().size(); }
+    std::string describe(std::size_t index) const override;
+    std::string run_task(std::size_t index) override;
+    JsonValue& man() override { return _man; }
+
+    const std::vector<UnitPlan::Task>& tasks() const { return _plan.tasks(); }
+    UnitPlan::Catalog catalog(int64_t civ) const { return _plan.catalog(civ); }
+    int64_t chain(int64_t unit, int age) const { return _plan.chain(unit, age); }
+    // The layers of a building's picture in a style, lowest layer first.
+    std::vector<Piece> building_pieces(int64_t building, int style) const;
+    // Whether two piece lists draw the same picture (layer, offset and sprite of each).
+    static bool same_look(std::span<const Piece> a, std::span<const Piece> b);
+
+private:
+    UnitExtract(std::filesystem::path store, Drs graphics, ColourTables tables, const JsonValue& rules,
+                const JsonValue& graphics_table);
+
+    // One walk over a graphic's deltas: what it has expanded, and whether a limit cut it short.
+    struct Walk {
+        std::set<std::tuple<int64_t, int, int>> seen;
+        bool cut = false;
+    };
+
+    JsonValue& section(const char* name);
+    std::string run_unit(int64_t id);
+    std::string run_site(int64_t building);
+    std::string run_building(int style, int64_t building);
+    // The animation record of one set in one colour, or nothing; `error`
+    // only when a sheet could not be written.
+    std::optional<JsonValue> unit_set(const UnitPlan::Unit& u, const char* set, int64_t graphic, const Slp::Lut& lut,
+                                      const std::string& key, std::string& error);
+    std::optional<JsonValue> layered_set(const GraphicTable::Graphic& g, bool include_own, const Slp::Lut& lut,
+                                         const std::string& key, std::string& error);
+    std::vector<Piece> unit_pieces(int64_t unit, int style) const;
+    std::vector<Piece> expansion(int64_t graphic) const;
+    void expand(int64_t graphic, Vec2i offset, int depth, Walk& walk, std::vector<Piece>& out) const;
+
+    std::filesystem::path _store;
+    Drs _drs;
+    ColourTables _tables;
+    UnitPlan _plan;
+    GraphicTable _graphics;
+    SpriteCache _cache;
+    JsonValue _man;
+};
+
+}  // namespace quill
