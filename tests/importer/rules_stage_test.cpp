@@ -111,7 +111,7 @@ TEST_F(RulesStageTest, DamagedRulesFilesFailWithTheirMessage) {
     }
 }
 
-TEST_F(RulesStageTest, TheStandardImportWritesTheRulesTablesThenStopsAtTheMissingReaders) {
+TEST_F(RulesStageTest, TheStandardImportWritesTheRulesTablesThenStopsAtTheEmptyArchives) {
     write_rules(deflate_raw(rules_bytes()));
     Files::set_private_root(_tmp.path() / "home");
     Importer imp;
@@ -121,7 +121,7 @@ TEST_F(RulesStageTest, TheStandardImportWritesTheRulesTablesThenStopsAtTheMissin
     Files::set_private_root({});
     EXPECT_EQ(s.state, "error");
     EXPECT_EQ(s.stage, "Terrain, trees, villagers and soldiers");
-    EXPECT_NE(s.error.find("is not available in this build"), std::string::npos) << s.error;
+    EXPECT_NE(s.error.find("Data/graphics.drs could not be read"), std::string::npos) << s.error;
     const fs::path store = _tmp.path() / "home" / "gamedata";
     std::optional<JsonValue> rules = Json::read_file(store / "data/rules.json");
     ASSERT_TRUE(rules.has_value());

@@ -113,10 +113,10 @@ TEST_F(ImportDatTool, SampleCopyRulesStopOnCtrlCAndResume) {
     EXPECT_NE(stopped.output.find("stopped; run it again to continue"), std::string::npos) << stopped.output;
     EXPECT_FALSE(fs::exists(home / "gamedata" / ".complete"));
 
-    // This build reads the rules only, so the store cannot be completed.
+    // The rules resume; a later stage this copy or build cannot serve yet stops the run.
     Outcome again = run_tool(quoted(game) + " --home " + quoted(home));
     EXPECT_EQ(again.status, 1) << again.output;
-    EXPECT_NE(again.output.find("is not available in this build"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("import_dat: "), std::string::npos) << again.output;
     EXPECT_FALSE(fs::exists(home / "gamedata" / ".complete"));
 
     std::optional<JsonValue> rules = Json::read_file(home / "gamedata" / "data" / "rules.json");

@@ -1,0 +1,170 @@
+// The base and units stages run by the import driver: resuming the units
+// stage gives the same store as one run, and damaged archives end the run
+// with a message while the store stays readable.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "../engine/temp_dir.h"
+#include "engine/files.h"
+#include "engine/json.h"
+#include "game_folder_fixture.h"
+#include "importer/importer.h"
+#include "sprite_fixtures.h"
+#include "unit_scene_fixture.h"
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Forwards to the real task list, calling a hook before each task.
+class HookedUnits : public UnitTaskList {
+public:
+    HookedUnits(std::unique_ptr<UnitTaskList> real, std::function<void(std::size_t)> hook)
+        : _real(std::move(real)), _hook(std::move(hook)) {}
+    std::size_t task_count() const override { return _real->task_count(); }
+    std::string describe(std::size_t i) const override { return _real->describe(i); }
+    std::string run_task(std::size_t i) override {
+        if (_hook) _hook(i);
+        return _real->run_task(i);
+    }
+    JsonValue& man() override { return _real->man(); }
+
+private:
+    std::unique_ptr<UnitTaskList> _real;
+    std::function<void(std::size_t)> _hook;
+};
+
+// Every file of a store by relative path, but the progress records.
+std::map<std::string, std::string> store_files(const fs::path& store) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(store)) {
+        if (!e.is_regular_file()) continue;
+        out[fs::relative(e.path(), store).string()] = test::read_file(e.path());
+    }
+    return out;
+}
+
+class SpriteStagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Files::set_private_root(_tmp.path() / "home"); }
+    void TearDown() override { Files::set_private_root({}); }
+
+    // The real base and units stages over `scene`; the rules stage hands over
+    // its tables, and the later stages succeed without work.
+    ImportStages stages(const test::UnitScene& scene, bool real_base, std::function<void(std::size_t)> hook = {}) {
+        ImportStages s = ImportStages::standard();
+        using Ctx = ImportStages::Context;
+        s.rules = [&scene](const Ctx&) {
+            return ImportStages::Result{{{"rules", scene.rules}, {"graphics", scene.graphics}}, ""};
+        };
+        if (!real_base) s.base = [](const Ctx&) { return ImportStages::Result{{{"anims", JsonValue::object()}}, ""}; };
+        auto real_units = s.units;
+        s.units = [real_units, hook](const Ctx& ctx, const JsonValue& rules, const JsonValue& graphics,
+                                     std::string& error) -> std::unique_ptr<UnitTaskList> {
+            std::unique_ptr<UnitTaskList> real = real_units(ctx, rules, graphics, error);
+            if (!real) return nullptr;
+            return std::make_unique<HookedUnits>(std::move(real), hook);
+        };
+        s.terrain = [](const Ctx&, const JsonValue&) { return ImportStages::Result{{{"tiles", JsonValue::object()}}, ""}; };
+        s.rules_record = [](const Ctx&) { return ImportStages::Result{JsonValue::object(), ""}; };
+        s.sounds = [](const Ctx&, const JsonValue&) { return ImportStages::Count{3, ""}; };
+        s.ai = [](const Ctx&) { return ImportStages::Count{30, ""}; };
+        return s;
+    }
+
+    Importer::Snapshot run(ImportStages s, Importer** running = nullptr) {
+        Importer imp(std::move(s));
+        if (running) *running = &imp;
+        imp.start(_game.string());
+        imp.wait();
+        if (running) *running = nullptr;
+        return imp.snapshot();
+    }
+
+    fs::path store() const { return Importer::store_dir(); }
+
+    test::TempDir _tmp;
+    fs::path _game = _tmp.path() / "game";
+};
+
+TEST_F(SpriteStagesTest, AUnitsStageStoppedAndResumedWritesTheSameStoreAsOneRun) {
+    const test::UnitScene scene = test::UnitScene::standard(10);
+    scene.art.write(_game);
+    ASSERT_EQ(run(stages(scene, false)).state, "done");
+    const std::map<std::string, std::string> want = store_files(store());
+    ASSERT_TRUE(want.count("units.json"));
+    ASSERT_GT(want.size(), 30u);
+
+    for (std::size_t stop_at : {std::size_t{19}, std::size_t{41}}) {
+        Importer::erase();
+        Importer* running = nullptr;
+        Importer::Snapshot s = run(stages(scene, false,
+                                          [&](std::size_t i) {
+                                              if (i == stop_at && running) running->cancel();
+                                          }),
+                                   &running);
+        ASSERT_EQ(s.state, "cancelled") << stop_at;
+        const std::size_t saved = (stop_at + 1) / 20 * 20;
+        JsonValue prog = Json::read_file(store() / "progress.json").value_or(JsonValue());
+        EXPECT_EQ(prog["units_next"], saved) << stop_at;
+        EXPECT_FALSE(fs::exists(store() / "units.json"));
+
+        std::size_t first = SIZE_MAX;
+        s = run(stages(scene, false, [&](std::size_t i) { first = std::min(first, i); }));
+        ASSERT_EQ(s.state, "done") << s.error;
+        EXPECT_TRUE(s.resumed);
+        EXPECT_EQ(first, saved);
+        EXPECT_EQ(store_files(store()), want) << "stopped at " << stop_at;
+    }
+}
+
+TEST_F(SpriteStagesTest, ADamagedSpriteArchiveEndsTheRunWithAMessageAndAReadableStore) {
+    test::UnitScene scene = test::UnitScene::standard();
+    test::SpriteArt art = test::SpriteArt::base();
+    art.graphics.insert(scene.art.graphics.begin(), scene.art.graphics.end());
+    scene.art = art;
+    const struct {
+        const char* name;
+        bool real_base;
+        std::function<void(std::string&)> damage;
+        const char* message;
+        std::vector<std::string> done;
+    } cases[] = {
+        {"cut short", true, [](std::string& b) { b.resize(b.size() * 3 / 5); }, "of Data/graphics.drs is missing or damaged",
+         {"rules"}},
+        {"flipped index", true, [](std::string& b) { b[59] ^= 0x20; }, "Data/graphics.drs could not be read", {"rules"}},
+        {"flipped index, units", false, [](std::string& b) { b[58] ^= 0x01; }, "Data/graphics.drs could not be read",
+         {"rules", "base"}},
+    };
+    for (const auto& c : cases) {
+        Importer::erase();
+        scene.art.write(_game);
+        std::string bytes = test::read_file(_game / "Data/graphics.drs");
+        c.damage(bytes);
+        test::write_file(_game / "Data/graphics.drs", bytes);
+        test::LogCapture quiet;
+        Importer::Snapshot s = run(stages(scene, c.real_base));
+        EXPECT_EQ(s.state, "error") << c.name;
+        EXPECT_NE(s.error.find(c.message), std::string::npos) << c.name << ": " << s.error;
+
+        EXPECT_FALSE(Importer::complete()) << c.name;
+        EXPECT_TRUE(Importer::has_unfinished()) << c.name;
+        std::optional<JsonValue> prog = Json::read_file(store() / "progress.json");
+        ASSERT_TRUE(prog.has_value()) << c.name;
+        EXPECT_EQ((*prog)["done"], JsonValue(c.done)) << c.name;
+        std::optional<JsonValue> rules = Json::read_file(store() / "data/rules.json");
+        ASSERT_TRUE(rules && rules->is_object()) << c.name;
+        for (const auto& [rel, content] : store_files(store())) {
+            EXPECT_NE(fs::path(rel).extension(), ".part") << c.name << ": " << rel;
+            if (fs::path(rel).extension() == ".json") {
+                EXPECT_TRUE(Json::parse(content).has_value()) << rel;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quill

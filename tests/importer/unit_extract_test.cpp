@@ -1,0 +1,259 @@
+#include "importer/unit_extract.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "../engine/temp_dir.h"
+#include "engine/image.h"
+#include "game_folder_fixture.h"
+#include "importer/drs_writer.h"
+#include "sprite_fixtures.h"
+#include "unit_scene_fixture.h"
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = UnitPlan::Kind;
+using Task = UnitPlan::Task;
+
+Pixel palette_colour(int i) {
+    const std::vector<uint8_t> p = test::test_palette();
+    return {p[i * 3], p[i * 3 + 1], p[i * 3 + 2], 255};
+}
+
+std::vector<std::string> keys_of(const JsonValue& obj) {
+    std::vector<std::string> out;
+    for (const auto& [key, value] : obj.items()) out.push_back(key);
+    return out;
+}
+
+class UnitExtractTest : public ::testing::Test {
+protected:
+    std::unique_ptr<UnitExtract> make(const test::UnitScene& scene) {
+        scene.art.write(_root);
+        std::string error;
+        std::unique_ptr<UnitExtract> job = UnitExtract::make(_root, _store, scene.rules, scene.graphics, error);
+        EXPECT_TRUE(job) << error;
+        return job;
+    }
+    // Runs every task; the catalogue afterwards.
+    JsonValue run_all(UnitExtract& job) {
+        for (std::size_t i = 0; i < job.task_count(); ++i) {
+            std::string e = job.run_task(i);
+            EXPECT_EQ(e, "") << job.describe(i);
+        }
+        return job.man();
+    }
+
+    test::TempDir _tmp;
+    fs::path _root = _tmp.path() / "game";
+    fs::path _store = _tmp.path() / "store";
+};
+
+TEST_F(UnitExtractTest, PlansWhatAnyCivilizationCanHaveInTheStagesOrder) {
+    test::UnitScene scene = test::UnitScene::standard();
+    auto job = make(scene);
+    ASSERT_TRUE(job);
+
+    UnitPlan::Catalog one = job->catalog(1), two = job->catalog(2);
+    EXPECT_EQ(one.units, (std::vector<int64_t>{4, 5, 6, 7, 8, 21, 35, 42, 53, 300}));
+    // Disabled technology 30 takes unit 6, unit 5 is disabled, and its own technology brings "Seal Hunter".
+    EXPECT_EQ(two.units, (std::vector<int64_t>{4, 7, 8, 9, 21, 35, 42, 53, 300}));
+    EXPECT_EQ(one.buildings, (std::vector<int64_t>{12, 68, 70, 71, 72, 109, 487, 500}));
+    EXPECT_EQ(two.buildings, one.buildings);
+    EXPECT_EQ(job->chain(7, 0), 7);
+    EXPECT_EQ(job->chain(7, 1), 8);
+    EXPECT_EQ(job->chain(109, 3), 71);
+
+    std::vector<Task> want;
+    for (int64_t id : {4, 5, 6, 7, 8, 9, 21, 35, 42, 53, 300, 53, 65, 285}) want.push_back({Kind::UNIT, 0, id});
+    for (int64_t id : one.buildings) want.push_back({Kind::CONS, 0, id});
+    for (int style : {0, 1})
+        for (int64_t id : one.buildings) want.push_back({Kind::BLD, style, id});
+    EXPECT_EQ(job->tasks(), want);
+    EXPECT_EQ(job->describe(0), "Unit: Archer");
+    EXPECT_EQ(job->describe(14), "Building site: Barracks");
+    EXPECT_EQ(job->describe(22), "Building: Barracks");
+
+    // The same rules table plans the same tasks.
+    std::string error;
+    auto again = UnitExtract::make(_root, _store, scene.rules, scene.graphics, error);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->tasks(), job->tasks());
+}
+
+TEST_F(UnitExtractTest, UnitSheetsFollowTheirGraphics) {
+    test::UnitScene scene = test::UnitScene::standard();
+    auto job = make(scene);
+    ASSERT_TRUE(job);
+    const JsonValue man = run_all(*job);
+    const JsonValue& anims = man["anims"];
+    const JsonValue& units = man["units"];
+
+    // 52 frames of 10 a facing keep 50 in 5 rows; attack has no sprite, die too few frames.
+    const JsonValue& idle = anims["u4_idle_blue"];
+    EXPECT_EQ(idle["file"], "u4_idle_blue.png");
+    EXPECT_EQ(idle["angles"], 5);
+    EXPECT_EQ(idle["fpa"], 10);
+    EXPECT_EQ(idle["dur"], 0.2);
+    EXPECT_EQ(idle["total_angles"], 8);
+    EXPECT_EQ(anims["u4_walk_blue"]["dur"], 0.1);
+    EXPECT_EQ(units["4"], JsonValue({{"name", "Archer"},
+                                     {"anims", {{"idle", "u4_idle"}, {"walk", "u4_walk"}, {"corpse", "u4_corpse"}}},
+                                     {"angles", 1}}));
+    EXPECT_TRUE(anims.contains("u4_corpse_red"));
+
+    const struct {
+        const char* key;
+        bool present;
+    } sheets[] = {
+        {"u4_attack_blue", false}, {"u4_die_blue", false},  {"u5_idle_blue", true},  {"u5_idle_red", false},
+        {"u21_idle_red", true},    {"u6_idle_red", true},   {"u5_corpse_blue", false}, {"u285_idle_blue", true},
+        {"u65_idle_blue", true},   {"u42_idle_red", false},
+    };
+    for (const auto& s : sheets) EXPECT_EQ(anims.contains(s.key), s.present) << s.key;
+    EXPECT_EQ(units["300"], JsonValue({{"name", "Nothing"}, {"anims", JsonValue::object()}, {"angles", 8}}));
+
+    // Class 13: own sprite and deltas layered into 5 rows of the most frames any part has.
+    const JsonValue& treb = anims["u42_idle_blue"];
+    EXPECT_EQ(treb["fpa"], 3);
+    EXPECT_EQ(treb["angles"], 5);
+    EXPECT_EQ(treb["dur"], 0.15);
+    EXPECT_EQ(treb["cw"], 15);
+    EXPECT_EQ(treb["ch"], 13);
+    EXPECT_EQ(treb["frames"][0][0], JsonValue({13, 11, 4, 8}));
+    std::optional<Image> sheet = Image::load_png((_store / "u42_idle_blue.png").string());
+    ASSERT_TRUE(sheet.has_value());
+    // The nine-facing delta shows facings 0, 2, 4, 6, 8 down the rows.
+    for (int r = 0; r < 5; ++r)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(sheet->pixel(k * 15 + 1 + 9, r * 13 + 1 + 5), palette_colour(100 + 2 * r)) << r << "," << k;
+    // The walk has no sprite of its own, so its delta alone makes it.
+    EXPECT_EQ(anims["u42_walk_blue"]["fpa"], 2);
+    EXPECT_EQ(anims["u42_walk_blue"]["frames"][0][0], JsonValue({4, 4, 0, 0}));
+    // A corpse is never layered: the wreck's own frames, one row per stored facing.
+    EXPECT_EQ(anims["u42_corpse_blue"]["angles"], 5);
+    EXPECT_EQ(anims["u42_corpse_blue"]["fpa"], 2);
+    // Not class 13 or 55: own frames win over deltas; without own frames the deltas make it.
+    EXPECT_EQ(anims["u35_idle_blue"]["frames"][0][0], JsonValue({8, 9, 4, 8}));
+    EXPECT_EQ(anims["u35_walk_blue"]["fpa"], 2);
+
+    std::set<std::string> named;
+    for (const auto& [key, rec] : anims.items()) {
+        EXPECT_TRUE(fs::is_regular_file(_store / rec["file"].get<std::string>())) << key;
+        named.insert(rec["file"].get<std::string>());
+    }
+}
+
+TEST_F(UnitExtractTest, ConstructionSitesNeedThreeFramesAndNoDeltasUnlessAGate) {
+    auto job = make(test::UnitScene::standard());
+    ASSERT_TRUE(job);
+    const JsonValue man = run_all(*job);
+    EXPECT_EQ(keys_of(man["construction"]), (std::vector<std::string>{"300", "302"}));
+    EXPECT_EQ(man["construction"]["300"]["file"], "cons_300.png");
+    EXPECT_EQ(man["construction"]["300"]["items"].size(), 3u);
+    // Barracks and mill share one strip; the house's site has four frames, the palisade's deltas.
+    EXPECT_EQ(man["cons_of"], JsonValue({{"12", 300}, {"68", 300}, {"487", 302}}));
+    EXPECT_TRUE(fs::is_regular_file(_store / "cons_300.png"));
+    EXPECT_FALSE(fs::exists(_store / "cons_301.png"));
+}
+
+TEST_F(UnitExtractTest, BuildingLooksPerStyleLayersAndAnnexes) {
+    test::LogCapture log;
+    auto job = make(test::UnitScene::standard());
+    ASSERT_TRUE(job);
+    const JsonValue man = run_all(*job);
+    const JsonValue& b = man["buildings"];
+    // Only the barracks looks different in style 1; the rest fall back to their style-0 picture.
+    EXPECT_EQ(keys_of(b), (std::vector<std::string>{"12", "68", "70", "71", "72", "109", "487", "500", "1_12"}));
+    EXPECT_EQ(b["1_12"], JsonValue({{"file", "bld_1_12.png"}, {"w", 18}, {"h", 10}, {"hx", 9}, {"hy", 9},
+                                    {"name", "Barracks"}, {"style", 1}}));
+
+    // The Town Center: its layered graphic and its annex parts, ordered by layer.
+    const std::vector<UnitExtract::Piece> tc = job->building_pieces(109, 0);
+    std::vector<int64_t> sprites;
+    for (const auto& p : tc) sprites.push_back(p.slp);
+    EXPECT_EQ(sprites, (std::vector<int64_t>{2102, 2101, 2100, 2103}));
+    EXPECT_EQ(tc[1].offset, (Vec2i{0, 8}));
+    EXPECT_EQ(b["109"], JsonValue({{"file", "bld_109.png"}, {"w", 30}, {"h", 20}, {"hx", 15}, {"hy", 11},
+                                   {"name", "Town Center"}, {"style", 0}}));
+    std::optional<Image> pic = Image::load_png((_store / "bld_109.png").string());
+    ASSERT_TRUE(pic.has_value());
+    EXPECT_EQ(pic->pixel(15, 11), palette_colour(95));  // the top layer at the origin
+    EXPECT_TRUE(UnitExtract::same_look(job->building_pieces(71, 0), tc));
+
+    // With a head and a known age the head's look stands for the whole building.
+    const std::vector<UnitExtract::Piece> tower = job->building_pieces(950, 0);
+    ASSERT_EQ(tower.size(), 1u);
+    EXPECT_EQ(tower[0].slp, 2300);
+
+    // A cycle of deltas that moves one pixel a turn ends at the depth limit.
+    EXPECT_EQ(job->building_pieces(500, 0).size(), static_cast<std::size_t>(UnitExtract::MAX_DELTA_DEPTH + 1));
+    bool warned = false;
+    for (const std::string& line : log.lines()) warned |= line.find("nest too deeply") != std::string::npos;
+    EXPECT_TRUE(warned);
+
+    fs::create_directories(fs::path(QUILL_BINARY_DIR) / "screens");
+    fs::copy_file(_store / "bld_109.png", fs::path(QUILL_BINARY_DIR) / "screens" / "units_town_center.png",
+                  fs::copy_options::overwrite_existing);
+}
+
+TEST_F(UnitExtractTest, DamagedArchivesSkipSpritesOrRefuseClearly) {
+    test::UnitScene scene = test::UnitScene::standard();
+    scene.art.write(_root);
+    const std::string good = test::read_file(_root / "Data/graphics.drs");
+    test::LogCapture quiet;
+
+    // An index that does not fit the file, or no palette: the stage cannot start.
+    std::string flipped = good;
+    flipped[59] = '\x40';
+    test::write_file(_root / "Data/graphics.drs", flipped);
+    std::string error;
+    EXPECT_FALSE(UnitExtract::make(_root, _store, scene.rules, scene.graphics, error));
+    EXPECT_NE(error.find("Data/graphics.drs could not be read"), std::string::npos) << error;
+    test::write_file(_root / "Data/graphics.drs", good);
+    test::write_file(_root / "Data/interfac.drs", "");
+    EXPECT_FALSE(UnitExtract::make(_root, _store, scene.rules, scene.graphics, error));
+    EXPECT_NE(error.find("Data/interfac.drs"), std::string::npos) << error;
+    scene.art.write(_root);
+
+    // Cut short or bit-flipped: every task ends, and every sheet named exists.
+    std::mt19937 rng(4111);
+    for (int round = 0; round < 24; ++round) {
+        std::string bad = good;
+        if (round % 3 == 0) {
+            bad.resize(64 + rng() % (bad.size() - 64));
+        } else {
+            for (int k = 0; k < 6; ++k) bad[rng() % bad.size()] ^= static_cast<char>(1u << (rng() % 8));
+        }
+        test::write_file(_root / "Data/graphics.drs", bad);
+        fs::remove_all(_store);
+        auto job = UnitExtract::make(_root, _store, scene.rules, scene.graphics, error);
+        if (!job) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        const JsonValue man = run_all(*job);
+        for (const char* section : {"anims", "buildings", "construction"})
+            for (const auto& [key, rec] : man[section].items())
+                EXPECT_TRUE(fs::is_regular_file(_store / rec["file"].get<std::string>())) << round << " " << key;
+    }
+}
+
+TEST_F(UnitExtractTest, ASavedCatalogueOfAnyShapeIsRepairedNotTrusted) {
+    auto job = make(test::UnitScene::standard());
+    ASSERT_TRUE(job);
+    for (JsonValue saved : {JsonValue(5), JsonValue({{"anims", 3}, {"units", JsonValue::array()}})}) {
+        job->man() = saved;
+        for (std::size_t i = 0; i < job->task_count(); ++i) EXPECT_EQ(job->run_task(i), "");
+        EXPECT_TRUE(job->man()["anims"].is_object());
+        EXPECT_TRUE(job->man()["units"].contains("4"));
+    }
+    EXPECT_NE(job->run_task(job->task_count()), "");
+}
+
+}  // namespace
+}  // namespace quill
