@@ -1,6 +1,7 @@
 #include "core/fog.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/format.h"
@@ -107,8 +108,10 @@ void Fog::setup(int n, std::string_view reveal) {
     _drawn.assign(cells, UNSEEN);
     _dirty.assign(cells, 0);
     _dirty_list.clear();
-    _seen_list.clear();
-    _prev_list.clear();
+    // Room for every cell, so marking never checks capacity.
+    _seen_list.assign(cells, 0);
+    _prev_list.assign(cells, 0);
+    _seen_count = _prev_count = 0;
     _enabled = reveal != "all";
     _see_all = false;
     _timer = 0.0;
@@ -121,7 +124,12 @@ void Fog::setup(int n, std::string_view reveal) {
 
 void Fog::make_veil() {
     // The full veil's side stays within what every backend takes in one piece.
-    int sub = _full ? std::clamp(2048 / _n, 1, FULL_SUB) : 1;
+    // Halved until it fits; a power of two keeps the blend weights in shifts.
+    int sub = 1;
+    if (_full) {
+        sub = FULL_SUB;
+        while (sub > 1 && _n * sub > 2048) sub /= 2;
+    }
     int side = _n * sub;
     _texture = Texture::make(Image(side, side, Pixel{0, 0, 0, UNSEEN_ALPHA}));
     auto shape = std::make_unique<Shape>("veil");
@@ -157,9 +165,10 @@ void Fog::refresh() {
 
 void Fog::refresh(const FogSight& sight) {
     if (_enabled && _n > 0) {
-        for (int i : _seen_list) _seen[i] = 0;
+        for (size_t k = 0; k < _seen_count; ++k) _seen[_seen_list[k]] = 0;
         std::swap(_prev_list, _seen_list);
-        _seen_list.clear();
+        _prev_count = _seen_count;
+        _seen_count = 0;
         // Positions come from moving units; far-off or broken ones are held
         // near the map so rounding stays in range.
         const float lo = -2.0f * static_cast<float>(_n), hi = 3.0f * static_cast<float>(_n);
@@ -181,15 +190,18 @@ void Fog::refresh(const FogSight& sight) {
             for (int i = 0, count = _n * _n; i < count; ++i) {
                 if (!_seen[i]) {
                     _seen[i] = 1;
-                    _seen_list.push_back(i);
+                    _seen_list[_seen_count++] = i;
                 }
                 _explored[i] = 1;
             }
         }
         if (_veil) {
             bool changed = false;
-            for (int i : _prev_list) changed |= sync_cell(i);
-            for (int i : _seen_list) changed |= sync_cell(i);
+            // A cell in both lists is seen now: the second loop has it.
+            for (size_t k = 0; k < _prev_count; ++k) {
+                if (!_seen[_prev_list[k]]) changed |= sync_cell(_prev_list[k]);
+            }
+            for (size_t k = 0; k < _seen_count; ++k) changed |= sync_cell(_seen_list[k]);
             finish_paint(changed);
         }
     }
@@ -229,13 +241,19 @@ void Fog::reveal(int cx, int cy, double radius) {
         int x0 = std::max(cx - half, 0), x1 = std::min(cx + half, _n - 1);
         uint8_t* seen = _seen.data() + static_cast<size_t>(y) * _n;
         uint8_t* explored = _explored.data() + static_cast<size_t>(y) * _n;
+        // Discs overlap in no pattern a branch could predict, so every cell
+        // is written and the list end moves only past a newly seen one; the
+        // list has room for every cell of the map.
+        int* list = _seen_list.data();
+        size_t count = _seen_count;
+        const int row = y * _n;
         for (int x = x0; x <= x1; ++x) {
-            if (!seen[x]) {
-                seen[x] = 1;
-                _seen_list.push_back(y * _n + x);
-            }
+            list[count] = row + x;
+            count += seen[x] ^ 1u;
+            seen[x] = 1;
             explored[x] = 1;
         }
+        _seen_count = count;
     }
 }
 
@@ -294,15 +312,13 @@ std::string Fog::restore(std::string_view text) {
     return {};
 }
 
-bool Fog::sync_cell(int index) {
-    uint8_t st = state_of(index);
-    if (st == _drawn[static_cast<size_t>(index)]) return false;
+void Fog::paint_cell(int index, uint8_t st) {
     _drawn[static_cast<size_t>(index)] = st;
     int x = index % _n, y = index / _n;
     if (!_full) {
         uint8_t a = st == SEEN ? 0 : (st == EXPLORED ? EXPLORED_ALPHA : UNSEEN_ALPHA);
         _texture->edit_image().set_pixel(x, y, Pixel{0, 0, 0, a});
-        return true;
+        return;
     }
     // A full block blends with its neighbours, so theirs change too.
     for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, _n - 1); ++ny) {
@@ -314,7 +330,6 @@ bool Fog::sync_cell(int index) {
             }
         }
     }
-    return true;
 }
 
 void Fog::repaint_all() {
@@ -338,39 +353,49 @@ void Fog::finish_paint(bool changed) {
 void Fog::paint_full_block(int cx, int cy) {
     Image& img = _texture->edit_image();
     const int sub = img.width() / _n;
-    auto alpha = [&](int x, int y) -> int {
-        x = std::clamp(x, 0, _n - 1);
-        y = std::clamp(y, 0, _n - 1);
-        uint8_t st = _drawn[static_cast<size_t>(y) * _n + x];
-        return st == SEEN ? 0 : (st == EXPLORED ? EXPLORED_ALPHA : UNSEEN_ALPHA);
-    };
+    // The darkness of the cell and its eight neighbours (edges repeat).
+    int nb[3][3];
+    bool uniform = true;
+    for (int dy = 0; dy < 3; ++dy) {
+        const size_t row = static_cast<size_t>(std::clamp(cy + dy - 1, 0, _n - 1)) * _n;
+        for (int dx = 0; dx < 3; ++dx) {
+            uint8_t st = _drawn[row + std::clamp(cx + dx - 1, 0, _n - 1)];
+            nb[dy][dx] = st == SEEN ? 0 : (st == EXPLORED ? EXPLORED_ALPHA : UNSEEN_ALPHA);
+            uniform &= nb[dy][dx] == nb[0][0];
+        }
+    }
     // Each sub-pixel blends the four cell centres around it (weights in
     // 1/(2 sub) steps), so edges between states fade over one cell.
     const int den = 2 * sub;
+    const int shift = 2 * std::countr_zero(static_cast<unsigned>(den));
     for (int ky = 0; ky < sub; ++ky) {
-        int ty = 2 * ky + 1 - sub;
-        int y0 = ty < 0 ? cy - 1 : cy;
-        int wy = ty < 0 ? den + ty : ty;
-        for (int kx = 0; kx < sub; ++kx) {
-            int tx = 2 * kx + 1 - sub;
-            int x0 = tx < 0 ? cx - 1 : cx;
-            int wx = tx < 0 ? den + tx : tx;
-            int a00 = alpha(x0, y0), a10 = alpha(x0 + 1, y0);
-            int a01 = alpha(x0, y0 + 1), a11 = alpha(x0 + 1, y0 + 1);
-            int top = a00 * (den - wx) + a10 * wx;
-            int bottom = a01 * (den - wx) + a11 * wx;
-            int a = (top * (den - wy) + bottom * wy + den * den / 2) / (den * den);
-            int px = cx * sub + kx, py = cy * sub + ky;
-            if (a00 != a11 || a10 != a01 || a00 != a10) {
-                // A fixed grain on the edges only, so they do not read as
-                // straight diamond sides.
-                uint32_t h = static_cast<uint32_t>(px) * 73856093u ^ static_cast<uint32_t>(py) * 19349663u;
-                h ^= h >> 13;
-                h *= 0x5bd1e995u;
-                h ^= h >> 15;
-                a += static_cast<int>(h % 33u) - 16;
+        const int py = cy * sub + ky;
+        uint8_t* out = img.data() + static_cast<size_t>(py) * img.stride() + static_cast<size_t>(cx * sub) * 4;
+        const int ty = 2 * ky + 1 - sub;
+        const int r0 = ty < 0 ? 0 : 1;
+        const int wy = ty < 0 ? den + ty : ty;
+        for (int kx = 0; kx < sub; ++kx, out += 4) {
+            int a = nb[0][0];
+            if (!uniform) {
+                const int tx = 2 * kx + 1 - sub;
+                const int c0 = tx < 0 ? 0 : 1;
+                const int wx = tx < 0 ? den + tx : tx;
+                const int a00 = nb[r0][c0], a10 = nb[r0][c0 + 1], a01 = nb[r0 + 1][c0], a11 = nb[r0 + 1][c0 + 1];
+                const int top = a00 * (den - wx) + a10 * wx;
+                const int bottom = a01 * (den - wx) + a11 * wx;
+                a = (top * (den - wy) + bottom * wy + den * den / 2) >> shift;
+                if (a00 != a11 || a10 != a01 || a00 != a10) {
+                    // A fixed grain on the edges only, so they do not read
+                    // as straight diamond sides.
+                    uint32_t h = static_cast<uint32_t>(cx * sub + kx) * 73856093u ^ static_cast<uint32_t>(py) * 19349663u;
+                    h ^= h >> 13;
+                    h *= 0x5bd1e995u;
+                    h ^= h >> 15;
+                    a = std::clamp(a + static_cast<int>(h % 33u) - 16, 0, 255);
+                }
             }
-            img.set_pixel(px, py, Pixel{0, 0, 0, static_cast<uint8_t>(std::clamp(a, 0, 255))});
+            out[0] = out[1] = out[2] = 0;
+            out[3] = static_cast<uint8_t>(a);
         }
     }
 }

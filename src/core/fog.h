@@ -92,7 +92,7 @@ public:
     const Shape* veil() const { return _veil; }
     const std::shared_ptr<Texture>& veil_texture() const { return _texture; }
     // Cells in sight after the last refresh.
-    size_t seen_count() const { return _seen_list.size(); }
+    size_t seen_count() const { return _seen_count; }
 
     // After every refresh, so the map can hide and show the other seats' things.
     Signal<> refreshed;
@@ -105,7 +105,13 @@ private:
     }
     void make_veil();
     // Brings the drawn state of one cell up to date; true when it changed.
-    bool sync_cell(int index);
+    bool sync_cell(int index) {
+        uint8_t st = state_of(index);
+        if (st == _drawn[static_cast<size_t>(index)]) return false;
+        paint_cell(index, st);
+        return true;
+    }
+    void paint_cell(int index, uint8_t st);
     void repaint_all();
     void finish_paint(bool changed);
     void paint_full_block(int cx, int cy);
@@ -121,6 +127,8 @@ private:
     std::vector<uint8_t> _drawn;
     std::vector<int> _seen_list;
     std::vector<int> _prev_list;
+    size_t _seen_count = 0;
+    size_t _prev_count = 0;
     // Full veil: cells whose block must be recomputed after a change.
     std::vector<uint8_t> _dirty;
     std::vector<int> _dirty_list;
