@@ -4,8 +4,10 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/base64.h"
 #include "engine/format.h"
 #include "engine/image.h"
+#include "engine/noise.h"
 #include "engine/shape.h"
 #include "engine/texture.h"
 
@@ -21,57 +23,22 @@ Vec2 tile_to_world(float x, float y) {
     return {(x - y) * HW, (x + y) * HH};
 }
 
-// Saves carry the snapshot as standard Base64 ("=" padded); the decoder is
-// strict because the text comes from a file.
-constexpr char B64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// Edge grain of the full veil: tileable noise, so the pattern has no seam
+// where it repeats.
+constexpr int GRAIN = 64;
 
-std::string snapshot_text(const std::vector<uint8_t>& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        uint32_t v = (uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        for (int s = 18; s >= 0; s -= 6) out += B64[(v >> s) & 63];
-    }
-    if (size_t rest = bytes.size() - i; rest > 0) {
-        uint32_t v = uint32_t{bytes[i]} << 16;
-        if (rest == 2) v |= uint32_t{bytes[i + 1]} << 8;
-        out += B64[v >> 18];
-        out += B64[(v >> 12) & 63];
-        out += rest == 2 ? B64[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
-std::optional<std::vector<uint8_t>> snapshot_bytes(std::string_view text) {
-    int value[256];
-    std::fill(std::begin(value), std::end(value), -1);
-    for (int i = 0; i < 64; ++i) value[static_cast<uint8_t>(B64[i])] = i;
-    if (text.size() % 4 != 0) return std::nullopt;
-    size_t len = text.size();
-    if (len > 0 && text[len - 1] == '=') {
-        --len;
-        if (text[len - 1] == '=') --len;
-    }
-    std::vector<uint8_t> out;
-    out.reserve(len * 3 / 4);
-    uint32_t acc = 0;
-    int bits = 0;
-    for (size_t i = 0; i < len; ++i) {
-        int v = value[static_cast<uint8_t>(text[i])];
-        if (v < 0) return std::nullopt;
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<uint8_t>(acc >> bits));
-            acc &= (1u << bits) - 1u;
-        }
-    }
-    // One lone character, or stray low bits, is no encoding of whole bytes.
-    if (bits >= 6 || acc != 0) return std::nullopt;
-    return out;
+const std::vector<int8_t>& grain() {
+    static const std::vector<int8_t> table = [] {
+        Noise noise(11);
+        noise.set_frequency(0.12f);
+        noise.set_octaves(2);
+        std::vector<float> v = noise.tileable(GRAIN, GRAIN);
+        Noise::normalize(v);
+        std::vector<int8_t> out(v.size());
+        for (size_t i = 0; i < v.size(); ++i) out[i] = static_cast<int8_t>(std::lround((v[i] - 0.5f) * 48.0f));
+        return out;
+    }();
+    return table;
 }
 
 std::string& variant_value() {
@@ -288,7 +255,7 @@ void Fog::set_see_all(bool on) {
 }
 
 std::string Fog::snapshot() const {
-    return snapshot_text(_explored);
+    return Base64::encode(_explored);
 }
 
 std::string Fog::restore(std::string_view text) {
@@ -297,7 +264,7 @@ std::string Fog::restore(std::string_view text) {
     if (text.size() > (cells + 2) / 3 * 4) {
         return Format::of("The fog snapshot is longer than a map of %d cells a side takes", _n);
     }
-    std::optional<std::vector<uint8_t>> bytes = snapshot_bytes(text);
+    std::optional<std::vector<uint8_t>> bytes = Base64::decode(text);
     if (!bytes) return "The fog snapshot is not valid Base64";
     if (bytes->size() != cells) {
         return Format::of("The fog snapshot holds %d cells, the map %d", static_cast<int64_t>(bytes->size()),
@@ -371,6 +338,7 @@ void Fog::paint_full_block(int cx, int cy) {
     for (int ky = 0; ky < sub; ++ky) {
         const int py = cy * sub + ky;
         uint8_t* out = img.data() + static_cast<size_t>(py) * img.stride() + static_cast<size_t>(cx * sub) * 4;
+        const int8_t* grain_row = grain().data() + (py % GRAIN) * GRAIN;
         const int ty = 2 * ky + 1 - sub;
         const int r0 = ty < 0 ? 0 : 1;
         const int wy = ty < 0 ? den + ty : ty;
@@ -385,13 +353,10 @@ void Fog::paint_full_block(int cx, int cy) {
                 const int bottom = a01 * (den - wx) + a11 * wx;
                 a = (top * (den - wy) + bottom * wy + den * den / 2) >> shift;
                 if (a00 != a11 || a10 != a01 || a00 != a10) {
-                    // A fixed grain on the edges only, so they do not read
-                    // as straight diamond sides.
-                    uint32_t h = static_cast<uint32_t>(cx * sub + kx) * 73856093u ^ static_cast<uint32_t>(py) * 19349663u;
-                    h ^= h >> 13;
-                    h *= 0x5bd1e995u;
-                    h ^= h >> 15;
-                    a = std::clamp(a + static_cast<int>(h % 33u) - 16, 0, 255);
+                    // Grain on the edges only, so they do not read as
+                    // straight diamond sides.
+                    const int px = cx * sub + kx;
+                    a = std::clamp(a + grain_row[px % GRAIN], 0, 255);
                 }
             }
             out[0] = out[1] = out[2] = 0;
