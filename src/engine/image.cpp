@@ -34,7 +34,9 @@ Image::Image(int width, int height, Pixel fill_with) {
     _width = width;
     _height = height;
     _data.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    fill(fill_with);
+    // resize already cleared it; a second pass doubled the cost of every
+    // transparent picture the sprite decoder makes
+    if (fill_with != Pixel{}) fill(fill_with);
 }
 
 Pixel Image::pixel(int x, int y) const {
@@ -111,11 +113,9 @@ std::vector<uint8_t> Image::to_png_bytes() const {
     img.width = static_cast<png_uint_32>(_width);
     img.height = static_cast<png_uint_32>(_height);
     img.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(img, size, 0, data(), stride(), nullptr)) {
-        png_image_free(&img);
-        return {};
-    }
+    // One pass into a worst-case buffer: asking libpng for the exact size
+    // first compresses the whole picture twice.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(img);
     std::vector<uint8_t> out(size);
     if (!png_image_write_to_memory(&img, out.data(), &size, 0, data(), stride(), nullptr)) {
         png_image_free(&img);

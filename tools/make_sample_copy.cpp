@@ -1,0 +1,53 @@
+// make_sample_copy OUT [--scale small|full]: writes our own sample copy of the
+// classic game's folder, for tests, benchmarks and the developer build.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "make_sample_copy/sample_copy_writer.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: make_sample_copy OUT [--scale small|full]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out;
+    quill::SampleContent::Scale scale = quill::SampleContent::Scale::SMALL;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--scale" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (v == "small") {
+                scale = quill::SampleContent::Scale::SMALL;
+            } else if (v == "full") {
+                scale = quill::SampleContent::Scale::FULL;
+            } else {
+                std::fprintf(stderr, "make_sample_copy: unknown scale \"%s\" (small or full)\n", v.c_str());
+                return 2;
+            }
+        } else if (arg == "--disc") {
+            std::fprintf(stderr, "make_sample_copy: --disc is not supported yet; write the folder without it\n");
+            return 2;
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "make_sample_copy: unknown option %s\n", arg.c_str());
+            return usage();
+        } else if (out.empty()) {
+            out = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (out.empty()) return usage();
+    std::string error;
+    if (!quill::SampleCopyWriter::write(out, scale, &error)) {
+        std::fprintf(stderr, "make_sample_copy: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("sample copy written to %s\n", out.c_str());
+    return 0;
+}
