@@ -4,7 +4,10 @@
 #include <bit>
 #include <cmath>
 
+#include "core/rules.h"
+#include "core/unit_row.h"
 #include "engine/base64.h"
+#include "engine/json.h"
 #include "engine/format.h"
 #include "engine/image.h"
 #include "engine/noise.h"
@@ -60,6 +63,20 @@ const std::string& Fog::variant() {
 
 void Fog::set_variant(std::string_view v) {
     variant_value() = v == "full" ? "full" : "cheap";
+}
+
+double Fog::los_of(const Rules& rules, int unit_id, double fallback) {
+    const UnitRow* row = rules.unit(unit_id);
+    if (!row || !row->json) return fallback;
+    const JsonValue* los = Json::get(*row->json, "los");
+    if (!los || !los->is_number()) return fallback;
+    const double v = los->get<double>();
+    // A broken row must not blind or flood the sight.
+    return std::isfinite(v) && v >= 0.0 ? v : fallback;
+}
+
+double Fog::los_of(int unit_id, double fallback) {
+    return los_of(Rules::instance(), unit_id, fallback);
 }
 
 void Fog::setup(int n, std::string_view reveal) {

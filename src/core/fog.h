@@ -14,6 +14,7 @@
 
 namespace quill {
 
+class Rules;
 class Shape;
 class Texture;
 
@@ -51,6 +52,11 @@ public:
     // "cheap" (the default) or "full"; read at setup.
     static const std::string& variant();
     static void set_variant(std::string_view v);
+
+    // Sight of a rules unit: its "los" when the rules hold the unit and the
+    // row gives one, else `fallback`. The map fills FogSight with it.
+    static double los_of(const Rules& rules, int unit_id, double fallback);
+    static double los_of(int unit_id, double fallback);
 
     // The map's way of handing over who sees; without one, nobody does.
     void set_sight_source(SightSource source) { _source = std::move(source); }

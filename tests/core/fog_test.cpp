@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "../engine/fake_renderer.h"
+#include "core/rules.h"
+#include "engine/camera_2d.h"
+#include "engine/canvas_renderer.h"
 #include "engine/image.h"
+#include "engine/json.h"
+#include "lang/lang.h"
 #include "engine/shape.h"
 #include "engine/texture.h"
 
@@ -283,6 +289,37 @@ TEST(Fog, VeilCoversTheMapDiamondAtItsDrawOrder) {
     }
 }
 
+// The veil is one textured quad streamed to the backend only after a
+// refresh that changed a cell.
+TEST(Fog, VeilIsOneQuadUploadedOnlyWhenItChanges) {
+    test::FakeRenderer backend;
+    CanvasRenderer renderer(backend);
+    Fog fog;
+    fog.setup(64, "normal");
+    Camera2D camera;
+    camera.set_viewport_size({800, 600});
+    camera.set_position({0, 1500});
+    camera.set_zoom(0.35f);
+    auto frame = [&] {
+        backend.begin_frame({});
+        renderer.draw(fog, &camera);
+        backend.end_frame();
+    };
+    frame();
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_EQ(backend.calls[0].indices.size(), 6u);
+    EXPECT_EQ(backend.live.at(backend.calls[0].texture), (Vec2i{64, 64}));
+    const FogSight sight = one_viewer(30.0f, 30.0f, 5.0);
+    fog.refresh(sight);
+    frame();
+    EXPECT_EQ(backend.updated, 1);
+    fog.refresh(sight);
+    frame();
+    frame();
+    EXPECT_EQ(backend.updated, 1);
+    EXPECT_EQ(backend.created, 1);
+}
+
 TEST(Fog, FullVeilFadesBetweenStates) {
     MadeFog s(40, "normal", "full");
     s.fog.refresh(one_viewer(20.0f, 20.0f, 6.0));
@@ -345,6 +382,23 @@ TEST(Fog, IncrementalRefreshMatchesARecompute) {
         fresh_veil.fog.refresh(sight);
         EXPECT_TRUE(fresh_veil.fog.veil_texture()->image() == s.fog.veil_texture()->image());
     }
+}
+
+TEST(Fog, LineOfSightComesFromTheRulesRow) {
+    Rules rules(Lang::instance());
+    ASSERT_TRUE(rules.load_from(JsonValue::parse(R"({"units": {
+        "83": {"name": "Villager", "los": 4},
+        "4": {"name": "Archer", "los": 6.5},
+        "70": {"name": "House"},
+        "13": {"name": "Broken", "los": -2},
+        "14": {"name": "Text", "los": "far"}
+    }})")));
+    struct Case {
+        int id;
+        double want;
+    };
+    const Case cases[] = {{83, 4.0}, {4, 6.5}, {70, 9.0}, {13, 9.0}, {14, 9.0}, {999, 9.0}};
+    for (const Case& c : cases) EXPECT_EQ(Fog::los_of(rules, c.id, 9.0), c.want) << c.id;
 }
 
 }  // namespace
