@@ -115,10 +115,12 @@ Image TerrainBlend::compose(TerrainCatalog& catalog, int t, int variant, const s
         for (int m : r.masks)
             if (const Image* ov = catalog.overlay_tile(r.t, r.mode, m, variant)) out.blend(*ov, 0, 0);
     // The transition never leaves the shape of the cell's own tile.
-    if (const Image* shape = catalog.tile(t, VARIANT_FRAMES[size_t(variant)])) {
-        for (int py = 0; py < out.height(); ++py)
-            for (int px = 0; px < out.width(); ++px)
-                if (shape->pixel(px, py).a == 0) out.set_pixel(px, py, {});
+    const Image* shape = catalog.tile(t, VARIANT_FRAMES[size_t(variant)]);
+    if (shape && shape->size() == out.size()) {
+        const uint8_t* a = shape->data();
+        uint8_t* o = out.data();
+        for (size_t i = 0; i < out.byte_size(); i += 4)
+            if (a[i + 3] == 0) std::fill_n(o + i, 4, uint8_t(0));
     }
     return out;
 }
@@ -198,7 +200,8 @@ int TerrainBlend::apply(TerrainLayer& layer, TerrainCatalog& catalog, std::span<
             atlas.paste(compose(catalog, nd.t, nd.variant, nd.list), (k % COLS) * ATLAS_CELL_W + 1,
                         (k / COLS) * ATLAS_CELL_H + 1);
         }
-        atlas.bleed();
+        // One pass is all a filtered sample reaches past an opaque pixel.
+        atlas.bleed(1);
         TileSet::Source s;
         s.texture = Texture::make(std::move(atlas));
         s.columns = COLS;
