@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../tests/core/terrain_fixture.h"
+#include "../tests/engine/fake_renderer.h"
 #include "../tests/engine/temp_dir.h"
 #include "core/iso.h"
 #include "core/map_gen.h"
@@ -34,6 +35,16 @@ using TB = TerrainBlend;
 constexpr Vec2i SCREEN{1280, 720};
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// Per-iteration time of the measured path and of its reference (`scale`
+// turns seconds into the unit the names carry), and their ratio.
+void report(benchmark::State& state, double scale, const char* name, double total_s, const char* ref_name,
+            double ref_total_s) {
+    const double n = double(state.iterations());
+    state.counters[name] = total_s / n * scale;
+    state.counters[ref_name] = ref_total_s / n * scale;
+    state.counters["ratio"] = ref_total_s > 0.0 ? total_s / ref_total_s : 0.0;
+}
 
 // A store with a sheet for every terrain the generator lays, priorities
 // rising from grass to deep water, and the overlays of every pair that meets.
@@ -80,10 +91,7 @@ void BM_Generate(benchmark::State& state) {
         ref_s += seconds(t1, t2);
     }
     benchmark::DoNotOptimize(sink);
-    const double n = double(state.iterations());
-    state.counters["gen_ms"] = gen_s / n * 1e3;
-    state.counters["noise_pass_ms"] = ref_s / n * 1e3;
-    state.counters["ratio"] = gen_s / ref_s;
+    report(state, 1e3, "gen_ms", gen_s, "noise_pass_ms", ref_s);
 }
 BENCHMARK(BM_Generate)->Arg(120)->Arg(200)->Arg(240)->Unit(benchmark::kMillisecond);
 
@@ -109,39 +117,12 @@ void BM_ApplyGround(benchmark::State& state) {
             ++cells;
             benchmark::DoNotOptimize(TB::compose(cat, gen.tgrid[size_t(y) * gen.size + x], TB::variant(x, y), inf));
         }
-    const double per_cell_s = seconds(t0, Clock::now());
-    const double n = double(state.iterations());
-    state.counters["apply_ms"] = apply_s / n * 1e3;
-    state.counters["per_cell_ms"] = per_cell_s * 1e3;
-    state.counters["ratio"] = apply_s / n / per_cell_s;
+    const double per_cell_s = seconds(t0, Clock::now()) * double(state.iterations());
+    report(state, 1e3, "apply_ms", apply_s, "per_cell_ms", per_cell_s);
     state.counters["tiles"] = tiles;
     state.counters["blended_cells"] = cells;
 }
 BENCHMARK(BM_ApplyGround)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Counts what it is handed; the batches are the work measured.
-class NullRenderer : public Renderer {
-public:
-    TextureId create_texture(const Image&) override { return ++_next; }
-    void update_texture(TextureId, const Image&) override {}
-    void destroy_texture(TextureId) override {}
-    int max_texture_size() const override { return 8192; }
-    Vec2i output_size() const override { return SCREEN; }
-    void begin_frame(Color) override { calls = 0; }
-    void set_clip(std::optional<Recti>) override {}
-    void draw_geometry(TextureId, std::span<const Vertex> v, std::span<const int>) override {
-        ++calls;
-        vertices += int64_t(v.size());
-    }
-    void end_frame() override {}
-    Image read_pixels() override { return {}; }
-    int draw_calls() const override { return calls; }
-    int calls = 0;
-    int64_t vertices = 0;
-
-private:
-    TextureId _next = 0;
-};
 
 struct Ground {
     MapGen gen;
@@ -163,7 +144,11 @@ struct Ground {
 
 void BM_GroundBatches(benchmark::State& state) {
     Ground g(float(state.range(0)) / 100.0f);
-    NullRenderer null;
+    // Counts what it is handed: the batches are the work measured.
+    test::FakeRenderer null;
+    null.record = false;
+    null.max_side = 8192;
+    null.output = SCREEN;
     TextCache text;
     CanvasRenderer canvas(null, &text);
     canvas.draw(g.base, &g.cam);  // builds the chunk lists
@@ -198,6 +183,7 @@ void BM_GroundBatches(benchmark::State& state) {
         auto t0 = Clock::now();
         null.begin_frame({});
         canvas.draw(g.base, &g.cam);
+        null.end_frame();
         auto t1 = Clock::now();
         batch.begin({0, 0, float(SCREEN.x), float(SCREEN.y)});
         for (const Quad& q : quads) batch.add_texture_rect(*q.tex, xf, q.local, q.src, {});
@@ -206,10 +192,7 @@ void BM_GroundBatches(benchmark::State& state) {
         engine_s += seconds(t0, t1);
         ref_s += seconds(t1, t2);
     }
-    const double n = double(state.iterations());
-    state.counters["engine_us"] = engine_s / n * 1e6;
-    state.counters["prepared_us"] = ref_s / n * 1e6;
-    state.counters["ratio"] = engine_s / ref_s;
+    report(state, 1e6, "engine_us", engine_s, "prepared_us", ref_s);
     state.counters["quads"] = g.drawn();
     state.counters["draw_calls"] = canvas.stats().draw_calls;
 }
@@ -279,10 +262,7 @@ void BM_GroundSoftware(benchmark::State& state) {
             engine_s += seconds(t0, t1);
             raw_s += seconds(t1, t2);
         }
-        const double n = double(state.iterations());
-        state.counters["engine_ms"] = engine_s / n * 1e3;
-        state.counters["raw_ms"] = raw_s / n * 1e3;
-        state.counters["ratio"] = engine_s / raw_s;
+        report(state, 1e3, "engine_ms", engine_s, "raw_ms", raw_s);
         state.counters["draw_calls"] = double(rec.calls.size());
     }
     sdl.reset();

@@ -34,6 +34,7 @@ int Iso::dir8(float dx, float dy) {
     const double sx = (double(dx) - double(dy)) * HW;
     const double sy = (double(dx) + double(dy)) * HH;
     // Steps of 45 degrees away from straight up, ties towards up.
+    if (sx == 0.0 && sy == 0.0) return 0;  // as atan2(0, 0) would give
     const double a = std::fabs(sx);
     const double up = -sy;
     int k = 4;

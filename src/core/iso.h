@@ -23,6 +23,7 @@ public:
     // clockwise (1 down-left, 2 left, ... 6 right, 7 down-right). A direction
     // on a sector border takes the facing nearer to up. Decided by exact
     // comparisons rather than atan2, so no libm rounding can move a border.
+    // A zero direction gives 0.
     static int dir8(float dx, float dy);
 
     // The map's world rectangle (the camera's bounds) for a map of `size` cells.

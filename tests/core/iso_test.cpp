@@ -15,7 +15,7 @@ TEST(IsoTest, Dir8OfTheEightDirections) {
     // Tile directions: +x is screen down-right, +y down-left.
     const Case cases[] = {
         {1, 1, 0},   {0, 1, 1},   {-1, 1, 2},  {-1, 0, 3}, {-1, -1, 4},    {0, -1, 5},
-        {1, -1, 6},  {1, 0, 7},   {0.001f, 0, 7}, {250, 0, 7}, {3, 3, 0}, {-0.5f, -0.5f, 4},
+        {1, -1, 6},  {1, 0, 7},   {0.001f, 0, 7}, {250, 0, 7}, {3, 3, 0}, {-0.5f, -0.5f, 4}, {0, 0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Iso::dir8(c.dx, c.dy), c.facing) << c.dx << "," << c.dy;
 }

@@ -33,6 +33,24 @@ TerrainCatalog records_only() {
     return cat;
 }
 
+// One frame of a layer through a camera on a fake backend.
+struct View {
+    test::FakeRenderer fake;
+    CanvasRenderer canvas{fake};
+    Camera2D cam;
+    View(Vec2 size, float zoom, Vec2 tile) {
+        fake.output = {int(size.x), int(size.y)};
+        cam.set_viewport_size(size);
+        cam.set_zoom(zoom);
+        cam.set_position(Iso::to_world(tile));
+    }
+    void draw(const TerrainLayer& layer) {
+        fake.begin_frame({});
+        canvas.draw(layer, &cam);
+        fake.end_frame();
+    }
+};
+
 struct Grid {
     int n;
     std::vector<uint8_t> cells;
@@ -238,18 +256,10 @@ TEST_F(TerrainComposeTest, DrawsOneRunPerSourceAndLayer) {
     g.set(5, 5, HIGH);
     TerrainLayer base;
     ASSERT_GT(TB::apply(base, cat, g.cells, g.n), 0);
-    test::FakeRenderer fake;
-    fake.output = {800, 600};
-    CanvasRenderer canvas(fake);
-    Camera2D cam;
-    cam.set_viewport_size({800, 600});
-    cam.set_zoom(0.5f);
-    cam.set_position(Iso::to_world(Vec2i{10, 10}));
-    fake.begin_frame({});
-    canvas.draw(base, &cam);
-    fake.end_frame();
+    View v({800, 600}, 0.5f, {10, 10});
+    v.draw(base);
     // Under layer (LOW, HIGH), base layer (LOW, HIGH), transitions (atlas).
-    EXPECT_EQ(fake.draw_calls(), 5);
+    EXPECT_EQ(v.fake.draw_calls(), 5);
 }
 
 // Without sheets the ground is flat diamonds of the terrain colours, and the
@@ -264,17 +274,9 @@ TEST(TerrainDrawTest, FlatColoursCulledToTheView) {
     EXPECT_EQ(base.tile_set()->source(1).texture, nullptr);
     EXPECT_EQ(base.tile_set()->source(1).flat, TerrainCatalog::default_colour(TB::WATER));
 
-    test::FakeRenderer fake;
-    fake.output = {640, 360};
-    CanvasRenderer canvas(fake);
-    Camera2D cam;
-    cam.set_viewport_size({640, 360});
-    cam.set_zoom(0.8f);
-    cam.set_position(Iso::to_world(Vec2{30.3f, 37.1f}));
-    fake.begin_frame({});
-    canvas.draw(base, &cam);
-    fake.end_frame();
-    const Rect2 view = cam.visible_rect();
+    View v({640, 360}, 0.8f, {30.3f, 37.1f});
+    v.draw(base);
+    const Rect2 view = v.cam.visible_rect();
     int expect = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
@@ -284,9 +286,9 @@ TEST(TerrainDrawTest, FlatColoursCulledToTheView) {
     EXPECT_EQ(base.drawn_cells(), expect);
     EXPECT_LT(expect, 64 * 64 / 4);
     // Both base layers, each one run of untextured triangles.
-    EXPECT_EQ(fake.draw_calls(), 1);
-    ASSERT_EQ(fake.calls.size(), 1u);
-    EXPECT_EQ(fake.calls[0].indices.size(), size_t(expect) * 2 * 6);
+    EXPECT_EQ(v.fake.draw_calls(), 1);
+    ASSERT_EQ(v.fake.calls.size(), 1u);
+    EXPECT_EQ(v.fake.calls[0].indices.size(), size_t(expect) * 2 * 6);
 }
 
 }  // namespace
