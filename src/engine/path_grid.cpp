@@ -98,17 +98,21 @@ struct PathGrid::Search {
         return dx > dy ? dx + DIAGONAL_EXTRA * dy : dy + DIAGONAL_EXTRA * dx;
     }
 
-    void push(const Open& o) {
-        open.push_back(o);
+    // Puts item into the hole at i, moving it up past larger parents.
+    void sift_up(size_t i, const Open& item) {
         Open* heap = open.data();
-        size_t i = open.size() - 1;
         while (i > 0) {
             size_t up = (i - 1) / 2;
-            if (!(o.key < heap[up].key)) break;
+            if (!(item.key < heap[up].key)) break;
             heap[i] = heap[up];
             i = up;
         }
-        heap[i] = o;
+        heap[i] = item;
+    }
+
+    void push(const Open& o) {
+        open.push_back(o);
+        sift_up(open.size() - 1, o);
     }
 
     // Bottom-up: the hole at the root goes down to a leaf along the smaller
@@ -127,13 +131,7 @@ struct PathGrid::Search {
             heap[i] = heap[child];
             i = child;
         }
-        while (i > 0) {
-            size_t up = (i - 1) / 2;
-            if (!(item.key < heap[up].key)) break;
-            heap[i] = heap[up];
-            i = up;
-        }
-        heap[i] = item;
+        sift_up(i, item);
     }
 
     Open pop() {
