@@ -1,10 +1,13 @@
 #include "importer/unit_extract.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
+#include "engine/files.h"
 #include "engine/log_sink.h"
 #include "importer/layered_picture.h"
+#include "importer/parallel_jobs.h"
 #include "importer/sheets.h"
 
 namespace quill {
@@ -22,6 +25,8 @@ void by_layer(std::vector<UnitExtract::Piece>& pieces) {
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const UnitExtract::Piece& a, const UnitExtract::Piece& b) { return a.layer < b.layer; });
 }
+
+constexpr std::size_t MAX_SHEET_BYTES = std::size_t{512} << 20;
 
 std::string sheet_error(const std::string& file, const std::string& why) {
     return "The sheet " + file + " could not be written: " + why;
@@ -96,96 +101,176 @@ std::string UnitExtract::run_task(std::size_t index) {
 std::string UnitExtract::run_unit(int64_t id) {
     const UnitPlan::Unit* u = _plan.unit(id);
     if (!u) return "";
-    JsonValue entry = JsonValue::object();
-    entry["name"] = u->name;
-    entry["anims"] = JsonValue::object();
-    entry["angles"] = DEFAULT_ANGLES;
-
     const bool red = u->attacks && (listed(ENEMY_CLASSES, u->cls) || listed(NAVAL_WAR, id));
     const UnitPlan::Unit* dead = u->dead >= 0 ? _plan.unit(u->dead) : nullptr;
     std::vector<std::pair<const char*, int64_t>> sets;
     for (const UnitAnim& a : UNIT_ANIMS) sets.emplace_back(a.set, u->gfx.*a.graphic);
     sets.emplace_back("corpse", dead ? dead->gfx.idle : -1);
 
+    // Every sprite is decoded here, once per task; the sheets are then
+    // encoded side by side and entered in the fixed order below.
+    std::vector<Sheet> sheets;
     const std::pair<const char*, const Slp::Lut*> colours[] = {{"blue", &_tables.plain()}, {"red", &_tables.hostile()}};
     for (const auto& [colour, lut] : colours) {
         if (lut == &_tables.hostile() && !red) continue;
         for (const auto& [set, graphic] : sets) {
-            const std::string stem = "u" + std::to_string(id) + "_" + set;
-            const std::string key = stem + "_" + colour;
-            std::string error;
-            std::optional<JsonValue> rec = unit_set(*u, set, graphic, *lut, key, error);
-            if (!error.empty()) return error;
-            if (!rec) continue;
-            section("anims")[key] = std::move(*rec);
-            if (!entry["anims"].contains(set)) entry["anims"][set] = stem;
-            entry["angles"] = _graphics.find(graphic)->angles;
+            std::string stem = "u" + std::to_string(id) + "_" + set;
+            std::string key = stem + "_" + colour;
+            sheets.push_back(plan_sheet(*u, set, graphic, *lut, std::move(key), std::move(stem)));
         }
+    }
+    std::vector<ParallelJobs::Job> jobs;
+    std::vector<int64_t> weights;
+    for (Sheet& sheet : sheets) {
+        if (sheet.kind == Sheet::Kind::NONE) continue;
+        jobs.push_back([this, &sheet] { return write_sheet(sheet); });
+        weights.push_back(sheet.weight);
+    }
+    for (const std::string& error : ParallelJobs::run(jobs, weights))
+        if (!error.empty()) return error;
+
+    JsonValue entry = JsonValue::object();
+    entry["name"] = u->name;
+    entry["anims"] = JsonValue::object();
+    entry["angles"] = DEFAULT_ANGLES;
+    for (Sheet& sheet : sheets) {
+        if (sheet.look && !_written.count(*sheet.look)) {
+            _written[*sheet.look] = sheet.record ? Written{sheet.key + ".png", *sheet.record} : Written{};
+        }
+        if (!sheet.record) continue;
+        section("anims")[sheet.key] = std::move(*sheet.record);
+        if (!entry["anims"].contains(sheet.set)) entry["anims"][sheet.set] = sheet.stem;
+        entry["angles"] = sheet.graphic->angles;
     }
     section("units")[std::to_string(id)] = std::move(entry);
     return "";
 }
 
-std::optional<JsonValue> UnitExtract::unit_set(const UnitPlan::Unit& u, const char* set, int64_t graphic,
-                                               const Slp::Lut& lut, const std::string& key, std::string& error) {
+UnitExtract::Sheet UnitExtract::plan_sheet(const UnitPlan::Unit& u, const char* set, int64_t graphic,
+                                           const Slp::Lut& lut, std::string key, std::string stem) {
+    Sheet sheet;
+    sheet.key = std::move(key);
+    sheet.stem = std::move(stem);
+    sheet.set = set;
     const GraphicTable::Graphic* g = _graphics.find(graphic);
-    if (!g) return std::nullopt;
+    if (!g) return sheet;
+    sheet.graphic = g;
+    const bool layered = listed(LAYERED_CLASSES, u.cls) && std::string_view(set) != "corpse";
+    sheet.look = Look{graphic, &lut, layered};
+    if (auto it = _written.find(*sheet.look); it != _written.end()) {
+        if (it->second.file.empty()) return sheet;
+        sheet.kind = Sheet::Kind::COPY;
+        sheet.same_as = it->second.file;
+        sheet.record = Sheets::with_file(sheet.key + ".png", it->second.record);
+        return sheet;
+    }
+
     const std::vector<SlpFrame>& own = _cache.frames(g->slp, lut);
-    if (!g->deltas.empty()) {
-        const bool layered = listed(LAYERED_CLASSES, u.cls) && std::string_view(set) != "corpse";
-        if (own.empty() || layered) return layered_set(*g, layered, lut, key, error);
+    if (!g->deltas.empty() && (own.empty() || layered)) {
+        if (plan_layered(sheet, layered, lut)) sheet.kind = Sheet::Kind::LAYERED;
+        return sheet;
     }
-    if (g->frames < 1 || own.size() < static_cast<std::size_t>(g->frames)) return std::nullopt;
-    const std::size_t facings = own.size() / static_cast<std::size_t>(g->frames);
-    const std::string file = key + ".png";
-    std::string why;
-    std::optional<JsonValue> rec = Sheets::animation(std::span(own).first(facings * static_cast<std::size_t>(g->frames)),
-                                                     static_cast<int>(facings), _store / file, &why);
-    if (!rec) {
-        error = sheet_error(file, why);
-        return std::nullopt;
+    if (g->frames < 1 || own.size() < static_cast<std::size_t>(g->frames)) return sheet;
+    const std::size_t per = static_cast<std::size_t>(g->frames);
+    sheet.rows = static_cast<int>(own.size() / per);
+    sheet.frames = std::span(own).first(static_cast<std::size_t>(sheet.rows) * per);
+    int64_t cw = 0, ch = 0;
+    for (const SlpFrame& f : sheet.frames) {
+        cw = std::max<int64_t>(cw, f.width);
+        ch = std::max<int64_t>(ch, f.height);
     }
-    JsonValue out = Sheets::with_file(file, *rec);
-    out["dur"] = g->speed > 0 ? g->speed : DEFAULT_DUR;
-    out["total_angles"] = g->angles;
+    sheet.weight = (cw + 2) * (ch + 2) * static_cast<int64_t>(sheet.frames.size());
+    sheet.kind = Sheet::Kind::PLAIN;
+    return sheet;
+}
+
+bool UnitExtract::plan_layered(Sheet& sheet, bool include_own, const Slp::Lut& lut) {
+    const GraphicTable::Graphic& g = *sheet.graphic;
+    std::vector<std::pair<const GraphicTable::Graphic*, Vec2i>> candidates;
+    if (include_own) candidates.push_back({&g, {0, 0}});
+    for (const GraphicTable::Delta& d : g.deltas) {
+        const GraphicTable::Graphic* pg = d.graphic >= 0 ? _graphics.find(d.graphic) : nullptr;
+        if (pg && pg->frames >= 1) candidates.push_back({pg, {d.offset_x, d.offset_y}});
+    }
+    // Checked on the sprites' headers before any of them is decoded.
+    std::set<int64_t> sprites;
+    int64_t stated = 0;
+    for (const auto& [pg, offset] : candidates)
+        if (sprites.insert(pg->slp).second) stated += _cache.stated_pixels(pg->slp);
+    if (stated > MAX_LOOK_PIXELS) {
+        log_warning("graphic " + std::to_string(g.id) + " layers " + std::to_string(stated) + " pixels, over the limit; " +
+                    sheet.key + " skipped");
+        return false;
+    }
+    for (const auto& [pg, offset] : candidates) {
+        const std::vector<SlpFrame>& frames = _cache.frames(pg->slp, lut);
+        if (frames.size() < static_cast<std::size_t>(pg->frames)) continue;
+        sheet.parts.push_back(
+            {&frames, pg->frames, static_cast<int>(frames.size() / static_cast<std::size_t>(pg->frames)), offset});
+    }
+    if (sheet.parts.empty()) return false;
+    sheet.per_row = g.frames;
+    for (const Part& p : sheet.parts) sheet.per_row = std::max(sheet.per_row, p.per_facing);
+    if (int64_t{sheet.per_row} * (1 + 2 * Sheets::PAD) > Sheets::MAX_SIDE) {
+        log_warning("graphic " + std::to_string(g.id) + " has too many frames to lay out; " + sheet.key + " skipped");
+        return false;
+    }
+    // Every composed frame fits the box of all the parts' frames.
+    int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const Part& p : sheet.parts) {
+        for (const SlpFrame& f : *p.frames) {
+            x0 = std::min<int64_t>(x0, int64_t{p.offset.x} - f.hotspot_x);
+            y0 = std::min<int64_t>(y0, int64_t{p.offset.y} - f.hotspot_y);
+            x1 = std::max<int64_t>(x1, int64_t{p.offset.x} - f.hotspot_x + std::max(f.width, 0));
+            y1 = std::max<int64_t>(y1, int64_t{p.offset.y} - f.hotspot_y + std::max(f.height, 0));
+        }
+    }
+    sheet.weight = 2 * COMPOSED_ROWS * int64_t{sheet.per_row} * std::min(MAX_COMPOSED_PIXELS, (x1 - x0 + 2) * (y1 - y0 + 2));
+    return true;
+}
+
+JsonValue UnitExtract::anim_record(const std::string& file, const JsonValue& layout,
+                                   const GraphicTable::Graphic& g) const {
+    JsonValue out = Sheets::with_file(file, layout);
+    out["dur"] = g.speed > 0 ? g.speed : DEFAULT_DUR;
+    out["total_angles"] = g.angles;
     return out;
 }
 
-std::optional<JsonValue> UnitExtract::layered_set(const GraphicTable::Graphic& g, bool include_own,
-                                                  const Slp::Lut& lut, const std::string& key, std::string& error) {
-    struct Part {
-        const std::vector<SlpFrame>* frames;
-        int per_facing;
-        int facings;
-        Vec2i offset;
-    };
-    std::vector<Part> parts;
-    auto add = [&](const GraphicTable::Graphic* pg, Vec2i offset) {
-        if (!pg || pg->frames < 1) return;
-        const std::vector<SlpFrame>& frames = _cache.frames(pg->slp, lut);
-        if (frames.size() < static_cast<std::size_t>(pg->frames)) return;
-        parts.push_back({&frames, pg->frames, static_cast<int>(frames.size() / static_cast<std::size_t>(pg->frames)),
-                         offset});
-    };
-    if (include_own) add(&g, {0, 0});
-    for (const GraphicTable::Delta& d : g.deltas)
-        if (d.graphic >= 0) add(_graphics.find(d.graphic), {d.offset_x, d.offset_y});
-    if (parts.empty()) return std::nullopt;
-
-    int per_row = g.frames;
-    for (const Part& p : parts) per_row = std::max(per_row, p.per_facing);
-    if (int64_t{per_row} * (1 + 2 * Sheets::PAD) > Sheets::MAX_SIDE) {
-        log_warning("graphic " + std::to_string(g.id) + " has too many frames to lay out; " + key + " skipped");
-        return std::nullopt;
+std::string UnitExtract::write_sheet(Sheet& sheet) const {
+    const std::string file = sheet.key + ".png";
+    std::string why;
+    switch (sheet.kind) {
+    case Sheet::Kind::NONE: return "";
+    case Sheet::Kind::LAYERED: return write_layered(sheet);
+    case Sheet::Kind::COPY: {
+        if (sheet.same_as == file) return "";  // the same unit planned twice
+        std::optional<std::vector<uint8_t>> bytes = Files::read_bytes(_store / sheet.same_as, MAX_SHEET_BYTES);
+        const bool ok = bytes && Files::write_atomic(_store / file, std::string_view(reinterpret_cast<const char*>(
+                                                                                    bytes->data()), bytes->size()));
+        return ok ? "" : sheet_error(file, "it could not be copied from " + sheet.same_as);
     }
+    case Sheet::Kind::PLAIN: {
+        std::optional<JsonValue> layout = Sheets::animation(sheet.frames, sheet.rows, _store / file, &why);
+        if (!layout) return sheet_error(file, why);
+        sheet.record = anim_record(file, *layout, *sheet.graphic);
+        return "";
+    }
+    }
+    return "";
+}
+
+std::string UnitExtract::write_layered(Sheet& sheet) const {
+    const GraphicTable::Graphic& g = *sheet.graphic;
     std::vector<SlpFrame> composed;
-    composed.reserve(static_cast<std::size_t>(COMPOSED_ROWS) * static_cast<std::size_t>(per_row));
+    composed.reserve(static_cast<std::size_t>(COMPOSED_ROWS) * static_cast<std::size_t>(sheet.per_row));
     int64_t pixels = 0;
     std::vector<SheetPiece> pieces;
     for (int r = 0; r < COMPOSED_ROWS; ++r) {
-        for (int k = 0; k < per_row; ++k) {
+        for (int k = 0; k < sheet.per_row; ++k) {
             pieces.clear();
-            for (const Part& p : parts) {
+            for (const Part& p : sheet.parts) {
+                // Five rows from any number of facings: 5 map one to one, 9 to every other, 1 to all.
                 const int facing = r * (p.facings - 1) / (COMPOSED_ROWS - 1);
                 const auto index = static_cast<std::size_t>(facing * p.per_facing + k % p.per_facing);
                 pieces.push_back({&(*p.frames)[index], p.offset});
@@ -196,23 +281,19 @@ std::optional<JsonValue> UnitExtract::layered_set(const GraphicTable::Graphic& g
                 pixels <= MAX_COMPOSED_PIXELS ? LayeredPicture::compose(pieces, why) : std::nullopt;
             if (!frame) {
                 log_warning("graphic " + std::to_string(g.id) + " cannot be layered (" +
-                            (why.empty() ? std::string("too large") : why) + "); " + key + " skipped");
-                return std::nullopt;
+                            (why.empty() ? std::string("too large") : why) + "); " + sheet.key + " skipped");
+                return "";
             }
             composed.push_back(std::move(*frame));
         }
     }
-    const std::string file = key + ".png";
+    const std::string file = sheet.key + ".png";
     std::string why;
-    std::optional<JsonValue> rec = Sheets::animation_images(composed, COMPOSED_ROWS, per_row, _store / file, &why);
-    if (!rec) {
-        error = sheet_error(file, why);
-        return std::nullopt;
-    }
-    JsonValue out = Sheets::with_file(file, *rec);
-    out["dur"] = g.speed > 0 ? g.speed : DEFAULT_DUR;
-    out["total_angles"] = g.angles;
-    return out;
+    std::optional<JsonValue> layout =
+        Sheets::animation_images(composed, COMPOSED_ROWS, sheet.per_row, _store / file, &why);
+    if (!layout) return sheet_error(file, why);
+    sheet.record = anim_record(file, *layout, g);
+    return "";
 }
 
 std::string UnitExtract::run_site(int64_t building) {
@@ -247,6 +328,16 @@ std::string UnitExtract::run_building(int style, int64_t building) {
     // The comparison looks at the tables and the archive index only.
     if (style != 0 && same_look(pieces, building_pieces(building, 0))) return "";
 
+    const std::string id = std::to_string(building);
+    std::set<int64_t> sprites;
+    int64_t stated = 0;
+    for (const Piece& p : pieces)
+        if (sprites.insert(p.slp).second) stated += _cache.stated_pixels(p.slp, 1);
+    if (stated > MAX_LOOK_PIXELS) {
+        log_warning("building " + id + " in style " + std::to_string(style) + " layers " + std::to_string(stated) +
+                    " pixels, over the limit; not drawn");
+        return "";
+    }
     std::vector<SheetPiece> layers;
     for (const Piece& p : pieces) {
         const std::vector<SlpFrame>& frames = _cache.frames(p.slp, _tables.building(), 1);
@@ -255,7 +346,6 @@ std::string UnitExtract::run_building(int style, int64_t building) {
     if (layers.empty()) return "";
     std::string why;
     std::optional<SlpFrame> picture = LayeredPicture::compose(layers, why);
-    const std::string id = std::to_string(building);
     const std::string key = style == 0 ? id : std::to_string(style) + "_" + id;
     if (!picture) {
         log_warning("building " + id + " in style " + std::to_string(style) + " cannot be drawn: " + why);

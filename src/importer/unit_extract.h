@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -47,7 +48,9 @@ public:
     static constexpr int DEFAULT_ANGLES = 8;
     static constexpr int MAX_DELTA_DEPTH = 16;
     static constexpr std::size_t MAX_EXPANSIONS = 1024;
-    // Composed frames of one animation, in pixels.
+    // Decoded pixels one layered animation or building picture may draw from,
+    // and composed pixels one layered animation may hold.
+    static constexpr int64_t MAX_LOOK_PIXELS = int64_t{1} << 24;
     static constexpr int64_t MAX_COMPOSED_PIXELS = int64_t{1} << 25;
 
     struct UnitAnim {
@@ -98,12 +101,49 @@ private:
     std::string run_unit(int64_t id);
     std::string run_site(int64_t building);
     std::string run_building(int style, int64_t building);
-    // The animation record of one set in one colour, or nothing; `error`
-    // only when a sheet could not be written.
-    std::optional<JsonValue> unit_set(const UnitPlan::Unit& u, const char* set, int64_t graphic, const Slp::Lut& lut,
-                                      const std::string& key, std::string& error);
-    std::optional<JsonValue> layered_set(const GraphicTable::Graphic& g, bool include_own, const Slp::Lut& lut,
-                                         const std::string& key, std::string& error);
+
+    // A delta (or the graphic itself) drawn into a layered animation.
+    struct Part {
+        const std::vector<SlpFrame>* frames = nullptr;
+        int per_facing = 0;
+        int facings = 0;
+        Vec2i offset{};
+    };
+    // What makes two sheets the same picture: the graphic, the colour table
+    // and whether the unit's class layers it from its deltas.
+    using Look = std::tuple<int64_t, const Slp::Lut*, bool>;
+    // One animation sheet of a unit task: planned (its sprites decoded) on
+    // the worker, then written side by side with the task's other sheets.
+    struct Sheet {
+        enum class Kind { NONE, PLAIN, LAYERED, COPY };
+        Kind kind = Kind::NONE;
+        std::string key;   // "u%d_%s_%s"
+        std::string stem;  // the key less its colour
+        const char* set = "";
+        const GraphicTable::Graphic* graphic = nullptr;
+        std::optional<Look> look;
+        std::span<const SlpFrame> frames;  // PLAIN: the frames placed
+        int rows = 0;
+        std::vector<Part> parts;  // LAYERED
+        int per_row = 0;
+        std::string same_as;  // COPY: the file of the same look written before
+        int64_t weight = 0;   // pixels held while writing
+        std::optional<JsonValue> record;
+    };
+    struct Written {
+        std::string file;  // empty: the look gives no sheet
+        JsonValue record;
+    };
+
+    Sheet plan_sheet(const UnitPlan::Unit& u, const char* set, int64_t graphic, const Slp::Lut& lut, std::string key,
+                     std::string stem);
+    bool plan_layered(Sheet& sheet, bool include_own, const Slp::Lut& lut);
+    // Writes the sheet and sets its record (none when it cannot be drawn);
+    // a text when the file cannot be written. Touches only the sheet and
+    // state no other job changes, so a task's sheets are written side by side.
+    std::string write_sheet(Sheet& sheet) const;
+    std::string write_layered(Sheet& sheet) const;
+    JsonValue anim_record(const std::string& file, const JsonValue& layout, const GraphicTable::Graphic& g) const;
     std::vector<Piece> unit_pieces(int64_t unit, int style) const;
     std::vector<Piece> expansion(int64_t graphic) const;
     void expand(int64_t graphic, Vec2i offset, int depth, Walk& walk, std::vector<Piece>& out) const;
@@ -115,6 +155,13 @@ private:
     GraphicTable _graphics;
     SpriteCache _cache;
     JsonValue _man;
+    // Looks this run has drawn, so a unit sharing another's graphics gets a
+    // copy of its sheet instead of a second decoding and encoding. A look
+    // depends on the tables and the archive alone (every cap is per sprite
+    // or per look), so a copy is byte for byte what drawing it again would
+    // give, and a resumed stage, which starts with none, writes what one run
+    // would.
+    std::map<Look, Written> _written;
 };
 
 }  // namespace quill

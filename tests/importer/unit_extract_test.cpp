@@ -48,6 +48,7 @@ protected:
         return job.man();
     }
 
+    test::LogCapture _quiet;  // the cycle hall warns on every walk
     test::TempDir _tmp;
     fs::path _root = _tmp.path() / "game";
     fs::path _store = _tmp.path() / "store";
@@ -141,11 +142,14 @@ TEST_F(UnitExtractTest, UnitSheetsFollowTheirGraphics) {
     EXPECT_EQ(anims["u35_idle_blue"]["frames"][0][0], JsonValue({8, 9, 4, 8}));
     EXPECT_EQ(anims["u35_walk_blue"]["fpa"], 2);
 
-    std::set<std::string> named;
-    for (const auto& [key, rec] : anims.items()) {
+    for (const auto& [key, rec] : anims.items())
         EXPECT_TRUE(fs::is_regular_file(_store / rec["file"].get<std::string>())) << key;
-        named.insert(rec["file"].get<std::string>());
-    }
+
+    // Units drawn from the same graphics get the same sheet and record, under their own names.
+    EXPECT_EQ(test::read_file(_store / "u7_idle_blue.png"), test::read_file(_store / "u5_idle_blue.png"));
+    JsonValue copy = anims["u7_idle_blue"];
+    copy["file"] = "u5_idle_blue.png";
+    EXPECT_EQ(copy, anims["u5_idle_blue"]);
 }
 
 TEST_F(UnitExtractTest, ConstructionSitesNeedThreeFramesAndNoDeltasUnlessAGate) {
@@ -218,6 +222,20 @@ TEST_F(UnitExtractTest, DamagedArchivesSkipSpritesOrRefuseClearly) {
     test::write_file(_root / "Data/interfac.drs", "");
     EXPECT_FALSE(UnitExtract::make(_root, _store, scene.rules, scene.graphics, error));
     EXPECT_NE(error.find("Data/interfac.drs"), std::string::npos) << error;
+    scene.art.write(_root);
+
+    // A frame header that claims 4000 by 4000 pixels is refused before decoding.
+    test::UnitScene huge = test::UnitScene::standard();
+    test::put32(huge.art.graphics[1000], 32 + 16, 4000);
+    test::put32(huge.art.graphics[1000], 32 + 20, 4000);
+    {
+        auto job = make(huge);
+        ASSERT_TRUE(job);
+        const JsonValue man = run_all(*job);
+        EXPECT_FALSE(man["anims"].contains("u4_idle_blue"));
+        EXPECT_TRUE(man["anims"].contains("u4_walk_blue"));
+    }
+    fs::remove_all(_store);
     scene.art.write(_root);
 
     // Cut short or bit-flipped: every task ends, and every sheet named exists.
