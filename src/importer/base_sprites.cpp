@@ -6,9 +6,10 @@
 #include <utility>
 
 #include "engine/files.h"
-#include "importer/drs.h"
 #include "importer/layered_picture.h"
+#include "importer/parallel_jobs.h"
 #include "importer/sheets.h"
+#include "importer/sprite_cache.h"
 
 namespace quill {
 
@@ -23,10 +24,20 @@ bool named(const char* name, std::span<const char* const> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return std::strcmp(n, name) == 0; });
 }
 
-JsonValue with_dur(const std::string& file, const JsonValue& record, double dur) {
-    JsonValue rec = Sheets::with_file(file, record);
-    rec["dur"] = dur;
-    return rec;
+std::string sheet_error(const std::string& file, const std::string& why) {
+    return "The sheet " + file + " could not be written: " + why;
+}
+
+// A strip sheet and its record {"file", "items"}.
+std::string write_strip(std::span<const SlpFrame> frames, const fs::path& store, const std::string& file,
+                        JsonValue& out) {
+    std::string why;
+    std::optional<JsonValue> items = Sheets::strip(frames, store / file, &why);
+    if (!items) return sheet_error(file, why);
+    out = JsonValue::object();
+    out["file"] = file;
+    out["items"] = std::move(*items);
+    return "";
 }
 
 }  // namespace
@@ -43,172 +54,203 @@ void BaseSprites::step(const char* text) {
     if (_progress) _progress(text);
 }
 
-const std::vector<SlpFrame>* BaseSprites::need(SpriteCache& cache, int sprite, const Slp::Lut& lut, int limit) {
-    const std::vector<SlpFrame>& frames = cache.frames(sprite, lut, limit);
-    if (!frames.empty()) return &frames;
-    fail("Sprite " + std::to_string(sprite) + " of " + cache.archive_name() + " is missing or damaged");
-    return nullptr;
+BaseSprites::Sprite BaseSprites::sprite(const Drs& drs, const char* archive, int id, const Slp::Lut& lut, int limit) {
+    Sprite s;
+    s.id = id;
+    s.archive = archive;
+    s.lut = &lut;
+    s.limit = limit;
+    s.bytes = drs.get_file("slp", id);
+    s.weight = 2 * SpriteCache::stated_pixels(s.bytes, limit);
+    return s;
 }
 
-std::optional<JsonValue> BaseSprites::strip(std::span<const SlpFrame> frames, const std::string& file) {
-    std::string why;
-    std::optional<JsonValue> items = Sheets::strip(frames, _store / file, &why);
-    if (!items) {
-        fail("The sheet " + file + " could not be written: " + why);
+std::optional<std::vector<SlpFrame>> BaseSprites::decode(const Sprite& s, std::string& error) {
+    std::vector<SlpFrame> frames = SpriteCache::decode_whole(
+        s.bytes, *s.lut, s.limit, "sprite " + std::to_string(s.id) + " of " + s.archive);
+    if (frames.empty()) {
+        error = "Sprite " + std::to_string(s.id) + " of " + s.archive + " is missing or damaged";
         return std::nullopt;
     }
-    JsonValue rec = JsonValue::object();
-    rec["file"] = file;
-    rec["items"] = std::move(*items);
-    return rec;
+    return frames;
 }
 
-bool BaseSprites::animation(SpriteCache& graphics, int sprite, const Slp::Lut& lut, int rows, const std::string& key,
-                            double dur) {
-    const std::vector<SlpFrame>* frames = need(graphics, sprite, lut);
-    if (!frames) return false;
-    const std::string file = "a_" + key + ".png";
-    std::string why;
-    std::optional<JsonValue> rec = Sheets::animation(*frames, rows, _store / file, &why);
-    graphics.clear();
-    if (!rec) return fail("The sheet " + file + " could not be written: " + why);
-    _man["anims"][key] = with_dur(file, *rec, dur);
-    return true;
+void BaseSprites::queue(std::vector<std::string> path, int64_t weight, Job job) {
+    JsonValue* slot = &_man;
+    for (const std::string& key : path) slot = &(*slot)[key];
+    *slot = nullptr;  // keeps the catalogue's order while the sheets are written out of it
+    _pending.push_back({std::move(path), weight, std::move(job), {}});
 }
 
-bool BaseSprites::tile_sets(SpriteCache& terrain) {
-    for (const TileSet& t : TILE_SETS) {
-        const std::vector<SlpFrame>* frames = need(terrain, t.sprite, _tables->plain(), t.keep);
-        if (!frames) return false;
-        const std::string file = "terrain_" + std::string(t.name) + ".png";
-        std::string why;
-        std::optional<JsonValue> rec = Sheets::tile_grid(*frames, t.columns, _store / file, &why);
-        terrain.clear();
-        if (!rec) return fail("The sheet " + file + " could not be written: " + why);
-        _man["terrain"][t.name] = Sheets::with_file(file, *rec);
+bool BaseSprites::flush() {
+    std::vector<ParallelJobs::Job> jobs;
+    std::vector<int64_t> weights;
+    for (Pending& p : _pending) {
+        jobs.push_back([&p] { return p.job(p.record); });
+        weights.push_back(p.weight);
     }
-    return true;
-}
-
-bool BaseSprites::buildings(SpriteCache& graphics) {
-    for (const Building& b : BUILDINGS) {
-        std::vector<SheetPiece> pieces;
-        for (int i = 0; i < b.count; ++i) {
-            const std::vector<SlpFrame>* frames = need(graphics, b.sprites[i], _tables->building(), 1);
-            if (!frames) return false;
-            pieces.push_back({&frames->front(), {0, 0}});
+    const std::vector<std::string> errors = ParallelJobs::run(jobs, weights);
+    for (const std::string& e : errors)
+        if (!e.empty()) {
+            _pending.clear();
+            return fail(e);
         }
-        const std::string file = "b_" + std::string(b.name) + ".png";
-        std::string why;
-        std::optional<SlpFrame> picture = LayeredPicture::compose(pieces, why);
-        std::optional<JsonValue> rec;
-        if (picture) rec = Sheets::picture(*picture, _store / file, &why);
-        graphics.clear();
-        if (!rec) return fail("The picture " + file + " could not be made: " + why);
-        _man["buildings"][b.name] = Sheets::with_file(file, *rec);
+    for (Pending& p : _pending) {
+        JsonValue* slot = &_man;
+        for (const std::string& key : p.path) slot = &(*slot)[key];
+        *slot = std::move(p.record);
     }
+    _pending.clear();
     return true;
 }
 
-bool BaseSprites::walls_and_markers(SpriteCache& graphics, SpriteCache& interfac) {
-    const std::vector<SlpFrame>* walls = need(graphics, WALL_SPRITE, _tables->building());
-    if (!walls) return false;
-    std::optional<JsonValue> wall_rec = strip(*walls, "b_wall.png");
-    graphics.clear();
-    if (!wall_rec) return false;
-    _man["walls"] = std::move(*wall_rec);
+void BaseSprites::animation(Sprite s, int rows, const std::string& key, double dur) {
+    const int64_t weight = s.weight;
+    queue({"anims", key}, weight, [this, s = std::move(s), rows, key, dur](JsonValue& out) {
+        std::string error;
+        std::optional<std::vector<SlpFrame>> frames = decode(s, error);
+        if (!frames) return error;
+        const std::string file = "a_" + key + ".png";
+        std::optional<JsonValue> rec = Sheets::animation(*frames, rows, _store / file, &error);
+        if (!rec) return sheet_error(file, error);
+        out = Sheets::with_file(file, *rec);
+        out["dur"] = dur;
+        return std::string();
+    });
+}
 
-    // "move" is the target marker with red and green swapped in every colour.
-    std::vector<uint8_t> swapped = _tables->palette();
-    for (std::size_t i = 0; i + 2 < swapped.size(); i += 3) std::swap(swapped[i], swapped[i + 1]);
-    const Slp::Lut move_lut = Slp::lut(swapped);
-    const std::pair<const char*, const Slp::Lut*> markers[] = {{"move", &move_lut}, {"target", &_tables->plain()}};
+void BaseSprites::strip(Sprite s, std::vector<std::string> path, const std::string& file) {
+    const int64_t weight = s.weight;
+    queue(std::move(path), weight, [this, s = std::move(s), file](JsonValue& out) {
+        std::string error;
+        std::optional<std::vector<SlpFrame>> frames = decode(s, error);
+        if (!frames) return error;
+        return write_strip(*frames, _store, file, out);
+    });
+}
+
+void BaseSprites::tile_sets(const Drs& terrain) {
+    for (const TileSet& t : TILE_SETS) {
+        Sprite s = sprite(terrain, TERRAIN, t.sprite, _tables->plain(), t.keep);
+        const int64_t weight = s.weight;
+        queue({"terrain", t.name}, weight, [this, s = std::move(s), t](JsonValue& out) {
+            std::string error;
+            std::optional<std::vector<SlpFrame>> frames = decode(s, error);
+            if (!frames) return error;
+            const std::string file = "terrain_" + std::string(t.name) + ".png";
+            std::optional<JsonValue> rec = Sheets::tile_grid(*frames, t.columns, _store / file, &error);
+            if (!rec) return sheet_error(file, error);
+            out = Sheets::with_file(file, *rec);
+            return std::string();
+        });
+    }
+}
+
+void BaseSprites::buildings(const Drs& graphics) {
+    for (const Building& b : BUILDINGS) {
+        std::vector<Sprite> parts;
+        int64_t weight = 0;
+        for (int i = 0; i < b.count; ++i) {
+            parts.push_back(sprite(graphics, GRAPHICS, b.sprites[i], _tables->building(), 1));
+            weight += parts.back().weight;
+        }
+        queue({"buildings", b.name}, 2 * weight, [this, parts = std::move(parts), name = b.name](JsonValue& out) {
+            std::string error;
+            std::vector<std::vector<SlpFrame>> frames;
+            for (const Sprite& s : parts) {
+                std::optional<std::vector<SlpFrame>> f = decode(s, error);
+                if (!f) return error;
+                frames.push_back(std::move(*f));
+            }
+            std::vector<SheetPiece> pieces;
+            for (const auto& f : frames) pieces.push_back({&f.front(), {0, 0}});
+            const std::string file = "b_" + std::string(name) + ".png";
+            std::optional<SlpFrame> picture = LayeredPicture::compose(pieces, error);
+            std::optional<JsonValue> rec;
+            if (picture) rec = Sheets::picture(*picture, _store / file, &error);
+            if (!rec) return "The picture " + file + " could not be made: " + error;
+            out = Sheets::with_file(file, *rec);
+            return std::string();
+        });
+    }
+}
+
+void BaseSprites::walls_and_markers(const Drs& graphics, const Drs& interfac) {
+    strip(sprite(graphics, GRAPHICS, WALL_SPRITE, _tables->building()), {"walls"}, "b_wall.png");
+    const std::pair<const char*, const Slp::Lut*> markers[] = {{"move", &_move_lut}, {"target", &_tables->plain()}};
     for (const auto& [key, lut] : markers) {
-        const std::vector<SlpFrame>* frames = need(graphics, MARKER_SPRITE, *lut);
-        if (!frames) return false;
-        std::vector<SlpFrame> wide;
-        for (const SlpFrame& f : *frames)
-            if (f.width > 1) wide.push_back(f);
-        std::optional<JsonValue> rec = strip(wide, "a_marker_" + std::string(key) + ".png");
-        if (!rec) return false;
-        (*rec)["spf"] = MARKER_SPF;
-        _man["markers"][key] = std::move(*rec);
+        Sprite s = sprite(graphics, GRAPHICS, MARKER_SPRITE, *lut);
+        const int64_t weight = s.weight;
+        queue({"markers", key}, weight, [this, s = std::move(s), key](JsonValue& out) {
+            std::string error;
+            std::optional<std::vector<SlpFrame>> frames = decode(s, error);
+            if (!frames) return error;
+            std::vector<SlpFrame> wide;
+            for (SlpFrame& f : *frames)
+                if (f.width > 1) wide.push_back(std::move(f));
+            error = write_strip(wide, _store, "a_marker_" + std::string(key) + ".png", out);
+            if (error.empty()) out["spf"] = MARKER_SPF;
+            return error;
+        });
     }
-    graphics.clear();
-
-    const std::vector<SlpFrame>* cursor = need(interfac, CURSOR_SPRITE, _tables->plain(), CURSOR_FRAME + 1);
-    if (!cursor) return false;
-    if (cursor->size() <= static_cast<std::size_t>(CURSOR_FRAME)) {
-        return fail("Sprite " + std::to_string(CURSOR_SPRITE) + " of " + interfac.archive_name() + " has fewer than " +
-                    std::to_string(CURSOR_FRAME + 1) + " frames");
-    }
-    std::optional<JsonValue> rec = strip(std::span(*cursor).subspan(CURSOR_FRAME, 1), "a_marker_cursor.png");
-    interfac.clear();
-    if (!rec) return false;
-    _man["markers"]["cursor"] = std::move(*rec);
-    return true;
+    Sprite cursor = sprite(interfac, ColourTables::INTERFACE_ARCHIVE, CURSOR_SPRITE, _tables->plain(), CURSOR_FRAME + 1);
+    const int64_t weight = cursor.weight;
+    queue({"markers", "cursor"}, weight, [this, s = std::move(cursor)](JsonValue& out) {
+        std::string error;
+        std::optional<std::vector<SlpFrame>> frames = decode(s, error);
+        if (!frames) return error;
+        if (frames->size() <= static_cast<std::size_t>(CURSOR_FRAME)) {
+            return "Sprite " + std::to_string(CURSOR_SPRITE) + " of " + s.archive + " has fewer than " +
+                   std::to_string(CURSOR_FRAME + 1) + " frames";
+        }
+        return write_strip(std::span(*frames).subspan(CURSOR_FRAME, 1), _store, "a_marker_cursor.png", out);
+    });
 }
 
-bool BaseSprites::fire_and_foundations(SpriteCache& graphics) {
-    for (const Strip& f : FIRES)
-        if (!animation(graphics, f.sprite, _tables->plain(), 1, f.key, FIRE_DUR)) return false;
+void BaseSprites::fire_and_foundations(const Drs& graphics) {
+    for (const Strip& f : FIRES) animation(sprite(graphics, GRAPHICS, f.sprite, _tables->plain()), 1, f.key, FIRE_DUR);
     for (const Strip& f : FOUNDATIONS) {
-        const std::vector<SlpFrame>* frames = need(graphics, f.sprite, _tables->building());
-        if (!frames) return false;
-        std::optional<JsonValue> rec = strip(*frames, "found_" + std::string(f.key) + ".png");
-        graphics.clear();
-        if (!rec) return false;
-        _man["foundations"][f.key] = std::move(*rec);
+        strip(sprite(graphics, GRAPHICS, f.sprite, _tables->building()), {"foundations", f.key},
+              "found_" + std::string(f.key) + ".png");
     }
-    return true;
 }
 
-bool BaseSprites::trees() {
+std::string BaseSprites::trees(JsonValue& out) const {
     std::vector<SlpFrame> strip_frames;
     std::vector<const char*> kinds;
     for (const TreeSet& t : TREE_SETS) {
         std::optional<std::string> pal_text = Files::read_file(_root / t.palette_file, MAX_PALETTE_BYTES);
         std::vector<uint8_t> palette = pal_text ? Slp::read_pal(*pal_text) : std::vector<uint8_t>();
-        if (palette.empty()) return fail("The tree palette " + std::string(t.palette_file) + " is missing or damaged");
+        if (palette.empty()) return "The tree palette " + std::string(t.palette_file) + " is missing or damaged";
         std::optional<std::vector<uint8_t>> bytes = Files::read_bytes(_root / t.sprite_file, MAX_TREE_BYTES);
-        if (!bytes) return fail("The tree sprite " + std::string(t.sprite_file) + " cannot be read");
+        if (!bytes) return "The tree sprite " + std::string(t.sprite_file) + " cannot be read";
         const int last = *std::max_element(t.frames.begin(), t.frames.begin() + t.count);
         std::vector<SlpFrame> frames = SpriteCache::decode_whole(*bytes, Slp::lut(palette), last + 1, t.sprite_file);
         if (frames.size() <= static_cast<std::size_t>(last)) {
-            return fail("The tree sprite " + std::string(t.sprite_file) + " is damaged or has fewer than " +
-                        std::to_string(last + 1) + " frames");
+            return "The tree sprite " + std::string(t.sprite_file) + " is damaged or has fewer than " +
+                   std::to_string(last + 1) + " frames";
         }
         for (int i = 0; i < t.count; ++i) {
             strip_frames.push_back(std::move(frames[static_cast<std::size_t>(t.frames[i])]));
             kinds.push_back(t.kind);
         }
     }
-    std::optional<JsonValue> rec = strip(strip_frames, "r_trees.png");
-    if (!rec) return false;
-    for (std::size_t i = 0; i < kinds.size(); ++i) (*rec)["items"][i]["kind"] = kinds[i];
-    _man["resources"]["trees"] = std::move(*rec);
-    return true;
+    std::string error = write_strip(strip_frames, _store, "r_trees.png", out);
+    if (!error.empty()) return error;
+    for (std::size_t i = 0; i < kinds.size(); ++i) out["items"][i]["kind"] = kinds[i];
+    return "";
 }
 
-bool BaseSprites::resources(SpriteCache& graphics) {
-    if (!trees()) return false;
+void BaseSprites::resources(const Drs& graphics) {
+    queue({"resources", "trees"}, 0, [this](JsonValue& out) { return trees(out); });
     for (const Strip& m : MINES) {
-        const std::vector<SlpFrame>* frames = need(graphics, m.sprite, _tables->plain());
-        if (!frames) return false;
-        std::optional<JsonValue> rec = strip(*frames, "r_" + std::string(m.key) + ".png");
-        graphics.clear();
-        if (!rec) return false;
-        _man["resources"][m.key] = std::move(*rec);
+        strip(sprite(graphics, GRAPHICS, m.sprite, _tables->plain()), {"resources", m.key},
+              "r_" + std::string(m.key) + ".png");
     }
     for (const Strip& m : MISSILES) {
-        const std::vector<SlpFrame>* frames = need(graphics, m.sprite, _tables->plain());
-        if (!frames) return false;
-        std::optional<JsonValue> rec = strip(*frames, "m_" + std::string(m.key) + ".png");
-        graphics.clear();
-        if (!rec) return false;
-        _man["missiles"][m.key] = std::move(*rec);
+        strip(sprite(graphics, GRAPHICS, m.sprite, _tables->plain()), {"missiles", m.key},
+              "m_" + std::string(m.key) + ".png");
     }
-    return true;
 }
 
 std::optional<JsonValue> BaseSprites::run() {
@@ -219,42 +261,51 @@ std::optional<JsonValue> BaseSprites::run() {
         if (!drs) fail(std::string(rel) + " could not be read: " + why);
         return drs;
     };
-    std::optional<Drs> graphics_drs = open(GRAPHICS);
-    if (!graphics_drs) return std::nullopt;
-    std::optional<Drs> interfac_drs = open(ColourTables::INTERFACE_ARCHIVE);
-    if (!interfac_drs) return std::nullopt;
-    std::optional<Drs> terrain_drs = open(TERRAIN);
-    if (!terrain_drs) return std::nullopt;
-    _tables = ColourTables::from_interface(*interfac_drs, _error);
+    std::optional<Drs> graphics = open(GRAPHICS);
+    if (!graphics) return std::nullopt;
+    std::optional<Drs> interfac = open(ColourTables::INTERFACE_ARCHIVE);
+    if (!interfac) return std::nullopt;
+    std::optional<Drs> terrain = open(TERRAIN);
+    if (!terrain) return std::nullopt;
+    _tables = ColourTables::from_interface(*interfac, _error);
     if (!_tables) return std::nullopt;
-    SpriteCache graphics(*graphics_drs, GRAPHICS);
-    SpriteCache interfac(*interfac_drs, ColourTables::INTERFACE_ARCHIVE);
-    SpriteCache terrain(*terrain_drs, TERRAIN);
+    // "move" is the target marker with red and green swapped in every colour.
+    std::vector<uint8_t> swapped = _tables->palette();
+    for (std::size_t i = 0; i + 2 < swapped.size(); i += 3) std::swap(swapped[i], swapped[i + 1]);
+    _move_lut = Slp::lut(swapped);
 
     _man = JsonValue::object();
-    for (const char* section : {"terrain", "buildings", "resources", "anims"}) _man[section] = JsonValue::object();
-    _man["walls"] = JsonValue::object();
-    for (const char* section : {"markers", "foundations", "missiles"}) _man[section] = JsonValue::object();
+    for (const char* section : {"terrain", "buildings", "resources", "anims", "walls", "markers", "foundations",
+                                "missiles"}) {
+        _man[section] = JsonValue::object();
+    }
 
+    // Each step's sheets are written side by side; the step ends when all are.
     step("Terrain tiles");
-    if (!tile_sets(terrain)) return std::nullopt;
+    tile_sets(*terrain);
+    if (!flush()) return std::nullopt;
     step("Buildings");
-    if (!buildings(graphics)) return std::nullopt;
+    buildings(*graphics);
+    if (!flush()) return std::nullopt;
     step("Walls and markers");
-    if (!walls_and_markers(graphics, interfac)) return std::nullopt;
+    walls_and_markers(*graphics, *interfac);
+    if (!flush()) return std::nullopt;
     step("Fire and construction sites");
-    if (!fire_and_foundations(graphics)) return std::nullopt;
+    fire_and_foundations(*graphics);
+    if (!flush()) return std::nullopt;
     step("Trees, stone, gold and berries");
-    if (!resources(graphics)) return std::nullopt;
+    resources(*graphics);
+    if (!flush()) return std::nullopt;
 
     step("Villagers");
     for (const char* sex : {"m", "f"}) {
         for (const VillagerAction& a : VILLAGER_ANIMS) {
-            const int sprite = *sex == 'm' ? a.male : a.female;
-            const std::string key = "v" + std::string(sex) + "_" + a.action;
-            if (!animation(graphics, sprite, _tables->plain(), ROWS, key, a.dur)) return std::nullopt;
+            const int id = *sex == 'm' ? a.male : a.female;
+            animation(sprite(*graphics, GRAPHICS, id, _tables->plain()), ROWS, "v" + std::string(sex) + "_" + a.action,
+                      a.dur);
         }
     }
+    if (!flush()) return std::nullopt;
     step("Soldiers");
     for (const Fighter& f : FIGHTERS) {
         const std::pair<const char*, const Slp::Lut*> colours[] = {{"blue", &_tables->plain()},
@@ -263,18 +314,19 @@ std::optional<JsonValue> BaseSprites::run() {
             const bool due = *colour == 'b' ? named(f.kind, BLUE_FIGHTERS) : named(f.kind, RED_FIGHTERS);
             if (!due) continue;
             for (const Action& a : f.actions) {
-                const std::string key = std::string(f.kind) + "_" + colour + "_" + a.action;
-                if (!animation(graphics, a.sprite, *lut, ROWS, key, a.dur)) return std::nullopt;
+                animation(sprite(*graphics, GRAPHICS, a.sprite, *lut), ROWS,
+                          std::string(f.kind) + "_" + colour + "_" + a.action, a.dur);
             }
         }
     }
+    if (!flush()) return std::nullopt;
     step("Animals");
     for (const Animal& an : ANIMALS) {
-        for (const Action& a : an.actions) {
-            const std::string key = std::string(an.kind) + "_" + a.action;
-            if (!animation(graphics, a.sprite, _tables->plain(), ROWS, key, a.dur)) return std::nullopt;
-        }
+        for (const Action& a : an.actions)
+            animation(sprite(*graphics, GRAPHICS, a.sprite, _tables->plain()), ROWS, std::string(an.kind) + "_" + a.action,
+                      a.dur);
     }
+    if (!flush()) return std::nullopt;
     return std::move(_man);
 }
 

@@ -9,8 +9,8 @@
 
 #include "engine/json.h"
 #include "importer/colour_tables.h"
+#include "importer/drs.h"
 #include "importer/slp_frame.h"
-#include "importer/sprite_cache.h"
 
 namespace quill {
 
@@ -160,26 +160,48 @@ public:
     const std::string& error() const { return _error; }
 
 private:
+    // A sprite read on the worker, to be decoded by the job that draws it.
+    struct Sprite {
+        int id = 0;
+        const char* archive = "";
+        const Slp::Lut* lut = nullptr;
+        int limit = -1;
+        std::vector<uint8_t> bytes;
+        int64_t weight = 0;  // pixels its frames and its sheet hold at most
+    };
+    // Draws one sheet into its record; a text on failure.
+    using Job = std::function<std::string(JsonValue& record)>;
+    struct Pending {
+        std::vector<std::string> path;  // where the record goes in the catalogue
+        int64_t weight = 0;
+        Job job;
+        JsonValue record;
+    };
+
     bool fail(std::string message);
     void step(const char* text);
-    // The frames of a required sprite; nullptr (and the stage's error) when it has none.
-    const std::vector<SlpFrame>* need(SpriteCache& cache, int sprite, const Slp::Lut& lut, int limit = -1);
-    bool tile_sets(SpriteCache& terrain);
-    bool buildings(SpriteCache& graphics);
-    bool walls_and_markers(SpriteCache& graphics, SpriteCache& interfac);
-    bool fire_and_foundations(SpriteCache& graphics);
-    bool resources(SpriteCache& graphics);
-    bool trees();
-    bool animation(SpriteCache& graphics, int sprite, const Slp::Lut& lut, int rows, const std::string& key,
-                   double dur);
-    // A strip sheet and its record {"file", "items"}; nothing on failure.
-    std::optional<JsonValue> strip(std::span<const SlpFrame> frames, const std::string& file);
+    static Sprite sprite(const Drs& drs, const char* archive, int id, const Slp::Lut& lut, int limit = -1);
+    // The frames of a required sprite; nothing (and `error`) when it has none.
+    static std::optional<std::vector<SlpFrame>> decode(const Sprite& s, std::string& error);
+    void queue(std::vector<std::string> path, int64_t weight, Job job);
+    // Writes the queued sheets side by side and enters their records.
+    bool flush();
+    void animation(Sprite s, int rows, const std::string& key, double dur);
+    void strip(Sprite s, std::vector<std::string> path, const std::string& file);
+    void tile_sets(const Drs& terrain);
+    void buildings(const Drs& graphics);
+    void walls_and_markers(const Drs& graphics, const Drs& interfac);
+    void fire_and_foundations(const Drs& graphics);
+    void resources(const Drs& graphics);
+    std::string trees(JsonValue& record) const;
 
     std::filesystem::path _root;
     std::filesystem::path _store;
     Progress _progress;
     std::optional<ColourTables> _tables;
+    Slp::Lut _move_lut{};
     JsonValue _man;
+    std::vector<Pending> _pending;
     std::string _error;
 };
 
