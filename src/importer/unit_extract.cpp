@@ -28,6 +28,13 @@ void by_layer(std::vector<UnitExtract::Piece>& pieces) {
 
 constexpr std::size_t MAX_SHEET_BYTES = std::size_t{512} << 20;
 
+// Frames too large together for one sheet make no sheet, as frames too few do.
+bool fits_sheet(int64_t w, int64_t h, const std::string& key) {
+    if (w <= Sheets::MAX_SIDE && h <= Sheets::MAX_SIDE && w * h <= Sheets::MAX_PIXELS) return true;
+    log_warning(key + " would need a sheet of " + std::to_string(w) + " by " + std::to_string(h) + " pixels; skipped");
+    return false;
+}
+
 std::string sheet_error(const std::string& file, const std::string& why) {
     return "The sheet " + file + " could not be written: " + why;
 }
@@ -179,6 +186,7 @@ UnitExtract::Sheet UnitExtract::plan_sheet(const UnitPlan::Unit& u, const char* 
         cw = std::max<int64_t>(cw, f.width);
         ch = std::max<int64_t>(ch, f.height);
     }
+    if (!fits_sheet((cw + 2) * static_cast<int64_t>(per), (ch + 2) * sheet.rows, sheet.key)) return sheet;
     sheet.weight = (cw + 2) * (ch + 2) * static_cast<int64_t>(sheet.frames.size());
     sheet.kind = Sheet::Kind::PLAIN;
     return sheet;
@@ -287,6 +295,12 @@ std::string UnitExtract::write_layered(Sheet& sheet) const {
             composed.push_back(std::move(*frame));
         }
     }
+    int64_t cw = 0, ch = 0;
+    for (const SlpFrame& f : composed) {
+        cw = std::max<int64_t>(cw, f.picture.width());
+        ch = std::max<int64_t>(ch, f.picture.height());
+    }
+    if (!fits_sheet((cw + 2) * sheet.per_row, (ch + 2) * COMPOSED_ROWS, sheet.key)) return "";
     const std::string file = sheet.key + ".png";
     std::string why;
     std::optional<JsonValue> layout =

@@ -228,12 +228,18 @@ TEST_F(UnitExtractTest, DamagedArchivesSkipSpritesOrRefuseClearly) {
     test::UnitScene huge = test::UnitScene::standard();
     test::put32(huge.art.graphics[1000], 32 + 16, 4000);
     test::put32(huge.art.graphics[1000], 32 + 20, 4000);
+    // Five facings of one frame, each small, that no sheet could hold together.
+    huge.art.graphics[1004] = test::sprite({test::box(4096, 1, 0, 0, 9), test::box(1, 4096, 0, 0, 9),
+                                            test::box(1, 4096, 0, 0, 9), test::box(1, 4096, 0, 0, 9),
+                                            test::box(1, 4096, 0, 0, 9)});
     {
         auto job = make(huge);
         ASSERT_TRUE(job);
         const JsonValue man = run_all(*job);
         EXPECT_FALSE(man["anims"].contains("u4_idle_blue"));
         EXPECT_TRUE(man["anims"].contains("u4_walk_blue"));
+        EXPECT_FALSE(man["anims"].contains("u285_idle_blue"));
+        EXPECT_TRUE(man["units"].contains("285"));
     }
     fs::remove_all(_store);
     scene.art.write(_root);
