@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "sample_art/contact_sheet.h"
+#include "sample_art/sample_art.h"
+#include "sample_art/sample_palette.h"
+
+namespace quill {
+namespace {
+
+// Contact sheets for a person to look at: build/screens/art_*.png.
+std::string screen(const std::string& name) {
+    const std::string dir = std::string(QUILL_BINARY_DIR) + "/screens";
+    std::filesystem::create_directories(dir);
+    return dir + "/art_" + name + ".png";
+}
+
+Pixel grass() { return SamplePalette::pixel(Ramp::GRASS, 5); }
+
+std::vector<ArtFrame> facing_row(std::vector<ArtFrame> frames, int facings, int facing) {
+    const std::size_t per = frames.size() / facings;
+    return {frames.begin() + per * facing, frames.begin() + per * (facing + 1)};
+}
+
+TEST(SampleArtScreens, Villagers) {
+    ContactSheet sheet(grass(), 3);
+    for (ArtAction a : {ArtAction::WALK, ArtAction::IDLE, ArtAction::CHOP, ArtAction::MINE, ArtAction::FARM, ArtAction::BUILD,
+                        ArtAction::FORAGE, ArtAction::HUNT, ArtAction::FISH, ArtAction::CARRY_WOOD, ArtAction::CARRY_GOLD,
+                        ArtAction::CARRY_FOOD, ArtAction::DIE}) {
+        ArtSpec spec{.kind = ArtKind::VILLAGER, .action = a, .facings = 5, .frames = 8};
+        sheet.add_row(facing_row(SampleArt::draw(spec), 5, 1));
+    }
+    ArtSpec walk{.kind = ArtKind::VILLAGER, .action = ArtAction::WALK, .facings = 5, .frames = 1, .female = true};
+    sheet.add_row(SampleArt::draw(walk));
+    walk.female = false;
+    sheet.add_row(SampleArt::draw(walk));
+    ASSERT_TRUE(sheet.image().save_png(screen("villagers")));
+}
+
+TEST(SampleArtScreens, Soldiers) {
+    ContactSheet sheet(grass(), 3);
+    for (ArtKind k : {ArtKind::SWORDSMAN, ArtKind::TWO_HANDED, ArtKind::SPEARMAN, ArtKind::ARCHER, ArtKind::CROSSBOWMAN,
+                      ArtKind::SKIRMISHER, ArtKind::GUNNER, ArtKind::MONK, ArtKind::KING, ArtKind::SCOUT, ArtKind::KNIGHT,
+                      ArtKind::HORSE_ARCHER, ArtKind::CAMEL_RIDER}) {
+        ArtSpec spec{.kind = k, .action = ArtAction::ATTACK, .facings = 5, .frames = 8, .tier = 1};
+        sheet.add_row(facing_row(SampleArt::draw(spec), 5, 1));
+    }
+    ArtSpec walk{.kind = ArtKind::SWORDSMAN, .action = ArtAction::WALK, .facings = 5, .frames = 1, .tier = 2};
+    sheet.add_row(SampleArt::draw(walk));
+    ASSERT_TRUE(sheet.image().save_png(screen("soldiers")));
+}
+
+TEST(SampleArtScreens, Facings) {
+    ContactSheet sheet(grass(), 3);
+    for (ArtKind k : {ArtKind::VILLAGER, ArtKind::SWORDSMAN, ArtKind::ARCHER, ArtKind::MONK, ArtKind::KNIGHT, ArtKind::SCOUT,
+                      ArtKind::CAMEL_RIDER}) {
+        for (ArtAction a : {ArtAction::WALK, ArtAction::IDLE}) {
+            ArtSpec spec{.kind = k, .action = a, .facings = 5, .frames = 1, .tier = 1};
+            sheet.add_row(SampleArt::draw(spec));
+        }
+    }
+    ASSERT_TRUE(sheet.image().save_png(screen("facings")));
+}
+
+}  // namespace
+}  // namespace quill

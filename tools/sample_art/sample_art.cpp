@@ -1,0 +1,25 @@
+#include "sample_art/sample_art.h"
+
+#include "sample_art/figure_art.h"
+#include "sample_art/sample_palette.h"
+
+namespace quill {
+
+std::vector<ArtFrame> SampleArt::draw(const ArtSpec& spec) {
+    if (FigureArt::handles(spec.kind)) return FigureArt::draw(spec);
+    return {};
+}
+
+int SampleArt::default_frames(const ArtSpec& spec) {
+    if (FigureArt::handles(spec.kind)) return FigureArt::default_frames(spec.kind, spec.action);
+    return 1;
+}
+
+std::vector<SlpWriter::Frame> SampleArt::to_slp(const std::vector<ArtFrame>& frames, bool dither) {
+    std::vector<SlpWriter::Frame> out;
+    out.reserve(frames.size());
+    for (const ArtFrame& f : frames) out.push_back(SamplePalette::to_slp(f, dither));
+    return out;
+}
+
+}  // namespace quill
