@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "sample_art/building_art.h"
 #include "sample_art/contact_sheet.h"
 #include "sample_art/sample_art.h"
 #include "sample_art/sample_palette.h"
@@ -62,6 +63,54 @@ TEST(SampleArtScreens, Facings) {
         }
     }
     ASSERT_TRUE(sheet.image().save_png(screen("facings")));
+}
+
+TEST(SampleArtScreens, Animals) {
+    ContactSheet sheet(grass(), 3);
+    for (ArtKind k : {ArtKind::DEER, ArtKind::BOAR, ArtKind::WOLF, ArtKind::SHEEP, ArtKind::HORSE}) {
+        ArtSpec spec{.kind = k, .action = ArtAction::WALK, .facings = 5, .frames = 1, .seed = 1};
+        sheet.add_row(SampleArt::draw(spec));
+        for (ArtAction a : {ArtAction::RUN, ArtAction::ATTACK, ArtAction::IDLE, ArtAction::DIE}) {
+            ArtSpec one{.kind = k, .action = a, .facings = 5, .frames = 8, .seed = 1};
+            sheet.add_row(facing_row(SampleArt::draw(one), 5, 1));
+        }
+    }
+    ASSERT_TRUE(sheet.image().save_png(screen("animals")));
+}
+
+TEST(SampleArtScreens, TownCenters) {
+    ContactSheet sheet(grass(), 1);
+    for (int style = 0; style < 5; ++style) {
+        ArtSpec spec{.kind = ArtKind::TOWN_CENTER, .style = style, .age = 0};
+        std::vector<ArtFrame> row = BuildingArt::construction(spec);
+        for (int age = 0; age < 4; ++age) {
+            spec.age = age;
+            row.push_back(SampleArt::draw(spec).at(0));
+        }
+        sheet.add_row(row);
+    }
+    ASSERT_TRUE(sheet.image().save_png(screen("town_centers")));
+}
+
+TEST(SampleArtScreens, Buildings) {
+    for (int style = 0; style < 5; ++style) {
+        ContactSheet sheet(grass(), 1);
+        std::vector<ArtFrame> row;
+        int width = 0;
+        for (ArtKind k : {ArtKind::HOUSE, ArtKind::BARRACKS, ArtKind::MILL, ArtKind::LUMBER_CAMP, ArtKind::MINING_CAMP, ArtKind::FARM,
+                          ArtKind::DOCK, ArtKind::TOWER, ArtKind::GATE, ArtKind::CASTLE, ArtKind::MARKET, ArtKind::BLACKSMITH,
+                          ArtKind::MONASTERY, ArtKind::UNIVERSITY, ArtKind::ARCHERY_RANGE, ArtKind::STABLE, ArtKind::SIEGE_WORKSHOP,
+                          ArtKind::WONDER, ArtKind::WALL, ArtKind::PALISADE, ArtKind::RUBBLE, ArtKind::FOUNDATION, ArtKind::TC_PLAZA}) {
+            ArtSpec spec{.kind = k, .style = style, .age = 2};
+            for (ArtFrame& f : SampleArt::draw(spec)) {
+                width += f.picture.width();
+                row.push_back(std::move(f));
+                if (width > 1400) sheet.add_row(row), row.clear(), width = 0;
+            }
+        }
+        if (!row.empty()) sheet.add_row(row);
+        ASSERT_TRUE(sheet.image().save_png(screen("buildings_style" + std::to_string(style))));
+    }
 }
 
 }  // namespace

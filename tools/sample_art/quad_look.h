@@ -18,6 +18,7 @@ struct QuadLook {
     Ink belly{Ramp::WOOD, 7};
     Ink mane{Ramp::WOOD, 2};
     Ink hoof{Ramp::GREY, 1};
+    bool dark_face = false;  // head drawn in the hoof colour (sheep)
     bool antlers = false;
     bool tusks = false;
     bool wool = false;

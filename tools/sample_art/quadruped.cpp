@@ -141,14 +141,15 @@ void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& 
         scene.capsule(at(chest + Vec3d{-0.8, 0, R * 0.5}), at(poll + Vec3d{-0.8, 0, 0.6}), 0.9, 0.7, look.mane, 0.5);
     const double hd = -35.0 - pose.head_pitch * 0.6;
     const Vec3d snout = poll + Vec3d{cosd(hd) * look.head, 0.0, sind(hd) * look.head};
-    scene.capsule(at(poll), at(snout), look.head_r, look.head_r * 0.7, look.coat, 1.0);
+    const Ink face = look.dark_face ? look.hoof.lighter(2) : look.coat;
+    scene.capsule(at(poll), at(snout), look.head_r, look.head_r * 0.7, face, 1.0);
     if (pose.mouth_open) scene.capsule(at(snout - Vec3d{1.0, 0, 0.6}), at(snout + Vec3d{0.4, 0, -1.4}), 0.6, 0.5, look.coat.darker(2), 1.1);
     scene.ball(at(snout + Vec3d{0.3, 0, 0.0}), look.head_r * 0.45, look.hoof, 1.2);
     for (int e = 0; e < 2; ++e) {
         const double side = e == 0 ? 1.0 : -1.0;
         const Vec3d root = poll + Vec3d{-0.3, side * look.head_r * 0.6, look.head_r * 0.5};
         const double ear = look.long_ears ? 3.0 : 1.8;
-        scene.capsule(at(root), at(root + Vec3d{-0.8, side * 0.6, ear}), 0.8, 0.4, look.coat.darker(), 1.1);
+        scene.capsule(at(root), at(root + Vec3d{-0.8, side * (look.dark_face ? 1.8 : 0.6), look.dark_face ? 0.6 : ear}), 0.8, 0.4, face.darker(), 1.1);
         if (look.antlers) {
             const Vec3d a0 = root + Vec3d{0.2, side * 0.3, 0.6};
             const Vec3d a1 = a0 + Vec3d{-1.0, side * 1.6, 4.0};

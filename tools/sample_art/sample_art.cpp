@@ -1,5 +1,7 @@
 #include "sample_art/sample_art.h"
 
+#include "sample_art/animal_art.h"
+#include "sample_art/building_art.h"
 #include "sample_art/figure_art.h"
 #include "sample_art/sample_palette.h"
 
@@ -7,11 +9,15 @@ namespace quill {
 
 std::vector<ArtFrame> SampleArt::draw(const ArtSpec& spec) {
     if (FigureArt::handles(spec.kind)) return FigureArt::draw(spec);
+    if (AnimalArt::handles(spec.kind)) return AnimalArt::draw(spec);
+    if (BuildingArt::handles(spec.kind)) return BuildingArt::draw(spec);
     return {};
 }
 
 int SampleArt::default_frames(const ArtSpec& spec) {
     if (FigureArt::handles(spec.kind)) return FigureArt::default_frames(spec.kind, spec.action);
+    if (AnimalArt::handles(spec.kind)) return AnimalArt::default_frames(spec.kind, spec.action);
+    if (BuildingArt::handles(spec.kind)) return BuildingArt::default_frames(spec);
     return 1;
 }
 

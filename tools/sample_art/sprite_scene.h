@@ -17,6 +17,7 @@ class SpriteScene {
 public:
     explicit SpriteScene(Vec2d origin) : _origin(origin) {}
 
+    Vec2d origin() const { return _origin; }
     Vec2d project(Vec3d p) const { return {_origin.x + p.x, _origin.y + p.y * 0.5 - p.z}; }
     // Larger is nearer the viewer: along the view axis (0, 2, 1).
     static double depth(Vec3d p) { return 2.0 * p.y + p.z; }
