@@ -113,5 +113,23 @@ TEST(SampleArtScreens, Buildings) {
     }
 }
 
+TEST(SampleArtScreens, Machines) {
+    ContactSheet sheet(SamplePalette::pixel(Ramp::WATER, 6), 2);
+    ContactSheet land(grass(), 2);
+    for (ArtKind k : {ArtKind::RAM, ArtKind::MANGONEL, ArtKind::SCORPION, ArtKind::TREBUCHET, ArtKind::BOMBARD, ArtKind::TRADE_CART,
+                      ArtKind::FISHING_SHIP, ArtKind::TRANSPORT_SHIP, ArtKind::GALLEY, ArtKind::FIRE_SHIP, ArtKind::DEMOLITION_SHIP,
+                      ArtKind::TRADE_COG, ArtKind::CANNON_GALLEON}) {
+        ArtSpec spec{.kind = k, .action = ArtAction::WALK, .facings = 5, .frames = 1};
+        std::vector<ArtFrame> row = SampleArt::draw(spec);
+        ArtSpec attack{.kind = k, .action = ArtAction::ATTACK, .facings = 1, .frames = 4};
+        for (ArtFrame& f : SampleArt::draw(attack)) row.push_back(std::move(f));
+        ArtSpec die{.kind = k, .action = ArtAction::DIE, .facings = 1, .frames = 3};
+        for (ArtFrame& f : SampleArt::draw(die)) row.push_back(std::move(f));
+        (k >= ArtKind::FISHING_SHIP ? sheet : land).add_row(row);
+    }
+    ASSERT_TRUE(sheet.image().save_png(screen("ships")));
+    ASSERT_TRUE(land.image().save_png(screen("siege")));
+}
+
 }  // namespace
 }  // namespace quill

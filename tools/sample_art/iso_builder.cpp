@@ -55,12 +55,14 @@ void IsoBuilder::draw_face(const std::vector<Vec3d>& points, Vec3d along, const 
     std::vector<Vec2d> flat;
     for (const Vec3d& p : points) flat.push_back(_scene.project(p));
     const Vec2d origin = _scene.origin();
-    const double clip = _clip;
-    _scene.custom(next(), [=](Painter& painter) {
+    const double clip = _clip, floor = _floor;
+    Vec3d centre{};
+    for (const Vec3d& p : points) centre = centre + p * (1.0 / points.size());
+    _scene.custom(place(centre), [=](Painter& painter) {
         painter.fill_polygon(flat, [&](int x, int y) {
             const double X = x + 0.5 - origin.x, y0 = y + 0.5 - origin.y;
             const double Z = (d - n.x * X - 2.0 * n.y * y0) / denom;
-            if (Z > clip) return painter.image().pixel(x, y);
+            if (Z > clip || Z < floor) return painter.image().pixel(x, y);
             const Vec3d p{X, 2.0 * (Z + y0), Z};
             const Vec3d r = p - o;
             return material(r.dot(e1), r.dot(e2), light);
@@ -309,17 +311,25 @@ void IsoBuilder::shadow(double u0, double v0, double u1, double v1, double h) {
 }
 
 void IsoBuilder::ball(double u, double v, double z, double r, Ink ink) {
-    if (z > _clip) return;
+    if (z > _clip || z < _floor) return;
     const Vec2d c = _scene.project(at(u, v, z));
-    _scene.custom(next(), [=](Painter& p) { p.fill_ellipse(c, r, r * 0.85, Painter::lit(ink, c, r, 1.4)); });
+    _scene.custom(place(at(u, v, z)), [=](Painter& p) { p.fill_ellipse(c, r, r * 0.85, Painter::lit(ink, c, r, 1.4)); });
+}
+
+void IsoBuilder::sphere(Vec3d p, double r, Ink ink) {
+    if (p.z > _clip || p.z < _floor) return;
+    const Vec2d c = _scene.project(p);
+    _scene.custom(place(p), [=](Painter& pt) { pt.fill_ellipse(c, r, r, Painter::lit(ink, c, r, 1.4)); });
 }
 
 void IsoBuilder::rod(Vec3d a, Vec3d b, double r, Ink ink) {
-    if (std::min(a.z, b.z) > _clip) return;
+    if (std::min(a.z, b.z) > _clip || std::max(a.z, b.z) < _floor) return;
+    if (b.z < _floor) b = a + (b - a) * ((a.z - _floor) / (a.z - b.z));
+    else if (a.z < _floor) a = b + (a - b) * ((b.z - _floor) / (b.z - a.z));
     if (b.z > _clip) b = a + (b - a) * ((_clip - a.z) / (b.z - a.z));
     else if (a.z > _clip) a = b + (a - b) * ((_clip - b.z) / (a.z - b.z));
     const Vec2d pa = _scene.project(a), pb = _scene.project(b);
-    _scene.custom(next(), [=](Painter& p) { p.fill_capsule(pa, pb, r, r, Painter::cylinder(ink, pa, pb, r, 1.0)); });
+    _scene.custom(place((a + b) * 0.5), [=](Painter& p) { p.fill_capsule(pa, pb, r, r, Painter::cylinder(ink, pa, pb, r, 1.0)); });
 }
 
 }  // namespace quill

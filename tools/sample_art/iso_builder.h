@@ -18,8 +18,13 @@ public:
     explicit IsoBuilder(SpriteScene& scene) : _scene(scene) {}
 
     static Vec3d at(double u, double v, double z) { return {(u - v) * 48.0, (u + v) * 48.0, z}; }
+    // Sorted: parts go by depth instead of by the order they were added
+    // (for things seen from every side, like machines).
+    void set_sorted(bool sorted) { _sorted = sorted; }
     // Nothing above this height is drawn.
     void set_clip(double z) { _clip = z; }
+    // Nothing below this height is drawn (a ship sinking under the water).
+    void set_floor(double z) { _floor = z; }
     double clip() const { return _clip; }
 
     // A planar polygon (scene points) with `along` its horizontal direction.
@@ -52,15 +57,19 @@ public:
     void shadow(double u0, double v0, double u1, double v1, double h);
     // Freestanding bits (barrels, logs, stones): a 3D ball or capsule.
     void ball(double u, double v, double z, double r, Ink ink);
+    void sphere(Vec3d p, double r, Ink ink);
     void rod(Vec3d a, Vec3d b, double r, Ink ink);
 
 private:
     void draw_face(const std::vector<Vec3d>& points, Vec3d along, const Material& material, const Vec3d* inside);
     double next() { return _order += 1.0; }
+    double place(Vec3d mid) { return _sorted ? SpriteScene::depth(mid) : next(); }
 
     SpriteScene& _scene;
     double _order = 0.0;
     double _clip = 1e9;
+    double _floor = -1e9;
+    bool _sorted = false;
 };
 
 }  // namespace quill

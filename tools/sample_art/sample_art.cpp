@@ -3,6 +3,7 @@
 #include "sample_art/animal_art.h"
 #include "sample_art/building_art.h"
 #include "sample_art/figure_art.h"
+#include "sample_art/machine_art.h"
 #include "sample_art/sample_palette.h"
 
 namespace quill {
@@ -11,6 +12,7 @@ std::vector<ArtFrame> SampleArt::draw(const ArtSpec& spec) {
     if (FigureArt::handles(spec.kind)) return FigureArt::draw(spec);
     if (AnimalArt::handles(spec.kind)) return AnimalArt::draw(spec);
     if (BuildingArt::handles(spec.kind)) return BuildingArt::draw(spec);
+    if (MachineArt::handles(spec.kind)) return MachineArt::draw(spec);
     return {};
 }
 
@@ -18,6 +20,7 @@ int SampleArt::default_frames(const ArtSpec& spec) {
     if (FigureArt::handles(spec.kind)) return FigureArt::default_frames(spec.kind, spec.action);
     if (AnimalArt::handles(spec.kind)) return AnimalArt::default_frames(spec.kind, spec.action);
     if (BuildingArt::handles(spec.kind)) return BuildingArt::default_frames(spec);
+    if (MachineArt::handles(spec.kind)) return MachineArt::default_frames(spec.kind, spec.action);
     return 1;
 }
 
