@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <string>
 
+#include "sample_art/blend_mask_art.h"
 #include "sample_art/building_art.h"
+#include "importer/slp.h"
 #include "sample_art/contact_sheet.h"
 #include "sample_art/sample_art.h"
 #include "sample_art/sample_palette.h"
+#include "sample_art/terrain_art.h"
 
 namespace quill {
 namespace {
@@ -129,6 +132,57 @@ TEST(SampleArtScreens, Machines) {
     }
     ASSERT_TRUE(sheet.image().save_png(screen("ships")));
     ASSERT_TRUE(land.image().save_png(screen("siege")));
+}
+
+TEST(SampleArtScreens, Nature) {
+    ContactSheet sheet(grass(), 2);
+    for (ArtKind k : {ArtKind::OAK, ArtKind::PINE, ArtKind::PALM, ArtKind::STUMP, ArtKind::GOLD_MINE, ArtKind::STONE_MINE,
+                      ArtKind::BERRY_BUSH}) {
+        sheet.add_row(SampleArt::draw(ArtSpec{.kind = k, .seed = 7}));
+    }
+    sheet.add_row(SampleArt::draw(ArtSpec{.kind = ArtKind::FISH, .facings = 5, .frames = 2}));
+    sheet.add_row(SampleArt::draw(ArtSpec{.kind = ArtKind::RELIC, .facings = 1, .frames = 6}));
+    for (ArtKind k : {ArtKind::FIRE_SMALL, ArtKind::FIRE_MEDIUM, ArtKind::FIRE_LARGE, ArtKind::BOULDER, ArtKind::BOLT, ArtKind::BALL,
+                      ArtKind::BURST, ArtKind::MARKER, ArtKind::CURSOR}) {
+        sheet.add_row(SampleArt::draw(ArtSpec{.kind = k}));
+    }
+    ASSERT_TRUE(sheet.image().save_png(screen("nature")));
+}
+
+// A patch of ground laid out the way the map lays cells, so seams show.
+Image ground_patch(const std::vector<ArtFrame>& tiles, int cells) {
+    Image out(cells * 96 + 2, cells * 48 + 2);
+    for (int x = 0; x < cells; ++x)
+        for (int y = 0; y < cells; ++y) {
+            const int frame = (x % 10) * 10 + ((-y % 10) + 10) % 10;
+            out.blend(tiles[frame].picture, (x - y) * 48 + (cells - 1) * 48, (x + y) * 24);
+        }
+    return out;
+}
+
+TEST(SampleArtScreens, Terrain) {
+    constexpr int CELLS = 12;
+    const int w = CELLS * 96 + 2, h = CELLS * 48 + 2;
+    const auto& ids = TerrainArt::terrains();
+    Image sheet(w * 5, h * static_cast<int>((ids.size() + 5) / 5 + 1), SamplePalette::pixel(Ramp::GREY, 1));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        std::vector<ArtFrame> tiles = TerrainArt::tiles(ids[i]);
+        // Through the palette, as the import will see them.
+        for (ArtFrame& f : tiles) {
+            const SlpWriter::Frame slp = SamplePalette::to_slp(f, true);
+            f.picture = SlpWriter::render(slp, Slp::lut(SamplePalette::colours()));
+        }
+        sheet.paste(ground_patch(tiles, CELLS), static_cast<int>(i % 5) * w, static_cast<int>(i / 5) * h);
+    }
+    for (int stage = 0; stage < 5; ++stage) {
+        const std::vector<ArtFrame> farm = TerrainArt::farm(stage);
+        for (int f = 0; f < 9; ++f)
+            sheet.blend(farm[f].picture, stage * w / 2 + ((f % 3) - (f / 3)) * 48 + 200, 3 * h + ((f % 3) + (f / 3)) * 24 + 40);
+    }
+    for (int t = 0; t < BlendMaskArt::TILES; ++t)
+        for (int m = 0; m < 3; ++m) sheet.blend(BlendMaskArt::picture(m, t).picture, t * 100 + 4, 3 * h + 200 + m * 55);
+    ASSERT_TRUE(sheet.save_png(screen("terrain")));
+    ASSERT_TRUE(sheet.crop({w / 4, h / 4, w / 2, h / 2}).save_png(screen("terrain_detail")));
 }
 
 }  // namespace
