@@ -386,7 +386,7 @@ HumanLook FigureArt::look(const ArtSpec& spec) {
     l.legs = {Ramp::THATCH, 4};
     const uint32_t h = Painter::hash(static_cast<int>(spec.seed), spec.female ? 1 : 0, 0x5eed);
     const int tier = std::clamp(spec.tier, 0, 3);
-    l.hair = {Ramp::HAIR, static_cast<int>(h % 7)};
+    l.hair = {Ramp::HAIR, h % 7 == 0 ? 6 : static_cast<int>(h % 5)};
     l.skin = {Ramp::SKIN, 4 + static_cast<int>(h / 7 % 2)};
     switch (spec.kind) {
         case ArtKind::VILLAGER:

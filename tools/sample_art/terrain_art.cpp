@@ -89,11 +89,23 @@ double smooth(double e0, double e1, double x) {
     return t * t * (3 - 2 * t);
 }
 
-// The ground's colour at cell coordinates (u, v) of the repeating texture.
-Rgb ground(int terrain, double u, double v) {
+// Points of a tile in 96ths of a cell: every pixel centre of a diamond
+// falls on this grid exactly, so neighbouring tiles agree to the bit.
+constexpr int STEP = 96;
+
+int wrap_steps(int s) { return ((s % (PERIOD * STEP)) + PERIOD * STEP) % (PERIOD * STEP); }
+
+// Grain on the pixel grid, repeating with the texture.
+double grain_at(int su, int sv, uint64_t seed) {
+    return (Painter::hash(wrap_steps(su) / 2, wrap_steps(sv) / 2, seed) % 100) / 100.0 - 0.5;
+}
+
+// The ground's colour at (su, sv) 96ths of a cell into the repeating texture.
+Rgb ground(int terrain, int su, int sv) {
     const Fields& f = fields();
+    const double u = wrap_steps(su) / static_cast<double>(STEP), v = wrap_steps(sv) / static_cast<double>(STEP);
     const double b = sample(f.broad, u, v), m = sample(f.fine, u + 3.7, v + 1.3);
-    const double grain = (Painter::hash(static_cast<int>(std::floor(wrap(u, PERIOD) * 48.0)), static_cast<int>(std::floor(wrap(v, PERIOD) * 48.0)), terrain) % 100) / 100.0 - 0.5;
+    const double grain = grain_at(su, sv, static_cast<uint64_t>(terrain));
     switch (terrain) {
         case 0: return colour(Ramp::GRASS, 4.6 + (b - 0.5) * 2.2 + (m - 0.5) * 1.2 + grain * 0.8);
         case 12: return mix(colour(Ramp::GRASS, 4.2 + (m - 0.5) * 1.4 + grain * 0.8), colour(Ramp::FOLIAGE, 5.5 + grain), smooth(0.4, 0.7, b));
@@ -200,14 +212,14 @@ void mark(Painter& p, int terrain, const Feature& f, Vec2d at) {
 }
 
 // Draws the texture into one tile whose centre is the cell (cu, cv).
-ArtFrame tile(double cu, double cv, const std::function<Rgb(double, double)>& paint, int terrain, const std::vector<Feature>& marks) {
+ArtFrame tile(int cu, int cv, const std::function<Rgb(int, int)>& paint, int terrain, const std::vector<Feature>& marks) {
     Image img(TerrainArt::TW, TerrainArt::TH);
     for (int y = 0; y < TerrainArt::TH; ++y)
         for (int x = 0; x < TerrainArt::TW; ++x) {
             if (!TerrainArt::inside(x, y)) continue;
-            const double px = x - 48.0, py = y - 24.0;
-            const double u = (px / 48.0 + py / 24.0) * 0.5, v = (py / 24.0 - px / 48.0) * 0.5;
-            img.set_pixel(x, y, to_pixel(paint(cu + u, cv + v)));
+            // u = (px / 48 + py / 24) / 2 and v = (py / 24 - px / 48) / 2, in 96ths.
+            const int px = x - 48, py = y - 24;
+            img.set_pixel(x, y, to_pixel(paint(cu * STEP + px + 2 * py, cv * STEP + 2 * py - px)));
         }
     Painter p(img);
     for (const Feature& f : marks) {
@@ -223,9 +235,10 @@ ArtFrame tile(double cu, double cv, const std::function<Rgb(double, double)>& pa
     return {std::move(img), 48, 24};
 }
 
-Rgb farm_ground(int stage, double u, double v) {
+Rgb farm_ground(int stage, int su, int sv) {
+    const double u = su / static_cast<double>(STEP) + 0.5, v = sv / static_cast<double>(STEP) + 0.5;
     const double furrow = wrap(v * 7.0, 1.0);
-    const double grain = (Painter::hash(static_cast<int>(std::floor(u * 48.0)), static_cast<int>(std::floor(v * 48.0)), 404 + stage) % 100) / 100.0 - 0.5;
+    const double grain = grain_at(su, sv, static_cast<uint64_t>(404 + stage));
     const bool ridge = furrow > 0.45;
     // Stage 0 has furrows only on the first part of the field.
     const bool dug = stage != 0 || u < 1.6;
@@ -266,8 +279,8 @@ std::vector<ArtFrame> TerrainArt::tiles(int terrain, int count) {
     out.reserve(static_cast<std::size_t>(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
         // Frame i shows on cells with x mod 10 = i div 10 and (-y) mod 10 = i mod 10.
-        const double cu = (i / 10) % PERIOD, cv = -(i % 10);
-        out.push_back(tile(cu, cv, [terrain](double u, double v) { return ground(terrain, u, v); }, terrain, marks));
+        const int cu = (i / 10) % PERIOD, cv = -(i % 10);
+        out.push_back(tile(cu, cv, [terrain](int su, int sv) { return ground(terrain, su, sv); }, terrain, marks));
     }
     return out;
 }
@@ -275,8 +288,7 @@ std::vector<ArtFrame> TerrainArt::tiles(int terrain, int count) {
 std::vector<ArtFrame> TerrainArt::farm(int stage) {
     std::vector<ArtFrame> out;
     for (int f = 0; f < 9; ++f) {
-        const double cu = f % 3, cv = f / 3;
-        out.push_back(tile(cu, cv, [stage](double u, double v) { return farm_ground(stage, u + 0.5, v + 0.5); }, -1, {}));
+        out.push_back(tile(f % 3, f / 3, [stage](int su, int sv) { return farm_ground(stage, su, sv); }, -1, {}));
     }
     return out;
 }
