@@ -13,11 +13,6 @@ namespace quill {
 
 namespace {
 
-double keys3(double t, double a, double b, double c) {
-    // a at 0, b at the middle, back to c at the end.
-    return t < 0.5 ? a + (b - a) * Trig::smooth(t * 2.0) : b + (c - b) * Trig::smooth(t * 2.0 - 1.0);
-}
-
 bool grazes(ArtKind kind) { return kind == ArtKind::DEER || kind == ArtKind::SHEEP || kind == ArtKind::HORSE; }
 
 }  // namespace
@@ -79,12 +74,12 @@ QuadPose AnimalArt::pose(ArtKind kind, ArtAction action, double t) {
             break;
         case ArtAction::ATTACK:
             if (kind == ArtKind::WOLF) {
-                q.lunge = keys3(t, 0.0, 4.0, 0.0), q.head_pitch = keys3(t, 0.0, 15.0, 0.0), q.mouth_open = t > 0.25 && t < 0.75;
-                q.crouch = keys3(t, 1.5, 0.0, 1.5);
+                q.lunge = Trig::there_and_back(t, 0.0, 4.0, 0.0), q.head_pitch = Trig::there_and_back(t, 0.0, 15.0, 0.0), q.mouth_open = t > 0.25 && t < 0.75;
+                q.crouch = Trig::there_and_back(t, 1.5, 0.0, 1.5);
             } else if (kind == ArtKind::BOAR) {
-                q.lunge = keys3(t, 0.0, 3.0, 0.0), q.head_pitch = keys3(t, 10.0, -25.0, 10.0);
+                q.lunge = Trig::there_and_back(t, 0.0, 3.0, 0.0), q.head_pitch = Trig::there_and_back(t, 10.0, -25.0, 10.0);
             } else {
-                q.head_pitch = keys3(t, 0.0, 40.0, 0.0), q.lunge = keys3(t, 0.0, 2.0, 0.0);
+                q.head_pitch = Trig::there_and_back(t, 0.0, 40.0, 0.0), q.lunge = Trig::there_and_back(t, 0.0, 2.0, 0.0);
             }
             break;
         case ArtAction::DIE:
@@ -96,7 +91,7 @@ QuadPose AnimalArt::pose(ArtKind kind, ArtAction action, double t) {
         }
         case ArtAction::IDLE:
         default:
-            if (grazes(kind)) q.head_pitch = 60.0 * keys3(t, 0.0, 1.0, 0.0) + 10.0 * Trig::smooth(std::fabs(Trig::sin(t * 6.0 * Trig::PI)));
+            if (grazes(kind)) q.head_pitch = 60.0 * Trig::there_and_back(t, 0.0, 1.0, 0.0) + 10.0 * Trig::smooth(std::fabs(Trig::sin(t * 6.0 * Trig::PI)));
             else q.head_pitch = 6.0 * Trig::sin(t * 2.0 * Trig::PI);
             q.tail_swing = 25.0 * Trig::sin(t * 2.0 * Trig::PI);
             break;

@@ -250,6 +250,7 @@ double shed(Ctx& c, double u0, double v0, double u1, double v1, double h) {
     c.b.box(u0, v0, u1, v0 + 0.08, 0.0, h, c.st.wood, c.st.wood);
     c.b.box(u0, v0, u0 + 0.08, v1, 0.0, h, c.st.wood, c.st.wood);
     for (const auto& [u, v] : {std::pair{u1, v0}, std::pair{u1, v1}, std::pair{u0, v1}}) c.b.rod(V::at(u, v, 0.0), V::at(u, v, h), 1.0, c.st.trim);
+    if (c.st.roof_shape == RoofShape::FLAT) c.b.box(u0, v0, u1, v1, h, h + 2.0, c.st.wood, c.st.roof_top);
     return roof(c, u0, v0, u1, v1, h, 16.0, true);
 }
 
@@ -484,6 +485,7 @@ double monastery(Ctx& c, int n) {
             top = 102.0;
         } else top = tower_cap(c, tu, tv, t, 62.0);
     }
+    if (c.style == 3) return top;
     c.b.rod(V::at(tu, tv, top), V::at(tu, tv, top + 10.0), 0.7, {Ramp::GOLD, 7});
     c.b.rod(V::at(tu - 0.04, tv + 0.04, top + 7.0), V::at(tu + 0.04, tv - 0.04, top + 7.0), 0.6, {Ramp::GOLD, 7});
     return top + 10.0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "sample_art/limb.h"
 #include "sample_art/trig.h"
 
 namespace quill {
@@ -29,24 +30,6 @@ Place place(double heading, double fall, Vec3d base) {
     return {-sind(heading), cosd(heading), cosd(heading), sind(heading), sind(fall), cosd(fall), fall / 90.0 * 2.0, base};
 }
 
-// The middle joint of a two-bone limb from root to target, bent toward the pole.
-Vec3d bend(Vec3d root, Vec3d& target, double a, double b, Vec3d pole) {
-    Vec3d d = target - root;
-    double len = Trig::length(d);
-    const double reach = (a + b) * 0.999;
-    if (len > reach) {
-        target = root + d * (reach / len);
-        d = target - root;
-        len = reach;
-    }
-    if (len < 1e-6) return root + pole * a;
-    const Vec3d dir = d * (1.0 / len);
-    const double x = (a * a - b * b + len * len) / (2.0 * len);
-    const double h = std::sqrt(std::max(0.0, a * a - x * x));
-    Vec3d n = pole - dir * pole.dot(dir);
-    n = Trig::normalized(n);
-    return root + dir * x + n * h;
-}
 
 struct Skeleton {
     double s;
@@ -76,7 +59,7 @@ Skeleton solve(const HumanLook& look, const HumanPose& pose) {
     for (int i = 0; i < 2; ++i) {
         k.hip[i] = {0.0, i == 0 ? hw : -hw, pz};
         k.foot[i] = feet[i];
-        k.knee[i] = bend(k.hip[i], k.foot[i], thigh, shin, {1.0, i == 0 ? 0.15 : -0.15, 0.0});
+        k.knee[i] = Limb::joint(k.hip[i], k.foot[i], thigh, shin, {1.0, i == 0 ? 0.15 : -0.15, 0.0});
     }
 
     k.up = {sind(pose.lean), 0.0, cosd(pose.lean)};
@@ -100,7 +83,7 @@ Skeleton solve(const HumanLook& look, const HumanPose& pose) {
     k.tool_p = flat_fwd * (cosd(tp) * cosd(ty)) + k.lat * (cosd(tp) * sind(ty)) + Vec3d{0, 0, -sind(tp)};
     if (pose.two_hands) {
         Vec3d target = k.hand[1] + k.tool_u * (pose.grip * s);
-        k.elbow[0] = bend(k.shoulder[0], target, ua, fa, Vec3d{0, 0, -1.0} + k.lat * 0.6 - k.fwd * 0.2);
+        k.elbow[0] = Limb::joint(k.shoulder[0], target, ua, fa, Vec3d{0, 0, -1.0} + k.lat * 0.6 - k.fwd * 0.2);
         k.hand[0] = target;
     }
     return k;

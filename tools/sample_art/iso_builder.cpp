@@ -288,25 +288,9 @@ void IsoBuilder::shadow(double u0, double v0, double u1, double v1, double h) {
     const Vec3d cast{h * 0.45, -h * 0.4, 0.0};
     std::vector<Vec3d> pts;
     for (const Vec3d& c : {at(u0, v0, 0), at(u1, v0, 0), at(u1, v1, 0), at(u0, v1, 0)}) pts.push_back(c), pts.push_back(c + cast);
-    // Convex hull in scene ground coordinates, by angle about the centre.
-    Vec3d mid{};
-    for (const Vec3d& p : pts) mid = mid + p;
-    mid = mid * (1.0 / pts.size());
     std::vector<Vec2d> flat;
     for (const Vec3d& p : pts) flat.push_back(_scene.project(p));
-    std::sort(flat.begin(), flat.end(), [](Vec2d a, Vec2d b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    std::vector<Vec2d> hull(2 * flat.size());
-    std::size_t k = 0;
-    auto cross = [](Vec2d o, Vec2d a, Vec2d b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
-    for (std::size_t i = 0; i < flat.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], flat[i]) <= 0) --k;
-        hull[k++] = flat[i];
-    }
-    for (std::size_t i = flat.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], flat[i - 1]) <= 0) --k;
-        hull[k++] = flat[i - 1];
-    }
-    hull.resize(k - 1);
+    const std::vector<Vec2d> hull = SpriteScene::convex_hull(flat);
     _scene.custom(-1e9 + next(), [hull](Painter& p) { p.shadow_polygon(hull); });
 }
 

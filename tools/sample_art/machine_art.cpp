@@ -108,17 +108,13 @@ private:
     const Body& _at;
 };
 
-double keys3(double t, double a, double b, double c) {
-    return t < 0.5 ? a + (b - a) * Trig::smooth(t * 2.0) : b + (c - b) * Trig::smooth(t * 2.0 - 1.0);
-}
-
 bool is_ship(ArtKind k) { return k >= ArtKind::FISHING_SHIP && k <= ArtKind::CANNON_GALLEON; }
 
 void ram(Kit& k, ArtAction a, double t) {
     const double roll = a == ArtAction::WALK ? t * 360.0 : 0.0;
     for (double x : {-9.0, 9.0}) k.wheel({x, -8.0, 4.5}, 4.5, roll);
     k.box({0, 0, 7}, {14, 7, 2}, M::planks({Ramp::WOOD, 5}, 3.0, 1), M::planks({Ramp::WOOD, 6}, 3.0, 2));
-    const double stroke = a == ArtAction::ATTACK ? keys3(t, 0.0, -5.0, 6.0) : 0.0;
+    const double stroke = a == ArtAction::ATTACK ? Trig::there_and_back(t, 0.0, -5.0, 6.0) : 0.0;
     k.rod({-8.0 + stroke, 0, 12}, {18.0 + stroke, 0, 12}, 2.6, {Ramp::WOOD, 6});
     k.sphere({18.5 + stroke, 0, 12}, 3.0, {Ramp::SLATE, 5});
     auto hide = [](double s, double t2, int light) {
@@ -147,7 +143,7 @@ void mangonel(Kit& k, ArtAction a, double t, bool trebuchet) {
     k.face({{0.3, -4.0 * s, h + 1.0}, {0.3, 4.0 * s, h + 1.0}, {0.3, 4.0 * s, h - 3.0}, {0.3, -4.0 * s, h - 3.0}}, {0, 1, 0},
            M::flat({Ramp::PLAYER, 4}));
     // The arm: lying back when loaded, swinging over the top to throw.
-    const double ang = a == ArtAction::ATTACK ? keys3(t, 200.0, 75.0, 200.0) : 200.0;
+    const double ang = a == ArtAction::ATTACK ? Trig::there_and_back(t, 200.0, 75.0, 200.0) : 200.0;
     const double len = trebuchet ? 44.0 : 20.0;
     const Vec3d pivot = trebuchet ? Vec3d{0.0, 0.0, h} : Vec3d{-3.0, 0.0, 8.0};
     const Vec3d tip = pivot + Vec3d{cosd(ang) * len, 0.0, sind(ang) * len};
@@ -165,7 +161,7 @@ void scorpion(Kit& k, ArtAction a, double t) {
     k.box({0, 0, 5}, {9, 6, 1.5}, M::planks({Ramp::WOOD, 5}, 3.0, 8), M::planks({Ramp::WOOD, 6}, 3.0, 9));
     k.rod({0, 0, 6}, {0, 0, 12}, 1.4, {Ramp::WOOD, 4});
     k.rod({-9, 0, 13}, {12, 0, 14}, 1.5, {Ramp::WOOD, 5});
-    const double pull = a == ArtAction::ATTACK ? keys3(t, 0.0, 1.0, 0.0) : 0.3;
+    const double pull = a == ArtAction::ATTACK ? Trig::there_and_back(t, 0.0, 1.0, 0.0) : 0.3;
     for (double y : {-1.0, 1.0}) {
         k.rod({9, 0, 14}, {6, y * 9.0, 14}, 0.9, {Ramp::WOOD, 3});
         k.rod({6, y * 9.0, 14}, {9 - 9.0 * pull, 0, 14}, 0.3, {Ramp::PLASTER, 10});
@@ -177,7 +173,7 @@ void scorpion(Kit& k, ArtAction a, double t) {
 
 void bombard(Kit& k, ArtAction a, double t) {
     const double roll = a == ArtAction::WALK ? t * 360.0 : 0.0;
-    const double recoil = a == ArtAction::ATTACK ? keys3(t, 0.0, -3.0, 0.0) : 0.0;
+    const double recoil = a == ArtAction::ATTACK ? Trig::there_and_back(t, 0.0, -3.0, 0.0) : 0.0;
     k.wheel({0.0, -7.5, 6.0}, 6.0, roll);
     k.box({-4 + recoil, 0, 6}, {9, 4.5, 2.2}, M::planks({Ramp::WOOD, 5}, 3.0, 10), M::planks({Ramp::WOOD, 6}, 3.0, 11));
     k.rod({-7 + recoil, 0, 10}, {15 + recoil, 0, 12}, 3.4, {Ramp::SLATE, 3});
@@ -273,7 +269,7 @@ void ship(Kit& k, ArtKind kind, ArtAction a, double t) {
         k.sphere({len * 0.75, 0, deck_z + 7.5}, 1.8 * flick, {Ramp::FIRE, 11});
     }
     if (kind == ArtKind::FISHING_SHIP) {
-        const double lift = a == ArtAction::ATTACK ? keys3(t, 0.0, 5.0, 0.0) : 0.0;
+        const double lift = a == ArtAction::ATTACK ? Trig::there_and_back(t, 0.0, 5.0, 0.0) : 0.0;
         k.rod({len * 0.2, beam, deck_z + 1}, {len * 0.2, beam + 8.0, deck_z - 4.0 + lift}, 0.6, {Ramp::WOOD, 4});
         k.face({{len * 0.2 - 5, beam + 8.0, deck_z - 4.0 + lift}, {len * 0.2 + 5, beam + 8.0, deck_z - 4.0 + lift}, {len * 0.2 + 3, beam + 5.0, 0.0},
                 {len * 0.2 - 3, beam + 5.0, 0.0}},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "sample_art/limb.h"
 #include "sample_art/trig.h"
 
 namespace quill {
@@ -31,21 +32,6 @@ struct Place {
     }
 };
 
-Vec3d bend(Vec3d root, Vec3d& target, double a, double b, Vec3d pole) {
-    Vec3d d = target - root;
-    double len = Trig::length(d);
-    const double reach = (a + b) * 0.999;
-    if (len > reach) {
-        target = root + d * (reach / len);
-        d = target - root;
-        len = reach;
-    }
-    if (len < 1e-6) return root + pole * a;
-    const Vec3d dir = d * (1.0 / len);
-    const double x = (a * a - b * b + len * len) / (2.0 * len);
-    const double h = std::sqrt(std::max(0.0, a * a - x * x));
-    return root + dir * x + Trig::normalized(pole - dir * pole.dot(dir)) * h;
-}
 
 double body_z(const QuadLook& look, const QuadPose& pose) {
     const double bob = pose.gallop ? 1.2 * sind(pose.phase * 720.0) : 0.4 * sind(pose.phase * 720.0) * (pose.stride > 0 ? 1 : 0);
@@ -87,7 +73,7 @@ void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& 
         Vec3d foot{lunge * (front ? 0.8 : 0.2) + (front ? 0.72 : -0.72) * L + pose.stride * cosd(phi), side * R * 0.6,
                    pose.lift * std::max(0.0, -sind(phi))};
         const double upper = look.legs * 0.56, lower = look.legs * 0.56;
-        const Vec3d knee = bend(hip, foot, upper, lower, {front ? 1.0 : -1.0, 0.0, 0.0});
+        const Vec3d knee = Limb::joint(hip, foot, upper, lower, {front ? 1.0 : -1.0, 0.0, 0.0});
         const Ink leg = look.caparison && front ? look.coat : look.coat;
         scene.capsule(at(hip), at(knee), look.leg_width * 1.5, look.leg_width * 1.05, leg.darker(front ? 0 : 1));
         scene.capsule(at(knee), at(foot + Vec3d{0, 0, 0.6}), look.leg_width * 1.05, look.leg_width * 0.9, leg.darker(front ? 0 : 1));

@@ -11,7 +11,9 @@ namespace {
 
 double cross(Vec2d o, Vec2d a, Vec2d b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-std::vector<Vec2d> convex_hull(std::vector<Vec2d> p) {
+}  // namespace
+
+std::vector<Vec2d> SpriteScene::convex_hull(std::vector<Vec2d> p) {
     std::sort(p.begin(), p.end(), [](Vec2d a, Vec2d b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     if (p.size() < 3) return p;
     std::vector<Vec2d> h(2 * p.size());
@@ -27,8 +29,6 @@ std::vector<Vec2d> convex_hull(std::vector<Vec2d> p) {
     h.resize(k - 1);
     return h;
 }
-
-}  // namespace
 
 void SpriteScene::capsule(Vec3d a, Vec3d b, double ra, double rb, Ink ink, double bias) {
     const Vec2d pa = project(a), pb = project(b);

@@ -38,6 +38,9 @@ public:
     void shadow(Vec3d c, double rx, double ry);
     void shadow_polygon(std::span<const Vec3d> points);
 
+    // The convex hull of points, counter-clockwise on the screen.
+    static std::vector<Vec2d> convex_hull(std::vector<Vec2d> points);
+
     // Shade offset for a face with this normal: about -2 (dark) .. +2 (lit).
     static int light(Vec3d normal);
 

@@ -54,4 +54,8 @@ double Trig::smooth(double t) {
 
 double Trig::wave(double phase) { return 0.5 - 0.5 * cos(phase * 2.0 * PI); }
 
+double Trig::there_and_back(double t, double a, double b, double c) {
+    return t < 0.5 ? a + (b - a) * smooth(t * 2.0) : b + (c - b) * smooth(t * 2.0 - 1.0);
+}
+
 }  // namespace quill

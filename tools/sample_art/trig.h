@@ -19,6 +19,8 @@ public:
     // Smooth 0..1 step and a 0..1 wave of the phase (0 at 0, 1 at 0.5).
     static double smooth(double t);
     static double wave(double phase);
+    // a at t = 0 easing to b at the middle and on to c at t = 1.
+    static double there_and_back(double t, double a, double b, double c);
 };
 
 }  // namespace quill
