@@ -161,10 +161,10 @@ Image ground_patch(const std::vector<ArtFrame>& tiles, int cells) {
 }
 
 TEST(SampleArtScreens, Terrain) {
-    constexpr int CELLS = 12;
+    constexpr int CELLS = 6;
     const int w = CELLS * 96 + 2, h = CELLS * 48 + 2;
     const auto& ids = TerrainArt::terrains();
-    Image sheet(w * 5, h * static_cast<int>((ids.size() + 5) / 5 + 1), SamplePalette::pixel(Ramp::GREY, 1));
+    Image sheet(w * 5, h * static_cast<int>((ids.size() + 4) / 5) + 500, SamplePalette::pixel(Ramp::GREY, 1));
     for (std::size_t i = 0; i < ids.size(); ++i) {
         std::vector<ArtFrame> tiles = TerrainArt::tiles(ids[i]);
         // Through the palette, as the import will see them.
@@ -177,12 +177,13 @@ TEST(SampleArtScreens, Terrain) {
     for (int stage = 0; stage < 5; ++stage) {
         const std::vector<ArtFrame> farm = TerrainArt::farm(stage);
         for (int f = 0; f < 9; ++f)
-            sheet.blend(farm[f].picture, stage * w / 2 + ((f % 3) - (f / 3)) * 48 + 200, 3 * h + ((f % 3) + (f / 3)) * 24 + 40);
+            sheet.blend(farm[f].picture, stage * 320 + ((f % 3) - (f / 3)) * 48 + 110, 3 * h + ((f % 3) + (f / 3)) * 24 + 10);
     }
     for (int t = 0; t < BlendMaskArt::TILES; ++t)
-        for (int m = 0; m < 3; ++m) sheet.blend(BlendMaskArt::picture(m, t).picture, t * 100 + 4, 3 * h + 200 + m * 55);
+        for (int m = 0; m < 3; ++m) sheet.blend(BlendMaskArt::picture(m, t).picture, t % 16 * 100 + 4, 3 * h + 160 + (t / 16 + 2 * m) * 55);
     ASSERT_TRUE(sheet.save_png(screen("terrain")));
     ASSERT_TRUE(sheet.crop({w / 4, h / 4, w / 2, h / 2}).save_png(screen("terrain_detail")));
+    ASSERT_TRUE(sheet.crop({0, 3 * h, 1700, 500}).save_png(screen("farms_and_masks")));
 }
 
 }  // namespace

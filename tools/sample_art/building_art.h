@@ -15,7 +15,7 @@ public:
     static bool handles(ArtKind kind);
     static int default_size(ArtKind kind);
     static int default_frames(const ArtSpec& spec);
-    // The finished building (or the spec's stage); walls and palisades give
+    // The finished building (or the stage asked for); walls and palisades give
     // their five pieces, FOUNDATION its three site pictures.
     static std::vector<ArtFrame> draw(const ArtSpec& spec);
     // The three pictures of the building's own site: foundation, scaffold,

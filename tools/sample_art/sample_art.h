@@ -13,7 +13,7 @@ namespace quill {
 class SampleArt {
 public:
     static std::vector<ArtFrame> draw(const ArtSpec& spec);
-    // The frame count per facing that `draw` uses when the spec gives 0.
+    // The frame count per facing that `draw` uses when none is asked for.
     static int default_frames(const ArtSpec& spec);
     // Frames as SLP writer input over the sample palette.
     static std::vector<SlpWriter::Frame> to_slp(const std::vector<ArtFrame>& frames, bool dither = false);
