@@ -33,8 +33,8 @@ TEST(SampleArtScreens, Villagers) {
     for (ArtAction a : {ArtAction::WALK, ArtAction::IDLE, ArtAction::CHOP, ArtAction::MINE, ArtAction::FARM, ArtAction::BUILD,
                         ArtAction::FORAGE, ArtAction::HUNT, ArtAction::FISH, ArtAction::CARRY_WOOD, ArtAction::CARRY_GOLD,
                         ArtAction::CARRY_FOOD, ArtAction::DIE}) {
-        ArtSpec spec{.kind = ArtKind::VILLAGER, .action = a, .facings = 5, .frames = 8};
-        sheet.add_row(facing_row(SampleArt::draw(spec), 5, 1));
+        ArtSpec order{.kind = ArtKind::VILLAGER, .action = a, .facings = 5, .frames = 8};
+        sheet.add_row(facing_row(SampleArt::draw(order), 5, 1));
     }
     ArtSpec walk{.kind = ArtKind::VILLAGER, .action = ArtAction::WALK, .facings = 5, .frames = 1, .female = true};
     sheet.add_row(SampleArt::draw(walk));
@@ -48,8 +48,8 @@ TEST(SampleArtScreens, Soldiers) {
     for (ArtKind k : {ArtKind::SWORDSMAN, ArtKind::TWO_HANDED, ArtKind::SPEARMAN, ArtKind::ARCHER, ArtKind::CROSSBOWMAN,
                       ArtKind::SKIRMISHER, ArtKind::GUNNER, ArtKind::MONK, ArtKind::KING, ArtKind::SCOUT, ArtKind::KNIGHT,
                       ArtKind::HORSE_ARCHER, ArtKind::CAMEL_RIDER}) {
-        ArtSpec spec{.kind = k, .action = ArtAction::ATTACK, .facings = 5, .frames = 8, .tier = 1};
-        sheet.add_row(facing_row(SampleArt::draw(spec), 5, 1));
+        ArtSpec order{.kind = k, .action = ArtAction::ATTACK, .facings = 5, .frames = 8, .tier = 1};
+        sheet.add_row(facing_row(SampleArt::draw(order), 5, 1));
     }
     ArtSpec walk{.kind = ArtKind::SWORDSMAN, .action = ArtAction::WALK, .facings = 5, .frames = 1, .tier = 2};
     sheet.add_row(SampleArt::draw(walk));
@@ -61,8 +61,8 @@ TEST(SampleArtScreens, Facings) {
     for (ArtKind k : {ArtKind::VILLAGER, ArtKind::SWORDSMAN, ArtKind::ARCHER, ArtKind::MONK, ArtKind::KNIGHT, ArtKind::SCOUT,
                       ArtKind::CAMEL_RIDER}) {
         for (ArtAction a : {ArtAction::WALK, ArtAction::IDLE}) {
-            ArtSpec spec{.kind = k, .action = a, .facings = 5, .frames = 1, .tier = 1};
-            sheet.add_row(SampleArt::draw(spec));
+            ArtSpec order{.kind = k, .action = a, .facings = 5, .frames = 1, .tier = 1};
+            sheet.add_row(SampleArt::draw(order));
         }
     }
     ASSERT_TRUE(sheet.image().save_png(screen("facings")));
@@ -71,8 +71,8 @@ TEST(SampleArtScreens, Facings) {
 TEST(SampleArtScreens, Animals) {
     ContactSheet sheet(grass(), 3);
     for (ArtKind k : {ArtKind::DEER, ArtKind::BOAR, ArtKind::WOLF, ArtKind::SHEEP, ArtKind::HORSE}) {
-        ArtSpec spec{.kind = k, .action = ArtAction::WALK, .facings = 5, .frames = 1, .seed = 1};
-        sheet.add_row(SampleArt::draw(spec));
+        ArtSpec order{.kind = k, .action = ArtAction::WALK, .facings = 5, .frames = 1, .seed = 1};
+        sheet.add_row(SampleArt::draw(order));
         for (ArtAction a : {ArtAction::RUN, ArtAction::ATTACK, ArtAction::IDLE, ArtAction::DIE}) {
             ArtSpec one{.kind = k, .action = a, .facings = 5, .frames = 8, .seed = 1};
             sheet.add_row(facing_row(SampleArt::draw(one), 5, 1));
@@ -84,11 +84,11 @@ TEST(SampleArtScreens, Animals) {
 TEST(SampleArtScreens, TownCenters) {
     ContactSheet sheet(grass(), 1);
     for (int style = 0; style < 5; ++style) {
-        ArtSpec spec{.kind = ArtKind::TOWN_CENTER, .style = style, .age = 0};
-        std::vector<ArtFrame> row = BuildingArt::construction(spec);
+        ArtSpec order{.kind = ArtKind::TOWN_CENTER, .style = style, .age = 0};
+        std::vector<ArtFrame> row = BuildingArt::construction(order);
         for (int age = 0; age < 4; ++age) {
-            spec.age = age;
-            row.push_back(SampleArt::draw(spec).at(0));
+            order.age = age;
+            row.push_back(SampleArt::draw(order).at(0));
         }
         sheet.add_row(row);
     }
@@ -104,8 +104,8 @@ TEST(SampleArtScreens, Buildings) {
                           ArtKind::DOCK, ArtKind::TOWER, ArtKind::GATE, ArtKind::CASTLE, ArtKind::MARKET, ArtKind::BLACKSMITH,
                           ArtKind::MONASTERY, ArtKind::UNIVERSITY, ArtKind::ARCHERY_RANGE, ArtKind::STABLE, ArtKind::SIEGE_WORKSHOP,
                           ArtKind::WONDER, ArtKind::WALL, ArtKind::PALISADE, ArtKind::RUBBLE, ArtKind::FOUNDATION, ArtKind::TC_PLAZA}) {
-            ArtSpec spec{.kind = k, .style = style, .age = 2};
-            for (ArtFrame& f : SampleArt::draw(spec)) {
+            ArtSpec order{.kind = k, .style = style, .age = 2};
+            for (ArtFrame& f : SampleArt::draw(order)) {
                 width += f.picture.width();
                 row.push_back(std::move(f));
                 if (width > 1400) sheet.add_row(row), row.clear(), width = 0;
@@ -122,8 +122,8 @@ TEST(SampleArtScreens, Machines) {
     for (ArtKind k : {ArtKind::RAM, ArtKind::MANGONEL, ArtKind::SCORPION, ArtKind::TREBUCHET, ArtKind::BOMBARD, ArtKind::TRADE_CART,
                       ArtKind::FISHING_SHIP, ArtKind::TRANSPORT_SHIP, ArtKind::GALLEY, ArtKind::FIRE_SHIP, ArtKind::DEMOLITION_SHIP,
                       ArtKind::TRADE_COG, ArtKind::CANNON_GALLEON}) {
-        ArtSpec spec{.kind = k, .action = ArtAction::WALK, .facings = 5, .frames = 1};
-        std::vector<ArtFrame> row = SampleArt::draw(spec);
+        ArtSpec order{.kind = k, .action = ArtAction::WALK, .facings = 5, .frames = 1};
+        std::vector<ArtFrame> row = SampleArt::draw(order);
         ArtSpec attack{.kind = k, .action = ArtAction::ATTACK, .facings = 1, .frames = 4};
         for (ArtFrame& f : SampleArt::draw(attack)) row.push_back(std::move(f));
         ArtSpec die{.kind = k, .action = ArtAction::DIE, .facings = 1, .frames = 3};

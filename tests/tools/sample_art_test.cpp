@@ -94,8 +94,8 @@ TEST(SampleArt, UnitsComeInFacingsWithTeamColourAndShadow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
-        const ArtSpec spec{.kind = c.kind, .action = c.action, .facings = 5, .frames = 3, .seed = 11};
-        const std::vector<ArtFrame> frames = SampleArt::draw(spec);
+        const ArtSpec order{.kind = c.kind, .action = c.action, .facings = 5, .frames = 3, .seed = 11};
+        const std::vector<ArtFrame> frames = SampleArt::draw(order);
         ASSERT_EQ(frames.size(), 15u);
         for (const ArtFrame& f : frames) {
             EXPECT_GT(opaque(f.picture), 40);
@@ -109,7 +109,7 @@ TEST(SampleArt, UnitsComeInFacingsWithTeamColourAndShadow) {
         EXPECT_GT(codes.shadow, 0);
         EXPECT_EQ(codes.reserved, 0);
         EXPECT_EQ(codes.zero, 0);
-        const std::vector<ArtFrame> again = SampleArt::draw(spec);
+        const std::vector<ArtFrame> again = SampleArt::draw(order);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             EXPECT_EQ(frames[i].picture, again[i].picture);
             EXPECT_EQ(frames[i].hotspot_x, again[i].hotspot_x);

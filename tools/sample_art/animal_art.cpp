@@ -99,17 +99,17 @@ QuadPose AnimalArt::pose(ArtKind kind, ArtAction action, double t) {
     return q;
 }
 
-std::vector<ArtFrame> AnimalArt::draw(const ArtSpec& spec) {
-    const int facings = std::max(1, spec.facings);
-    const int frames = spec.frames > 0 ? spec.frames : default_frames(spec.kind, spec.action);
+std::vector<ArtFrame> AnimalArt::draw(const ArtSpec& order) {
+    const int facings = std::max(1, order.facings);
+    const int frames = order.frames > 0 ? order.frames : default_frames(order.kind, order.action);
     constexpr int SIDE = 96;
     const Vec2d origin{SIDE / 2.0, SIDE * 0.7};
     std::vector<ArtFrame> out;
     for (int f = 0; f < facings; ++f)
         for (int k = 0; k < frames; ++k) {
             const double t = static_cast<double>(k) / frames;
-            QuadLook q = look(spec.kind, spec.seed);
-            if (spec.action == ArtAction::DECAY) {
+            QuadLook q = look(order.kind, order.seed);
+            if (order.action == ArtAction::DECAY) {
                 const int dim = static_cast<int>(std::lround(3.0 * k / std::max(1, frames - 1)));
                 q.coat = q.coat.darker(dim), q.mane = q.mane.darker(dim);
                 if (k * 2 >= frames) q.belly = q.coat = {Ramp::WOOD, 3 - dim / 2}, q.wool = false;
@@ -117,7 +117,7 @@ std::vector<ArtFrame> AnimalArt::draw(const ArtSpec& spec) {
             Image canvas(SIDE, SIDE);
             Painter painter(canvas);
             SpriteScene scene(origin);
-            Quadruped::build(scene, q, pose(spec.kind, spec.action, t), FigureArt::heading(f, facings));
+            Quadruped::build(scene, q, pose(order.kind, order.action, t), FigureArt::heading(f, facings));
             scene.paint(painter);
             painter.outline(SamplePalette::pixel(Ramp::GREY, 0));
             out.push_back(painter.crop(static_cast<int>(origin.x), static_cast<int>(origin.y)));

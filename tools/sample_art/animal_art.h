@@ -14,7 +14,7 @@ class AnimalArt {
 public:
     static bool handles(ArtKind kind);
     static int default_frames(ArtKind kind, ArtAction action);
-    static std::vector<ArtFrame> draw(const ArtSpec& spec);
+    static std::vector<ArtFrame> draw(const ArtSpec& order);
     static QuadLook look(ArtKind kind, uint32_t seed);
     static QuadPose pose(ArtKind kind, ArtAction action, double t);
 };

@@ -699,31 +699,31 @@ void footprint(ArtKind kind, int n, int variant, double& u0, double& v0, double&
     }
 }
 
-ArtFrame render(const ArtSpec& spec, ArtKind kind, ArtStage stage, int variant) {
-    const int n = spec.size > 0 ? spec.size : BuildingArt::default_size(kind);
+ArtFrame render(const ArtSpec& order, ArtKind kind, ArtStage stage, int variant) {
+    const int n = order.size > 0 ? order.size : BuildingArt::default_size(kind);
     const int span = kind == ArtKind::GATE ? 3 : n;
     const int w = span * 97 + 80, h = span * 49 + 300;
     const Vec2d origin{w / 2.0, h - span * 24.5 - 30.0};
-    const BuildingStyle style = BuildingStyle::of(spec.style);
+    const BuildingStyle style = BuildingStyle::of(order.style);
     Image canvas(w, h);
     Painter painter(canvas);
     SpriteScene scene(origin);
     IsoBuilder b(scene);
-    Ctx c{b, style, spec.style, std::clamp(spec.age, 0, 3), spec.seed};
+    Ctx c{b, style, order.style, std::clamp(order.age, 0, 3), order.seed};
     double u0, v0, u1, v1;
     footprint(kind, n, variant, u0, v0, u1, v1);
     if (stage == ArtStage::COMPLETE) {
         // Measure the height first on a throwaway scene, for the shadow.
         SpriteScene probe(origin);
         IsoBuilder pb(probe);
-        Ctx pc{pb, style, spec.style, c.age, spec.seed};
+        Ctx pc{pb, style, order.style, c.age, order.seed};
         const double top = draw_kind(pc, kind, n, variant);
         if (casts_shadow(kind)) b.shadow(u0 * 0.7, v0 * 0.7, u1 * 0.7, v1 * 0.7, std::min(top, 60.0) * 0.5);
         draw_kind(c, kind, n, variant);
     } else {
         SpriteScene probe(origin);
         IsoBuilder pb(probe);
-        Ctx pc{pb, style, spec.style, c.age, spec.seed};
+        Ctx pc{pb, style, order.style, c.age, order.seed};
         const double top = kind == ArtKind::FOUNDATION ? 40.0 : draw_kind(pc, kind, n, variant);
         b.site(u0 + 0.1, v0 + 0.1, u1 - 0.1, v1 - 0.1);
         if (stage == ArtStage::HALF) {
@@ -770,29 +770,29 @@ int BuildingArt::default_size(ArtKind kind) {
     }
 }
 
-int BuildingArt::default_frames(const ArtSpec& spec) {
-    if (spec.kind == ArtKind::WALL || spec.kind == ArtKind::PALISADE) return 5;
-    if (spec.kind == ArtKind::FOUNDATION) return 3;
+int BuildingArt::default_frames(const ArtSpec& order) {
+    if (order.kind == ArtKind::WALL || order.kind == ArtKind::PALISADE) return 5;
+    if (order.kind == ArtKind::FOUNDATION) return 3;
     return 1;
 }
 
-std::vector<ArtFrame> BuildingArt::draw(const ArtSpec& spec) {
-    const int frames = spec.frames > 0 ? spec.frames : default_frames(spec);
+std::vector<ArtFrame> BuildingArt::draw(const ArtSpec& order) {
+    const int frames = order.frames > 0 ? order.frames : default_frames(order);
     std::vector<ArtFrame> out;
-    if (spec.kind == ArtKind::FOUNDATION) {
-        for (int i = 0; i < frames; ++i) out.push_back(render(spec, spec.kind, static_cast<ArtStage>(std::min(i, 2)), 0));
+    if (order.kind == ArtKind::FOUNDATION) {
+        for (int i = 0; i < frames; ++i) out.push_back(render(order, order.kind, static_cast<ArtStage>(std::min(i, 2)), 0));
         return out;
     }
     for (int i = 0; i < frames; ++i) {
-        const int variant = spec.kind == ArtKind::WALL || spec.kind == ArtKind::PALISADE ? i % 5 : spec.variant;
-        out.push_back(render(spec, spec.kind, spec.stage, variant));
+        const int variant = order.kind == ArtKind::WALL || order.kind == ArtKind::PALISADE ? i % 5 : order.variant;
+        out.push_back(render(order, order.kind, order.stage, variant));
     }
     return out;
 }
 
-std::vector<ArtFrame> BuildingArt::construction(const ArtSpec& spec) {
+std::vector<ArtFrame> BuildingArt::construction(const ArtSpec& order) {
     std::vector<ArtFrame> out;
-    for (ArtStage s : {ArtStage::FOUNDATION, ArtStage::SCAFFOLD, ArtStage::HALF}) out.push_back(render(spec, spec.kind, s, spec.variant));
+    for (ArtStage s : {ArtStage::FOUNDATION, ArtStage::SCAFFOLD, ArtStage::HALF}) out.push_back(render(order, order.kind, s, order.variant));
     return out;
 }
 

@@ -14,13 +14,13 @@ class BuildingArt {
 public:
     static bool handles(ArtKind kind);
     static int default_size(ArtKind kind);
-    static int default_frames(const ArtSpec& spec);
+    static int default_frames(const ArtSpec& order);
     // The finished building (or the stage asked for); walls and palisades give
     // their five pieces, FOUNDATION its three site pictures.
-    static std::vector<ArtFrame> draw(const ArtSpec& spec);
+    static std::vector<ArtFrame> draw(const ArtSpec& order);
     // The three pictures of the building's own site: foundation, scaffold,
     // half built.
-    static std::vector<ArtFrame> construction(const ArtSpec& spec);
+    static std::vector<ArtFrame> construction(const ArtSpec& order);
     // Cuts a picture into `count` side-by-side bands that share its
     // hotspot, for graphics composed of several sprites.
     static std::vector<ArtFrame> pieces(const ArtFrame& picture, int count);

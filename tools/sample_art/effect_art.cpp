@@ -155,11 +155,11 @@ int EffectArt::default_frames(ArtKind kind) {
     }
 }
 
-std::vector<ArtFrame> EffectArt::draw(const ArtSpec& spec) {
-    const int frames = spec.frames > 0 ? spec.frames : default_frames(spec.kind);
+std::vector<ArtFrame> EffectArt::draw(const ArtSpec& order) {
+    const int frames = order.frames > 0 ? order.frames : default_frames(order.kind);
     std::vector<ArtFrame> out;
     for (int i = 0; i < frames; ++i) {
-        switch (spec.kind) {
+        switch (order.kind) {
             case ArtKind::FIRE_SMALL: out.push_back(fire(0, i, frames)); break;
             case ArtKind::FIRE_MEDIUM: out.push_back(fire(1, i, frames)); break;
             case ArtKind::FIRE_LARGE: out.push_back(fire(2, i, frames)); break;

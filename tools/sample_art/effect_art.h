@@ -12,7 +12,7 @@ class EffectArt {
 public:
     static bool handles(ArtKind kind);
     static int default_frames(ArtKind kind);
-    static std::vector<ArtFrame> draw(const ArtSpec& spec);
+    static std::vector<ArtFrame> draw(const ArtSpec& order);
 };
 
 }  // namespace quill

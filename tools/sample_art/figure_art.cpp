@@ -380,17 +380,17 @@ double FigureArt::heading(int facing, int facings) {
     return 180.0 * facing / (facings - 1);
 }
 
-HumanLook FigureArt::look(const ArtSpec& spec) {
+HumanLook FigureArt::look(const ArtSpec& order) {
     HumanLook l;
     l.scale = 1.1;
     l.legs = {Ramp::THATCH, 4};
-    const uint32_t h = Painter::hash(static_cast<int>(spec.seed), spec.female ? 1 : 0, 0x5eed);
-    const int tier = std::clamp(spec.tier, 0, 3);
+    const uint32_t h = Painter::hash(static_cast<int>(order.seed), order.female ? 1 : 0, 0x5eed);
+    const int tier = std::clamp(order.tier, 0, 3);
     l.hair = {Ramp::HAIR, h % 7 == 0 ? 6 : static_cast<int>(h % 5)};
     l.skin = {Ramp::SKIN, 4 + static_cast<int>(h / 7 % 2)};
-    switch (spec.kind) {
+    switch (order.kind) {
         case ArtKind::VILLAGER:
-            if (spec.female) {
+            if (order.female) {
                 l.skirt = true;
                 l.long_hair = h / 21 % 2 == 0;
                 l.head = l.long_hair ? Headgear::BARE : Headgear::SCARF;
@@ -507,19 +507,19 @@ HumanLook FigureArt::look(const ArtSpec& spec) {
     return l;
 }
 
-HumanPose FigureArt::pose(const ArtSpec& spec, double t, HumanLook& look) {
-    if (spec.kind == ArtKind::VILLAGER) return villager_pose(spec.action, t, look);
-    if (mounted(spec.kind)) {
-        const QuadLook q = mount_look(spec.kind, spec.tier);
-        return rider_pose(spec.action, t, look, Quadruped::saddle_height(q, mount_pose(spec.action, t)));
+HumanPose FigureArt::pose(const ArtSpec& order, double t, HumanLook& look) {
+    if (order.kind == ArtKind::VILLAGER) return villager_pose(order.action, t, look);
+    if (mounted(order.kind)) {
+        const QuadLook q = mount_look(order.kind, order.tier);
+        return rider_pose(order.action, t, look, Quadruped::saddle_height(q, mount_pose(order.action, t)));
     }
-    return soldier_pose(spec.kind, spec.action, t, look);
+    return soldier_pose(order.kind, order.action, t, look);
 }
 
-std::vector<ArtFrame> FigureArt::draw(const ArtSpec& spec) {
-    const int facings = std::max(1, spec.facings);
-    const int frames = spec.frames > 0 ? spec.frames : default_frames(spec.kind, spec.action);
-    const bool rides = mounted(spec.kind);
+std::vector<ArtFrame> FigureArt::draw(const ArtSpec& order) {
+    const int facings = std::max(1, order.facings);
+    const int frames = order.frames > 0 ? order.frames : default_frames(order.kind, order.action);
+    const bool rides = mounted(order.kind);
     const int side = rides ? 128 : 96;
     const Vec2d origin{side / 2.0, side * 0.75};
     std::vector<ArtFrame> out;
@@ -528,9 +528,9 @@ std::vector<ArtFrame> FigureArt::draw(const ArtSpec& spec) {
         const double heading = FigureArt::heading(f, facings);
         for (int k = 0; k < frames; ++k) {
             const double t = static_cast<double>(k) / frames;
-            HumanLook l = look(spec);
-            HumanPose p = pose(spec, t, l);
-            if (spec.action == ArtAction::DECAY) {
+            HumanLook l = look(order);
+            HumanPose p = pose(order, t, l);
+            if (order.action == ArtAction::DECAY) {
                 // The corpse darkens and fades to bones over its frames.
                 const int dim = static_cast<int>(std::lround(3.0 * k / std::max(1, frames - 1)));
                 for (Ink* ink : {&l.shirt, &l.sleeves, &l.legs, &l.skin, &l.hair, &l.boots, &l.head_ink}) *ink = ink->darker(dim);
@@ -540,10 +540,10 @@ std::vector<ArtFrame> FigureArt::draw(const ArtSpec& spec) {
             Painter painter(canvas);
             SpriteScene scene(origin);
             if (rides) {
-                const QuadLook q = mount_look(spec.kind, spec.tier);
-                const QuadPose qp = mount_pose(spec.action, t);
+                const QuadLook q = mount_look(order.kind, order.tier);
+                const QuadPose qp = mount_pose(order.action, t);
                 Quadruped::build(scene, q, qp, heading);
-                if (spec.action == ArtAction::DIE || spec.action == ArtAction::DECAY) {
+                if (order.action == ArtAction::DIE || order.action == ArtAction::DECAY) {
                     // The rider falls off toward the viewer's side.
                     HumanRig::build(scene, l, p, heading + 90.0, Vec3d{0.0, 6.0, 0.0});
                 } else {

@@ -292,11 +292,11 @@ int MachineArt::default_frames(ArtKind, ArtAction action) {
     }
 }
 
-std::vector<ArtFrame> MachineArt::draw(const ArtSpec& spec) {
-    const int facings = std::max(1, spec.facings);
-    const int frames = spec.frames > 0 ? spec.frames : default_frames(spec.kind, spec.action);
-    const bool sea = is_ship(spec.kind);
-    const int side = spec.kind == ArtKind::TREBUCHET || sea ? 160 : 112;
+std::vector<ArtFrame> MachineArt::draw(const ArtSpec& order) {
+    const int facings = std::max(1, order.facings);
+    const int frames = order.frames > 0 ? order.frames : default_frames(order.kind, order.action);
+    const bool sea = is_ship(order.kind);
+    const int side = order.kind == ArtKind::TREBUCHET || sea ? 160 : 112;
     const Vec2d origin{side / 2.0, side * 0.68};
     std::vector<ArtFrame> out;
     for (int f = 0; f < facings; ++f) {
@@ -309,26 +309,26 @@ std::vector<ArtFrame> MachineArt::draw(const ArtSpec& spec) {
             IsoBuilder b(scene);
             b.set_sorted(true);
             Body at{-sind(heading), cosd(heading), cosd(heading), sind(heading), {}};
-            const bool dying = spec.action == ArtAction::DIE || spec.action == ArtAction::DECAY;
-            const double k01 = spec.action == ArtAction::DECAY ? 1.0 : Trig::smooth(std::min(1.0, t / 0.8));
+            const bool dying = order.action == ArtAction::DIE || order.action == ArtAction::DECAY;
+            const double k01 = order.action == ArtAction::DECAY ? 1.0 : Trig::smooth(std::min(1.0, t / 0.8));
             if (sea) {
                 at.base.z = dying ? -14.0 * k01 : 0.6 * Trig::sin(t * 2.0 * Trig::PI);
                 if (dying) at.pitch = 12.0 * k01, at.roll = 18.0 * k01;
                 b.set_floor(0.0);
                 const Vec3d c = at({0, 0, 0});
                 scene.shadow({c.x, c.y, 0.0}, 26.0, 9.0);
-                if (spec.action == ArtAction::WALK || dying) {
-                    const Vec3d bow = at({spec.kind == ArtKind::CANNON_GALLEON ? 33.0 : 22.0, 0, 0});
+                if (order.action == ArtAction::WALK || dying) {
+                    const Vec3d bow = at({order.kind == ArtKind::CANNON_GALLEON ? 33.0 : 22.0, 0, 0});
                     scene.ellipse({bow.x, bow.y, 0.0}, 5.0, 2.0, {Ramp::SHALLOW, 10}, -50.0);
                 }
             } else {
                 if (dying) at.roll = 20.0 * k01, at.pitch = -8.0 * k01;
                 const Vec3d c = at({0, 0, 0});
-                scene.shadow({c.x, c.y, 0.0}, spec.kind == ArtKind::TREBUCHET ? 24.0 : 16.0, 7.0);
+                scene.shadow({c.x, c.y, 0.0}, order.kind == ArtKind::TREBUCHET ? 24.0 : 16.0, 7.0);
             }
             Kit kit(b, at);
-            const ArtAction act = dying ? ArtAction::IDLE : spec.action;
-            switch (spec.kind) {
+            const ArtAction act = dying ? ArtAction::IDLE : order.action;
+            switch (order.kind) {
                 case ArtKind::RAM: ram(kit, act, t); break;
                 case ArtKind::MANGONEL: mangonel(kit, act, t, false); break;
                 case ArtKind::TREBUCHET: mangonel(kit, act, t, true); break;
@@ -336,13 +336,13 @@ std::vector<ArtFrame> MachineArt::draw(const ArtSpec& spec) {
                 case ArtKind::BOMBARD: bombard(kit, act, t); break;
                 case ArtKind::TRADE_CART: {
                     cart(kit, act, t);
-                    QuadLook q = AnimalArt::look(ArtKind::HORSE, spec.seed);
+                    QuadLook q = AnimalArt::look(ArtKind::HORSE, order.seed);
                     q.length = 9.0, q.legs = 10.0, q.girth = 4.2, q.coat = {Ramp::WOOD, 4};
                     Quadruped::build(scene, q, AnimalArt::pose(ArtKind::HORSE, act == ArtAction::WALK ? ArtAction::WALK : ArtAction::IDLE, t),
                                      heading, at({26.0, 0, 0}));
                     break;
                 }
-                default: ship(kit, spec.kind, act, t); break;
+                default: ship(kit, order.kind, act, t); break;
             }
             if (dying && !sea && k01 > 0.5) {
                 // Wreckage: scattered planks.

@@ -13,7 +13,7 @@ class MachineArt {
 public:
     static bool handles(ArtKind kind);
     static int default_frames(ArtKind kind, ArtAction action);
-    static std::vector<ArtFrame> draw(const ArtSpec& spec);
+    static std::vector<ArtFrame> draw(const ArtSpec& order);
 };
 
 }  // namespace quill

@@ -229,8 +229,8 @@ ArtFrame relic(double t) {
 
 bool NatureArt::handles(ArtKind kind) { return kind >= ArtKind::OAK && kind <= ArtKind::RELIC; }
 
-int NatureArt::default_frames(const ArtSpec& spec) {
-    switch (spec.kind) {
+int NatureArt::default_frames(const ArtSpec& order) {
+    switch (order.kind) {
         case ArtKind::OAK: return 14;
         case ArtKind::PINE: return 8;
         case ArtKind::PALM: return 6;
@@ -239,33 +239,33 @@ int NatureArt::default_frames(const ArtSpec& spec) {
         case ArtKind::STONE_MINE: return 7;
         case ArtKind::BERRY_BUSH: return 5;
         case ArtKind::FISH: return 10;
-        case ArtKind::RELIC: return spec.action == ArtAction::IDLE ? 10 : 10;
+        case ArtKind::RELIC: return order.action == ArtAction::IDLE ? 10 : 10;
         default: return 1;
     }
 }
 
-std::vector<ArtFrame> NatureArt::draw(const ArtSpec& spec) {
-    const int frames = spec.frames > 0 ? spec.frames : default_frames(spec);
+std::vector<ArtFrame> NatureArt::draw(const ArtSpec& order) {
+    const int frames = order.frames > 0 ? order.frames : default_frames(order);
     std::vector<ArtFrame> out;
-    if (spec.kind == ArtKind::FISH || spec.kind == ArtKind::RELIC) {
-        const int facings = std::max(1, spec.facings);
+    if (order.kind == ArtKind::FISH || order.kind == ArtKind::RELIC) {
+        const int facings = std::max(1, order.facings);
         for (int f = 0; f < facings; ++f)
             for (int k = 0; k < frames; ++k) {
                 const double t = static_cast<double>(k) / frames;
-                out.push_back(spec.kind == ArtKind::FISH ? fish(spec.variant, FigureArt::heading(f, facings), t) : relic(t));
+                out.push_back(order.kind == ArtKind::FISH ? fish(order.variant, FigureArt::heading(f, facings), t) : relic(t));
             }
         return out;
     }
     for (int i = 0; i < frames; ++i) {
         const double left = frames > 1 ? 1.0 - 0.85 * i / (frames - 1) : 1.0;
-        switch (spec.kind) {
-            case ArtKind::OAK: out.push_back(oak(spec.seed, i)); break;
-            case ArtKind::PINE: out.push_back(pine(spec.seed, i)); break;
-            case ArtKind::PALM: out.push_back(palm(spec.seed, i)); break;
-            case ArtKind::STUMP: out.push_back(stump(spec.seed, i)); break;
-            case ArtKind::GOLD_MINE: out.push_back(mine(spec.seed, i, true, left)); break;
-            case ArtKind::STONE_MINE: out.push_back(mine(spec.seed, i, false, left)); break;
-            default: out.push_back(berries(spec.seed, i, left)); break;
+        switch (order.kind) {
+            case ArtKind::OAK: out.push_back(oak(order.seed, i)); break;
+            case ArtKind::PINE: out.push_back(pine(order.seed, i)); break;
+            case ArtKind::PALM: out.push_back(palm(order.seed, i)); break;
+            case ArtKind::STUMP: out.push_back(stump(order.seed, i)); break;
+            case ArtKind::GOLD_MINE: out.push_back(mine(order.seed, i, true, left)); break;
+            case ArtKind::STONE_MINE: out.push_back(mine(order.seed, i, false, left)); break;
+            default: out.push_back(berries(order.seed, i, left)); break;
         }
     }
     return out;

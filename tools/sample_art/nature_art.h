@@ -13,8 +13,8 @@ namespace quill {
 class NatureArt {
 public:
     static bool handles(ArtKind kind);
-    static int default_frames(const ArtSpec& spec);
-    static std::vector<ArtFrame> draw(const ArtSpec& spec);
+    static int default_frames(const ArtSpec& order);
+    static std::vector<ArtFrame> draw(const ArtSpec& order);
 };
 
 }  // namespace quill

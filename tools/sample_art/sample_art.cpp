@@ -11,27 +11,27 @@
 
 namespace quill {
 
-std::vector<ArtFrame> SampleArt::draw(const ArtSpec& spec) {
-    if (FigureArt::handles(spec.kind)) return FigureArt::draw(spec);
-    if (AnimalArt::handles(spec.kind)) return AnimalArt::draw(spec);
-    if (BuildingArt::handles(spec.kind)) return BuildingArt::draw(spec);
-    if (MachineArt::handles(spec.kind)) return MachineArt::draw(spec);
-    if (NatureArt::handles(spec.kind)) return NatureArt::draw(spec);
-    if (EffectArt::handles(spec.kind)) return EffectArt::draw(spec);
-    if (spec.kind == ArtKind::TERRAIN) return TerrainArt::tiles(spec.variant, spec.frames > 0 ? spec.frames : 100);
-    if (spec.kind == ArtKind::FARM_TILES) return TerrainArt::farm(spec.variant);
+std::vector<ArtFrame> SampleArt::draw(const ArtSpec& order) {
+    if (FigureArt::handles(order.kind)) return FigureArt::draw(order);
+    if (AnimalArt::handles(order.kind)) return AnimalArt::draw(order);
+    if (BuildingArt::handles(order.kind)) return BuildingArt::draw(order);
+    if (MachineArt::handles(order.kind)) return MachineArt::draw(order);
+    if (NatureArt::handles(order.kind)) return NatureArt::draw(order);
+    if (EffectArt::handles(order.kind)) return EffectArt::draw(order);
+    if (order.kind == ArtKind::TERRAIN) return TerrainArt::tiles(order.variant, order.frames > 0 ? order.frames : 100);
+    if (order.kind == ArtKind::FARM_TILES) return TerrainArt::farm(order.variant);
     return {};
 }
 
-int SampleArt::default_frames(const ArtSpec& spec) {
-    if (FigureArt::handles(spec.kind)) return FigureArt::default_frames(spec.kind, spec.action);
-    if (AnimalArt::handles(spec.kind)) return AnimalArt::default_frames(spec.kind, spec.action);
-    if (BuildingArt::handles(spec.kind)) return BuildingArt::default_frames(spec);
-    if (MachineArt::handles(spec.kind)) return MachineArt::default_frames(spec.kind, spec.action);
-    if (NatureArt::handles(spec.kind)) return NatureArt::default_frames(spec);
-    if (EffectArt::handles(spec.kind)) return EffectArt::default_frames(spec.kind);
-    if (spec.kind == ArtKind::TERRAIN) return 100;
-    if (spec.kind == ArtKind::FARM_TILES) return 9;
+int SampleArt::default_frames(const ArtSpec& order) {
+    if (FigureArt::handles(order.kind)) return FigureArt::default_frames(order.kind, order.action);
+    if (AnimalArt::handles(order.kind)) return AnimalArt::default_frames(order.kind, order.action);
+    if (BuildingArt::handles(order.kind)) return BuildingArt::default_frames(order);
+    if (MachineArt::handles(order.kind)) return MachineArt::default_frames(order.kind, order.action);
+    if (NatureArt::handles(order.kind)) return NatureArt::default_frames(order);
+    if (EffectArt::handles(order.kind)) return EffectArt::default_frames(order.kind);
+    if (order.kind == ArtKind::TERRAIN) return 100;
+    if (order.kind == ArtKind::FARM_TILES) return 9;
     return 1;
 }
 
