@@ -1,8 +1,8 @@
-#include "core/game_map.h"
+#include "units/game_map.h"
 
 #include <gtest/gtest.h>
 
-#include "core/victory_rules.h"
+#include "units/victory_rules.h"
 #include "engine/console_out.h"
 #include "engine/manual_clock.h"
 #include "map_fixtures.h"

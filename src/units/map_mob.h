@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/map_object.h"
+#include "units/map_object.h"
 #include "engine/vec2.h"
 
 namespace quill {

@@ -1,15 +1,15 @@
-#include "core/game_map.h"
+#include "units/game_map.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/defs.h"
-#include "core/map_actor.h"
-#include "core/map_building.h"
-#include "core/map_mob.h"
-#include "core/map_object.h"
+#include "units/map_actor.h"
+#include "units/map_building.h"
+#include "units/map_mob.h"
+#include "units/map_object.h"
 #include "core/rules.h"
-#include "core/victory_rules.h"
+#include "units/victory_rules.h"
 #include "engine/clock.h"
 #include "engine/console_out.h"
 #include "engine/shape.h"

@@ -1,4 +1,4 @@
-#include "core/map_object.h"
+#include "units/map_object.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "core/victory_rules.h"
+#include "units/victory_rules.h"
 
 #include <cmath>
 
-#include "core/game_map.h"
-#include "core/map_building.h"
+#include "units/game_map.h"
+#include "units/map_building.h"
 
 namespace quill {
 

@@ -6,11 +6,10 @@
 
 namespace quill {
 
-// Base of everything the map keeps in its lists (units, buildings, fish,
-// carcasses, relics, projectiles, tombstones). The map knows its objects
-// only through this and its two subclasses, MapMob and MapBuilding, so the
-// world's frame step lives in the match core while the objects themselves
-// are built on top of it.
+// Base of the objects the map's frame step walks in its own lists (units,
+// buildings, projectiles). The step needs only these few hooks, through
+// this and its two subclasses MapMob and MapBuilding, which keeps the map
+// free of the unit and building classes' headers.
 //
 // The map owns no object through its lists: each object is a node under
 // one of the map's layers, and the lists hold Refs (see GameMap).

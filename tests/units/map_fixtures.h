@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/game_map.h"
-#include "core/map_actor.h"
-#include "core/map_building.h"
-#include "core/map_mob.h"
-#include "core/map_object.h"
+#include "units/game_map.h"
+#include "units/map_actor.h"
+#include "units/map_building.h"
+#include "units/map_mob.h"
+#include "units/map_object.h"
 #include "engine/scene_tree.h"
 #include "engine/shape.h"
 

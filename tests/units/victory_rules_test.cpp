@@ -1,4 +1,4 @@
-#include "core/victory_rules.h"
+#include "units/victory_rules.h"
 
 #include <gtest/gtest.h>
 
