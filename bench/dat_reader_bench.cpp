@@ -14,6 +14,10 @@
 #include "engine/log_sink.h"
 #include "importer/dat_reader.h"
 #include "importer/dat_writer.h"
+#include "importer/inflate.h"
+#include "engine/files.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -173,6 +177,28 @@ void BM_MemcpyScanReference(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.file.size()));
 }
 BENCHMARK(BM_MemcpyScanReference)->Unit(benchmark::kMillisecond);
+
+
+// The sample copy's own rules file (make_sample_copy OUT --scale full), when
+// QUILL_BENCH_RULES_DAT names its Data/stonecrown2_x1_p1.dat.
+void BM_DatReaderSampleCopy(benchmark::State& state) {
+    const char* path = std::getenv("QUILL_BENCH_RULES_DAT");
+    if (!path || !*path) {
+        state.SkipWithError("set QUILL_BENCH_RULES_DAT to a sample copy's rules file");
+        return;
+    }
+    const auto packed = quill::Files::read_bytes(path, 64u << 20);
+    const std::vector<uint8_t> data = packed ? quill::Inflate::raw(*packed) : std::vector<uint8_t>{};
+    const quill::DatReader reader;
+    if (data.empty() || !reader.read(data).contains("civs")) {
+        state.SkipWithError("the rules file did not read");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(reader.read(data));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+    state.counters["file_MB"] = static_cast<double>(data.size()) / 1e6;
+}
+BENCHMARK(BM_DatReaderSampleCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

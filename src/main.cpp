@@ -1,11 +1,13 @@
 #include <iostream>
 #include <string>
 
+#include "core/game_data.h"
 #include "engine/app_options.h"
 #include "engine/files.h"
 #include "engine/launch_options.h"
 #include "engine/scene_registry.h"
 #include "engine/sdl/sdl_app.h"
+#include "importer/importer.h"
 
 int main(int argc, char** argv) {
     using namespace quill;
@@ -21,6 +23,9 @@ int main(int argc, char** argv) {
     }
     if (!options->home.empty()) Files::set_private_root(options->home);
     LaunchOptions::set(*options);
+    // The importer sits below the store locator, so the app tells it whom to
+    // notify when the store appears or is erased.
+    Importer::set_rescan_hook([] { GameData::rescan(); });
 
     // Scenes join here as the modules that build them land; an unregistered
     // "boot" runs an empty root.

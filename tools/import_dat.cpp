@@ -1,11 +1,12 @@
 // import_dat SOURCE [--home DIR]: imports a game folder or a disc image into
 // the data store from the command line. Ctrl-C stops at the next checkpoint;
 // running it again continues. Exit status 0 only when the store is complete.
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,13 +15,45 @@
 #include "core/game_data.h"
 #include "engine/files.h"
 #include "engine/log_sink.h"
+#include "engine/utf8.h"
 #include "importer/importer.h"
 
 namespace {
 
-std::atomic<bool> g_interrupted{false};
+// Ctrl-C is taken by a thread of its own (the signal is blocked everywhere
+// else), so the stop reaches the import at once rather than at the next
+// screen refresh, and from a thread that may take the import's lock.
+class InterruptWatch {
+public:
+    explicit InterruptWatch(quill::Importer& imp) : _imp(imp) {
+        sigemptyset(&_set);
+        sigaddset(&_set, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &_set, nullptr);
+        _thread = std::thread([this] { watch(); });
+    }
+    ~InterruptWatch() {
+        _over = true;
+        _thread.join();
+    }
+    bool interrupted() const { return _interrupted; }
 
-extern "C" void on_sigint(int) { g_interrupted = true; }
+private:
+    void watch() {
+        const timespec step{0, 100 * 1000 * 1000};
+        while (!_over) {
+            if (sigtimedwait(&_set, nullptr, &step) == SIGINT && !_interrupted) {
+                _interrupted = true;
+                _imp.cancel();
+            }
+        }
+    }
+
+    quill::Importer& _imp;
+    sigset_t _set;
+    std::atomic<bool> _over{false};
+    std::atomic<bool> _interrupted{false};
+    std::thread _thread;
+};
 
 int usage() {
     std::fprintf(stderr, "usage: import_dat SOURCE [--home DIR]\n");
@@ -89,32 +122,38 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::signal(SIGINT, on_sigint);
     Importer imp;
+    InterruptWatch watch(imp);
     if (disc) {
         imp.start_iso(source);
     } else {
         std::printf("Importing from %s\n", clean(root).c_str());
         imp.start(root);
     }
+    std::fflush(stdout);
 
     const bool tty = isatty(STDOUT_FILENO) == 1;
     std::string last_line;
     bool asked_stop = false;
+    bool told_resumed = false;
     for (;;) {
-        if (g_interrupted && !asked_stop) {
+        if (watch.interrupted() && !asked_stop) {
             asked_stop = true;
-            imp.cancel();
             std::printf("%sStopping at the next checkpoint...\n", tty ? "\n" : "");
         }
         Importer::Snapshot s = imp.snapshot();
+        if (s.resumed && !told_resumed) {
+            told_resumed = true;
+            std::printf("%sContinuing an earlier import.\n", tty ? "\r\033[K" : "");
+        }
         bool over = s.state == "done" || s.state == "error" || s.state == "cancelled";
         int pct = static_cast<int>(s.fraction * 100.0);
         if (tty) {
-            std::string line = "[" + bar(s.fraction, 30) + "] " + std::to_string(pct) + "% " + clean(s.stage);
-            if (!s.detail.empty()) line += ": " + clean(s.detail);
-            line += eta_text(s.eta);
-            if (line.size() > 110) line.resize(110);
+            std::string text = clean(s.stage);
+            if (!s.detail.empty()) text += ": " + clean(s.detail);
+            // One terminal line, cut between characters.
+            text = std::string(Utf8::cut(text, 70));
+            std::string line = "[" + bar(s.fraction, 30) + "] " + std::to_string(pct) + "% " + text + eta_text(s.eta);
             std::printf("\r\033[K%s", line.c_str());
             std::fflush(stdout);
         } else {

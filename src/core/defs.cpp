@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/game_config.h"
 #include "core/number_cast.h"
 #include "core/rules.h"
 #include "core/tech_state.h"
@@ -342,5 +343,45 @@ int Defs::apply_civ_start(int civ, ResCost& stock) {
     }
     return s.villagers;
 }
+
+namespace {
+
+bool read_switch(std::string_view key, bool def) {
+    return GameConfig::load().get_bool(GameConfig::SECTION, key, def);
+}
+
+bool save_value(std::string_view key, SettingsFile::Value value) {
+    return GameConfig::update({{std::string(key), std::move(value)}});
+}
+
+}  // namespace
+
+std::string Defs::load_difficulty() {
+    return GameConfig::load().get_string_in(GameConfig::SECTION, "difficulty", "medium", DIFFICULTY_ORDER);
+}
+
+int Defs::load_civ() {
+    const int64_t raw = GameConfig::load().get_int(GameConfig::SECTION, "civ", 1);
+    // Clamp in 64 bits first: the rules' clamp works on int.
+    const int civ = static_cast<int>(std::clamp<int64_t>(raw, 1, 1 << 20));
+    return Rules::instance().clamp_civ(civ);
+}
+
+double Defs::load_ui_scale() {
+    return GameConfig::load().get_real_clamped(GameConfig::SECTION, "ui_scale", 1.0, UI_SCALE_MIN, UI_SCALE_MAX);
+}
+
+bool Defs::load_fps_hud() { return read_switch("fps_hud", false); }
+bool Defs::load_chatter() { return read_switch("chatter", true); }
+bool Defs::load_tombs() { return read_switch("tombstones", true); }
+bool Defs::load_rival_scripts() { return read_switch("rival_scripts", true); }
+
+bool Defs::save_difficulty(std::string_view value) { return save_value("difficulty", std::string(value)); }
+bool Defs::save_civ(int civ) { return save_value("civ", static_cast<int64_t>(civ)); }
+bool Defs::save_opponent(std::string_view value) { return save_value("opponent", std::string(value)); }
+bool Defs::save_ui_scale(double value) { return save_value("ui_scale", value); }
+bool Defs::save_fps_hud(bool on) { return save_value("fps_hud", on); }
+bool Defs::save_chatter(bool on) { return save_value("chatter", on); }
+bool Defs::save_tombs(bool on) { return save_value("tombstones", on); }
 
 }  // namespace quill

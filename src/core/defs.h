@@ -164,6 +164,29 @@ public:
     static std::string civ_name(int civ);
     static std::string app_version();
 
+    // Settings of game.cfg; each reader opens the file afresh and gives its
+    // default (true for the three switches) when the file cannot be read.
+    static std::string load_difficulty();
+    static int load_civ();
+    static double load_ui_scale();
+    static bool load_fps_hud();
+    static bool load_chatter();
+    static bool load_tombs();
+    static bool load_rival_scripts();
+    // A failed save is not reported to the player; false is for callers
+    // that want to know.
+    static bool save_difficulty(std::string_view value);
+    static bool save_civ(int civ);
+    static bool save_opponent(std::string_view value);
+    static bool save_ui_scale(double value);
+    static bool save_fps_hud(bool on);
+    static bool save_chatter(bool on);
+    static bool save_tombs(bool on);
+
+    static constexpr double UI_SCALE_MIN = 0.7;
+    static constexpr double UI_SCALE_MAX = 1.5;
+    static constexpr std::array<std::string_view, 2> OPPONENTS = {"rival", "raids"};
+
     // No changes for a civilization without an entry.
     static CivStart civ_start(int civ);
     // Adds the civilization's changes to the stock (never below 0) and

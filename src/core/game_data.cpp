@@ -34,9 +34,17 @@ bool holds_store(const fs::path& dir) {
 }
 
 fs::path executable_dir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
+    static const fs::path dir = [] {
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? fs::path() : exe.parent_path();
+    }();
+    return dir;
+}
+
+fs::path default_packed_dir() {
+    fs::path dir = executable_dir();
+    return dir.empty() ? fs::path() : dir / "assets" / "stc";
 }
 
 }  // namespace
@@ -46,8 +54,7 @@ fs::path GameData::packed_dir() {
         std::lock_guard lock(cache().mutex);
         if (cache().packed_override) return *cache().packed_override;
     }
-    fs::path dir = executable_dir();
-    return dir.empty() ? fs::path() : dir / "assets" / "stc";
+    return default_packed_dir();
 }
 
 fs::path GameData::imported_dir() {
@@ -73,11 +80,11 @@ struct Found {
 };
 
 Found locate() {
-    fs::path packed = GameData::packed_dir();
-    fs::path imported = GameData::imported_dir();
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     if (!c.searched) {
+        fs::path packed = c.packed_override ? *c.packed_override : default_packed_dir();
+        fs::path imported = GameData::imported_dir();
         const char* env = std::getenv("STC_DATA");
         bool imported_only = env && std::string_view(env) == "imported";
         c.root.clear();

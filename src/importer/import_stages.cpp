@@ -1,5 +1,7 @@
 #include "importer/import_stages.h"
 
+#include "importer/rules_stage.h"
+
 namespace quill {
 
 namespace {
@@ -13,6 +15,8 @@ std::string missing_reader(const char* what) {
 ImportStages ImportStages::standard() {
     ImportStages s;
     s.iso = [](const Context&) { return missing_reader("Importing from a disc image"); };
+    s.rules_record = &RulesStage::read_record;
+    s.rules = &RulesStage::run;
     s.base = [](const Context&) { return Result{{}, missing_reader("Reading the base sprites")}; };
     s.units = [](const Context&, const JsonValue&, const JsonValue&, std::string& error) {
         error = missing_reader("Reading the units and buildings");

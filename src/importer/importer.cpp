@@ -6,6 +6,7 @@
 
 #include "engine/files.h"
 #include "engine/log_sink.h"
+#include "engine/system_clock.h"
 
 namespace quill {
 
@@ -118,11 +119,10 @@ std::string not_available(const char* label) {
 
 Importer::Importer(ImportStages stages, NowUs now_us) : _stages(std::move(stages)), _now(std::move(now_us)) {
     if (!_now) {
-        _now = [] {
-            return std::chrono::duration_cast<std::chrono::microseconds>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                .count();
-        };
+        // Not Clock::current(): the worker reads the time, and a manual clock
+        // is advanced by the main thread without a lock.
+        auto clock = std::make_shared<SystemClock>();
+        _now = [clock] { return clock->now_us(); };
     }
 }
 
@@ -427,7 +427,7 @@ void Importer::run() {
 
 void Importer::run_stages() {
     _store = store_dir();
-    if (_store.empty() || _source.empty()) {
+    if (_store.empty() || (_disc && _source.empty())) {
         fail("The app's private storage could not be found");
         return;
     }

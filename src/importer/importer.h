@@ -82,7 +82,8 @@ public:
 
     using NowUs = std::function<int64_t()>;
 
-    // now_us: monotonic microseconds; empty uses the steady clock.
+    // now_us: monotonic microseconds, called on the worker; empty uses the
+    // system clock.
     explicit Importer(ImportStages stages = ImportStages::standard(), NowUs now_us = {});
     // Stops a running worker at its next checkpoint and joins it.
     ~Importer();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "importer/rules_builder.h"
 #include "importer/sample_graphics.h"
 #include "importer/sample_techs.h"
 #include "importer/sample_units.h"
@@ -11,9 +12,7 @@ namespace quill {
 
 namespace {
 
-const char* const CIV_NAMES[] = {"Gaia",    "Britons", "Franks",  "Goths",      "Teutons",  "Japanese", "Chinese",
-                                 "Byzantines", "Persians", "Saracens", "Turks", "Vikings", "Mongols", "Celts",
-                                 "Spanish", "Aztecs",  "Mayans",  "Huns",       "Koreans"};
+const auto& CIV_NAMES = RulesBuilder::CIV_NAMES;
 
 // Architecture style of each civilization, Gaia first.
 constexpr int CIV_STYLE[] = {0, 0, 0, 1, 1, 2, 2, 3, 3, 3, 3, 1, 2, 0, 0, 4, 4, 1, 2};
@@ -133,7 +132,6 @@ void make_terrains(SampleContent& c) {
         const bool water = t == 1 || t == 22 || t == 23 || t == 28;
         terrain.animated = water;
         terrain.anim_frames = water ? 8 : 0;
-        terrain.sound = water ? -1 : -1;
         c.terrains.push_back(std::move(terrain));
     }
     // Restrictions: 0 anything, 1 land, 2 beach and land, 3 water, 4 docks, 5 land buildings, 6 air.
@@ -196,10 +194,12 @@ void make_strings(SampleContent& c) {
     for (int n = 1; n <= SampleContent::CIVS; ++n) {
         const CivText& t = CIV_TEXTS[n - 1];
         auto& lib = n >= 14 ? c.strings_x1 : c.strings_base;
-        lib[10230 + n] = CIV_NAMES[n];
-        lib[20149 + n] = std::string("<b>") + CIV_NAMES[n] + "<b><br>" + t.kind + "<br><br>" + t.bonus +
-                         "<br><br><b>Unique unit:<b> " + t.unique_unit + "<br><b>Unique technology:<b> " +
-                         t.unique_tech + "<br><br><i>" + t.story + "</i>";
+        const std::string name = CIV_NAMES[std::size_t(n)];
+        lib[RulesBuilder::CIV_NAME_BASE + n] = name;
+        lib[RulesBuilder::CIV_TEXT_BASE + n] = "<b>" + name + "<b><br>" + t.kind + "<br><br>" + t.bonus +
+                                               "<br><br><b>Unique unit:<b> " + t.unique_unit +
+                                               "<br><b>Unique technology:<b> " + t.unique_tech + "<br><br><i>" +
+                                               t.story + "</i>";
     }
     // The base library's early spelling, which the patch corrects.
     c.strings_base[SampleContent::UNIT_NAME_BASE + 75] = "Man at Arms";
@@ -214,7 +214,7 @@ SampleContent SampleContent::make(Scale scale) {
     SampleContent c;
     for (int n = 0; n <= CIVS; ++n) {
         Civ civ;
-        civ.name = CIV_NAMES[n];
+        civ.name = CIV_NAMES[std::size_t(n)];
         civ.style = CIV_STYLE[n];
         civ.resources.assign(198, 0.0f);
         civ.resources[0] = 200;  // food
@@ -225,6 +225,7 @@ SampleContent SampleContent::make(Scale scale) {
         civ.resources[32] = 200;  // population limit
         c.civs.push_back(std::move(civ));
     }
+    c.civs[14].record_name = "Españoles";
     c.units = SampleUnits::make(scale);
     SampleTechs::make(c, scale);
     SampleGraphics::make(c);

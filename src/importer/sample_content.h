@@ -172,6 +172,7 @@ public:
 
     struct Civ {
         std::string name;
+        std::string record_name;  // the rules file's own name when it differs (Latin-1)
         int style = 0;
         int tech_tree = -1;
         int team_bonus = -1;
@@ -196,7 +197,7 @@ public:
 
     static SampleContent make(Scale scale);
 
-    // Style of each architecture style's buildings: the idle graphic of a unit in a civilization.
+    // The idle graphic of a unit as civilization `civ` draws it: its style's picture.
     int idle_of(const Unit& u, int civ) const;
     const Unit* unit(int id) const;
     const Tech* tech(int id) const;

@@ -183,7 +183,8 @@ void paint_living(Painter& p, Unit& u) {
     if (u.cls == 18) u.snd_command = SND_CONVERT;
 }
 
-// Unit identifiers of each civilization's first building pictures by style.
+// The archive sprite of a building's picture in a style; the first style keeps
+// the sprites the base stage cuts by number.
 int style_sprite(Painter& p, std::map<std::pair<int, int>, int>& made, int unit, int style) {
     auto [it, fresh] = made.emplace(std::make_pair(unit, style), 0);
     if (fresh) {

@@ -309,8 +309,8 @@ JsonValue research_record(const SampleContent::Tech* t, int id, const std::strin
             {"tech_type", t->tech_type},
             {"icon_id", named ? id % 100 : -1},
             {"button_id", t->button},
-            {"language_dll_help", named ? 100000 + id : -1},
-            {"language_dll_tech_tree", named ? 150000 + id : -1},
+            {"language_dll_help", -1},
+            {"language_dll_tech_tree", -1},
             {"hot_key", -1},
             {"name", internal}};
 }
@@ -484,7 +484,7 @@ JsonValue SampleRecord::make(const SampleContent& c) {
             units.push_back(has ? unit_record(*u, int(n), c) : JsonValue(nullptr));
         }
         civs.push_back({{"player_type", n == 0 ? 0 : 1},
-                        {"name", civ.name},
+                        {"name", civ.record_name.empty() ? civ.name : civ.record_name},
                         {"tech_tree_id", civ.tech_tree},
                         {"team_bonus_id", civ.team_bonus},
                         {"resources", civ.resources},

@@ -141,7 +141,7 @@ std::optional<JsonValue> Sheets::animation_images(std::span<const SlpFrame> fram
 std::optional<JsonValue> Sheets::strip(std::span<const SlpFrame> frames, const fs::path& path, std::string* error) {
     int64_t width = 0, tallest = 0;
     for (const SlpFrame& f : frames) {
-        width += stated(f.width) + 2 * PAD;
+        width += static_cast<int64_t>(stated(f.width)) + 2 * PAD;
         tallest = std::max<int64_t>(tallest, stated(f.height));
         if (width > MAX_SIDE) break;  // refused below; stops the sum early
     }

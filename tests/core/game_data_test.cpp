@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
 #include <thread>
 
 #include "engine/files.h"
+#include "../engine/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -28,9 +28,7 @@ void make_store(const fs::path& dir, const std::string& tag) {
 class GameDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "quill-data-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        _tmp = tmpl;
+        _tmp = _dir.path();
         _packed = _tmp / "assets" / "stc";
         _imported = _tmp / "home" / "gamedata";
         Files::set_private_root(_tmp / "home");
@@ -43,9 +41,8 @@ protected:
         GameData::set_packed_dir_for_test({});
         Files::set_private_root({});
         GameData::rescan();
-        std::error_code ec;
-        fs::remove_all(_tmp, ec);
     }
+    test::TempDir _dir;
     fs::path _tmp, _packed, _imported;
 };
 

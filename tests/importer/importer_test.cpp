@@ -1,57 +1,29 @@
 #include "importer/importer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log_sink.h"
+#include "../engine/temp_dir.h"
+#include "game_folder_fixture.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "quill-import-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) _path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& path() const { return _path; }
+using test::TempDir;
 
-private:
-    fs::path _path;
-};
-
-void touch(const fs::path& p, const std::string& content = "") {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Every required file, empty: enough for check.
-void make_game(const fs::path& root) {
-    for (const Importer::FileUse& f : Importer::REQUIRED) touch(root / f.path);
-}
+using test::make_game_folder;
+using test::read_file;
+using test::write_file;
 
 // Opens once; a waiter gives up after a while so a failing test ends instead of hanging.
 class Gate {
@@ -151,7 +123,7 @@ protected:
     void SetUp() override {
         _home = _tmp.path() / "home";
         _game = _tmp.path() / "Stonecrown";
-        make_game(_game);
+        make_game_folder(_game);
         Files::set_private_root(_home);
     }
     void TearDown() override { Files::set_private_root({}); }
@@ -176,8 +148,8 @@ protected:
 TEST(ImporterRoot, FoundFromEveryFolderAPlayerMightPick) {
     TempDir tmp;
     fs::path root = tmp.path() / "Games" / "Stonecrown";
-    make_game(root);
-    touch(root / "Sound/music/music1.mp3");
+    make_game_folder(root);
+    write_file(root / "Sound/music/music1.mp3");
     fs::create_directories(tmp.path() / "Games" / "Other" / "Data");
     const struct {
         fs::path pick;
@@ -200,8 +172,8 @@ TEST(ImporterRoot, FoundFromEveryFolderAPlayerMightPick) {
 
 TEST(ImporterRoot, DataWithRulesFileIsEnoughAndSiblingsGoInNameOrder) {
     TempDir tmp;
-    touch(tmp.path() / "b" / "Data" / "stonecrown2_x1_p1.dat");
-    touch(tmp.path() / "a" / "Data" / "stonecrown2_x1_p1.dat");
+    write_file(tmp.path() / "b" / "Data" / "stonecrown2_x1_p1.dat");
+    write_file(tmp.path() / "a" / "Data" / "stonecrown2_x1_p1.dat");
     fs::create_directories(tmp.path() / "0" / "Data");  // neither Bin nor rules file
     EXPECT_EQ(Importer::find_game_root(tmp.path()), (tmp.path() / "a").string());
 }
@@ -217,7 +189,7 @@ TEST(ImporterCheck, ReportsMissingFilesInTableOrderAndIgnoresOptionalOnes) {
     }
     EXPECT_EQ(none.missing[0], std::make_pair(std::string("Data/stonecrown2_x1_p1.dat"), std::string("the game rules")));
 
-    make_game(tmp.path());
+    make_game_folder(tmp.path());
     Importer::CheckResult full = Importer::check(tmp.path());
     EXPECT_TRUE(full.ok);
     EXPECT_TRUE(full.missing.empty());
@@ -243,7 +215,7 @@ TEST_F(ImporterTest, CompletedImportLeavesAReadyStoreAndNoProgressFiles) {
     EXPECT_FALSE(s.resumed);
     EXPECT_TRUE(Importer::complete());
     EXPECT_FALSE(Importer::has_unfinished());
-    EXPECT_EQ(slurp(store() / ".complete"), "1");
+    EXPECT_EQ(read_file(store() / ".complete"), "1");
     for (const char* f : {"data/rules.json", "data/graphics.json", "manifest.json", "units.json", "terrain.json"}) {
         EXPECT_TRUE(fs::is_regular_file(store() / f)) << f;
         EXPECT_FALSE(fs::exists(store() / (std::string(f) + ".part"))) << f;
@@ -251,12 +223,12 @@ TEST_F(ImporterTest, CompletedImportLeavesAReadyStoreAndNoProgressFiles) {
     EXPECT_FALSE(fs::exists(store() / "progress.json"));
     EXPECT_FALSE(fs::exists(store() / "units.part.json"));
     EXPECT_EQ(rescans.load(), 1);
-    EXPECT_EQ(Json::parse(slurp(store() / "data/graphics.json")).value_or(JsonValue()), JsonValue({{"4", "man"}}));
+    EXPECT_EQ(Json::parse(read_file(store() / "data/graphics.json")).value_or(JsonValue()), JsonValue({{"4", "man"}}));
     EXPECT_EQ(p.tasks_run.load(), 50);
 }
 
 TEST_F(ImporterTest, MarkerGoesAtTheStartAndEstimateWaitsForThreePercent) {
-    touch(store() / ".complete", "1");
+    write_file(store() / ".complete", "1");
     Probe p;
     Gate reached, go;
     p.on_rules = [&](const ImportStages::Context& ctx) {
@@ -335,7 +307,7 @@ TEST_F(ImporterTest, StopInUnitsThenResumeGivesTheSameStoreAsOneRun) {
     Files::set_private_root(_tmp.path() / "reference");
     Probe ref;
     ASSERT_EQ(run(ref).state, "done");
-    const std::string want = slurp(_tmp.path() / "reference" / "gamedata" / "units.json");
+    const std::string want = read_file(_tmp.path() / "reference" / "gamedata" / "units.json");
     ASSERT_FALSE(want.empty());
     Files::set_private_root(_home);
 
@@ -358,7 +330,7 @@ TEST_F(ImporterTest, StopInUnitsThenResumeGivesTheSameStoreAsOneRun) {
     EXPECT_TRUE(Importer::has_unfinished());
     EXPECT_FALSE(Importer::complete());
     EXPECT_FALSE(fs::exists(store() / "units.json"));
-    JsonValue prog = Json::parse(slurp(store() / "progress.json")).value_or(JsonValue());
+    JsonValue prog = Json::parse(read_file(store() / "progress.json")).value_or(JsonValue());
     EXPECT_EQ(prog["version"], 1);
     EXPECT_EQ(prog["source"], _game.string());
     EXPECT_EQ(prog["done"], JsonValue({"rules", "base"}));
@@ -377,7 +349,7 @@ TEST_F(ImporterTest, StopInUnitsThenResumeGivesTheSameStoreAsOneRun) {
     EXPECT_EQ(again.first_task.load(), 40);
     EXPECT_EQ(again.terrain.load(), 1);
     EXPECT_TRUE(Importer::complete());
-    EXPECT_EQ(slurp(store() / "units.json"), want);
+    EXPECT_EQ(read_file(store() / "units.json"), want);
     EXPECT_FALSE(fs::exists(store() / "progress.json"));
     EXPECT_FALSE(fs::exists(store() / "units.part.json"));
 }
@@ -394,8 +366,8 @@ TEST_F(ImporterTest, ProgressOfAnotherSourceOrVersionIsIgnored) {
         SCOPED_TRACE(text);
         Importer::erase();
         if (auto at = text.find("SRC"); at != std::string::npos) text.replace(at, 3, _game.string());
-        touch(store() / "progress.json", text);
-        touch(store() / "units.part.json", R"({"units":{"0":"stale"}})");
+        write_file(store() / "progress.json", text);
+        write_file(store() / "units.part.json", R"({"units":{"0":"stale"}})");
         Probe p;
         Importer::Snapshot s = run(p);
         EXPECT_EQ(s.state, "done") << s.error;
@@ -404,7 +376,7 @@ TEST_F(ImporterTest, ProgressOfAnotherSourceOrVersionIsIgnored) {
         EXPECT_EQ(p.base.load(), 1);
         EXPECT_EQ(p.first_task.load(), 0);
         EXPECT_EQ(p.sounds.load(), 1);
-        EXPECT_EQ(slurp(store() / "units.json").find("stale"), std::string::npos);
+        EXPECT_EQ(read_file(store() / "units.json").find("stale"), std::string::npos);
     }
 }
 
@@ -478,7 +450,7 @@ TEST_F(ImporterTest, DiscImportRunsItsStageFirstAndRemovesTheStagingFolder) {
         ImportStages stages = fake_stages(p);
         Gate at_copy, go_copy;
         stages.iso = [&](const ImportStages::Context& ctx) {
-            make_game(ctx.root);
+            make_game_folder(ctx.root);
             if (!whole) fs::remove(ctx.root / "Data/graphics.drs");
             at_copy.open();
             go_copy.wait();
@@ -507,7 +479,7 @@ TEST_F(ImporterTest, EraseRemovesStoreAndStagingFolder) {
     EXPECT_TRUE(Importer::erase());  // nothing there yet is no error
     Probe p;
     ASSERT_EQ(run(p).state, "done");
-    touch(Importer::stage_dir() / "Data" / "graphics.drs");
+    write_file(Importer::stage_dir() / "Data" / "graphics.drs");
     std::atomic<int> rescans{0};
     Importer::set_rescan_hook([&] { ++rescans; });
     EXPECT_TRUE(Importer::erase());

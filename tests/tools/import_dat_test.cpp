@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -6,6 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "../engine/temp_dir.h"
+#include "engine/json.h"
+#include "importer/sample_content.h"
 
 namespace quill {
 namespace {
@@ -19,8 +24,8 @@ struct Outcome {
 
 // Runs the tool with its output (both streams) captured. Arguments are our
 // own temp paths, quoted for the shell.
-Outcome run_tool(const std::string& args) {
-    std::string cmd = std::string("'") + QUILL_BINARY_DIR + "/import_dat' " + args + " 2>&1";
+Outcome run_tool_named(const std::string& tool, const std::string& args) {
+    std::string cmd = std::string("'") + QUILL_BINARY_DIR + "/" + tool + "' " + args + " 2>&1";
     Outcome o;
     FILE* pipe = ::popen(cmd.c_str(), "r");
     if (!pipe) return o;
@@ -32,19 +37,50 @@ Outcome run_tool(const std::string& args) {
     return o;
 }
 
+Outcome run_tool(const std::string& args) { return run_tool_named("import_dat", args); }
+
+// Starts the tool, sends Ctrl-C once it has begun importing, and collects
+// what it printed.
+Outcome interrupt_tool(const std::vector<std::string>& args) {
+    Outcome o;
+    int fds[2];
+    if (::pipe(fds) != 0) return o;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::dup2(fds[1], 2);
+        ::close(fds[0]);
+        std::vector<char*> argv;
+        std::string exe = std::string(QUILL_BINARY_DIR) + "/import_dat";
+        argv.push_back(exe.data());
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(exe.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    bool sent = false;
+    std::array<char, 4096> buf{};
+    ssize_t n;
+    while ((n = ::read(fds[0], buf.data(), buf.size())) > 0) {
+        o.output.append(buf.data(), static_cast<std::size_t>(n));
+        if (!sent && o.output.find("Importing from") != std::string::npos) {
+            ::kill(pid, SIGINT);
+            sent = true;
+        }
+    }
+    ::close(fds[0]);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    o.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return o;
+}
+
 class ImportDatTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "quill-tool-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        _tmp = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(_tmp, ec);
-    }
     std::string quoted(const fs::path& p) const { return "'" + p.string() + "'"; }
-    fs::path _tmp;
+    test::TempDir _dir;
+    fs::path _tmp = _dir.path();
 };
 
 TEST_F(ImportDatTool, FailsClearlyWithoutAGameOrWithMissingFiles) {
@@ -64,6 +100,39 @@ TEST_F(ImportDatTool, FailsClearlyWithoutAGameOrWithMissingFiles) {
     EXPECT_EQ(run_tool("").status, 2);
     EXPECT_EQ(run_tool("a b").status, 2);
     EXPECT_EQ(run_tool("a --home").status, 2);
+}
+
+TEST_F(ImportDatTool, SampleCopyRulesStopOnCtrlCAndResume) {
+    const fs::path game = _tmp / "sample";
+    const fs::path home = _tmp / "home";
+    Outcome made = run_tool_named("make_sample_copy", quoted(game));
+    ASSERT_EQ(made.status, 0) << made.output;
+
+    Outcome stopped = interrupt_tool({game.string(), "--home", home.string()});
+    EXPECT_EQ(stopped.status, 130) << stopped.output;
+    EXPECT_NE(stopped.output.find("stopped; run it again to continue"), std::string::npos) << stopped.output;
+    EXPECT_FALSE(fs::exists(home / "gamedata" / ".complete"));
+
+    // This build reads the rules only, so the store cannot be completed.
+    Outcome again = run_tool(quoted(game) + " --home " + quoted(home));
+    EXPECT_EQ(again.status, 1) << again.output;
+    EXPECT_NE(again.output.find("is not available in this build"), std::string::npos) << again.output;
+    EXPECT_FALSE(fs::exists(home / "gamedata" / ".complete"));
+
+    std::optional<JsonValue> rules = Json::read_file(home / "gamedata" / "data" / "rules.json");
+    ASSERT_TRUE(rules.has_value());
+    const JsonValue* units = Json::get_object(*rules, "units");
+    ASSERT_NE(units, nullptr);
+    SampleContent content = SampleContent::make(SampleContent::Scale::SMALL);
+    int checked = 0;
+    for (const SampleContent::Unit& u : content.units) {
+        const JsonValue* row = Json::get_object(*units, std::to_string(u.id));
+        ASSERT_NE(row, nullptr) << u.id;
+        EXPECT_EQ(Json::get_string(*row, "name", ""), u.name) << u.id;
+        EXPECT_EQ(Json::get_int(*row, "hp", -1), u.hp) << u.id;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
 }
 
 }  // namespace

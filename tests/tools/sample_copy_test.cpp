@@ -105,6 +105,7 @@ TEST_F(SampleCopyTest, RulesFileReadsWholeAndHoldsEveryNamedIdentifier) {
     const JsonValue record = reader.read(data);  // empty unless read to the last byte
     ASSERT_TRUE(record.contains("civs"));
     EXPECT_EQ(record["civs"].size(), 19u);
+    EXPECT_EQ(record["civs"][14]["name"], "Españoles");  // a Latin-1 text of the file
 
     const std::map<int, std::string> strings = PeStrings::read_all(game());
     const JsonValue rules = RulesBuilder::build(record, strings)["rules"];
