@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "../core/hand_map.h"
+#include "core/iso.h"
 #include "core/occupancy.h"
 #include "core/path_grids.h"
 #include "engine/rng.h"
@@ -239,7 +240,7 @@ TEST_F(Registry, CarcassesFindACellOrNone) {
     EXPECT_EQ(a->amount, 140);
     EXPECT_TRUE(a->hunt);
     EXPECT_EQ(a->label(), "Carcass");
-    EXPECT_EQ(a->position(), ResNode::screen_of(Vec2{30.4f, 30.2f}));
+    EXPECT_EQ(a->position(), Iso::to_world(Vec2{30.4f, 30.2f}));
     EXPECT_FALSE(grids.is_solid({30, 30}));
     EXPECT_EQ(res.find_resource("food", {30, 31}, 5), a);
     // On a tree: the nearest free cell within 3.

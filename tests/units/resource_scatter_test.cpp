@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "../core/hand_map.h"
+#include "core/map_gen.h"
 #include "core/occupancy.h"
 #include "core/path_grids.h"
 #include "engine/rng.h"
@@ -32,6 +33,16 @@ struct World {
     explicit World(uint32_t seed, int size = 120)
         : map(HandMap::make(size, {{{size / 4, size / 4}, 14.0}, {{size * 3 / 4, size / 2 + 10}, 9.0}})),
           rng(seed) {
+        bind();
+    }
+    // On a generated map instead, with its stream as the scatter's.
+    explicit World(const MapGen& gen) : rng(gen.rng) {
+        map.size = gen.size;
+        map.tgrid = gen.tgrid;
+        map.inland = gen.inland;
+        bind();
+    }
+    void bind() {
         grids.build(map.size, map.tgrid);
         occ.build(map.size, map.tgrid, map.inland);
         res.set_art(&art);
@@ -99,6 +110,29 @@ TEST(ResourceScatter, GoldenHashesOfTheStart) {
                 EXPECT_GE(std::hypot(n->cell.x - start.x, n->cell.y - start.y), 10.0);
             }
         });
+    }
+}
+
+TEST(ResourceScatter, GoldenHashesOnGeneratedMaps) {
+    struct Row {
+        int64_t seed;
+        int size;
+        uint64_t hash;
+    };
+    const Row rows[] = {
+        {1, 120, 0xe065392c358be83eull}, {42, 120, 0x783ea0fc040e7017ull}, {777, 120, 0xb1c302800b50f105ull},
+        {1, 200, 0x40b4041953fd7a6dull}, {42, 200, 0xbf8173a0ef7f93b9ull}, {777, 200, 0x67288893aa3245dcull},
+    };
+    for (const Row& r : rows) {
+        MapGen gen;
+        ASSERT_TRUE(gen.generate(r.size, r.seed));
+        World w(gen);
+        const Vec2i start{r.size / 2, r.size / 2};
+        w.base(start);
+        w.scatter.start_resources(r.seed, std::span<const Vec2i>(&start, 1), w.relics);
+        EXPECT_EQ(w.hash(), r.hash) << "seed " << r.seed << " size " << r.size << std::hex << " hash 0x" << w.hash();
+        EXPECT_GT(w.res.res_set("fish")->size(), 0u);
+        EXPECT_EQ(w.relics.relics().size(), size_t(ResourceScatter::START_RELICS));
     }
 }
 
