@@ -1,0 +1,205 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/game_setup.h"
+#include "core/tech_state.h"
+#include "engine/canvas_item.h"
+#include "engine/format.h"
+#include "engine/node.h"
+#include "engine/ref.h"
+#include "engine/rng.h"
+#include "engine/signal.h"
+#include "engine/vec2.h"
+#include "engine/y_sort_layer.h"
+
+namespace quill {
+
+class MapActor;
+class MapBuilding;
+class MapMob;
+class MapObject;
+class Shape;
+class VictoryRules;
+
+// The world of one match: terrain and grids, every object on the map, the
+// player's economy, the match settings, the opponents and the clock. Main
+// makes it; it draws nothing itself and advances the match once a frame
+// (step), in a fixed order that both devices of an online match share.
+//
+// Lifetime of the lists. Every object on the map is a node under one of the
+// map's layers (`ground` for flat things, `entities` for what stands), so
+// the scene tree owns it and frees it at the end of a frame. The lists
+// (`mobs`, `corpses`, `buildings`, `foes`, `fish_nodes`, `carcasses`,
+// `relics`, `projectiles`, `tombs`) only name objects, through Refs, and
+// only the map takes an object off the map: it drops the entry and queues
+// the node for freeing in the same call, so an entry is never left naming
+// a freed object by the map itself. Anything else that frees an object
+// leaves an entry whose Ref reads invalid; every walk skips such entries
+// and the shrinking lists drop them. Every list is walked over a copy
+// taken before the walk, so a tick may add and remove objects (a unit that
+// trains another, a burst that ends its neighbours) without making the walk
+// skip or repeat one: what joins waits for the next step, what was taken
+// off and freed meanwhile is passed over. The lists that shrink in place
+// (carcasses, projectiles, corpses, tombstones) are walked from the end.
+// A unit that dies moves from `mobs` to `corpses` and is freed when its
+// corpse has gone; a destroyed building leaves its list at once and frees
+// itself when its fade is over.
+class GameMap : public Node {
+public:
+    static constexpr int WILD = 9;
+    static constexpr int SEATS = 5;  // 0 the player, 1 to 4 the rivals
+    static constexpr int DEFAULT_SIZE = 128;
+    // Saved games and online peers hand in sizes: anything else is refused.
+    static constexpr int MIN_SIZE = 16;
+    static constexpr int MAX_SIZE = 1024;
+    static constexpr double MAX_FRAME = 0.1;  // real seconds a step may cover
+    static constexpr double PRICE_EVERY = 10.0;
+    static constexpr double PRICE_HOME = 100.0;
+    static constexpr double SEE_THROUGH_EVERY = 0.12;
+    static constexpr int64_t SLOW_MS = 250;
+    static constexpr double RELIC_GOLD = 0.5 * 1.5;  // per relic and game second
+    static constexpr int Z_FOG = 40;
+
+    using Stock = GameSetup::Stock;
+    using Args = std::vector<FormatArg>;
+
+    GameMap();
+    ~GameMap() override;
+
+    // World. Grids are size x size cells, row by row (index y * size + x).
+    int size = DEFAULT_SIZE;
+    int64_t world_seed = 0;
+    Rng rng;  // the match's one shared stream; seeded by generate
+    std::vector<uint8_t> tgrid;
+    std::vector<uint8_t> occ;
+    std::vector<uint8_t> inland;
+    std::vector<std::vector<int>> lakes;
+
+    // Drawing layers, children of the map in this order.
+    CanvasItem* terrain = nullptr;
+    CanvasItem* ground = nullptr;
+    YSortLayer* entities = nullptr;
+
+    // Objects on the map (see the lifetime paragraph above).
+    std::vector<Ref<MapMob>> mobs;
+    std::vector<Ref<MapMob>> corpses;
+    std::vector<Ref<MapBuilding>> buildings;
+    std::vector<Ref<MapBuilding>> foes;
+    int64_t foes_version = 0;
+    std::vector<Ref<MapObject>> projectiles;
+    std::vector<Ref<MapObject>> fish_nodes;
+    std::vector<Ref<MapObject>> carcasses;
+    std::vector<Ref<MapObject>> tombs;
+    std::vector<Ref<MapObject>> relics;
+    int trees_cut = 0;
+
+    // The player's economy.
+    Stock stock{{"wood", 200}, {"food", 200}, {"gold", 100}, {"stone", 100}};
+    int pop = 0;
+    int pop_cap = 0;
+    std::map<std::string, double, std::less<>> prices{
+        {"food", PRICE_HOME}, {"wood", PRICE_HOME}, {"stone", PRICE_HOME}, {"gold", PRICE_HOME}};
+    TechState tech;
+    int civ = 1;
+    int style = 0;
+
+    // Match settings.
+    std::string difficulty = "medium";
+    std::string opponent = "raids";
+    std::string mode = "standard";
+    std::string victory_kind = "standard";
+    std::string reveal = "normal";
+
+    // Opponents and helpers.
+    std::vector<Ref<MapActor>> rivals;  // in seat order
+    Ref<MapActor> rival;
+    std::array<int, SEATS> groups{0, 1, 2, 3, 4};
+    Vec2i player_base;
+    Ref<MapActor> director;
+    std::unique_ptr<VictoryRules> victory_rules;
+    Ref<Node> mp;  // the online match link; none offline
+
+    // Clock and state.
+    double game_time = 0.0;
+    double speed = 1.0;
+    bool paused = false;
+    bool finished = false;
+    std::string victory_reason;
+    bool attacks_paused = false;
+    bool aegis = false;
+    double monk_alert_t = -100.0;
+
+    // The one channel for what the player is told: an English template, its
+    // arguments and a kind ("good", "warn", "danger", "info" or empty).
+    Signal<const std::string&, const Args&, const std::string&> message;
+    Signal<> victory;
+    Signal<> game_over;
+    Signal<Vec2> attacked;
+    Signal<MapBuilding&> building_finished;
+    Signal<> tech_changed;
+
+    void post(std::string_view text, Args args = {}, std::string_view kind = {});
+    // Ends the match in the player's favour; nothing once it is finished.
+    void win(std::string_view reason);
+    // Ends it in defeat; nothing once it is finished.
+    void lose();
+    bool online() const { return mp.valid(); }
+
+    // Makes the world from a size (clamped to MIN_SIZE..MAX_SIZE) and a
+    // seed; `civ` must be set first.
+    void generate(int size, int64_t seed);
+    bool in_bounds(Vec2i c) const { return c.x >= 0 && c.y >= 0 && c.x < size && c.y < size; }
+    int index(Vec2i c) const { return c.y * size + c.x; }
+
+    // Puts an object on the map: a child of `layer` (the standing things by
+    // default) and the last entry of `list`.
+    template <class T, class L>
+    T* place(std::unique_ptr<T> object, std::vector<Ref<L>>& list, CanvasItem* layer = nullptr);
+
+    // Relics stored in the player's live, finished buildings.
+    int relics_held() const;
+
+    // The frame step.
+    void process(double real_dt) override { step(real_dt); }
+    void step(double frame_dt);
+    // Game seconds a frame of `frame_dt` real seconds advances the match.
+    double step_length(double frame_dt) const;
+    int64_t last_step_ms() const { return _step_ms; }
+    int64_t rival_ms() const { return _rival_ms; }
+
+private:
+    void _lay_terrain();
+    void _draw_ground();
+    void _tick_units(double dt);
+    void _tick_prices(double dt);
+    void _tick_buildings(double dt);
+    void _relic_income(double dt);
+    void _tick_rivals(double dt);
+    void _tick_corpses(double dt);
+    void _leave_tombstone(Vec2 position);
+    void _see_through();
+    void _log_slow(int64_t ms) const;
+
+    double _price_t = 0.0;
+    double _see_t = 0.0;
+    double _relic_gold = 0.0;
+    int64_t _step_ms = 0;
+    int64_t _rival_ms = 0;
+    Shape* _flat_ground = nullptr;
+};
+
+template <class T, class L>
+T* GameMap::place(std::unique_ptr<T> object, std::vector<Ref<L>>& list, CanvasItem* layer) {
+    CanvasItem* parent = layer ? layer : entities;
+    T* raw = parent->add_child(std::move(object));
+    if (raw) list.emplace_back(raw);
+    return raw;
+}
+
+}  // namespace quill
