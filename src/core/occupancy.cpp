@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-namespace quill {
+#include "core/terrain_blend.h"
 
-namespace {
-// Terrain ids of deep water and shallows.
-constexpr uint8_t WATER = 1;
-constexpr uint8_t SHALLOWS = 4;
-}  // namespace
+namespace quill {
 
 void Occupancy::build(int size, std::span<const uint8_t> tgrid, std::span<const uint8_t> inland) {
     _size = std::max(0, size);
@@ -17,7 +13,7 @@ void Occupancy::build(int size, std::span<const uint8_t> tgrid, std::span<const 
     _wet.assign(n, 0);
     _inland.assign(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        if (i < tgrid.size() && (tgrid[i] == WATER || tgrid[i] == SHALLOWS)) {
+        if (i < tgrid.size() && (tgrid[i] == TerrainBlend::WATER || tgrid[i] == TerrainBlend::SHALLOWS)) {
             _wet[i] = 1;
             _occ[i] = WET;
         }

@@ -51,23 +51,23 @@ void PathGrids::build(int size, std::span<const uint8_t> tgrid) {
         for (int x = 0; x < _size; ++x) {
             const Vec2i c{x, y};
             const uint8_t t = _terrain[index(c)];
-            const bool water = t == WATER;
+            const bool water = t == TerrainBlend::WATER;
             if (water)
                 for (auto& g : _land) g.set_solid(c, true);
             if (!water) _water.set_solid(c, true);
-            if (water || t == SHALLOWS || t == BEACH) _animal.set_solid(c, true);
+            if (water || t == TerrainBlend::SHALLOWS || t == TerrainBlend::BEACH) _animal.set_solid(c, true);
         }
 }
 
 void PathGrids::set_solid(Vec2i c, bool v) {
     if (!in_bounds(c)) return;
     const uint8_t t = _terrain[index(c)];
-    if (t == WATER) {
+    if (t == TerrainBlend::WATER) {
         _water.set_solid(c, v);
         return;
     }
     for (auto& g : _land) g.set_solid(c, v);
-    _animal.set_solid(c, v || t == BEACH || t == SHALLOWS);
+    _animal.set_solid(c, v || t == TerrainBlend::BEACH || t == TerrainBlend::SHALLOWS);
 }
 
 void PathGrids::set_gate(std::span<const Vec2i> cells, int owner, bool locked, const Alliances& alliances) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/spot_claims.h"
+#include "core/terrain_blend.h"
 #include "engine/path_grid.h"
 #include "engine/rect2.h"
 #include "engine/vec2.h"
@@ -64,7 +65,7 @@ public:
     // -1 outside the map.
     int terrain_at(Vec2i c) const { return in_bounds(c) ? _terrain[index(c)] : -1; }
     // Inside the map and deep water.
-    bool is_water(Vec2i c) const { return terrain_at(c) == WATER; }
+    bool is_water(Vec2i c) const { return terrain_at(c) == TerrainBlend::WATER; }
     // Solid in the player's land grid; outside the map too.
     bool is_solid(Vec2i c) const { return _land[0].is_solid(c); }
     // Solid in the grid a mover of these flags and seat uses.
@@ -118,11 +119,6 @@ public:
 
     // A tile position's cell: rounded, halves away from zero.
     static Vec2i cell_of(Vec2 tp);
-
-    // Terrain ids that decide marking.
-    static constexpr uint8_t WATER = 1;
-    static constexpr uint8_t BEACH = 2;
-    static constexpr uint8_t SHALLOWS = 4;
 
 private:
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/iso.h"
 #include "core/path_grids.h"
 #include "core/resource_art.h"
 #include "units/fallback_picture.h"
@@ -16,7 +17,7 @@ void Carcass::setup_carcass(const Source& animal) {
     _facing = animal.facing;
     _death_key = animal.death_key;
     // Where the animal fell, not the cell's centre.
-    set_position(screen_of(animal.tp));
+    set_position(Iso::to_world(animal.tp));
 }
 
 void Carcass::apply_picture(const ResourceArt* art) {

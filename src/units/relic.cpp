@@ -1,10 +1,10 @@
 #include "units/relic.h"
 
+#include "core/iso.h"
 #include "core/path_grids.h"
 #include "core/resource_art.h"
 #include "units/fallback_picture.h"
 #include "units/frame_player.h"
-#include "units/res_node.h"
 
 namespace quill {
 
@@ -21,7 +21,7 @@ void Relic::setup(Vec2 tile, const ResourceArt* art) {
 
 void Relic::place(Vec2 tile) {
     tp = tile;
-    set_position(ResNode::screen_of(tile));
+    set_position(Iso::to_world(tile));
 }
 
 Vec2i Relic::cell() const { return PathGrids::cell_of(tp); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/iso.h"
 #include "core/resource_art.h"
 #include "engine/shape.h"
 #include "units/fallback_picture.h"
@@ -10,13 +11,8 @@
 namespace quill {
 
 namespace {
-// Half a cell's diamond, pixels.
-constexpr float HW = 48.0f;
-constexpr float HH = 24.0f;
 constexpr Color MARK_COLOUR{1.0f, 0.95f, 0.4f, 1.0f};
 }  // namespace
-
-Vec2 ResNode::screen_of(Vec2 tile) { return {(tile.x - tile.y) * HW, (tile.x + tile.y) * HH}; }
 
 void ResNode::setup(std::string kind_, Vec2i cell_, int amount_) {
     kind = std::move(kind_);
@@ -39,7 +35,7 @@ void ResNode::apply_picture(const ResourceArt* art) {
 Shape& ResNode::show_mark() {
     if (!_mark) {
         auto mark = std::make_unique<Shape>("mark");
-        const float hw = float(DIAMOND_SCALE) * HW, hh = float(DIAMOND_SCALE) * HH;
+        const float hw = float(DIAMOND_SCALE) * Iso::HW, hh = float(DIAMOND_SCALE) * Iso::HH;
         const std::array<Vec2, 4> pts{Vec2{0, -hh}, Vec2{hw, 0}, Vec2{0, hh}, Vec2{-hw, 0}};
         mark->add_convex(pts, MARK_COLOUR.with_alpha(0.16f));
         mark->add_polyline(pts, 4.0f, MARK_COLOUR, true);

@@ -48,10 +48,6 @@ public:
 
     void process(double real_dt) override;
 
-    // A tile position's screen point (the 2:1 view's projection).
-    static Vec2 screen_of(Vec2 tile);
-    static Vec2 screen_of(Vec2i cell) { return screen_of(Vec2{float(cell.x), float(cell.y)}); }
-
 private:
     // Makes or re-shows the diamond: a running flash stops, opacity 1.
     Shape& show_mark();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/iso.h"
 #include "core/number_cast.h"
 #include "core/occupancy.h"
 #include "core/path_grids.h"
@@ -127,7 +128,7 @@ ResNode* ResourceRegistry::spawn_res_node(std::string_view rname, int variant, V
     made->setup(std::string(kind), cell, res_amount(kind));
     made->rname = std::string(rname);
     made->variant = variant;
-    made->set_position(ResNode::screen_of(cell));
+    made->set_position(Iso::to_world(cell));
     ResNode* node = place(std::move(made));
     _by_cell.put(i, node);
     set_of(kind)->put(i, node);
@@ -141,7 +142,7 @@ FishNode* ResourceRegistry::spawn_fish(int uid, Vec2i cell, int amount) {
     if (i < 0) return nullptr;
     auto made = std::make_unique<FishNode>("fish");
     made->setup_fish(uid, cell, amount < 0 ? (_fish_amount ? _fish_amount(uid) : DEFAULT_FISH) : amount);
-    made->set_position(ResNode::screen_of(cell));
+    made->set_position(Iso::to_world(cell));
     FishNode* node = place(std::move(made));
     _by_cell.put(i, node);
     set_of("fish")->put(i, node);

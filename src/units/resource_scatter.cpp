@@ -7,6 +7,7 @@
 #include "core/occupancy.h"
 #include "core/path_grids.h"
 #include "core/resource_art.h"
+#include "core/terrain_blend.h"
 #include "engine/noise.h"
 #include "engine/rng.h"
 #include "units/relic_registry.h"
@@ -60,9 +61,10 @@ constexpr FarClump FAR_CLUMPS[3] = {
 
 }  // namespace
 
-void ResourceScatter::scatter_forests(uint32_t seed, Vec2i clear_center, double clear_radius, Vec2i clear_center2) {
+void ResourceScatter::scatter_forests(int64_t seed, Vec2i clear_center, double clear_radius, Vec2i clear_center2) {
     const TreePools pools = tree_pools(_res.art());
-    Noise forest(seed);
+    // Seeds wrap as unsigned, as the terrain's do.
+    Noise forest{uint64_t(seed)};
     forest.set_frequency(0.04f);
     forest.set_octaves(3);
     Noise kind(uint64_t(seed) + 7);
@@ -135,7 +137,7 @@ void ResourceScatter::scatter_shore_fish() {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const Vec2i c{x, y};
-            if (grids.terrain_at(c) == PathGrids::SHALLOWS && !_res.at(c) && _res.fish_reachable_cell(c)) spots.push_back(c);
+            if (grids.terrain_at(c) == TerrainBlend::SHALLOWS && !_res.at(c) && _res.fish_reachable_cell(c)) spots.push_back(c);
         }
     // 25 * (size / 200)^2, rounded down, in whole numbers.
     const int64_t wanted = int64_t(25) * size * size / 40000;
@@ -182,7 +184,7 @@ void ResourceScatter::far_clumps(std::span<const Vec2i> starts) {
         }
 }
 
-void ResourceScatter::start_resources(uint32_t seed, std::span<const Vec2i> starts, RelicRegistry& relics) {
+void ResourceScatter::start_resources(int64_t seed, std::span<const Vec2i> starts, RelicRegistry& relics) {
     if (starts.empty()) return;
     for (const Vec2i s : starts) near_clumps(s);
     far_clumps(starts);

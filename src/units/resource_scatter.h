@@ -35,7 +35,7 @@ public:
 
     // The forests of the whole map, keeping clear the circles of
     // clear_radius round the centres; `seed` is the world seed.
-    void scatter_forests(uint32_t seed, Vec2i clear_center, double clear_radius,
+    void scatter_forests(int64_t seed, Vec2i clear_center, double clear_radius,
                          Vec2i clear_center2 = Vec2i{-1000, -1000});
     // Up to `count` trees round a cell, normally spread (deviation `spread`).
     int scatter_stand(Vec2i centre, int count, double spread);
@@ -58,7 +58,7 @@ public:
     // start cell, far clumps, deep-water fish, shore fish, START_RELICS
     // relics away from the first start cell, forests clear of the start
     // cells (the first two). Bases must already be placed: they take cells.
-    void start_resources(uint32_t seed, std::span<const Vec2i> starts, RelicRegistry& relics);
+    void start_resources(int64_t seed, std::span<const Vec2i> starts, RelicRegistry& relics);
 
 private:
     int scatter_items(std::string_view strip, Vec2i centre, int count, double spread);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/terrain_blend.h"
 #include "engine/vec2.h"
 
 namespace quill::test {
@@ -11,7 +12,9 @@ namespace quill::test {
 // and round lakes of deep water inside a ring of shallows inside a ring of
 // beach, as generation lays shores. `inland` follows the 7 by 7 rule.
 struct HandMap {
-    static constexpr uint8_t GRASS = 0, WATER = 1, BEACH = 2, DIRT = 3, SHALLOWS = 4, GRASS3 = 9, GRASS2 = 12;
+    static constexpr uint8_t GRASS = TerrainBlend::GRASS, GRASS2 = TerrainBlend::GRASS2, GRASS3 = TerrainBlend::GRASS3,
+                             DIRT = TerrainBlend::DIRTS[2], WATER = TerrainBlend::WATER, BEACH = TerrainBlend::BEACH,
+                             SHALLOWS = TerrainBlend::SHALLOWS;
 
     int size = 0;
     std::vector<uint8_t> tgrid;
@@ -46,14 +49,13 @@ struct HandMap {
                     for (int dx = -3; dx <= 3 && dry; ++dx) {
                         const int nx = x + dx, ny = y + dy;
                         if (nx < 0 || ny < 0 || nx >= size || ny >= size) continue;
-                        dry = is_grass(m.tgrid[size_t(ny) * size + nx]);
+                        dry = TerrainBlend::is_grass(m.tgrid[size_t(ny) * size + nx]);
                     }
                 m.inland[size_t(y) * size + x] = dry;
             }
         return m;
     }
 
-    static bool is_grass(uint8_t t) { return t == GRASS || t == GRASS2 || t == GRASS3 || t == DIRT || t == 6 || t == 11; }
     uint8_t at(Vec2i c) const { return tgrid[size_t(c.y) * size + c.x]; }
 };
 
