@@ -214,8 +214,8 @@ void GameMap::step(double frame_dt) {
         _see_through();
     }
 
-    _step_ms = (clock.now_us() - start_us) / 1000;
-    if (_step_ms > SLOW_MS) _log_slow(_step_ms);
+    _step_us = clock.now_us() - start_us;
+    if (last_step_ms() > SLOW_MS) _log_slow(last_step_ms());
 }
 
 void GameMap::_tick_units(double dt) {

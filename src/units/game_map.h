@@ -193,7 +193,8 @@ public:
     void step(double frame_dt);
     // Game seconds a frame of `frame_dt` real seconds advances the match.
     double step_length(double frame_dt) const;
-    int64_t last_step_ms() const { return _step_ms; }
+    int64_t last_step_ms() const { return _step_us / 1000; }
+    int64_t last_step_us() const { return _step_us; }
     int64_t rival_ms() const { return _rival_ms; }
 
 private:
@@ -212,7 +213,7 @@ private:
 
     double _price_t = 0.0;
     double _see_t = 0.0;
-    int64_t _step_ms = 0;
+    int64_t _step_us = 0;
     int64_t _rival_ms = 0;
 };
 
