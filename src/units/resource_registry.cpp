@@ -35,11 +35,6 @@ const KindInfo* info(std::string_view kind) {
     return nullptr;
 }
 
-double distance(Vec2 a, Vec2 b) {
-    const double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 Vec2 centre_of(Vec2i c) { return {float(c.x), float(c.y)}; }
 
 int rules_fish_amount(int uid) {
@@ -238,7 +233,7 @@ std::optional<Vec2i> ResourceRegistry::random_free_cell(bool reachable) {
         if (!_occ.resource_ok(c)) continue;
         const Vec2 p = centre_of(c);
         if (std::any_of(base.buildings.begin(), base.buildings.end(),
-                        [&](Vec2 b) { return distance(b, p) < BUILDING_CLEARANCE; }))
+                        [&](Vec2 b) { return PathGrids::distance(b, p) < BUILDING_CLEARANCE; }))
             continue;
         if (reachable && base.town_center) {
             const std::array<Vec2i, 4> sides{Vec2i{x + 1, y}, Vec2i{x - 1, y}, Vec2i{x, y + 1}, Vec2i{x, y - 1}};
@@ -256,7 +251,7 @@ void ResourceRegistry::clear_resources(Vec2i centre, double radius) {
     std::vector<ResNode*> doomed;
     _by_cell.for_each([&](int, ResNode* n) {
         if (!n->alive || dynamic_cast<Carcass*>(n) || dynamic_cast<FishNode*>(n)) return;
-        if (distance(centre_of(n->cell), centre_of(centre)) < radius) doomed.push_back(n);
+        if (PathGrids::distance(centre_of(n->cell), centre_of(centre)) < radius) doomed.push_back(n);
     });
     // Regrowth adds to the set, so the list is taken first; a node that a
     // removal before it freed is no longer registered and is skipped.
@@ -313,7 +308,7 @@ FishNode* ResourceRegistry::nearest_fish(Vec2 p, double r, bool reachable) const
     for (const auto& f : _fish) {
         FishNode* s = f.get();
         if (!s) continue;
-        const double d = distance(p, centre_of(s->cell));
+        const double d = PathGrids::distance(p, centre_of(s->cell));
         if (d < r) cands.push_back({s, d});
     }
     std::stable_sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) { return a.d < b.d; });
@@ -331,7 +326,7 @@ FishNode* ResourceRegistry::find_shore_fish(Vec2i from, double radius, const Res
     for (const auto& f : _fish) {
         FishNode* s = f.get();
         if (!s || s == exclude || !s->alive) continue;
-        const double d = distance(centre_of(from), centre_of(s->cell));
+        const double d = PathGrids::distance(centre_of(from), centre_of(s->cell));
         if (d > radius || (best && d >= best_d) || !fish_reachable(*s)) continue;
         best = s;
         best_d = d;
@@ -354,7 +349,7 @@ Carcass* ResourceRegistry::carcass_near(Vec2 p, double r) const {
     for (const auto& c : _carcasses) {
         Carcass* k = c.get();
         if (!k || !k->alive) continue;
-        const double d = distance(p, centre_of(k->cell));
+        const double d = PathGrids::distance(p, centre_of(k->cell));
         if (d < r && (!best || d < best_d)) {
             best = k;
             best_d = d;
