@@ -31,14 +31,6 @@ void merge(JsonValue& into, const JsonValue* from, const std::string& prefix, bo
     }
 }
 
-// Positions are worked out in 64 bits: a record's numbers may be anything.
-Image cut(const Image& sheet, int64_t x, int64_t y, int64_t w, int64_t h) {
-    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > sheet.width() || y + h > sheet.height()) return {};
-    Image tile = sheet.crop({int(x), int(y), int(w), int(h)});
-    // A rectangle reaching past the sheet is a damaged record: no partial tile.
-    return tile.width() == w && tile.height() == h ? tile : Image();
-}
-
 }  // namespace
 
 Assets& Assets::instance() {
@@ -49,10 +41,6 @@ Assets& Assets::instance() {
 void Assets::load_all() {
     _textures.clear();
     _anims.clear();
-    _terrain_sheets.clear();
-    _terrain_images.clear();
-    _masks.clear();
-    _overlay.reset();
     if (!GameData::ready()) return;
 
     std::optional<JsonValue> man = GameData::json("manifest.json");
@@ -68,8 +56,8 @@ void Assets::load_all() {
         const JsonValue* cons_of = Json::get_object(*units, "cons_of");
         _man["cons_of"] = cons_of ? *cons_of : JsonValue::object();
     }
-    std::optional<JsonValue> terr = GameData::json("terrain.json");
-    _terr = terr && terr->is_object() ? std::move(*terr) : JsonValue::object();
+    // A store without terrain.json draws its ground in flat colours.
+    _terr.load(GameData::root());
 }
 
 const JsonValue* Assets::section(std::string_view name) const { return Json::get_object(_man, name); }
@@ -79,7 +67,7 @@ const JsonValue* Assets::entry(std::string_view section_name, std::string_view k
     return s ? Json::get_object(*s, key) : nullptr;
 }
 
-std::shared_ptr<Texture> Assets::tex(const std::string& file) {
+std::shared_ptr<Texture> Assets::tex(const std::string& file) const {
     auto it = _textures.find(file);
     if (it != _textures.end()) return it->second;
     std::shared_ptr<Texture> t = file.empty() ? nullptr : GameData::texture(file);
@@ -89,13 +77,12 @@ std::shared_ptr<Texture> Assets::tex(const std::string& file) {
 
 bool Assets::has_anim(std::string_view key) const { return entry("anims", key) != nullptr; }
 
-const Assets::Anim* Assets::anim(const std::string& key) {
+const Assets::Anim* Assets::anim(std::string_view key) const {
     auto it = _anims.find(key);
     if (it == _anims.end()) {
         std::optional<Anim> made;
         if (const JsonValue* rec = entry("anims", key)) {
             Anim a;
-            a.file = Json::get_string(*rec, "file", "");
             a.fpa = std::clamp(int_of(*rec, "fpa", 1), 1, MAX_ANIM_FRAMES);
             a.cw = std::max(0, int_of(*rec, "cw"));
             a.ch = std::max(0, int_of(*rec, "ch"));
@@ -117,11 +104,10 @@ const Assets::Anim* Assets::anim(const std::string& key) {
                     }
                 }
             }
-            a.angles = std::max<int>(1, static_cast<int>(a.frames.size()));
-            a.tex = tex(a.file);
+            a.tex = tex(Json::get_string(*rec, "file", ""));
             made = std::move(a);
         }
-        it = _anims.emplace(key, std::move(made)).first;
+        it = _anims.emplace(std::string(key), std::move(made)).first;
     }
     return it->second ? &*it->second : nullptr;
 }
@@ -151,7 +137,7 @@ const JsonValue* Assets::site(int uid, int size) const {
     return entry("foundations", std::to_string(std::clamp(size, 1, 4)));
 }
 
-bool Assets::apply_building(Sprite& sprite, std::string_view look) {
+bool Assets::apply_building(Sprite& sprite, std::string_view look) const {
     const JsonValue* rec = entry("buildings", look);
     if (!rec) return false;
     std::shared_ptr<Texture> t = tex(Json::get_string(*rec, "file", ""));
@@ -164,13 +150,13 @@ bool Assets::apply_building(Sprite& sprite, std::string_view look) {
     return true;
 }
 
-std::unique_ptr<Sprite> Assets::building_sprite(std::string_view look) {
+std::unique_ptr<Sprite> Assets::building_sprite(std::string_view look) const {
     auto sprite = std::make_unique<Sprite>();
     apply_building(*sprite, look);
     return sprite;
 }
 
-bool Assets::apply_item(Sprite& sprite, const JsonValue& strip, int index) {
+bool Assets::apply_item(Sprite& sprite, const JsonValue& strip, int index) const {
     const JsonValue* items = Json::get_array(strip, "items");
     if (!items || index < 0 || index >= static_cast<int>(items->size())) return false;
     const JsonValue& item = (*items)[static_cast<size_t>(index)];
@@ -184,109 +170,36 @@ bool Assets::apply_item(Sprite& sprite, const JsonValue& strip, int index) {
     return true;
 }
 
-const JsonValue* Assets::resource_items(std::string_view set) const {
-    const JsonValue* strip = entry("resources", set);
+const JsonValue* Assets::strip_items(std::string_view section_name, std::string_view key) const {
+    const JsonValue* strip = entry(section_name, key);
     return strip ? Json::get_array(*strip, "items") : nullptr;
 }
 
-int Assets::resource_count(std::string_view set) const {
-    const JsonValue* items = resource_items(set);
+int Assets::strip_count(std::string_view set) const {
+    const JsonValue* items = strip_items("resources", set);
     return items ? static_cast<int>(items->size()) : 0;
 }
 
-bool Assets::apply_resource(Sprite& sprite, std::string_view set, int variant) {
+std::string Assets::item_kind(std::string_view set, int index) const {
+    const JsonValue* items = strip_items("resources", set);
+    if (!items || index < 0 || index >= static_cast<int>(items->size())) return {};
+    return Json::get_string((*items)[static_cast<size_t>(index)], "kind", "");
+}
+
+bool Assets::apply_resource(Sprite& sprite, std::string_view set, int variant) const {
     const JsonValue* strip = entry("resources", set);
     return strip && apply_item(sprite, *strip, variant);
 }
 
 int Assets::missile_frames(std::string_view name) const {
-    const JsonValue* strip = entry("missiles", name);
-    const JsonValue* items = strip ? Json::get_array(*strip, "items") : nullptr;
+    const JsonValue* items = strip_items("missiles", name);
     return items ? static_cast<int>(items->size()) : 0;
 }
 
-bool Assets::apply_missile(Sprite& sprite, std::string_view name, int frame) {
+bool Assets::apply_missile(Sprite& sprite, std::string_view name, int frame) const {
     int n = missile_frames(name);
     if (n == 0) return false;
     return apply_item(sprite, *entry("missiles", name), std::clamp(frame, 0, n - 1));
-}
-
-const Image* Assets::sheet_image(int tid) {
-    auto it = _terrain_images.find(tid);
-    if (it == _terrain_images.end()) {
-        std::optional<Image> img;
-        const JsonValue* tiles = Json::get_object(_terr, "tiles");
-        const JsonValue* rec = tiles ? Json::get_object(*tiles, std::to_string(tid)) : nullptr;
-        if (rec) img = GameData::image(Json::get_string(*rec, "file", ""));
-        it = _terrain_images.emplace(tid, std::move(img)).first;
-    }
-    return it->second ? &*it->second : nullptr;
-}
-
-std::shared_ptr<Texture> Assets::terrain_sheet(int tid) {
-    auto it = _terrain_sheets.find(tid);
-    if (it != _terrain_sheets.end()) return it->second;
-    std::shared_ptr<Texture> t;
-    if (const Image* sheet = sheet_image(tid)) {
-        Image bled = *sheet;
-        bled.bleed();
-        t = Texture::make(std::move(bled));
-    }
-    _terrain_sheets.emplace(tid, t);
-    return t;
-}
-
-Image Assets::terrain_tile(int tid, int frame) {
-    const Image* sheet = sheet_image(tid);
-    const JsonValue* tiles = Json::get_object(_terr, "tiles");
-    const JsonValue* rec = tiles ? Json::get_object(*tiles, std::to_string(tid)) : nullptr;
-    if (!sheet || !rec || frame < 0) return {};
-    int cols = std::max(1, int_of(*rec, "cols", TERRAIN_COLS));
-    int64_t col = frame % cols;
-    int64_t row = frame / cols;
-    int64_t pad = int_of(*rec, "pad");
-    return cut(*sheet, col * int_of(*rec, "cw") + pad, row * int_of(*rec, "ch") + pad, int_of(*rec, "tw"),
-               int_of(*rec, "th"));
-}
-
-const Image* Assets::overlay_image() {
-    if (!_overlay) {
-        const JsonValue* rec = Json::get_object(_terr, "overlay");
-        _overlay.emplace(rec ? GameData::image(Json::get_string(*rec, "file", "")) : std::nullopt);
-    }
-    return *_overlay ? &**_overlay : nullptr;
-}
-
-const Image* Assets::overlay_tile(int tid, int mode, int mask, int variant) {
-    if (mask < 0 || mask >= OVERLAY_MASKS || variant < 0 || variant >= OVERLAY_VARIANTS) return nullptr;
-    const JsonValue* rec = Json::get_object(_terr, "overlay");
-    const JsonValue* combos = rec ? Json::get_array(*rec, "combos") : nullptr;
-    if (!combos) return nullptr;
-    int combo = -1;
-    for (size_t i = 0; i < combos->size(); ++i) {
-        const JsonValue& c = (*combos)[i];
-        if (c.is_array() && c.size() >= 2 && Json::as_int(c[0], -1) == tid && Json::as_int(c[1], -1) == mode) {
-            combo = static_cast<int>(i);
-            break;
-        }
-    }
-    if (combo < 0) return nullptr;
-    int key = (combo * OVERLAY_VARIANTS + variant) * 32 + mask;
-    auto it = _masks.find(key);
-    if (it == _masks.end()) {
-        std::optional<Image> tile;
-        if (const Image* atlas = overlay_image()) {
-            const JsonValue* variants = Json::get_array(*rec, "variants");
-            int per = variants && !variants->empty() ? static_cast<int>(variants->size()) : OVERLAY_VARIANTS;
-            int64_t row = int64_t{combo} * per + variant;
-            int64_t pad = int_of(*rec, "pad");
-            Image img = cut(*atlas, int64_t{mask} * int_of(*rec, "cw") + pad, row * int_of(*rec, "ch") + pad,
-                            int_of(*rec, "tw"), int_of(*rec, "th"));
-            if (!img.empty()) tile = std::move(img);
-        }
-        it = _masks.emplace(key, std::move(tile)).first;
-    }
-    return it->second ? &*it->second : nullptr;
 }
 
 }  // namespace quill

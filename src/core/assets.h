@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/resource_art.h"
+#include "core/terrain_catalog.h"
 #include "engine/image.h"
 #include "engine/json.h"
 #include "engine/rect2.h"
@@ -15,8 +17,8 @@ namespace quill {
 class Sprite;
 class Texture;
 
-// The graphics catalogue: manifest.json merged with units.json, and
-// terrain.json, read from the data store, and every picture lookup the
+// The graphics catalogue: manifest.json merged with units.json, and the
+// terrain catalogue, read from the data store, and every picture lookup the
 // match makes by name. One app-wide instance (instance()) lives for the
 // run; load_all reads the catalogue again after an import.
 //
@@ -25,34 +27,11 @@ class Texture;
 // costs one failed read per file, not one per frame. Pointers handed out
 // (anim, site, the tile images) stay valid until the next load_all.
 // Main thread only.
-class Assets {
+class Assets : public ResourceArt {
 public:
-    static constexpr int TERRAIN_COLS = 10;
-    static constexpr int OVERLAY_VARIANTS = 4;
-    static constexpr int OVERLAY_MASKS = 31;
     // Bounds on animation records read from the store.
     static constexpr int MAX_ANIM_ROWS = 64;
     static constexpr int MAX_ANIM_FRAMES = 1024;
-
-    // One frame of an animation row: its size and hot spot.
-    struct Frame {
-        int w = 0;
-        int h = 0;
-        int hx = 0;
-        int hy = 0;
-    };
-    // An animation record with its sheet attached.
-    struct Anim {
-        std::string file;
-        int fpa = 1;     // frames per facing (columns)
-        int angles = 1;  // stored facings (rows)
-        int cw = 0;
-        int ch = 0;
-        int pad = 0;
-        double dur = 0.1;  // seconds per frame, always above 0
-        std::vector<std::vector<Frame>> frames;  // per row
-        std::shared_ptr<Texture> tex;
-    };
 
     static Assets& instance();
 
@@ -64,14 +43,14 @@ public:
     // without one leaves it as it was.
     void load_all();
 
-    // The catalogue (an object, possibly empty) and the terrain record.
+    // The catalogue (an object, possibly empty) and the terrain catalogue.
     const JsonValue& man() const { return _man; }
-    const JsonValue& terr() const { return _terr; }
+    TerrainCatalog& terr() { return _terr; }
 
     // The texture of a store file, cached (also when it failed: null).
-    std::shared_ptr<Texture> tex(const std::string& file);
-    // Null for a key the catalogue lacks.
-    const Anim* anim(const std::string& key);
+    std::shared_ptr<Texture> tex(const std::string& file) const;
+    // With its sheet attached; null for a key the catalogue lacks.
+    const Anim* anim(std::string_view key) const override;
     bool has_anim(std::string_view key) const;
 
     // "bld_<style>_<uid>" when styled and known, else "bld_<uid>" when
@@ -83,40 +62,36 @@ public:
 
     // Each returns false, leaving the sprite as it was, when the catalogue
     // lacks the picture.
-    bool apply_building(Sprite& sprite, std::string_view look);
-    std::unique_ptr<Sprite> building_sprite(std::string_view look);
-    bool apply_resource(Sprite& sprite, std::string_view set, int variant);
+    bool apply_building(Sprite& sprite, std::string_view look) const;
+    std::unique_ptr<Sprite> building_sprite(std::string_view look) const;
+    bool apply_resource(Sprite& sprite, std::string_view set, int variant) const override;
     // The frame is clamped to the strip's items.
-    bool apply_missile(Sprite& sprite, std::string_view name, int frame);
+    bool apply_missile(Sprite& sprite, std::string_view name, int frame) const;
     int missile_frames(std::string_view name) const;
-    // Items of a resource strip (0 when absent).
-    int resource_count(std::string_view set) const;
-    const JsonValue* resource_items(std::string_view set) const;
+    // Items of a resource strip (0 when absent) and an item's `kind`.
+    int strip_count(std::string_view set) const override;
+    std::string item_kind(std::string_view set, int index) const override;
 
-    // A terrain's whole sheet prepared for drawing: transparent pixels take
-    // their neighbours' colour so filtering shows no fringes. Cached.
-    std::shared_ptr<Texture> terrain_sheet(int tid);
-    // One tile of a terrain sheet; empty when the sheet or frame is missing.
-    Image terrain_tile(int tid, int frame);
-    // A shoreline mask image of the overlay atlas; null when the pair was
-    // not prepared or the indices lie outside the atlas.
-    const Image* overlay_tile(int tid, int mode, int mask, int variant);
+    // A terrain's whole sheet prepared for drawing, cached.
+    std::shared_ptr<Texture> terrain_sheet(int tid) { return _terr.sheet(tid); }
+    // One tile of a terrain sheet; null when the sheet or frame is missing.
+    const Image* terrain_tile(int tid, int frame) { return _terr.tile(tid, frame); }
+    // A shoreline mask of the overlay atlas; null when the pair was not
+    // prepared or the indices lie outside the atlas.
+    const Image* overlay_tile(int tid, int mode, int mask, int variant) {
+        return _terr.overlay_tile(tid, mode, mask, variant);
+    }
 
 private:
     const JsonValue* section(std::string_view name) const;
     const JsonValue* entry(std::string_view section_name, std::string_view key) const;
-    bool apply_item(Sprite& sprite, const JsonValue& strip, int index);
-    const Image* sheet_image(int tid);
-    const Image* overlay_image();
+    const JsonValue* strip_items(std::string_view section_name, std::string_view key) const;
+    bool apply_item(Sprite& sprite, const JsonValue& strip, int index) const;
 
     JsonValue _man = JsonValue::object();
-    JsonValue _terr = JsonValue::object();
-    std::map<std::string, std::shared_ptr<Texture>, std::less<>> _textures;
-    std::map<std::string, std::optional<Anim>, std::less<>> _anims;
-    std::map<int, std::shared_ptr<Texture>> _terrain_sheets;
-    std::map<int, std::optional<Image>> _terrain_images;
-    std::map<int, std::optional<Image>> _masks;
-    std::optional<std::optional<Image>> _overlay;
+    TerrainCatalog _terr;
+    mutable std::map<std::string, std::shared_ptr<Texture>, std::less<>> _textures;
+    mutable std::map<std::string, std::optional<Anim>, std::less<>> _anims;
 };
 
 }  // namespace quill
