@@ -1,24 +1,38 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
-
-#include "core/assets.h"
+#include <vector>
 
 namespace quill {
 
 class Sprite;
+class Texture;
 
 // The pictures the map's resources, fish, carcasses and relics are drawn
-// with, as the graphics catalogue holds them (AssetsArt reads Assets). The
-// map hands one to its resource registries; without one (or when a picture
-// is missing) the objects draw coloured stand-ins, so a world builds and
-// ticks with no data store, and tests give pictures of their own.
+// with, as the graphics catalogue holds them. The map hands one to its
+// resource registry; without one (or when a picture is missing) the objects
+// draw coloured stand-ins, so a world builds and ticks with no data store.
 class ResourceArt {
 public:
-    // Animation records as the graphics catalogue gives them: frame k of
-    // row r lies at (k * cw + pad, r * ch + pad) in the sheet.
-    using Frame = Assets::Frame;
-    using Anim = Assets::Anim;
+    // One frame of an animation sheet: size and hot spot (the foot point).
+    struct Frame {
+        int w = 0;
+        int h = 0;
+        int hx = 0;
+        int hy = 0;
+    };
+    // An animation record: frame k of row r lies at
+    // (k * cw + pad, r * ch + pad) in the sheet.
+    struct Anim {
+        std::shared_ptr<Texture> tex;
+        int fpa = 1;
+        double dur = 0.1;  // game seconds a frame
+        std::vector<std::vector<Frame>> frames;  // one list per stored row
+        int cw = 0;
+        int ch = 0;
+        int pad = 0;
+    };
 
     virtual ~ResourceArt() = default;
 
