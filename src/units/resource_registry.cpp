@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/iso.h"
 #include "core/number_cast.h"
@@ -266,11 +267,38 @@ ResNode* ResourceRegistry::find_resource(std::string_view kind, Vec2i from, int 
     const bool wood = kind == "wood";
     int reach = wood ? std::max(radius, WOOD_RADIUS) : radius;
     // Rings past the map's far side hold nothing.
-    reach = std::min(reach, 2 * _grids.size());
+    reach = std::max(0, std::min(reach, 2 * _grids.size()));
     const auto d2 = [&](Vec2i c) {
         const int64_t dx = c.x - from.x, dy = c.y - from.y;
         return dx * dx + dy * dy;
     };
+    // The first ring holding one decides, the nearest on it wins and a tie
+    // keeps the first in ring order (x, then y); beyond the rings the
+    // nearest of the set, first in set order. Walking the rings costs a
+    // lookup a cell, walking the set one step a resource: a set smaller than
+    // the square gets the same answer from one pass over it.
+    const int64_t side = 2 * int64_t(reach) + 1;
+    if (int64_t(set->size()) < side * side) {
+        ResNode* best = nullptr;
+        std::tuple<int, int64_t, int, int> best_key{};
+        ResNode* nearest = nullptr;
+        int64_t nearest_d = 0;
+        set->for_each([&](int, ResNode* n) {
+            if (n == exclude) return;
+            const int64_t d = d2(n->cell);
+            if (!nearest || d < nearest_d) {
+                nearest = n;
+                nearest_d = d;
+            }
+            const int ring = std::max(std::abs(n->cell.x - from.x), std::abs(n->cell.y - from.y));
+            const auto key = std::make_tuple(ring, d, n->cell.x, n->cell.y);
+            if (ring <= reach && (!best || key < best_key)) {
+                best = n;
+                best_key = key;
+            }
+        });
+        return best ? best : wood ? nullptr : nearest;
+    }
     for (int r = 0; r <= reach; ++r) {
         ResNode* best = nullptr;
         int64_t best_d = 0;
