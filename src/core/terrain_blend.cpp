@@ -161,6 +161,7 @@ int TerrainBlend::apply(TerrainLayer& layer, TerrainCatalog& catalog, std::span<
     std::vector<Needed> needed;
     std::unordered_map<std::string, int> numbers;
     std::vector<std::pair<uint32_t, int>> placed;  // cell index, tile number
+    bool dropped = false;
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             const size_t i = size_t(y) * n + x;
@@ -181,6 +182,7 @@ int TerrainBlend::apply(TerrainLayer& layer, TerrainCatalog& catalog, std::span<
             if (fresh) {
                 if (int(needed.size()) >= MAX_ATLAS_TILES) {
                     numbers.erase(it);
+                    dropped = true;
                     continue;
                 }
                 needed.push_back({t, variant, std::move(list)});
@@ -188,7 +190,7 @@ int TerrainBlend::apply(TerrainLayer& layer, TerrainCatalog& catalog, std::span<
             placed.emplace_back(uint32_t(i), it->second);
         }
     }
-    if (int(needed.size()) >= MAX_ATLAS_TILES) log_warning("terrain: transition atlas full, some blends left out");
+    if (dropped) log_warning("terrain: transition atlas full, some blends left out");
 
     int atlas_source = -1;
     if (!needed.empty()) {
