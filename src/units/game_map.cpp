@@ -1,25 +1,49 @@
 #include "units/game_map.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "core/assets.h"
 #include "core/defs.h"
+#include "core/fog.h"
+#include "core/iso.h"
+#include "core/map_gen.h"
+#include "core/rules.h"
+#include "core/terrain_blend.h"
+#include "core/terrain_layer.h"
+#include "engine/clock.h"
+#include "engine/console_out.h"
+#include "lang/lang.h"
+#include "units/carcass.h"
+#include "units/fish_node.h"
 #include "units/map_actor.h"
 #include "units/map_building.h"
 #include "units/map_mob.h"
 #include "units/map_object.h"
-#include "core/rules.h"
+#include "units/relic.h"
+#include "units/relic_registry.h"
+#include "units/resource_registry.h"
+#include "units/tombstone.h"
 #include "units/victory_rules.h"
-#include "engine/clock.h"
-#include "engine/console_out.h"
-#include "engine/shape.h"
 
 namespace quill {
 
 namespace {
 
-// Screen point of a tile position in the 2:1 view (cell diamonds 96 x 48).
-Vec2 iso_point(float x, float y) { return {(x - y) * 48.0f, (x + y) * 24.0f}; }
+constexpr int VILLAGER_UID = 83;
+constexpr int BUILDING_UID = 70;
+constexpr double UNIT_LOS = 4.0;
+constexpr double BUILDING_LOS = 6.0;
+
+// The rules unit a unit sees as: its own id, else its kind when that is a
+// number, else the villager's.
+int sight_uid(const MapMob& m) {
+    if (m.uid >= 0) return m.uid;
+    const std::string& k = m.kind;
+    bool digits = !k.empty() && k.size() <= 9 && std::all_of(k.begin(), k.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    return digits ? std::stoi(k) : VILLAGER_UID;
+}
 
 // Walks a list that shrinks in place, last entry first; `gone` is asked of
 // each live entry and takes it off and frees it when it answers true. The
@@ -43,15 +67,46 @@ void walk_from_end(std::vector<Ref<T>>& list, F gone) {
 
 }  // namespace
 
-GameMap::GameMap() : Node("GameMap"), victory_rules(std::make_unique<VictoryRules>(*this)) {
+GameMap::GameMap()
+    : Node("GameMap"),
+      resources(std::make_unique<ResourceRegistry>(grids, occ, rng)),
+      relic_registry(std::make_unique<RelicRegistry>(grids, occ, rng)),
+      victory_rules(std::make_unique<VictoryRules>(*this)) {
     // The fixed definitions follow the rules loaded now, for this match.
     Defs::sync_rules();
-    terrain = emplace_child<CanvasItem>("terrain");
+    terrain = emplace_child<TerrainLayer>("terrain");
     ground = emplace_child<CanvasItem>("ground");
     entities = emplace_child<YSortLayer>("entities");
+    resources->set_layer(entities);
+    relic_registry->set_layer(entities);
+    set_art(&Assets::instance());
+    relic_registry->set_held_test([this](const Relic& r) { return relic_held(r); });
+    resources->set_player_base([this] {
+        ResourceRegistry::PlayerBase base;
+        for (const Ref<MapBuilding>& b : buildings) {
+            if (!b || !b->alive) continue;
+            base.buildings.push_back(b->tp);
+            if (!base.town_center && b->done && b->kind == "tc") base.town_center = b->tp;
+        }
+        return base;
+    });
+    own(resources->resource_found.connect([this](const std::string& name) {
+        post("A new %s was found somewhere on the map", {Lang::instance().t(name)});
+    }));
 }
 
 GameMap::~GameMap() = default;
+
+const std::vector<Ref<FishNode>>& GameMap::fish_nodes() const { return resources->fish_nodes(); }
+const std::vector<Ref<Carcass>>& GameMap::carcasses() const { return resources->carcasses(); }
+const std::vector<Ref<Relic>>& GameMap::relics() const { return relic_registry->relics(); }
+
+void GameMap::set_art(const ResourceArt* art) {
+    resources->set_art(art);
+    relic_registry->set_art(art);
+}
+
+Rect2 GameMap::world_rect() const { return Iso::world_rect(size); }
 
 void GameMap::post(std::string_view text, Args args, std::string_view kind) {
     message.emit(std::string(text), args, std::string(kind));
@@ -72,34 +127,58 @@ void GameMap::lose() {
 }
 
 void GameMap::generate(int n, int64_t seed) {
-    size = std::clamp(n, MIN_SIZE, MAX_SIZE);
+    MapGen gen;
+    gen.generate(std::clamp(n, MIN_SIZE, MAX_SIZE), seed);
+    size = gen.size;
     world_seed = seed;
     rng.seed(static_cast<uint64_t>(seed));
+    tgrid = std::move(gen.tgrid);
+    inland = std::move(gen.inland);
+    lakes = std::move(gen.lakes);
     tech = TechState(civ);
     const auto& info = Rules::instance().civ_info();
     style = civ >= 1 && civ <= static_cast<int>(info.size()) ? info[static_cast<size_t>(civ - 1)].style : 0;
-    occ.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
-    _lay_terrain();
-    _draw_ground();
+    occ.build(size, tgrid, inland);
+    // Without the store's sheets the ground draws in flat colours.
+    TerrainBlend::apply(*terrain, Assets::instance().terr(), tgrid, size);
+    grids.build(size, tgrid);
 }
 
-void GameMap::_lay_terrain() {
-    // Open grass everywhere: every cell is dry open ground, so inland.
-    size_t cells = static_cast<size_t>(size) * static_cast<size_t>(size);
-    tgrid.assign(cells, 0);
-    inland.assign(cells, 1);
-    lakes.clear();
+Fog& GameMap::start_fog() {
+    if (Fog* old = fog.get()) remove_child(old);
+    auto made = std::make_unique<Fog>();
+    made->set_sight_source([this](FogSight& sight) { _gather_sight(sight); });
+    made->own(made->refreshed.connect([this] { _apply_fog(); }));
+    Fog* f = add_child(std::move(made));
+    fog = f;
+    f->setup(size, reveal);
+    // A fog that is off never refreshes: what an earlier one hid shows now.
+    if (!f->enabled()) _apply_fog();
+    return *f;
 }
 
-void GameMap::_draw_ground() {
-    // Flat colours per terrain: what the ground looks like without the
-    // data store's sheets.
-    if (_flat_ground) _flat_ground->queue_free();
-    _flat_ground = terrain->emplace_child<Shape>("flat_ground");
-    float lo = -0.5f;
-    float hi = static_cast<float>(size) - 0.5f;
-    const Vec2 diamond[4] = {iso_point(lo, lo), iso_point(hi, lo), iso_point(hi, hi), iso_point(lo, hi)};
-    _flat_ground->add_convex(diamond, Color{0.33f, 0.5f, 0.22f, 1.0f});
+void GameMap::_gather_sight(FogSight& sight) const {
+    sight.clear();
+    for (const Ref<MapMob>& m : mobs) {
+        if (!m || !m->alive || m->team == WILD || alliances.hostile(m->team, 0)) continue;
+        sight.units.push_back({m->tp, Fog::los_of(sight_uid(*m), UNIT_LOS)});
+    }
+    for (const Ref<MapBuilding>& b : buildings) {
+        if (!b || !b->alive) continue;
+        double los = Fog::los_of(b->uid >= 0 ? b->uid : BUILDING_UID, BUILDING_LOS);
+        sight.buildings.push_back({b->origin, b->bsize, los, b->done});
+    }
+}
+
+void GameMap::_apply_fog() {
+    const Fog* f = fog.get();
+    if (!f) return;
+    for (const Ref<MapMob>& m : mobs) {
+        if (m && m->alive && alliances.against_player(m->team)) m->set_visible(f->unit_shown(m->tp));
+    }
+    for (const Ref<MapBuilding>& b : foes) {
+        if (b && b->alive) b->set_visible(f->building_shown(b->origin, b->bsize));
+    }
 }
 
 double GameMap::step_length(double frame_dt) const {
@@ -115,20 +194,18 @@ void GameMap::step(double frame_dt) {
     game_time += dt;
 
     _tick_units(dt);
-    for (const Ref<MapObject>& fish : std::vector<Ref<MapObject>>(fish_nodes)) {
-        if (fish && fish->alive) fish->tick(dt);
-    }
-    // A spent carcass leaves the map as a resource spot.
-    walk_from_end(carcasses, [dt](MapObject& c) { return !c.tick(dt); });
+    _tick_fish(dt);
+    _tick_carcasses(dt);
     _tick_prices(dt);
     _tick_buildings(dt);
     _relic_income(dt);
     victory_rules->tick(dt);
+    if (Fog* f = fog.get()) f->tick(dt);
     _tick_rivals(dt);
     walk_from_end(projectiles, [dt](MapObject& p) { return !p.tick(dt); });
     _tick_corpses(dt);
-    walk_from_end(tombs, [dt](MapObject& t) { return !t.tick(dt); });
-    if (director) director->tick(dt);
+    walk_from_end(tombs, [dt](Tombstone& t) { return !t.tick(dt); });
+    if (MapActor* d = director.get()) d->tick(dt);
 
     // Real time, uncapped and also while paused: the rule is about looks.
     _see_t -= std::max(frame_dt, 0.0);
@@ -154,6 +231,21 @@ void GameMap::_tick_units(double dt) {
     }
 }
 
+void GameMap::_tick_fish(double dt) {
+    for (const Ref<FishNode>& fish : std::vector<Ref<FishNode>>(fish_nodes())) {
+        if (fish && fish->alive) fish->tick(dt);
+    }
+}
+
+void GameMap::_tick_carcasses(double dt) {
+    // A spent carcass leaves the map as a resource spot, through its registry.
+    const std::vector<Ref<Carcass>> pass(carcasses());
+    for (size_t i = pass.size(); i-- > 0;) {
+        Carcass* c = pass[i].get();
+        if (c && c->alive && !c->tick(dt)) resources->remove_res(c);
+    }
+}
+
 void GameMap::_tick_prices(double dt) {
     _price_t += dt;
     if (_price_t < PRICE_EVERY) return;
@@ -175,23 +267,14 @@ void GameMap::_tick_buildings(double dt) {
     }
 }
 
-int GameMap::relics_held() const {
-    int n = 0;
-    for (const Ref<MapBuilding>& b : buildings) {
-        if (b && b->alive && b->done) n += b->stored_relics();
-    }
-    return n;
+bool GameMap::relic_held(const Relic& relic) const {
+    const auto* b = dynamic_cast<const MapBuilding*>(relic.holder.get());
+    return b && b->alive && b->done && b->team == 0;
 }
 
-void GameMap::_relic_income(double dt) {
-    int held = relics_held();
-    if (held == 0) return;
-    _relic_gold += held * RELIC_GOLD * dt;
-    auto whole = static_cast<int64_t>(std::floor(_relic_gold));
-    if (whole <= 0) return;
-    _relic_gold -= static_cast<double>(whole);
-    stock["gold"] += static_cast<int>(whole);
-}
+int GameMap::relics_held() const { return relic_registry->held_count(); }
+
+void GameMap::_relic_income(double dt) { stock["gold"] += relic_registry->income(dt); }
 
 void GameMap::_tick_rivals(double dt) {
     if (rivals.empty()) return;
@@ -206,15 +289,11 @@ void GameMap::_tick_rivals(double dt) {
 void GameMap::_tick_corpses(double dt) {
     walk_from_end(corpses, [this, dt](MapMob& c) {
         if (c.tick_corpse(dt)) return false;
-        if (c.leaves_tombstone()) _leave_tombstone(c.position());
+        if (c.leaves_tombstone()) {
+            if (Tombstone* t = Tombstone::spawn(*entities, c.position())) tombs.emplace_back(t);
+        }
         return true;
     });
-}
-
-void GameMap::_leave_tombstone(Vec2 position) {
-    // The grave picture belongs to the resource objects; until they come no
-    // grave is left.
-    (void)position;
 }
 
 void GameMap::_see_through() {

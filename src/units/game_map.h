@@ -7,7 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/alliances.h"
 #include "core/game_setup.h"
+#include "core/occupancy.h"
+#include "core/path_grids.h"
 #include "core/tech_state.h"
 #include "engine/canvas_item.h"
 #include "engine/format.h"
@@ -20,24 +23,35 @@
 
 namespace quill {
 
+class Carcass;
+class FishNode;
+class Fog;
 class MapActor;
 class MapBuilding;
 class MapMob;
 class MapObject;
-class Shape;
+class Relic;
+class RelicRegistry;
+class ResourceArt;
+class ResourceRegistry;
+class TerrainLayer;
+class Tombstone;
 class VictoryRules;
+struct FogSight;
 
 // The world of one match: terrain and grids, every object on the map, the
 // player's economy, the match settings, the opponents and the clock. Main
 // makes it; it draws nothing itself and advances the match once a frame
 // (step), in a fixed order that both devices of an online match share.
+// Its grids, resources, relics and fog are components it owns and hands
+// its questions to; their own headers say how each works.
 //
 // Lifetime of the lists. Every object on the map is a node under one of the
 // map's layers (`ground` for flat things, `entities` for what stands), so
 // the scene tree owns it and frees it at the end of a frame. The lists
-// (`mobs`, `corpses`, `buildings`, `foes`, `fish_nodes`, `carcasses`,
-// `relics`, `projectiles`, `tombs`) only name objects, through Refs, and
-// only the map takes an object off the map: it drops the entry and queues
+// (`mobs`, `corpses`, `buildings`, `foes`, `projectiles`, `tombs`, and the
+// registries' fish schools, carcasses and relics) only name objects,
+// through Refs, and only the map takes an object off the map: it drops the entry and queues
 // the node for freeing in the same call, so an entry is never left naming
 // a freed object by the map itself. Anything else that frees an object
 // leaves an entry whose Ref reads invalid; every walk skips such entries
@@ -55,7 +69,7 @@ public:
     static constexpr int WILD = 9;
     static constexpr int SEATS = 5;  // 0 the player, 1 to 4 the rivals
     static constexpr int DEFAULT_SIZE = 128;
-    // Saved games and online peers hand in sizes: anything else is refused.
+    // Saved games and online peers hand in sizes: they are clamped to these.
     static constexpr int MIN_SIZE = 16;
     static constexpr int MAX_SIZE = 1024;
     static constexpr double MAX_FRAME = 0.1;  // real seconds a step may cover
@@ -63,8 +77,6 @@ public:
     static constexpr double PRICE_HOME = 100.0;
     static constexpr double SEE_THROUGH_EVERY = 0.12;
     static constexpr int64_t SLOW_MS = 250;
-    static constexpr double RELIC_GOLD = 0.5 * 1.5;  // per relic and game second
-    static constexpr int Z_FOG = 40;
 
     using Stock = GameSetup::Stock;
     using Args = std::vector<FormatArg>;
@@ -77,12 +89,16 @@ public:
     int64_t world_seed = 0;
     Rng rng;  // the match's one shared stream; seeded by generate
     std::vector<uint8_t> tgrid;
-    std::vector<uint8_t> occ;
     std::vector<uint8_t> inland;
     std::vector<std::vector<int>> lakes;
+    PathGrids grids;
+    Occupancy occ;
+    Alliances alliances;
+    std::unique_ptr<ResourceRegistry> resources;
+    std::unique_ptr<RelicRegistry> relic_registry;
 
     // Drawing layers, children of the map in this order.
-    CanvasItem* terrain = nullptr;
+    TerrainLayer* terrain = nullptr;
     CanvasItem* ground = nullptr;
     YSortLayer* entities = nullptr;
 
@@ -93,11 +109,10 @@ public:
     std::vector<Ref<MapBuilding>> foes;
     int64_t foes_version = 0;
     std::vector<Ref<MapObject>> projectiles;
-    std::vector<Ref<MapObject>> fish_nodes;
-    std::vector<Ref<MapObject>> carcasses;
-    std::vector<Ref<MapObject>> tombs;
-    std::vector<Ref<MapObject>> relics;
-    int trees_cut = 0;
+    std::vector<Ref<Tombstone>> tombs;
+    const std::vector<Ref<FishNode>>& fish_nodes() const;
+    const std::vector<Ref<Carcass>>& carcasses() const;
+    const std::vector<Ref<Relic>>& relics() const;
 
     // The player's economy.
     Stock stock{{"wood", 200}, {"food", 200}, {"gold", 100}, {"stone", 100}};
@@ -119,9 +134,9 @@ public:
     // Opponents and helpers.
     std::vector<Ref<MapActor>> rivals;  // in seat order
     Ref<MapActor> rival;
-    std::array<int, SEATS> groups{0, 1, 2, 3, 4};
     Vec2i player_base;
     Ref<MapActor> director;
+    Ref<Fog> fog;  // none until start_fog
     std::unique_ptr<VictoryRules> victory_rules;
     Ref<Node> mp;  // the online match link; none offline
 
@@ -152,17 +167,25 @@ public:
     bool online() const { return mp.valid(); }
 
     // Makes the world from a size (clamped to MIN_SIZE..MAX_SIZE) and a
-    // seed; `civ` must be set first.
+    // seed: terrain, ground, grids and occupancy. `civ` must be set first.
     void generate(int size, int64_t seed);
     bool in_bounds(Vec2i c) const { return c.x >= 0 && c.y >= 0 && c.x < size && c.y < size; }
     int index(Vec2i c) const { return c.y * size + c.x; }
+    // The camera's bounds: the map's diamond in world pixels.
+    Rect2 world_rect() const;
+    // Pictures for what the registries place; the app's catalogue unless set.
+    void set_art(const ResourceArt* art);
+
+    // A new fog for the map's reveal setting, replacing any earlier one.
+    Fog& start_fog();
 
     // Puts an object on the map: a child of `layer` (the standing things by
     // default) and the last entry of `list`.
     template <class T, class L>
     T* place(std::unique_ptr<T> object, std::vector<Ref<L>>& list, CanvasItem* layer = nullptr);
 
-    // Relics stored in the player's live, finished buildings.
+    // Whether a relic is stored in one of the player's live, finished buildings.
+    bool relic_held(const Relic& relic) const;
     int relics_held() const;
 
     // The frame step.
@@ -174,24 +197,23 @@ public:
     int64_t rival_ms() const { return _rival_ms; }
 
 private:
-    void _lay_terrain();
-    void _draw_ground();
     void _tick_units(double dt);
+    void _tick_fish(double dt);
+    void _tick_carcasses(double dt);
     void _tick_prices(double dt);
     void _tick_buildings(double dt);
     void _relic_income(double dt);
     void _tick_rivals(double dt);
     void _tick_corpses(double dt);
-    void _leave_tombstone(Vec2 position);
     void _see_through();
     void _log_slow(int64_t ms) const;
+    void _gather_sight(FogSight& sight) const;
+    void _apply_fog();
 
     double _price_t = 0.0;
     double _see_t = 0.0;
-    double _relic_gold = 0.0;
     int64_t _step_ms = 0;
     int64_t _rival_ms = 0;
-    Shape* _flat_ground = nullptr;
 };
 
 template <class T, class L>

@@ -15,6 +15,7 @@ public:
 
     int team = 0;      // seat: 0 player, 1 to 4 rivals, 9 wild
     std::string kind;  // "villager", a rules unit identifier, or an animal kind
+    int uid = -1;      // its rules unit, when it has one
     Vec2 tp;           // tile position (fractional cell)
     bool ghost = false;  // the online opponent's unit, moved by its snapshots
 

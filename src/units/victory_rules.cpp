@@ -1,9 +1,11 @@
 #include "units/victory_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "units/game_map.h"
 #include "units/map_building.h"
+#include "units/relic.h"
 
 namespace quill {
 
@@ -15,11 +17,10 @@ bool VictoryRules::wonder_stands() const {
 }
 
 bool VictoryRules::holds_every_relic() const {
-    if (map.relics.empty()) return false;
-    for (const Ref<MapObject>& r : map.relics) {
-        if (!r) return false;  // a relic that no longer exists is not held
-    }
-    return map.relics_held() >= static_cast<int>(map.relics.size());
+    const auto& relics = map.relics();
+    if (relics.empty()) return false;
+    // A relic that no longer exists is not held.
+    return std::all_of(relics.begin(), relics.end(), [&](const Ref<Relic>& r) { return r && map.relic_held(*r); });
 }
 
 bool VictoryRules::count(double& left, bool holds, int years, const char* text, const char* reason, double dt) {

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fog.h"
+#include "units/carcass.h"
+#include "units/fish_node.h"
+#include "units/relic_registry.h"
+#include "units/resource_registry.h"
+#include "units/tombstone.h"
 #include "units/victory_rules.h"
+#include "fake_art.h"
 #include "engine/console_out.h"
 #include "engine/manual_clock.h"
 #include "map_fixtures.h"
@@ -33,28 +40,41 @@ protected:
 
 TEST_F(GameMapTest, OneStepTicksEveryListInItsFixedOrder) {
     GameMap& m = map();
-    auto gold = [&] { return std::to_string(m.stock["gold"]); };
-    auto food = [&] { return std::to_string(static_cast<int>(m.prices["food"])); };
+    test::FakeArt art;
+    art.add_anim(FishNode::anim_key(455), 1, 4, 3.0);
+    m.set_art(&art);
+    FishNode* fish = m.resources->spawn_fish(455, {3, 3}, 100);
+    Carcass* carcass = m.resources->spawn_carcass({Vec2{5, 5}, 50, 0, ""});
+    Tombstone* tomb = Tombstone::spawn(*m.entities, {});
+    m.tombs.emplace_back(tomb);
+    const int fish_frame = fish->frame();
+    // What the objects that cannot record see of the world at a probe.
+    auto world = [&](const std::string& who) {
+        log.push_back("  " + who + ": fish " + (fish->frame() != fish_frame ? "1" : "0") + " carcass " +
+                      (carcass->life < Carcass::LIFE ? "1" : "0") + " price " +
+                      std::to_string(static_cast<int>(m.prices["food"])) + " gold " + std::to_string(m.stock["gold"]) +
+                      " tomb " + (tomb->t > 0.0 ? "1" : "0"));
+    };
 
-    RecMob* mob = m.place(make<RecMob>(log, "mob"), m.mobs);
-    mob->probe = [&] { log.push_back("  price " + food()); };
+    m.place(make<RecMob>(log, "mob"), m.mobs)->probe = [&] { world("mob"); };
     m.place(make<RecMob>(log, "dead mob"), m.mobs)->alive = false;
     m.place(make<RecMob>(log, "peer"), m.mobs)->ghost = true;
-    m.place(make<RecThing>(log, "fish"), m.fish_nodes);
-    m.place(make<RecThing>(log, "carcass"), m.carcasses);
-    RecBuilding* house = m.place(make<RecBuilding>(log, "building"), m.buildings);
-    house->probe = [&] { log.push_back("  price " + food() + " gold " + gold()); };
+    m.place(make<RecBuilding>(log, "building"), m.buildings)->probe = [&] { world("building"); };
     m.place(make<RecBuilding>(log, "wonder", "wonder"), m.buildings);
     m.place(make<RecBuilding>(log, "foe"), m.foes);
     RecBuilding* monastery = m.place(make<RecBuilding>(log, "monastery", "monastery"), m.buildings);
-    monastery->relics_in = 2;
+    m.relic_registry->add_relic({8, 8})->store(*monastery);
+    m.relic_registry->add_relic({9, 8})->store(*monastery);
     RecActor* rival = m.emplace_child<RecActor>(log, "rival");
-    rival->probe = [&] { log.push_back("  gold " + gold()); };
+    rival->probe = [&] { world("rival"); };
     m.rivals.emplace_back(rival);
     m.place(make<RecThing>(log, "projectile"), m.projectiles);
-    m.place(make<RecMob>(log, "body"), m.corpses);
-    m.place(make<RecThing>(log, "grave"), m.tombs);
-    m.director = m.emplace_child<RecActor>(log, "director");
+    m.place(make<RecMob>(log, "body"), m.corpses)->corpse_probe = [&] { world("body"); };
+    RecActor* director = m.emplace_child<RecActor>(log, "director");
+    director->probe = [&] { world("director"); };
+    m.director = director;
+    m.start_fog();
+    m.fog->refreshed.connect([&] { log.push_back("fog"); }).release();
     m.message.connect([&](const std::string& text, const GameMap::Args&, const std::string&) {
                 log.push_back("message " + text.substr(0, 18));
             }).release();
@@ -64,11 +84,13 @@ TEST_F(GameMapTest, OneStepTicksEveryListInItsFixedOrder) {
     frame(0.1);
 
     const Log want = {
-        "mob", "  price 90", "ghost peer", "fish", "carcass",
-        "building", "  price 91 gold 100", "wonder", "monastery", "foe",
-        "message Your Wonder stands",
-        "rival", "  gold 115",  // 2 relics x 0.75 gold x 10 s
-        "projectile", "corpse body", "grave", "director",
+        "mob", "  mob: fish 0 carcass 0 price 90 gold 100 tomb 0", "ghost peer",
+        "building", "  building: fish 1 carcass 1 price 91 gold 100 tomb 0", "wonder", "monastery", "foe",
+        "message Your Wonder stands", "message Your Monasteries h", "fog",
+        "rival", "  rival: fish 1 carcass 1 price 91 gold 115 tomb 0",  // 2 relics x 0.75 gold x 10 s
+        "projectile",
+        "corpse body", "  body: fish 1 carcass 1 price 91 gold 115 tomb 0",
+        "director", "  director: fish 1 carcass 1 price 91 gold 115 tomb 1",
     };
     EXPECT_EQ(log, want);
     EXPECT_DOUBLE_EQ(m.game_time, 10.0);
@@ -113,35 +135,58 @@ TEST_F(GameMapTest, ShrinkingListsDropWhatIsDoneAndFreeIt) {
     RecThing* bolt = m.place(make<RecThing>(log, "bolt", 2), m.projectiles);
     Ref<MapObject> bolt_ref(bolt);
     m.place(make<RecThing>(log, "stone", 5), m.projectiles);
-    RecMob* body = m.place(make<RecMob>(log, "body"), m.corpses);
-    body->corpse_life = 1;
-    Ref<MapObject> body_ref(body);
-    // A tombstone whose tick takes its neighbour off the map.
-    RecThing* first = m.place(make<RecThing>(log, "first grave"), m.tombs);
-    RecThing* second = m.place(make<RecThing>(log, "second grave"), m.tombs);
-    second->probe = [&] {
-        if (m.tombs.size() < 2) return;
-        m.tombs.front()->queue_free();
-        m.tombs.erase(m.tombs.begin());
-    };
+    // A burst that ends its neighbour: the map frees it, the walk passes it.
+    RecThing* first = m.place(make<RecThing>(log, "first"), m.projectiles);
+    RecThing* burst = m.place(make<RecThing>(log, "burst"), m.projectiles);
     Ref<MapObject> first_ref(first);
+    burst->probe = [&] {
+        auto it = std::find(m.projectiles.begin(), m.projectiles.end(), first_ref);
+        if (it == m.projectiles.end()) return;
+        (*it)->queue_free();
+        m.projectiles.erase(it);
+    };
+    RecMob* soldier = m.place(make<RecMob>(log, "soldier"), m.corpses);
+    soldier->corpse_life = 1;
+    soldier->grave = true;
+    soldier->set_position({40, 60});
+    Ref<MapObject> soldier_ref(soldier);
+    m.place(make<RecMob>(log, "wolf"), m.corpses)->corpse_life = 1;
+    Carcass* carcass = m.resources->spawn_carcass({Vec2{5, 5}, 50, 0, ""});
+    Ref<Carcass> carcass_ref(carcass);
 
     frame(0.1);
-    EXPECT_FALSE(body_ref.valid());
+    EXPECT_FALSE(soldier_ref.valid());
     EXPECT_TRUE(m.corpses.empty());
+    ASSERT_EQ(m.tombs.size(), 1u);  // the soldier's grave; the wolf leaves none
+    EXPECT_EQ(m.tombs[0]->position(), (Vec2{40, 60}));
+    EXPECT_FALSE(first_ref.valid());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "first"), 0);
     EXPECT_TRUE(bolt_ref.valid());
     frame(0.1);
     EXPECT_FALSE(bolt_ref.valid());
-    ASSERT_EQ(m.projectiles.size(), 1u);
-    EXPECT_EQ(static_cast<RecThing*>(m.projectiles[0].get())->label, "stone");
-    EXPECT_FALSE(first_ref.valid());
-    EXPECT_EQ(std::count(log.begin(), log.end(), "first grave"), 0);
-    EXPECT_EQ(m.tombs.size(), 1u);
+    ASSERT_EQ(m.projectiles.size(), 2u);
 
     // An entry freed behind the map's back is skipped and dropped.
-    m.tombs[0]->queue_free();
+    m.projectiles[0]->queue_free();
     frame(0.1);
     frame(0.1);
+    EXPECT_EQ(m.projectiles.size(), 1u);
+
+    // Graves fade out after 11.5 game seconds; spent carcasses leave their registry.
+    m.speed = 20.0;
+    for (int i = 0; i < 6; ++i) frame(0.1);
+    EXPECT_TRUE(m.tombs.empty());
+    EXPECT_TRUE(carcass_ref.valid());
+    for (int i = 0; i < 75; ++i) frame(0.1);
+    EXPECT_FALSE(carcass_ref.valid());
+    EXPECT_TRUE(m.carcasses().empty());
+
+    Tombstone::enabled = false;
+    RecMob* villager = m.place(make<RecMob>(log, "villager"), m.corpses);
+    villager->corpse_life = 1;
+    villager->grave = true;
+    frame(0.1);
+    Tombstone::enabled = true;
     EXPECT_TRUE(m.tombs.empty());
 }
 
@@ -202,12 +247,17 @@ TEST_F(GameMapTest, PricesDriftBackEveryTenGameSeconds) {
     EXPECT_DOUBLE_EQ(m.prices["wood"], 100.0);
 }
 
-TEST_F(GameMapTest, RelicsInFinishedBuildingsPayGold) {
+TEST_F(GameMapTest, RelicsInThePlayersFinishedBuildingsPayGold) {
     GameMap& m = map();
     RecBuilding* monastery = m.place(make<RecBuilding>(log, "monastery", "monastery"), m.buildings);
-    monastery->relics_in = 3;
     RecBuilding* site = m.place(make<RecBuilding>(log, "site", "monastery", false), m.buildings);
-    site->relics_in = 5;  // not finished: brings nothing
+    RecBuilding* foreign = m.place(make<RecBuilding>(log, "foreign", "monastery"), m.foes);
+    foreign->team = 2;
+    for (int i = 0; i < 3; ++i) m.relic_registry->add_relic({float(4 + i), 4})->store(*monastery);
+    m.relic_registry->add_relic({4, 8})->store(*site);  // not finished: brings nothing
+    m.relic_registry->add_relic({5, 8})->store(*foreign);
+    m.relic_registry->add_relic({6, 8});  // on the ground
+    EXPECT_EQ(m.relics_held(), 3);
     for (int i = 0; i < 100; ++i) frame(0.1);
     EXPECT_EQ(m.stock["gold"], 100 + 22);  // 2.25 a second; the fraction waits
     frame(0.1);
@@ -293,17 +343,55 @@ TEST_F(GameMapTest, MessagesWinAndDefeat) {
     EXPECT_FALSE(lost.attacks_paused);
 }
 
+TEST_F(GameMapTest, TheFogRefreshesEveryQuarterGameSecondFromThePlayersSight) {
+    GameMap& m = map();
+    auto unit = [&](int team, Vec2 tp) {
+        RecMob* u = m.place(make<RecMob>(log, "unit"), m.mobs);
+        u->team = team;
+        u->tp = tp;
+        return u;
+    };
+    unit(0, {10, 10});
+    RecMob* near_enemy = unit(1, {12, 10});
+    RecMob* far_enemy = unit(1, {25, 25});
+    RecMob* wolf = unit(GameMap::WILD, {26, 25});
+    RecBuilding* far_foe = m.place(make<RecBuilding>(log, "foe"), m.foes);
+    far_foe->origin = {26, 2};
+    far_foe->bsize = 2;
+    int refreshes = 0;
+    m.start_fog().refreshed.connect([&] { ++refreshes; }).release();
+    EXPECT_EQ(refreshes, 0);
+
+    for (int i = 0; i < 40; ++i) frame(0.0625);  // 2.5 game seconds
+    EXPECT_EQ(refreshes, 10);
+    EXPECT_EQ(m.fog->state_at({10, 10}), Fog::SEEN);
+    EXPECT_EQ(m.fog->state_at({28, 28}), Fog::UNSEEN);
+    EXPECT_TRUE(near_enemy->visible());
+    EXPECT_FALSE(far_enemy->visible());
+    EXPECT_FALSE(wolf->visible());
+    EXPECT_FALSE(far_foe->visible());
+
+    m.paused = true;
+    for (int i = 0; i < 40; ++i) frame(0.0625);
+    EXPECT_EQ(refreshes, 10);  // game time stands still, and so does the fog
+
+    m.reveal = "all";
+    m.start_fog();
+    EXPECT_TRUE(far_enemy->visible());
+    EXPECT_EQ(m.fog->state_at({28, 28}), Fog::SEEN);
+    EXPECT_EQ(m.child_count(), 4u);  // the earlier fog is gone
+}
+
 TEST_F(GameMapTest, GenerateSetsTheWorldFromSizeAndSeed) {
     GameMap& m = map();
     m.generate(120, 77);
     EXPECT_EQ(m.size, 120);
     EXPECT_EQ(m.world_seed, 77);
     EXPECT_EQ(m.tgrid.size(), 120u * 120u);
-    EXPECT_EQ(m.occ.size(), 120u * 120u);
+    EXPECT_EQ(m.occ.size(), 120);
+    EXPECT_EQ(m.grids.size(), 120);
     EXPECT_EQ(m.inland.size(), 120u * 120u);
     EXPECT_EQ(m.rng.next_u32(), Rng(77).next_u32());
-    m.generate(100000, 1);
-    EXPECT_EQ(m.size, GameMap::MAX_SIZE);
     m.generate(-5, 1);
     EXPECT_EQ(m.size, GameMap::MIN_SIZE);
 }

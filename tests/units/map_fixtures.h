@@ -45,6 +45,7 @@ public:
     void ghost_tick(double) override { log.push_back("ghost " + label); }
     bool tick_corpse(double) override {
         log.push_back("corpse " + label);
+        if (corpse_probe) corpse_probe();
         return --corpse_life > 0;
     }
     bool leaves_tombstone() const override { return grave; }
@@ -53,6 +54,7 @@ public:
     int corpse_life = 1000;
     bool grave = false;
     Probe probe;
+    Probe corpse_probe;
 };
 
 class RecBuilding : public MapBuilding {
@@ -66,11 +68,9 @@ public:
         if (probe) probe();
         return true;
     }
-    int stored_relics() const override { return relics_in; }
     void set_see_through(bool on) override { see_through = on; }
     Log& log;
     std::string label;
-    int relics_in = 0;
     bool see_through = false;
     Probe probe;
 };
@@ -89,10 +89,13 @@ public:
 
 // A map in a scene tree, so frees queued by the step really happen at the
 // end of the frame.
+// The map is generated (a small all-grass middle) so resources and relics
+// have cells to stand on.
 struct MapInTree {
-    MapInTree() {
+    explicit MapInTree(int size = 32) {
         auto m = std::make_unique<GameMap>();
         map = m.get();
+        map->generate(size, 5);
         tree.change_scene(std::move(m));
         tree.frame(0.0);  // the scene joins the tree at the end of this frame
         map->game_time = 0.0;

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "map_fixtures.h"
+#include "units/relic.h"
+#include "units/relic_registry.h"
 
 namespace quill {
 namespace {
 
 using test::Log;
 using test::RecBuilding;
-using test::RecThing;
 
 class VictoryRulesTest : public ::testing::Test {
 protected:
@@ -26,7 +27,10 @@ protected:
     RecBuilding* building(const std::string& kind, bool done = true) {
         return map().place(std::make_unique<RecBuilding>(log, kind, kind, done), map().buildings);
     }
-    RecThing* relic() { return map().place(std::make_unique<RecThing>(log, "relic"), map().relics); }
+    Relic* relic() {
+        Relic* r = map().relic_registry->add_relic({float(4 + map().relics().size()), 4});
+        return r;
+    }
 
     test::MapInTree world;
     Log log;
@@ -76,24 +80,36 @@ TEST_F(VictoryRulesTest, EveryRelicStoredWinsAndAnyOutsideBreaksTheCount) {
     frames(5);
     EXPECT_EQ(rules().relic_left, VictoryRules::NOT_RUNNING);  // no relic on the map: never
 
-    relic();
-    RecThing* second = relic();
-    monastery->relics_in = 1;
+    Relic* first = relic();
+    Relic* second = relic();
+    first->store(*monastery);
     frames(5);
     EXPECT_EQ(rules().relic_left, VictoryRules::NOT_RUNNING);
-    monastery->relics_in = 2;
+    second->store(*monastery);
     frames(1);
     EXPECT_EQ(said.back(), "Your Monasteries hold every relic: keep them for 200 years to win.|good");
     EXPECT_EQ(rules().which(), "Relics");
     frames(100);
+    EXPECT_NEAR(rules().relic_left, 390.0, 1e-6);
 
-    // A relic that no longer exists is not held, whatever the count says.
-    second->queue_free();
-    frames(2);  // freed at the end of the first
-
+    // Carried off by a monk: the count breaks, and starts again in full.
+    Node monk;
+    second->pick_up(monk);
+    frames(1);
     EXPECT_EQ(rules().relic_left, VictoryRules::NOT_RUNNING);
-    map().relics.pop_back();
-    monastery->relics_in = 1;
+    second->store(*monastery);
+    frames(1);
+    EXPECT_DOUBLE_EQ(rules().relic_left, 400.0);
+
+    // A keeper that is gone keeps nothing.
+    building("monastery");
+    monastery->queue_free();
+    frames(2);  // freed at the end of the first
+    EXPECT_EQ(rules().relic_left, VictoryRules::NOT_RUNNING);
+
+    RecBuilding* keep = building("monastery");
+    first->store(*keep);
+    second->store(*keep);
     frames(3995);
     EXPECT_FALSE(map().finished);
     frames(10);
@@ -103,8 +119,7 @@ TEST_F(VictoryRulesTest, EveryRelicStoredWinsAndAnyOutsideBreaksTheCount) {
 TEST_F(VictoryRulesTest, ConquestNeverCounts) {
     map().victory_kind = "conquest";
     building("wonder");
-    building("monastery")->relics_in = 1;
-    relic();
+    relic()->store(*building("monastery"));
     frames(5000);
     EXPECT_FALSE(map().finished);
     EXPECT_EQ(rules().years_left(), -1);
