@@ -10,11 +10,6 @@ namespace quill {
 
 namespace {
 
-double distance(Vec2 a, Vec2 b) {
-    const double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 Vec2 centre_of(Vec2i c) { return {float(c.x), float(c.y)}; }
 
 // The ring one cell outside a rectangle, x outer, y inner.
@@ -28,6 +23,11 @@ void around(const Recti& r, Fn&& fn) {
 }
 
 }  // namespace
+
+double PathGrids::distance(Vec2 a, Vec2 b) {
+    const double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y);
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 Vec2i PathGrids::cell_of(Vec2 tp) {
     const auto round = [](float v) {
@@ -116,7 +116,8 @@ PathGrids::Path PathGrids::adjacent_path(Vec2 from, const Recti& rect, int team,
         if (_claims.claimed(rect, c, now)) cost += SPOT_SHARE;
         cands.push_back({c, cost});
     });
-    std::stable_sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    std::stable_sort(cands.begin(), cands.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
     std::vector<Vec2i> goals;
     goals.reserve(cands.size());
     for (const auto& c : cands) goals.push_back(c.cell);

@@ -119,6 +119,12 @@ public:
 
     // A tile position's cell: rounded, halves away from zero.
     static Vec2i cell_of(Vec2 tp);
+    // Straight-line distances in cells, in doubles: what decides a cell must
+    // be the same on every device.
+    static double distance(Vec2 a, Vec2 b);
+    static double distance(Vec2i a, Vec2i b) {
+        return distance(Vec2{float(a.x), float(a.y)}, Vec2{float(b.x), float(b.y)});
+    }
 
 private:
 

@@ -22,6 +22,7 @@
 #include "units/relic.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
+#include "units/resource_scatter.h"
 #include "units/tombstone.h"
 #include "units/victory_rules.h"
 
@@ -322,5 +323,77 @@ void GameMap::_log_slow(int64_t ms) const {
                                 static_cast<int64_t>(game_time), online() ? 1.0 : speed, mobs.size(), foes.size(),
                                 buildings.size(), _rival_ms));
 }
+
+MapObject* GameMap::naval_target(Vec2 p, double r, double max_d) const {
+    std::vector<PathGrids::Mark> marks;
+    std::vector<MapObject*> things;
+    for (const Ref<MapBuilding>& b : buildings) {
+        if (!b || !b->alive) continue;
+        marks.push_back({b->tp, b->bsize / 2.0});
+        things.push_back(b.get());
+    }
+    for (const Ref<MapMob>& m : mobs) {
+        if (!m || !m->alive || m->team != 0) continue;
+        marks.push_back({m->tp, 0.0});
+        things.push_back(m.get());
+    }
+    const int i = grids.naval_target(p, r, max_d, marks);
+    return i < 0 ? nullptr : things[size_t(i)];
+}
+
+ResNode* GameMap::spawn_res_node(std::string_view rname, int variant, Vec2i cell) {
+    return resources->spawn_res_node(rname, variant, cell);
+}
+FishNode* GameMap::spawn_fish(int uid, Vec2i cell, int amount) { return resources->spawn_fish(uid, cell, amount); }
+Carcass* GameMap::spawn_carcass(const Carcass::Source& animal) { return resources->spawn_carcass(animal); }
+Relic* GameMap::add_relic(Vec2 tile) { return relic_registry->add_relic(tile); }
+void GameMap::scatter_fish() { ResourceScatter(*resources).scatter_fish(); }
+void GameMap::scatter_shore_fish() { ResourceScatter(*resources).scatter_shore_fish(); }
+void GameMap::scatter_relics(int n, Vec2i avoid) { relic_registry->scatter_relics(n, avoid); }
+void GameMap::scatter_forests(Vec2i clear_center, double clear_radius, Vec2i clear_center2) {
+    ResourceScatter(*resources).scatter_forests(world_seed, clear_center, clear_radius, clear_center2);
+}
+int GameMap::scatter_stand(Vec2i centre, int count, double spread) {
+    return ResourceScatter(*resources).scatter_stand(centre, count, spread);
+}
+int GameMap::scatter_clump(std::string_view rname, Vec2i centre, int count, double spread) {
+    return ResourceScatter(*resources).scatter_clump(rname, centre, count, spread);
+}
+void GameMap::start_resources(std::span<const Vec2i> starts) {
+    ResourceScatter(*resources).start_resources(world_seed, starts, *relic_registry);
+}
+ResNode* GameMap::find_resource(std::string_view kind, Vec2i from, int radius, const ResNode* exclude) const {
+    return resources->find_resource(kind, from, radius, exclude);
+}
+FishNode* GameMap::nearest_fish(Vec2 p, double r, bool reachable) const {
+    return resources->nearest_fish(p, r, reachable);
+}
+FishNode* GameMap::find_shore_fish(Vec2i from, double radius, const ResNode* exclude) const {
+    return resources->find_shore_fish(from, radius, exclude);
+}
+bool GameMap::fish_reachable(const FishNode& school) const { return resources->fish_reachable(school); }
+bool GameMap::fish_reachable_cell(Vec2i cell) const { return resources->fish_reachable_cell(cell); }
+Carcass* GameMap::carcass_near(Vec2 p, double r) const { return resources->carcass_near(p, r); }
+void GameMap::remove_res(ResNode* node) { resources->remove_res(node); }
+void GameMap::remove_fish(FishNode* school) { resources->remove_fish(school); }
+void GameMap::clear_resources(Vec2i centre, double radius) { resources->clear_resources(centre, radius); }
+int GameMap::trees_cut() const { return resources->trees_cut; }
+
+MapBuilding* GameMap::nearest_dock(Vec2 tp) const {
+    MapBuilding* best = nullptr;
+    double best_d = 0.0;
+    for (const Ref<MapBuilding>& b : buildings) {
+        if (!b || !b->alive || !b->done || b->kind != "dock") continue;
+        const double d = PathGrids::distance(tp, b->tp);
+        if (!best || d < best_d) {
+            best = b.get();
+            best_d = d;
+        }
+    }
+    return best;
+}
+
+double GameMap::fish_rate() const { return tech.stats(FISHING_SHIP).work_rate * 1.75 * 1.5; }
+double GameMap::fish_capacity() const { return tech.stats(FISHING_SHIP).capacity; }
 
 }  // namespace quill

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/game_setup.h"
 #include "core/occupancy.h"
 #include "core/path_grids.h"
+#include "units/carcass.h"
 #include "core/tech_state.h"
 #include "engine/canvas_item.h"
 #include "engine/format.h"
@@ -67,6 +69,7 @@ struct FogSight;
 class GameMap : public Node {
 public:
     static constexpr int WILD = 9;
+    static constexpr int FISHING_SHIP = 13;  // the rules unit whose rates fishing uses
     static constexpr int SEATS = 5;  // 0 the player, 1 to 4 the rivals
     static constexpr int DEFAULT_SIZE = 128;
     // Saved games and online peers hand in sizes: they are clamped to these.
@@ -187,6 +190,73 @@ public:
     // Whether a relic is stored in one of the player's live, finished buildings.
     bool relic_held(const Relic& relic) const;
     int relics_held() const;
+
+    // Where things may stand and walk: the grids' and occupancy's answers,
+    // safe outside the map (solid, occupied, never water).
+    int terrain_at(Vec2i c) const { return grids.terrain_at(c); }
+    bool is_water(Vec2i c) const { return grids.is_water(c); }
+    bool is_solid(Vec2i c) const { return grids.is_solid(c); }
+    bool is_occupied(Vec2i c) const { return occ.is_occupied(c); }
+    bool resource_ok(Vec2i c) const { return occ.resource_ok(c); }
+    bool blocked(Vec2i c, bool naval, bool wild, int team) const { return grids.blocked(c, naval, wild, team); }
+    const PathGrid& grid_of(int seat) const { return grids.grid_of(seat); }
+    bool hostile(int a, int b) const { return alliances.hostile(a, b); }
+    bool against_player(int seat) const { return alliances.against_player(seat); }
+    // Something placed on or taken off a cell (resources, buildings, walls).
+    void set_solid(Vec2i c, bool v) { grids.set_solid(c, v); }
+    void set_occ(Vec2i c, bool v) { occ.set_occ(c, v); }
+
+    PathGrids::Path find_path(Vec2 from, Vec2i to, bool naval = false, bool wild = false, int team = 0) const {
+        return grids.find_path(from, to, naval, wild, team);
+    }
+    // Claims last SPOT_HOLD game seconds from now.
+    PathGrids::Path adjacent_path(Vec2 from, const Recti& rect, int team = 0) {
+        return grids.adjacent_path(from, rect, team, game_time);
+    }
+    PathGrids::Path adjacent_water_path(Vec2 from, const Recti& rect) const {
+        return grids.adjacent_water_path(from, rect);
+    }
+    Vec2i firing_cell(Vec2 from, Vec2 target, double r) const { return grids.firing_cell(from, target, r); }
+    Vec2i free_cell_near(Vec2i c, int max_r, bool naval = false, bool wild = false) const {
+        return grids.free_cell_near(c, max_r, naval, wild);
+    }
+    Vec2i free_water_near(Vec2i c, int max_r) const { return grids.free_water_near(c, max_r); }
+    std::vector<Vec2i> spread_cells(Vec2i c, int n) const { return grids.spread_cells(c, n); }
+    // A thing of the player's a computer-led ship at p with range r can
+    // shoot at: live buildings, then live units, nearer than max_d.
+    MapObject* naval_target(Vec2 p, double r, double max_d) const;
+
+    // Resources and relics: placing, questions and removal through the
+    // registries (their headers give the rules).
+    ResNode* spawn_res_node(std::string_view rname, int variant, Vec2i cell);
+    FishNode* spawn_fish(int uid, Vec2i cell, int amount = -1);
+    Carcass* spawn_carcass(const Carcass::Source& animal);
+    Relic* add_relic(Vec2 tile);
+    void scatter_fish();
+    void scatter_shore_fish();
+    void scatter_relics(int n, Vec2i avoid);
+    void scatter_forests(Vec2i clear_center, double clear_radius, Vec2i clear_center2 = Vec2i{-1000, -1000});
+    int scatter_stand(Vec2i centre, int count, double spread);
+    int scatter_clump(std::string_view rname, Vec2i centre, int count, double spread);
+    // The resources of a new match round its start cells (both of an online
+    // match, index order), after the Town Centers are placed.
+    void start_resources(std::span<const Vec2i> starts);
+    ResNode* find_resource(std::string_view kind, Vec2i from, int radius, const ResNode* exclude = nullptr) const;
+    FishNode* nearest_fish(Vec2 p, double r, bool reachable) const;
+    FishNode* find_shore_fish(Vec2i from, double radius, const ResNode* exclude = nullptr) const;
+    bool fish_reachable(const FishNode& school) const;
+    bool fish_reachable_cell(Vec2i cell) const;
+    Carcass* carcass_near(Vec2 p, double r = 3.5) const;
+    void remove_res(ResNode* node);
+    void remove_fish(FishNode* school);
+    void clear_resources(Vec2i centre, double radius);
+    int trees_cut() const;
+    // The player's nearest finished, live dock, or null.
+    MapBuilding* nearest_dock(Vec2 tp) const;
+    // A fishing ship's food per game second and load, from the player's
+    // statistics of unit 13.
+    double fish_rate() const;
+    double fish_capacity() const;
 
     // The frame step.
     void process(double real_dt) override { step(real_dt); }

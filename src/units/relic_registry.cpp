@@ -8,13 +8,6 @@
 
 namespace quill {
 
-namespace {
-double distance(Vec2i a, Vec2i b) {
-    const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-}  // namespace
-
 RelicRegistry::RelicRegistry(PathGrids& grids, Occupancy& occ, Rng& rng) : _grids(grids), _occ(occ), _rng(rng) {}
 
 RelicRegistry::~RelicRegistry() = default;
@@ -40,9 +33,9 @@ void RelicRegistry::scatter_relics(int n, Vec2i avoid) {
         const int x = int(_rng.randi_range(SCATTER_MARGIN, size - 1 - SCATTER_MARGIN));
         const int y = int(_rng.randi_range(SCATTER_MARGIN, size - 1 - SCATTER_MARGIN));
         const Vec2i c{x, y};
-        if (!_occ.resource_ok(c) || _grids.is_solid(c) || distance(c, avoid) < AVOID_RADIUS) continue;
+        if (!_occ.resource_ok(c) || _grids.is_solid(c) || PathGrids::distance(c, avoid) < AVOID_RADIUS) continue;
         bool crowded = false;
-        for (const Vec2i p : placed) crowded = crowded || distance(c, p) < APART;
+        for (const Vec2i p : placed) crowded = crowded || PathGrids::distance(c, p) < APART;
         if (crowded) continue;
         placed.push_back(c);
         add_relic({float(x), float(y)});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/iso.h"
 #include "core/number_cast.h"
@@ -33,11 +34,6 @@ const KindInfo* info(std::string_view kind) {
     for (const auto& k : KIND_INFO)
         if (k.kind == kind) return &k;
     return nullptr;
-}
-
-double distance(Vec2 a, Vec2 b) {
-    const double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y);
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 Vec2 centre_of(Vec2i c) { return {float(c.x), float(c.y)}; }
@@ -238,7 +234,7 @@ std::optional<Vec2i> ResourceRegistry::random_free_cell(bool reachable) {
         if (!_occ.resource_ok(c)) continue;
         const Vec2 p = centre_of(c);
         if (std::any_of(base.buildings.begin(), base.buildings.end(),
-                        [&](Vec2 b) { return distance(b, p) < BUILDING_CLEARANCE; }))
+                        [&](Vec2 b) { return PathGrids::distance(b, p) < BUILDING_CLEARANCE; }))
             continue;
         if (reachable && base.town_center) {
             const std::array<Vec2i, 4> sides{Vec2i{x + 1, y}, Vec2i{x - 1, y}, Vec2i{x, y + 1}, Vec2i{x, y - 1}};
@@ -256,7 +252,7 @@ void ResourceRegistry::clear_resources(Vec2i centre, double radius) {
     std::vector<ResNode*> doomed;
     _by_cell.for_each([&](int, ResNode* n) {
         if (!n->alive || dynamic_cast<Carcass*>(n) || dynamic_cast<FishNode*>(n)) return;
-        if (distance(centre_of(n->cell), centre_of(centre)) < radius) doomed.push_back(n);
+        if (PathGrids::distance(centre_of(n->cell), centre_of(centre)) < radius) doomed.push_back(n);
     });
     // Regrowth adds to the set, so the list is taken first; a node that a
     // removal before it freed is no longer registered and is skipped.
@@ -271,11 +267,38 @@ ResNode* ResourceRegistry::find_resource(std::string_view kind, Vec2i from, int 
     const bool wood = kind == "wood";
     int reach = wood ? std::max(radius, WOOD_RADIUS) : radius;
     // Rings past the map's far side hold nothing.
-    reach = std::min(reach, 2 * _grids.size());
+    reach = std::max(0, std::min(reach, 2 * _grids.size()));
     const auto d2 = [&](Vec2i c) {
         const int64_t dx = c.x - from.x, dy = c.y - from.y;
         return dx * dx + dy * dy;
     };
+    // The first ring holding one decides, the nearest on it wins and a tie
+    // keeps the first in ring order (x, then y); beyond the rings the
+    // nearest of the set, first in set order. Walking the rings costs a
+    // lookup a cell, walking the set one step a resource: a set smaller than
+    // the square gets the same answer from one pass over it.
+    const int64_t side = 2 * int64_t(reach) + 1;
+    if (int64_t(set->size()) < side * side) {
+        ResNode* best = nullptr;
+        std::tuple<int, int64_t, int, int> best_key{};
+        ResNode* nearest = nullptr;
+        int64_t nearest_d = 0;
+        set->for_each([&](int, ResNode* n) {
+            if (n == exclude) return;
+            const int64_t d = d2(n->cell);
+            if (!nearest || d < nearest_d) {
+                nearest = n;
+                nearest_d = d;
+            }
+            const int ring = std::max(std::abs(n->cell.x - from.x), std::abs(n->cell.y - from.y));
+            const auto key = std::make_tuple(ring, d, n->cell.x, n->cell.y);
+            if (ring <= reach && (!best || key < best_key)) {
+                best = n;
+                best_key = key;
+            }
+        });
+        return best ? best : wood ? nullptr : nearest;
+    }
     for (int r = 0; r <= reach; ++r) {
         ResNode* best = nullptr;
         int64_t best_d = 0;
@@ -313,7 +336,7 @@ FishNode* ResourceRegistry::nearest_fish(Vec2 p, double r, bool reachable) const
     for (const auto& f : _fish) {
         FishNode* s = f.get();
         if (!s) continue;
-        const double d = distance(p, centre_of(s->cell));
+        const double d = PathGrids::distance(p, centre_of(s->cell));
         if (d < r) cands.push_back({s, d});
     }
     std::stable_sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) { return a.d < b.d; });
@@ -331,7 +354,7 @@ FishNode* ResourceRegistry::find_shore_fish(Vec2i from, double radius, const Res
     for (const auto& f : _fish) {
         FishNode* s = f.get();
         if (!s || s == exclude || !s->alive) continue;
-        const double d = distance(centre_of(from), centre_of(s->cell));
+        const double d = PathGrids::distance(centre_of(from), centre_of(s->cell));
         if (d > radius || (best && d >= best_d) || !fish_reachable(*s)) continue;
         best = s;
         best_d = d;
@@ -354,7 +377,7 @@ Carcass* ResourceRegistry::carcass_near(Vec2 p, double r) const {
     for (const auto& c : _carcasses) {
         Carcass* k = c.get();
         if (!k || !k->alive) continue;
-        const double d = distance(p, centre_of(k->cell));
+        const double d = PathGrids::distance(p, centre_of(k->cell));
         if (d < r && (!best || d < best_d)) {
             best = k;
             best_d = d;

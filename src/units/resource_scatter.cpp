@@ -17,11 +17,6 @@ namespace quill {
 
 namespace {
 
-double distance(Vec2i a, Vec2i b) {
-    const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // Tree picture pools: oaks, and everything else as pines, in index order.
 struct TreePools {
     std::vector<int> oaks;
@@ -75,7 +70,9 @@ void ResourceScatter::scatter_forests(int64_t seed, Vec2i clear_center, double c
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const Vec2i c{x, y};
-            if (distance(c, clear_center) < clear_radius || distance(c, clear_center2) < clear_radius) continue;
+            if (PathGrids::distance(c, clear_center) < clear_radius ||
+                PathGrids::distance(c, clear_center2) < clear_radius)
+                continue;
             if (!occ.resource_ok(c)) continue;
             const float v = forest.get(float(x), float(y));
             const double chance = v > 0.16f ? 0.78 : v > 0.08f ? 0.22 : 0.012;
@@ -137,7 +134,8 @@ void ResourceScatter::scatter_shore_fish() {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const Vec2i c{x, y};
-            if (grids.terrain_at(c) == TerrainBlend::SHALLOWS && !_res.at(c) && _res.fish_reachable_cell(c)) spots.push_back(c);
+            if (grids.terrain_at(c) == TerrainBlend::SHALLOWS && !_res.at(c) && _res.fish_reachable_cell(c))
+                spots.push_back(c);
         }
     // 25 * (size / 200)^2, rounded down, in whole numbers.
     const int64_t wanted = int64_t(25) * size * size / 40000;
@@ -164,7 +162,7 @@ Vec2i ResourceScatter::far_spot(std::span<const Vec2i> starts) {
         const int x = int(rng.randi_range(FAR_MARGIN, size - 1 - FAR_MARGIN));
         const int y = int(rng.randi_range(FAR_MARGIN, size - 1 - FAR_MARGIN));
         bool far = true;
-        for (const Vec2i s : starts) far = far && distance({x, y}, s) > FAR_FROM_START;
+        for (const Vec2i s : starts) far = far && PathGrids::distance({x, y}, s) > FAR_FROM_START;
         if (far) return {x, y};
     }
     return FAR_FALLBACK;

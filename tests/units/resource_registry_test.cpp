@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "../core/hand_map.h"
 #include "core/iso.h"
@@ -121,6 +122,51 @@ TEST_F(Registry, FindResourceWalksRingsFirst) {
     EXPECT_EQ(res.find_resource("mana", from, 12), nullptr);
     // Searches from the edge read nothing past the map.
     EXPECT_EQ(res.find_resource("gold", {0, 0}, 3), ring4);
+}
+
+TEST_F(Registry, RingSearchKeepsItsRuleForSmallAndLargeSets) {
+    // The rule, stated as an order: nearest ring, then nearest on it, then
+    // first in ring order (x, then y); past the radius the nearest of the
+    // whole set, first placed on a tie. Sets below and above the searched
+    // square are answered by different walks and must agree with it.
+    for (const int mines : {5, 60, 900}) {
+        ResourceRegistry reg(grids, occ, rng);
+        Rng place(mines);
+        std::vector<ResNode*> all;
+        while (int(all.size()) < mines) {
+            const Vec2i c{int(place.randi_range(0, 79)), int(place.randi_range(0, 79))};
+            if (!reg.at(c)) all.push_back(reg.spawn_res_node("gold", 0, c));
+        }
+        for (int q = 0; q < 300; ++q) {
+            const Vec2i from{int(place.randi_range(-3, 82)), int(place.randi_range(-3, 82))};
+            const int radius = int(place.randi_range(0, 12));
+            const ResNode* exclude = all[place.randi_range(0, mines - 1)];
+            const ResNode* want = nullptr;
+            std::tuple<int, int64_t, int, int> want_key{};
+            const ResNode* nearest = nullptr;
+            int64_t nearest_d = 0;
+            for (const ResNode* n : all) {
+                if (n == exclude) continue;
+                const int dx = n->cell.x - from.x, dy = n->cell.y - from.y;
+                const int64_t d2 = int64_t(dx) * dx + int64_t(dy) * dy;
+                const auto key = std::make_tuple(std::max(std::abs(dx), std::abs(dy)), d2, n->cell.x, n->cell.y);
+                if (std::get<0>(key) <= radius && (!want || key < want_key)) {
+                    want = n;
+                    want_key = key;
+                }
+                if (!nearest || d2 < nearest_d) {
+                    nearest = n;
+                    nearest_d = d2;
+                }
+            }
+            EXPECT_EQ(reg.find_resource("gold", from, radius, exclude), want ? want : nearest)
+                << mines << " mines, from " << from.x << "," << from.y << " radius " << radius;
+        }
+        for (ResNode* n : all) {
+            grids.set_solid(n->cell, false);
+            occ.set_occ(n->cell, false);
+        }
+    }
 }
 
 TEST_F(Registry, EveryTenthTreeBringsTen) {

@@ -163,9 +163,10 @@ TEST(ResourceScatter, ShoreFishKeepApartOnReachableShallows) {
         EXPECT_EQ(fish[i]->uid, ResourceRegistry::SHORE_FISH);
         EXPECT_EQ(w.grids.terrain_at(fish[i]->cell), HandMap::SHALLOWS);
         EXPECT_TRUE(w.res.fish_reachable(*fish[i]));
-        for (size_t j = 0; j < i; ++j)
-            EXPECT_GE(std::max(std::abs(fish[i]->cell.x - fish[j]->cell.x), std::abs(fish[i]->cell.y - fish[j]->cell.y)),
-                      3);
+        for (size_t j = 0; j < i; ++j) {
+            const Vec2i a = fish[i]->cell, b = fish[j]->cell;
+            EXPECT_GE(std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)), 3);
+        }
     }
     // Deep-water schools only on deep water, of the listed kinds.
     w.scatter.scatter_fish();
