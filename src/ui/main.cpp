@@ -20,9 +20,6 @@
 #include "engine/texture.h"
 #include "hud/rts_camera.h"
 #include "units/game_map.h"
-#include "units/relic_registry.h"
-#include "units/resource_registry.h"
-#include "units/resource_scatter.h"
 #include "units/tombstone.h"
 
 namespace quill {
@@ -120,8 +117,7 @@ void Main::new_game(Vec2i centre) {
 
     // Near and far clumps, fish, relics and forests, in the shared order.
     const Vec2i starts[] = {centre};
-    ResourceScatter(*map->resources).start_resources(static_cast<uint32_t>(map->world_seed), starts,
-                                                     *map->relic_registry);
+    map->start_resources(starts);
 
     Defs::apply_civ_start(map->civ, map->stock);
 
