@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +12,6 @@
 #include "core/game_setup.h"
 #include "core/occupancy.h"
 #include "core/path_grids.h"
-#include "units/carcass.h"
 #include "core/tech_state.h"
 #include "engine/canvas_item.h"
 #include "engine/format.h"
@@ -22,10 +21,10 @@
 #include "engine/signal.h"
 #include "engine/vec2.h"
 #include "engine/y_sort_layer.h"
+#include "units/carcass.h"
 
 namespace quill {
 
-class Carcass;
 class FishNode;
 class Fog;
 class MapActor;
