@@ -14,6 +14,7 @@
 #include "engine/console_out.h"
 #include "engine/files.h"
 #include "engine/scene_tree.h"
+#include "engine/sha1.h"
 #include "hud/rts_camera.h"
 #include "units/game_map.h"
 #include "units/relic_registry.h"
@@ -166,6 +167,43 @@ TEST_F(MainTest, TheStatusLineRepeatsEveryThirtyRealSecondsAlsoWhilePaused) {
     tree.frame(1.0);
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find("fps 1,"), std::string::npos) << lines[1];
+}
+
+// A digest of what a new game's setup leaves on the map: terrain, inland
+// counts, lakes, resource cells and the fog.
+std::string world_digest(const GameMap& map) {
+    std::string bytes(map.tgrid.begin(), map.tgrid.end());
+    bytes.append(map.inland.begin(), map.inland.end());
+    for (const auto& lake : map.lakes) {
+        for (int cell : lake) bytes += std::to_string(cell) + ",";
+        bytes += ";";
+    }
+    bytes += resource_cells(map);
+    for (int i = 0; i < map.size * map.size; ++i) bytes += char('0' + map.fog->state_at({i % map.size, i / map.size}));
+    return Sha1::to_hex(Sha1::digest(bytes)).substr(0, 16);
+}
+
+TEST_F(MainTest, GoldenWorldsForFixedSeedsAndSizes) {
+    GameSetup::save_ai({});
+    GameSetup::save_reveal("explored");
+    struct Case {
+        int64_t seed;
+        const char* size;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {1, "tiny", "16cdab7f4d547371"},  {7, "tiny", "0a1bb63fa527d075"},
+        {20240611, "tiny", "b3dbfab7a564c280"}, {1, "small", "3bf9bce598b05d9e"},
+        {7, "small", "cc1e02dca3231b4a"}, {20240611, "small", "8256adb458c84974"},
+    };
+    for (const auto& c : cases) {
+        GameSetup::save_map_size(c.size);
+        Main::fixed_seed = c.seed;
+        const std::string first = world_digest(*open().map);
+        Main::fixed_seed = c.seed;
+        EXPECT_EQ(world_digest(*open().map), first) << "seed " << c.seed << " " << c.size;
+        EXPECT_EQ(first, c.want) << "seed " << c.seed << " " << c.size;
+    }
 }
 
 }  // namespace
