@@ -5,11 +5,13 @@
 // stage cannot avoid: decoding each distinct sprite once and writing each
 // distinct sheet once, one after another. ratio < 1 means the stage beats
 // that serial floor (it shares sheets between units and encodes a unit's
-// sheets side by side).
+// sheets side by side). BM_StagesOnCopy times both sprite stages on a real
+// copy's layout (the sample copy) when one is named.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -18,10 +20,12 @@
 
 #include "engine/files.h"
 #include "engine/json.h"
+#include "importer/base_sprites.h"
 #include "importer/colour_tables.h"
 #include "importer/drs.h"
 #include "importer/drs_writer.h"
 #include "importer/pal_writer.h"
+#include "importer/rules_stage.h"
 #include "importer/sheets.h"
 #include "importer/slp.h"
 #include "importer/slp_writer.h"
@@ -197,6 +201,64 @@ void BM_UnitsStage(benchmark::State& state) {
     fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_UnitsStage)->Args({30, 15})->Args({120, 60})->Unit(benchmark::kSecond)->Iterations(1);
+
+// The base and units stages on a copy of the game named by QUILL_BENCH_GAME
+// (the sample copy: make_sample_copy OUT), with the units stage's time by
+// task kind.
+void BM_StagesOnCopy(benchmark::State& state) {
+    const char* game = std::getenv("QUILL_BENCH_GAME");
+    if (!game) {
+        state.SkipWithError("set QUILL_BENCH_GAME to a game folder");
+        return;
+    }
+    const fs::path dir = fs::temp_directory_path() / ("quill-bench-copy-" + std::to_string(::getpid()));
+    ImportStages::Context ctx;
+    ctx.root = game;
+    ctx.store = dir / "store";
+    ctx.progress = [](const std::string&) {};
+    ctx.step = [](double) { return true; };
+    const ImportStages::Result tables = RulesStage::run(ctx);
+    if (!tables.error.empty()) {
+        state.SkipWithError(tables.error.c_str());
+        return;
+    }
+    double base_s = 0, kind_s[3] = {0, 0, 0};
+    std::size_t count[3] = {0, 0, 0};
+    for (auto _ : state) {
+        fs::remove_all(ctx.store);
+        auto t0 = Clock::now();
+        BaseSprites base(ctx.root, ctx.store, ctx.progress);
+        if (!base.run()) {
+            state.SkipWithError(base.error().c_str());
+            break;
+        }
+        base_s += std::chrono::duration<double>(Clock::now() - t0).count();
+        std::string error;
+        auto job = UnitExtract::make(ctx.root, ctx.store, tables.value["rules"], tables.value["graphics"], error);
+        if (!job) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        for (std::size_t i = 0; i < job->task_count(); ++i) {
+            const int k = static_cast<int>(job->tasks()[i].kind);
+            t0 = Clock::now();
+            job->run_task(i);
+            kind_s[k] += std::chrono::duration<double>(Clock::now() - t0).count();
+            ++count[k];
+        }
+    }
+    const double it = double(state.iterations());
+    state.counters["base_s"] = base_s / it;
+    state.counters["units_s"] = (kind_s[0] + kind_s[1] + kind_s[2]) / it;
+    state.counters["unit_tasks_s"] = kind_s[0] / it;
+    state.counters["site_tasks_s"] = kind_s[1] / it;
+    state.counters["building_tasks_s"] = kind_s[2] / it;
+    state.counters["unit_tasks"] = double(count[0]) / it;
+    state.counters["building_tasks"] = double(count[2]) / it;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_StagesOnCopy)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

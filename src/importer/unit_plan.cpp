@@ -53,7 +53,8 @@ void UnitPlan::read(const JsonValue& rules) {
             u.construction_gfx = Json::get_int(row, "construction_gfx", -1);
             u.head = Json::get_int(row, "head", -1);
             if (const JsonValue* annex = Json::get_array(row, "annex")) {
-                for (const JsonValue& a : *annex) u.annex.push_back(at(a, 0));
+                for (const JsonValue& a : *annex)
+                    if (u.annex.size() < MAX_ANNEX) u.annex.push_back(at(a, 0));
             }
             _units[u.id] = std::move(u);
         }

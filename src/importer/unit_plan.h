@@ -25,6 +25,8 @@ class UnitPlan {
 public:
     static constexpr int AGES = 4;
     static constexpr int CHAIN_STEPS = 8;
+    // Annex parts read per building (the classic game has four slots).
+    static constexpr std::size_t MAX_ANNEX = 16;
     static constexpr int BUILDER = 118;
     static constexpr int UNIT_TYPE = 70;
     static constexpr int BUILDING_TYPE = 80;
