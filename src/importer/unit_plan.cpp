@@ -82,7 +82,7 @@ void UnitPlan::read(const JsonValue& rules) {
     }
     if (const JsonValue* info = Json::get_array(rules, "civ_info")) {
         for (const JsonValue& c : *info) {
-            if (!c.is_object()) continue;
+            if (!c.is_object() || _civ_info.size() == MAX_CIVS) continue;
             _civ_info.push_back(
                 {Json::get_int(c, "id", 0), static_cast<int>(std::clamp<int64_t>(Json::get_int(c, "style", 0), 0, MAX_STYLE))});
         }
@@ -178,22 +178,26 @@ UnitPlan::Catalog UnitPlan::catalog(int64_t civ) const {
     std::set<int64_t> have;
     for (const auto& [id, u] : _units)
         if (u.enabled || (u.type == BUILDING_TYPE && u.loc == BUILDER)) have.insert(id);
-    std::vector<std::pair<int64_t, int64_t>> upgrades;
+    std::multimap<int64_t, int64_t> upgrades;
     for (const auto* b : reachable) {
         for (const Effect& e : *b) {
             if (e[0] == 2 && e[2] == 1) have.insert(e[1]);
             if (e[0] != 3) continue;
-            upgrades.emplace_back(e[1], e[2]);
+            upgrades.emplace(e[1], e[2]);
             const Unit* from = unit(e[1]);
             if (from && from->type == BUILDING_TYPE) have.insert(e[1]);
         }
     }
     for (int64_t id : disabled_units) have.erase(id);
-    // Each pass adds at least one unit, so this ends within upgrades.size() passes.
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto& [from, to] : upgrades)
-            if (have.count(from) && have.insert(to).second) grew = true;
+    // Everything the set upgrades into, transitively: a walk over the upgrade
+    // graph, so a long chain listed backwards costs no more than a short one.
+    std::vector<int64_t> todo(have.begin(), have.end());
+    while (!todo.empty()) {
+        const int64_t from = todo.back();
+        todo.pop_back();
+        const auto [first, last] = upgrades.equal_range(from);
+        for (auto it = first; it != last; ++it)
+            if (have.insert(it->second).second) todo.push_back(it->second);
     }
 
     Catalog out;

@@ -25,6 +25,8 @@ class UnitPlan {
 public:
     static constexpr int AGES = 4;
     static constexpr int CHAIN_STEPS = 8;
+    // Civilizations planned for (the classic game has 18); each costs a walk over the tables.
+    static constexpr std::size_t MAX_CIVS = 256;
     // Annex parts read per building (the classic game has four slots).
     static constexpr std::size_t MAX_ANNEX = 16;
     static constexpr int BUILDER = 118;

@@ -86,6 +86,24 @@ TEST_F(UnitExtractTest, PlansWhatAnyCivilizationCanHaveInTheStagesOrder) {
     EXPECT_EQ(again->tasks(), job->tasks());
 }
 
+TEST(UnitPlan, ALongUpgradeChainListedBackwardsIsFollowedToItsEnd) {
+    constexpr int N = 8000;
+    JsonValue rules;
+    rules["civs"] = {{{"id", 0}, {"tech_tree", -1}}, {{"id", 1}, {"tech_tree", -1}}};
+    rules["civ_info"] = {{{"id", 1}, {"style", 0}}};
+    rules["techs"] = {{"7", {{"civ", -1}, {"effect", 7}}}};
+    JsonValue chain = JsonValue::array();
+    for (int i = N - 1; i >= 1; --i) chain.push_back({3, 1000 + i - 1, 1000 + i, 0, 0});
+    rules["effects"] = {{"7", chain}};
+    JsonValue units = JsonValue::object();
+    for (int i = 0; i < N; ++i)
+        units[std::to_string(1000 + i)] = {{"name", "Rank " + std::to_string(i)}, {"type", 70}, {"enabled", i == 0}};
+    rules["units"] = units;
+    const UnitPlan plan(rules);
+    EXPECT_EQ(plan.catalog(1).units.size(), static_cast<std::size_t>(N));
+    EXPECT_EQ(plan.tasks().size(), static_cast<std::size_t>(N));
+}
+
 TEST_F(UnitExtractTest, UnitSheetsFollowTheirGraphics) {
     test::UnitScene scene = test::UnitScene::standard();
     auto job = make(scene);
