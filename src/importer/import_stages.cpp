@@ -1,6 +1,9 @@
 #include "importer/import_stages.h"
 
+#include "importer/ai_extract.h"
 #include "importer/rules_stage.h"
+#include "importer/sound_extract.h"
+#include "importer/terrain_extract.h"
 
 namespace quill {
 
@@ -22,11 +25,13 @@ ImportStages ImportStages::standard() {
         error = missing_reader("Reading the units and buildings");
         return std::unique_ptr<UnitTaskList>();
     };
-    s.terrain = [](const Context&, const JsonValue&) { return Result{{}, missing_reader("Reading the terrain")}; };
-    s.sounds = [](const Context&, const JsonValue&) {
-        return Count{0, missing_reader("Reading the sounds and music")};
+    s.terrain = [](const Context& ctx, const JsonValue& rules) {
+        return TerrainExtract(ctx.root, ctx.store, rules, ctx.progress).run();
     };
-    s.ai = [](const Context&) { return Count{0, missing_reader("Reading the computer player's scripts")}; };
+    s.sounds = [](const Context& ctx, const JsonValue& record) {
+        return SoundExtract::run(ctx.root, ctx.store, record, ctx.progress);
+    };
+    s.ai = [](const Context& ctx) { return AiExtract::run(ctx.root, ctx.store); };
     return s;
 }
 
