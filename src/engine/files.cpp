@@ -181,6 +181,34 @@ std::optional<std::vector<uint8_t>> Files::read_bytes(const fs::path& path, std:
     return out;
 }
 
+std::optional<std::vector<uint8_t>> Files::read_head(const fs::path& path, std::size_t max_bytes) {
+    const int fd = open_retry(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::vector<uint8_t> out;
+    if (ok) {
+        out.resize(std::min<uint64_t>(max_bytes, static_cast<uint64_t>(st.st_size)));
+        std::size_t got = 0;
+        // Stops at max_bytes or at the end, whichever comes first: the file may change while read.
+        while (got < max_bytes) {
+            if (got == out.size()) out.resize(std::min(max_bytes, out.size() + 65536));
+            const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        out.resize(got);
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return out;
+}
+
 bool Files::ensure_dir(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -208,6 +236,17 @@ bool Files::write_atomic(const fs::path& dest, std::string_view data, std::strin
     }
     sync_dir(parent);
     return true;
+}
+
+bool Files::write_file(const fs::path& dest, std::string_view data, unsigned mode) {
+    if (dest.empty() || !dest.has_filename()) return false;
+    const fs::path parent = dest.parent_path();
+    if (!parent.empty() && !ensure_dir(parent)) return false;
+    const int fd = open_retry(dest.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK,
+                            static_cast<mode_t>(mode));
+    if (fd < 0) return false;
+    const bool ok = write_all(fd, data);
+    return (::close(fd) == 0) && ok;
 }
 
 std::optional<fs::path> Files::confine(const fs::path& root, std::string_view relative) {

@@ -24,6 +24,10 @@ public:
     static std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t max_bytes);
     static std::optional<std::vector<uint8_t>> read_bytes(const std::filesystem::path& path,
                                                           std::size_t max_bytes);
+    // The first max_bytes of a regular file (all of a shorter one); empty
+    // when missing, not a regular file or unreadable.
+    static std::optional<std::vector<uint8_t>> read_head(const std::filesystem::path& path,
+                                                         std::size_t max_bytes);
 
     // Writes dest + temp_suffix, syncs it, then renames it over dest, so a
     // reader sees either the old file or the new one, never half of one. On
@@ -31,6 +35,10 @@ public:
     // Parent folders are created.
     static bool write_atomic(const std::filesystem::path& dest, std::string_view data,
                              std::string_view temp_suffix = ".part", unsigned mode = 0644);
+    // Writes dest in place (parent folders made), for files whose writer
+    // redoes them whole after an interruption. A symlink at dest is not
+    // written through.
+    static bool write_file(const std::filesystem::path& dest, std::string_view data, unsigned mode = 0644);
     static bool ensure_dir(const std::filesystem::path& dir);
 
     // root / relative, or empty when relative is empty, absolute, has a ".."

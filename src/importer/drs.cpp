@@ -165,6 +165,12 @@ const Drs::Entry* Drs::find(std::string_view type, int64_t id) const {
 
 bool Drs::has(std::string_view type, int64_t id) const { return find(type, id) != nullptr; }
 
+std::optional<uint32_t> Drs::size_of(std::string_view type, int64_t id) const {
+    const Entry* entry = find(type, id);
+    if (!entry) return std::nullopt;
+    return entry->size;
+}
+
 std::vector<uint8_t> Drs::get_file(std::string_view type, int64_t id) const {
     const Entry* entry = find(type, id);
     if (!entry) return {};

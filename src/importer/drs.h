@@ -46,6 +46,8 @@ public:
     ~Drs();
 
     bool has(std::string_view type, int64_t id) const;
+    // The resource's size, so a caller can refuse one too large before reading it.
+    std::optional<uint32_t> size_of(std::string_view type, int64_t id) const;
     // Empty when absent or when the file can no longer be read.
     std::vector<uint8_t> get_file(std::string_view type, int64_t id) const;
 

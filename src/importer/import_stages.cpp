@@ -1,8 +1,15 @@
 #include "importer/import_stages.h"
 
+<<<<<<< HEAD
 #include "importer/base_sprites.h"
 #include "importer/rules_stage.h"
 #include "importer/unit_extract.h"
+=======
+#include "importer/ai_extract.h"
+#include "importer/rules_stage.h"
+#include "importer/sound_extract.h"
+#include "importer/terrain_extract.h"
+>>>>>>> terrain-sounds
 
 namespace quill {
 
@@ -28,11 +35,13 @@ ImportStages ImportStages::standard() {
     s.units = [](const Context& ctx, const JsonValue& rules, const JsonValue& graphics, std::string& error) {
         return std::unique_ptr<UnitTaskList>(UnitExtract::make(ctx.root, ctx.store, rules, graphics, error));
     };
-    s.terrain = [](const Context&, const JsonValue&) { return Result{{}, missing_reader("Reading the terrain")}; };
-    s.sounds = [](const Context&, const JsonValue&) {
-        return Count{0, missing_reader("Reading the sounds and music")};
+    s.terrain = [](const Context& ctx, const JsonValue& rules) {
+        return TerrainExtract(ctx.root, ctx.store, rules, ctx.progress).run();
     };
-    s.ai = [](const Context&) { return Count{0, missing_reader("Reading the computer player's scripts")}; };
+    s.sounds = [](const Context& ctx, const JsonValue& record) {
+        return SoundExtract::run(ctx.root, ctx.store, record, ctx.progress);
+    };
+    s.ai = [](const Context& ctx) { return AiExtract::run(ctx.root, ctx.store); };
     return s;
 }
 

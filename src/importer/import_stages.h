@@ -54,8 +54,8 @@ struct ImportStages {
     // Number of rule scripts written.
     std::function<Count(const Context&)> ai;
 
-    // What this build can run: the rules, base and units stages, and a clear
-    // refusal for the stages whose readers it does not carry yet.
+    // The stages this build carries, and a clear refusal for the ones whose
+    // readers it does not carry yet.
     static ImportStages standard();
 };
 
