@@ -49,7 +49,8 @@ std::vector<uint8_t> BlendMasks::values(int mode, int tile) {
             if (parts & BOTTOM) d = std::min(d, (1 - v) + std::abs(u));
             if (parts & TOP) d = std::min(d, (1 + v) + std::abs(u));
             if (parts & LEFT) d = std::min(d, (1 + u) + std::abs(v));
-            const double keep = std::clamp((d + edge) / width, 0.0, 1.0);
+            // Ragged inside, exact at the border, so every mask reaches full strength.
+            const double keep = std::clamp((d - 0.05 + edge * std::clamp(d * 5, 0.0, 1.0)) / width, 0.0, 1.0);
             out.push_back(uint8_t(std::lround(128 * keep)));
         }
     }

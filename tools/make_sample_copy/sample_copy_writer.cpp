@@ -159,7 +159,7 @@ bool SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Sc
             if (!done.insert(resource).second) continue;
             if (expansion_sound(file)) {
                 sounds_x1.add("wav", uint32_t(resource), SoundSynth::wav(file));
-                if (file.rfind("ready.", 0) == 0) sounds.add("wav", uint32_t(resource), SoundSynth::wav("ready9.wav"));
+                if (file.rfind("ready.", 0) == 0) sounds.add("wav", uint32_t(resource), SoundSynth::wav("ready3.wav"));
             } else {
                 sounds.add("wav", uint32_t(resource), SoundSynth::wav(file));
             }

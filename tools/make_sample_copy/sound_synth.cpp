@@ -165,8 +165,8 @@ std::vector<uint8_t> SoundSynth::wav(const std::string& file_name) {
         b.noise(burst(0.75, 0.5, 0.9, 8, 0.05), rng);
         b.tone(strike(0.75, 60, 9, {1.0, 1.4}, 0.5));
     } else if (stem == "ready") {
-        b.tone(note(0.0, 0.8, 659.3, 0.4, {1.0, 0.5, 0.25, 0.12}, 5));
-        b.tone(note(0.18, 0.6, 987.8, 0.35, {1.0, 0.5, 0.25}, 5));
+        b.tone(note(0.0, 0.8, 659.3 * k, 0.4, {1.0, 0.5, 0.25, 0.12}, 5));
+        b.tone(note(0.18, 0.6, 987.8 * k, 0.35, {1.0, 0.5, 0.25}, 5));
     } else if (stem == "readym") {
         const double NOTES[] = {392.0, 523.3, 659.3};
         for (int n = 0; n < 3; ++n) b.tone(note(0.2 * n, n == 2 ? 0.4 : 0.22, NOTES[n], 0.35, {1.0, 0.8, 0.6, 0.4, 0.3, 0.2}));

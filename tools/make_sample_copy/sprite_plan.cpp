@@ -397,7 +397,10 @@ void Planner::terrains() {
                            ? request(Kind::FARM_TILES, Action::IDLE, 1, SpritePlan::FARM_TILES, uint32_t(t.slp))
                            : request(Kind::TERRAIN, Action::IDLE, 1, SpritePlan::TERRAIN_TILES, uint32_t(t.slp));
         a.variant = farm != FARM_STAGES.end() ? farm->second : t.id;
-        add(Target::TERRAIN, uint32_t(t.slp), a);
+        // Ground rows are all colour, as the classic tiles are stored.
+        SlpWriter::Options lists;
+        lists.force = SlpCommand::BIG_COLOUR_LIST;
+        add(Target::TERRAIN, uint32_t(t.slp), a, lists);
     }
 }
 
