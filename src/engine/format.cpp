@@ -9,7 +9,7 @@ namespace quill {
 
 namespace {
 
-struct Spec {
+struct Directive {
     bool zero = false;
     bool left = false;
     int width = 0;
@@ -19,9 +19,9 @@ struct Spec {
 
 // Reads the directive after a '%' at tmpl[i]; returns the index past it, or
 // 0 when the text there is not a directive this filler knows.
-std::size_t read_spec(std::string_view tmpl, std::size_t i, Spec& spec) {
+std::size_t read_directive(std::string_view tmpl, std::size_t i, Directive& dir) {
     while (i < tmpl.size() && (tmpl[i] == '0' || tmpl[i] == '-')) {
-        (tmpl[i] == '0' ? spec.zero : spec.left) = true;
+        (tmpl[i] == '0' ? dir.zero : dir.left) = true;
         ++i;
     }
     auto read_number = [&](int& out) {
@@ -33,15 +33,15 @@ std::size_t read_spec(std::string_view tmpl, std::size_t i, Spec& spec) {
         }
         return out <= Format::MAX_WIDTH && !(i < tmpl.size() && tmpl[i] >= '0' && tmpl[i] <= '9');
     };
-    if (!read_number(spec.width)) return 0;
+    if (!read_number(dir.width)) return 0;
     if (i < tmpl.size() && tmpl[i] == '.') {
         ++i;
-        if (!read_number(spec.precision)) return 0;
+        if (!read_number(dir.precision)) return 0;
     }
     if (i >= tmpl.size()) return 0;
     const char k = tmpl[i];
     if (k != 's' && k != 'd' && k != 'i' && k != 'f') return 0;
-    spec.kind = k == 'i' ? 'd' : k;
+    dir.kind = k == 'i' ? 'd' : k;
     return i + 1;
 }
 
@@ -73,14 +73,14 @@ std::string integer(int64_t v, int min_digits) {
 }
 
 // Pads to the width in code points; zeros go after a sign, and only on numbers.
-void pad(std::string& out, std::string text, const Spec& spec, bool numeric) {
+void pad(std::string& out, std::string text, const Directive& dir, bool numeric) {
     const std::size_t len = Utf8::length(text);
-    const auto width = static_cast<std::size_t>(spec.width);
+    const auto width = static_cast<std::size_t>(dir.width);
     if (len < width) {
         const std::size_t n = width - len;
-        if (spec.left) {
+        if (dir.left) {
             text.append(n, ' ');
-        } else if (spec.zero && numeric) {
+        } else if (dir.zero && numeric) {
             const std::size_t sign = (!text.empty() && text[0] == '-') ? 1 : 0;
             text.insert(sign, n, '0');
         } else {
@@ -97,21 +97,21 @@ bool to_int(double v, int64_t& out) {
     return true;
 }
 
-std::string render(const Spec& spec, const FormatArg& arg, bool& numeric) {
+std::string render(const Directive& dir, const FormatArg& arg, bool& numeric) {
     numeric = !std::holds_alternative<std::string>(arg);
-    switch (spec.kind) {
+    switch (dir.kind) {
     case 'd': {
-        if (const auto* i = std::get_if<int64_t>(&arg)) return integer(*i, spec.precision);
+        if (const auto* i = std::get_if<int64_t>(&arg)) return integer(*i, dir.precision);
         if (const auto* d = std::get_if<double>(&arg)) {
             int64_t v;
-            if (to_int(*d, v)) return integer(v, spec.precision);
+            if (to_int(*d, v)) return integer(v, dir.precision);
             numeric = false;
             return shortest(*d);
         }
         return std::get<std::string>(arg);
     }
     case 'f': {
-        const int precision = spec.precision < 0 ? 6 : spec.precision;
+        const int precision = dir.precision < 0 ? 6 : dir.precision;
         if (const auto* i = std::get_if<int64_t>(&arg)) return fixed(static_cast<double>(*i), precision);
         if (const auto* d = std::get_if<double>(&arg)) {
             if (!std::isfinite(*d)) numeric = false;
@@ -122,7 +122,7 @@ std::string render(const Spec& spec, const FormatArg& arg, bool& numeric) {
     default: {
         numeric = false;
         std::string s = Format::to_text(arg);
-        if (spec.precision >= 0) s = std::string(Utf8::cut(s, static_cast<std::size_t>(spec.precision)));
+        if (dir.precision >= 0) s = std::string(Utf8::cut(s, static_cast<std::size_t>(dir.precision)));
         return s;
     }
     }
@@ -153,8 +153,8 @@ std::string Format::fill(std::string_view tmpl, std::span<const FormatArg> args)
             i = pct + 2;
             continue;
         }
-        Spec spec;
-        const std::size_t end = read_spec(tmpl, pct + 1, spec);
+        Directive dir;
+        const std::size_t end = read_directive(tmpl, pct + 1, dir);
         if (end == 0) {
             out += '%';
             i = pct + 1;
@@ -164,8 +164,8 @@ std::string Format::fill(std::string_view tmpl, std::span<const FormatArg> args)
             out.append(tmpl.substr(pct, end - pct));
         } else {
             bool numeric = false;
-            std::string text = render(spec, args[next_arg++], numeric);
-            pad(out, std::move(text), spec, numeric);
+            std::string text = render(dir, args[next_arg++], numeric);
+            pad(out, std::move(text), dir, numeric);
         }
         i = end;
     }

@@ -130,9 +130,9 @@ private:
         return fail("field \"" + field + "\": bad count");
     }
 
-    bool parse_pass(const JsonValue& spec, DatSchema::Op& op) {
-        auto it = spec.find("pass");
-        if (it == spec.end()) return true;
+    bool parse_pass(const JsonValue& desc, DatSchema::Op& op) {
+        auto it = desc.find("pass");
+        if (it == desc.end()) return true;
         if (!it->is_array()) return fail("field \"" + op.name + "\": \"pass\" is not a list");
         for (const auto& p : *it) {
             if (!p.is_string()) return fail("field \"" + op.name + "\": \"pass\" holds a non-text");
@@ -147,12 +147,12 @@ private:
         using K = DatSchema::Kind;
         if (depth > DatSchema::MAX_INCLUDE_DEPTH) return fail("\"inc\" nested too deep (a class including itself?)");
         std::size_t start = ops.size();
-        for (const auto& spec : list) {
-            if (!spec.is_object()) return fail("an operation is not an object");
-            std::string k = text_of(spec, "k");
-            int a = access_of(spec);
+        for (const auto& desc : list) {
+            if (!desc.is_object()) return fail("an operation is not an object");
+            std::string k = text_of(desc, "k");
+            int a = access_of(desc);
             if (k == "inc") {
-                std::string cname = text_of(spec, "c");
+                std::string cname = text_of(desc, "c");
                 int c = find_class(cname);
                 if (c < 0) {
                     DatSchema::Op op;
@@ -171,36 +171,36 @@ private:
             op.in_scope = a >= 1;
             if (k == "skip") {
                 op.kind = K::Skip;
-                auto n = spec.find("n");
-                if (n == spec.end() || !n->is_number() || !(n->get<double>() >= 0) ||
+                auto n = desc.find("n");
+                if (n == desc.end() || !n->is_number() || !(n->get<double>() >= 0) ||
                     n->get<double>() > static_cast<double>(MAX_FIXED_COUNT))
                     return fail("\"skip\" without a byte count");
                 op.skip = static_cast<uint64_t>(n->get<double>());
                 op.out = op.in_scope = false;
             } else if (k == "p") {
                 op.kind = K::Prim;
-                op.name = text_of(spec, "n");
+                op.name = text_of(desc, "n");
                 if (op.name.empty()) return fail("a field without a name");
-                if (!type_from_name(text_of(spec, "t"), op.type))
-                    return fail("field \"" + op.name + "\": unknown type \"" + text_of(spec, "t") + "\"");
+                if (!type_from_name(text_of(desc, "t"), op.type))
+                    return fail("field \"" + op.name + "\": unknown type \"" + text_of(desc, "t") + "\"");
                 op.width = DatSchema::width_of(op.type);
-                if (auto c = spec.find("c"); c != spec.end() && !parse_count(*c, op.count, op.name)) return false;
-                if (auto s = spec.find("str"); s != spec.end()) op.text = truthy(*s);
+                if (auto c = desc.find("c"); c != desc.end() && !parse_count(*c, op.count, op.name)) return false;
+                if (auto s = desc.find("str"); s != desc.end()) op.text = truthy(*s);
                 if (op.text && op.count.kind == DatSchema::CountKind::None) {
                     op.count.kind = DatSchema::CountKind::Fixed;
                     op.count.fixed = 1;
                 }
-                if (auto ab = spec.find("abort0"); ab != spec.end()) op.abort0 = truthy(*ab);
+                if (auto ab = desc.find("abort0"); ab != desc.end()) op.abort0 = truthy(*ab);
                 if (op.abort0 && op.count.kind != DatSchema::CountKind::None)
                     return fail("field \"" + op.name + "\": abort0 on a counted field");
-                std::string st = text_of(spec, "st");
+                std::string st = text_of(desc, "st");
                 bool counted = op.count.kind != DatSchema::CountKind::None;
                 if (st == "b" && !counted) {
                     op.store = DatSchema::Store::Bool;
                 } else if (st == "s" && !counted) {
                     op.store = DatSchema::Store::Lookup;
-                    auto lk = spec.find("lk");
-                    if (lk == spec.end() || !lk->is_object()) return fail("field \"" + op.name + "\": \"s\" without \"lk\"");
+                    auto lk = desc.find("lk");
+                    if (lk == desc.end() || !lk->is_object()) return fail("field \"" + op.name + "\": \"s\" without \"lk\"");
                     for (auto it = lk->begin(); it != lk->end(); ++it) {
                         char* end = nullptr;
                         long long key = std::strtoll(it.key().c_str(), &end, 10);
@@ -216,41 +216,41 @@ private:
                 }
             } else if (k == "grp" || k == "sub") {
                 op.kind = k == "grp" ? K::Group : K::List;
-                op.name = text_of(spec, "n");
+                op.name = text_of(desc, "n");
                 if (op.name.empty()) return fail("a \"" + k + "\" without a name");
                 DatSchema::Choice ch;
-                ch.cls = find_class(text_of(spec, "c"));  // unknown: fails when read
+                ch.cls = find_class(text_of(desc, "c"));  // unknown: fails when read
                 op.choices.push_back(std::move(ch));
                 if (op.kind == K::Group) {
-                    std::string st = text_of(spec, "st");
+                    std::string st = text_of(desc, "st");
                     if (st == "ac") op.store = DatSchema::Store::OneList;
                     else if (!st.empty()) return fail("field \"" + op.name + "\": \"st\" \"" + st + "\" on a group");
                 } else {
-                    auto len = spec.find("len");
-                    if (len == spec.end()) return fail("list \"" + op.name + "\" without \"len\"");
+                    auto len = desc.find("len");
+                    if (len == desc.end()) return fail("list \"" + op.name + "\" without \"len\"");
                     if (!parse_count(*len, op.count, op.name)) return false;
-                    op.off_name = text_of(spec, "off");
-                    if (!parse_pass(spec, op)) return false;
+                    op.off_name = text_of(desc, "off");
+                    if (!parse_pass(desc, op)) return false;
                 }
             } else if (k == "multi") {
                 op.kind = K::Multi;
-                op.name = text_of(spec, "n");
+                op.name = text_of(desc, "n");
                 if (op.name.empty()) return fail("a \"multi\" without a name");
-                auto len = spec.find("len");
-                if (len == spec.end()) return fail("list \"" + op.name + "\" without \"len\"");
+                auto len = desc.find("len");
+                if (len == desc.end()) return fail("list \"" + op.name + "\" without \"len\"");
                 if (!parse_count(*len, op.count, op.name)) return false;
-                op.off_name = text_of(spec, "off");
-                if (!parse_pass(spec, op)) return false;
-                auto sub = spec.find("sub");
-                if (sub == spec.end() || !sub->is_object() || !type_from_name(text_of(*sub, "t"), op.tag_type) ||
+                op.off_name = text_of(desc, "off");
+                if (!parse_pass(desc, op)) return false;
+                auto sub = desc.find("sub");
+                if (sub == desc.end() || !sub->is_object() || !type_from_name(text_of(*sub, "t"), op.tag_type) ||
                     op.tag_type == DatSchema::Type::Float)
                     return fail("list \"" + op.name + "\": bad tag \"sub\"");
                 op.tag_width = DatSchema::width_of(op.tag_type);
                 op.tag_name = text_of(*sub, "n");
                 op.tag_out = access_of(*sub) == 2 && !op.tag_name.empty();
                 op.tag_in_scope = access_of(*sub) >= 1 && !op.tag_name.empty();
-                auto cls = spec.find("cls");
-                if (cls == spec.end() || !cls->is_object()) return fail("list \"" + op.name + "\" without \"cls\"");
+                auto cls = desc.find("cls");
+                if (cls == desc.end() || !cls->is_object()) return fail("list \"" + op.name + "\" without \"cls\"");
                 for (auto it = cls->begin(); it != cls->end(); ++it) {
                     char* end = nullptr;
                     long long tag = std::strtoll(it.key().c_str(), &end, 10);
