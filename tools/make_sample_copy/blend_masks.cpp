@@ -30,7 +30,7 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 
 std::vector<uint8_t> BlendMasks::values(int mode, int tile) {
     const int parts = parts_of(tile);
-    const double width = 0.3 + 0.07 * (mode % 5);
+    const double width = 0.45 + 0.08 * (mode % 5);
     const double ragged = mode >= 5 ? 0.12 : 0.04;
     const double phase = (tile % 4) * 0.23 + mode * 0.11;  // the variations of one side
     std::vector<uint8_t> out;

@@ -483,7 +483,7 @@ SlpWriter::Frame building(const ArtRequest& r, int frame) {
         }
         return c.frame(int(cx), int(cy));
     }
-    if (r.kind == Kind::TC_PLAZA || (r.kind == Kind::TOWN_CENTER && r.variant == 6)) {
+    if (r.kind == Kind::TC_PLAZA) {
         c.polygon({{cx - hw, cy}, {cx, cy - hh}, {cx + hw, cy}, {cx, cy + hh}}, ink(STONE, 3));
         for (int y = int(cy - hh); y < int(cy + hh); y += 6)
             for (int x = int(cx - hw); x < int(cx + hw); x += 12)
@@ -510,14 +510,22 @@ SlpWriter::Frame building(const ArtRequest& r, int frame) {
         return c.frame(int(cx), int(cy));
     }
     if (r.kind == Kind::TOWN_CENTER && r.variant >= 1) {
-        // The pieces drawn around the main building; each one's hotspot
+        // The pieces drawn with the main building, all in front of its
+        // walls because every stage draws them over it; each one's hotspot
         // puts it in its place when the hotspots meet.
+        const P spots[] = {{-0.9, 0}, {0.9, 0}, {-0.5, 0.5}, {0.5, 0.5}, {0, 0.9}, {-0.25, 0.88}};
+        const P q = spots[(r.variant - 1) % 6];
         CodeCanvas piece(40, 60);
-        const P spots[] = {{-0.85, 0}, {0.85, 0}, {0, -0.85}, {0, 0.85}, {-0.4, 0.5}};
-        const P q = spots[(r.variant - 1) % 5];
-        piece.line(20, 56, 20, 14, 2, ink(WOOD, 3));
-        piece.polygon({{21, 14}, {36, 18.0 + 2 * (r.age % 2)}, {21, 24}}, team(4));
-        piece.ellipse(20, 56, 6, 3, ink(si.wall, 4));
+        if (r.variant == 6) {
+            // Crates and a barrel by the door.
+            piece.rect(10, 48, 10, 8, ink(WOOD, 4));
+            piece.rect(12, 44, 8, 5, ink(WOOD, 5));
+            piece.ellipse(25, 52, 4, 5, ink(WOOD, 2));
+        } else {
+            piece.line(20, 56, 20, 14, 2, ink(WOOD, 3));
+            piece.polygon({{21, 14}, {36, 18.0 + 2 * (r.age % 2)}, {21, 24}}, team(4));
+            piece.ellipse(20, 56, 4, 2, ink(si.wall, 4));
+        }
         return piece.frame(20 - int(q.x * hw), 56 - int(q.y * hh));
     }
     c.shadow_polygon({R, up(R, -2), {R.x + shape.height * 0.8, R.y - shape.height * 0.4}, {T.x + shape.height * 0.8, T.y - shape.height * 0.4}, T});
