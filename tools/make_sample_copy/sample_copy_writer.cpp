@@ -13,13 +13,13 @@
 #include "importer/pal_writer.h"
 #include "importer/pe_writer.h"
 #include "importer/sample_record.h"
-#include "make_sample_copy/blend_masks.h"
 #include "make_sample_copy/melody.h"
 #include "make_sample_copy/rule_scripts.h"
 #include "make_sample_copy/sound_synth.h"
 #include "make_sample_copy/sprite_art.h"
 #include "make_sample_copy/sprite_encoder.h"
 #include "make_sample_copy/sprite_plan.h"
+#include "sample_art/blend_mask_art.h"
 
 namespace quill {
 
@@ -175,7 +175,7 @@ bool SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Sc
         ++counts.scripts;
     }
     if (!put_archive(out, "Data/gamedata_x1.drs", scripts, error)) return false;
-    if (!put(out, "Data/blendomatic_x1.dat", as_text(BlendMasks::file()), error)) return false;
+    if (!put(out, "Data/blendomatic_x1.dat", as_text(BlendMaskArt::file()), error)) return false;
 
     const Music music = music_of(scale);
     const char* const TRACKS[] = {"Sound/music/music1.mp3", "Sound/music/xmusic1.mp3"};

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "importer/slp_writer.h"
-#include "make_sample_copy/art_request.h"
+#include "make_sample_copy/sprite_job.h"
 
 namespace quill {
 
@@ -13,8 +13,9 @@ class SpriteArt {
 public:
     // The interface palette; the oak palette is the same.
     static const std::vector<uint8_t>& palette();
+    // The pine palette: the same colours with colder, darker needles.
     static std::vector<uint8_t> pine_palette();
-    static std::vector<SlpWriter::Frame> frames(const ArtRequest& request);
+    static std::vector<SlpWriter::Frame> frames(const SpriteJob& job);
 };
 
 }  // namespace quill

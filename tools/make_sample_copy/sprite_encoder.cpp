@@ -14,10 +14,10 @@ namespace {
 
 // Everything that decides a sprite's bytes.
 auto key_of(const SpriteJob& j) {
-    const ArtRequest& a = j.art;
+    const ArtSpec& a = j.art;
     return std::make_tuple(int(a.kind), int(a.action), a.facings, a.frames, a.style, a.age, a.tier, a.size, a.variant,
-                           a.female, a.seed, j.options.force ? int(*j.options.force) : -1, j.options.count_in_next_byte,
-                           j.outline);
+                           a.female, int(a.stage), a.seed, j.pieces, j.flag,
+                           j.options.force ? int(*j.options.force) : -1, j.options.count_in_next_byte, j.outline);
 }
 
 bool drawn(uint16_t code) { return code != SlpWriter::TRANSPARENT && code != Slp::SHADOW && code < Slp::SHADOW; }
@@ -41,7 +41,7 @@ void SpriteEncoder::add_outline(SlpWriter::Frame& f) {
 }
 
 std::vector<uint8_t> SpriteEncoder::encode_one(const SpriteJob& job, SlpWriter::Usage* usage) {
-    std::vector<SlpWriter::Frame> frames = SpriteArt::frames(job.art);
+    std::vector<SlpWriter::Frame> frames = SpriteArt::frames(job);
     if (job.outline)
         for (SlpWriter::Frame& f : frames) add_outline(f);
     auto bytes = SlpWriter::write(frames, job.options, usage);

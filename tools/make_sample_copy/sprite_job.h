@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "importer/slp_writer.h"
-#include "make_sample_copy/art_request.h"
+#include "sample_art/art_spec.h"
 
 namespace quill {
 
@@ -13,7 +13,12 @@ struct SpriteJob {
 
     Target target = Target::GRAPHICS;
     uint32_t id = 0;
-    ArtRequest art;
+    ArtSpec art;
+    // A building drawn from several sprites: the picture is cut into this
+    // many pieces sharing its hotspot, and `art.variant` picks the piece.
+    int pieces = 0;
+    // A garrison flag rather than anything the art library draws.
+    bool flag = false;
     SlpWriter::Options options;
     // Outline pixels around the figure: the classic sprites carry them for
     // drawing units behind buildings; they decode as nothing.

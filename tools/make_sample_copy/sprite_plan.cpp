@@ -10,8 +10,8 @@ namespace quill {
 
 namespace {
 
-using Kind = ArtRequest::Kind;
-using Action = ArtRequest::Action;
+using Kind = ArtKind;
+using Action = ArtAction;
 using Target = SpriteJob::Target;
 
 struct Look {
@@ -177,8 +177,8 @@ int building_age(int id) {
     return it == AGES.end() ? 0 : it->second;
 }
 
-ArtRequest request(Kind kind, Action action, int facings, int frames, uint32_t seed) {
-    ArtRequest a;
+ArtSpec request(Kind kind, Action action, int facings, int frames, uint32_t seed) {
+    ArtSpec a;
     a.kind = kind;
     a.action = action;
     a.facings = facings;
@@ -195,32 +195,37 @@ public:
         for (const SampleContent::Graphic& g : c.graphics) _graphics[g.id] = &g;
     }
 
-    void add(Target target, uint32_t id, const ArtRequest& art, SlpWriter::Options options = {}) {
+    void add(Target target, uint32_t id, const ArtSpec& art, SlpWriter::Options options = {}, int pieces = 0,
+             bool flag = false) {
         if (!_seen.emplace(std::make_pair(target, id), true).second) return;
         SpriteJob job;
         job.target = target;
         job.id = id;
         job.art = art;
+        job.pieces = pieces;
+        job.flag = flag;
         job.options = options;
-        job.outline = person_or_animal(art.kind);
+        job.outline = !flag && person_or_animal(art.kind);
         _jobs.push_back(std::move(job));
     }
 
     // A graphic of the rules and the parts drawn with it. `frames` overrides
     // the graphic's own count (construction sites keep three stages in a
     // one-frame graphic).
-    void graphic(int id, ArtRequest art, int frames = 0) {
+    void graphic(int id, ArtSpec art, int frames = 0, bool flag = false, int pieces = 0) {
         auto it = _graphics.find(id);
         if (it == _graphics.end() || it->second->slp < 0) return;
         const SampleContent::Graphic& g = *it->second;
         art.frames = frames > 0 ? frames : std::max(1, g.frames);
         art.facings = g.angles > 1 ? g.angles / 2 + 1 : 1;  // the game mirrors the rest
         art.seed = art.seed ? art.seed : uint32_t(g.slp);
-        add(Target::GRAPHICS, uint32_t(g.slp), art);
+        // A graphic with parts is one picture cut into the main sprite and its parts.
+        if (!g.deltas.empty()) pieces = int(g.deltas.size()) + 1;
+        add(Target::GRAPHICS, uint32_t(g.slp), art, {}, pieces, flag);
         for (std::size_t k = 0; k < g.deltas.size(); ++k) {
-            ArtRequest part = art;
+            ArtSpec part = art;
             part.variant = int(k) + 1;
-            graphic(g.deltas[k].graphic, part);
+            graphic(g.deltas[k].graphic, part, 0, false, pieces);
         }
     }
 
@@ -253,7 +258,7 @@ void Planner::fixed() {
         {Action::FISH, 3575, 3569, 15}};
     for (const VillagerAction& v : VILLAGER)
         for (int sex = 0; sex < 2; ++sex) {
-            ArtRequest a = request(Kind::VILLAGER, v.action, 5, v.frames, uint32_t(sex ? v.female : v.male));
+            ArtSpec a = request(Kind::VILLAGER, v.action, 5, v.frames, uint32_t(sex ? v.female : v.male));
             a.female = sex == 1;
             add(Target::GRAPHICS, uint32_t(sex ? v.female : v.male), a);
         }
@@ -272,7 +277,7 @@ void Planner::fixed() {
                                                {Action::DIE, f.die},     {Action::RUN, f.run}};
         for (const auto& [action, id] : SETS) {
             if (id < 0) continue;
-            ArtRequest a = request(f.kind, action, 5, action == Action::WALK || action == Action::RUN ? 15 : 10, uint32_t(id));
+            ArtSpec a = request(f.kind, action, 5, action == Action::WALK || action == Action::RUN ? 15 : 10, uint32_t(id));
             a.tier = f.tier;
             add(Target::GRAPHICS, uint32_t(id), a);
         }
@@ -280,19 +285,19 @@ void Planner::fixed() {
     // Town Center ground of each age (two pieces in the last).
     const std::pair<int, int> PLAZAS[] = {{889, 0}, {892, 1}, {904, 2}, {916, 3}, {920, 3}};
     for (const auto& [id, age] : PLAZAS) {
-        ArtRequest a = request(Kind::TC_PLAZA, Action::IDLE, 1, 1, uint32_t(id));
+        ArtSpec a = request(Kind::TC_PLAZA, Action::IDLE, 1, 1, uint32_t(id));
         a.age = age;
         a.size = 4;
         a.variant = id == 920 ? 1 : 0;
         add(Target::GRAPHICS, uint32_t(id), a);
     }
     for (int size = 1; size <= 4; ++size) {
-        ArtRequest a = request(Kind::FOUNDATION, Action::IDLE, 1, 3, uint32_t(235 + size));
+        ArtSpec a = request(Kind::FOUNDATION, Action::IDLE, 1, 3, uint32_t(235 + size));
         a.size = size;
         add(Target::GRAPHICS, uint32_t(235 + size), a);
     }
     for (int k = 0; k < 3; ++k) {
-        ArtRequest a = request(Kind::RUBBLE, Action::IDLE, 1, 1, uint32_t(928 + k));
+        ArtSpec a = request(Kind::RUBBLE, Action::IDLE, 1, 1, uint32_t(928 + k));
         a.size = k + 2;
         add(Target::GRAPHICS, uint32_t(928 + k), a);
         add(Target::GRAPHICS, uint32_t(362 + k),
@@ -340,7 +345,7 @@ void Planner::unit(const SampleContent::Unit& u) {
         seed = h % 1000 + 1;
     }
     look.tier += tier_up;
-    ArtRequest base = request(look.kind, look.action, 1, 1, seed);
+    ArtSpec base = request(look.kind, look.action, 1, 1, seed);
     base.tier = look.tier;
     base.variant = look.variant;
     base.size = look.size;
@@ -350,15 +355,14 @@ void Planner::unit(const SampleContent::Unit& u) {
         base.age = building_age(u.id);
         if (look.kind == Kind::GATE) base.variant = u.id == 488 ? 1 : 0;
         for (int s = 0; s < SampleContent::STYLES; ++s) {
-            ArtRequest a = base;
+            ArtSpec a = base;
             a.style = s;
             graphic(u.idle[std::size_t(s)], a);
         }
-        ArtRequest site = request(Kind::FOUNDATION, Action::IDLE, 1, 3, 0);
+        ArtSpec site = request(Kind::FOUNDATION, Action::IDLE, 1, 3, 0);
         site.size = base.size;
-        site.variant = 1;
         graphic(u.construction, site, 3);
-        graphic(u.garrison_gfx, request(Kind::FLAG, Action::IDLE, 1, 1, 0));
+        graphic(u.garrison_gfx, request(Kind::RELIC, Action::IDLE, 1, 1, 0), 0, true);
         return;
     }
     if (u.type == 60) {
@@ -366,7 +370,7 @@ void Planner::unit(const SampleContent::Unit& u) {
         Kind kind = Kind::BOLT;
         if (u.name == "Boulder") kind = Kind::BOULDER;
         if (u.name == "Cannon Ball" || bullet) kind = Kind::BALL;
-        ArtRequest a = request(kind, Action::IDLE, 1, 1, 0);
+        ArtSpec a = request(kind, Action::IDLE, 1, 1, 0);
         a.variant = bullet || u.name == "Arrow" ? 1 : 0;
         graphic(u.idle[0], a);
         return;
@@ -374,7 +378,7 @@ void Planner::unit(const SampleContent::Unit& u) {
     const std::pair<int, Action> SLOTS[] = {
         {u.idle[0], look.action}, {u.move, Action::WALK}, {u.attack, Action::ATTACK}, {u.die, Action::DIE}};
     for (const auto& [gid, action] : SLOTS) {
-        ArtRequest a = base;
+        ArtSpec a = base;
         a.action = action;
         if (u.name == "Monk with Relic" && action != Action::DIE) a.action = Action::CARRY_RELIC;
         graphic(gid, a);
@@ -384,7 +388,7 @@ void Planner::unit(const SampleContent::Unit& u) {
 void Planner::leftovers() {
     for (int k = 0; k < 3; ++k) graphic(_c.fire[std::size_t(k)], request(Kind(int(Kind::FIRE_SMALL) + k), Action::IDLE, 1, 1, 0));
     // Anything a unit does not reach still gets a picture of its own.
-    for (const SampleContent::Graphic& g : _c.graphics) graphic(g.id, request(Kind::FLAG, Action::IDLE, 1, 1, 0));
+    for (const SampleContent::Graphic& g : _c.graphics) graphic(g.id, request(Kind::RELIC, Action::IDLE, 1, 1, 0), 0, true);
 }
 
 void Planner::terrains() {
@@ -393,7 +397,7 @@ void Planner::terrains() {
     for (const SampleContent::Terrain& t : _c.terrains) {
         if (!t.enabled || t.slp < 0) continue;
         auto farm = FARM_STAGES.find(t.id);
-        ArtRequest a = farm != FARM_STAGES.end()
+        ArtSpec a = farm != FARM_STAGES.end()
                            ? request(Kind::FARM_TILES, Action::IDLE, 1, SpritePlan::FARM_TILES, uint32_t(t.slp))
                            : request(Kind::TERRAIN, Action::IDLE, 1, SpritePlan::TERRAIN_TILES, uint32_t(t.slp));
         a.variant = farm != FARM_STAGES.end() ? farm->second : t.id;
