@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "make_sample_copy/wave.h"
+#include "sample_art/trig.h"
 #include "sample_art/painter.h"
 
 namespace quill {
@@ -14,7 +14,7 @@ std::vector<ArtFrame> FlagArt::draw(int frames) {
         Image image(24, 36);
         Painter p(image);
         p.fill_capsule({4, 34}, {4, 2}, 0.8, 0.8, Painter::solid(Ink{Ramp::WOOD, 2}));
-        const double wave = 2 * Wave::sine(double(k) / n);
+        const double wave = 2 * Trig::sin(2.0 * Trig::PI * k / n);
         const Vec2d cloth[] = {{5, 3}, {20, 5 + wave}, {20, 14 + wave}, {5, 12}};
         p.fill_polygon(cloth, Painter::solid(Ink{Ramp::PLAYER, 4}));
         const Vec2d fold[] = {{5, 8}, {20, 9.5 + wave}, {20, 14 + wave}, {5, 12}};
