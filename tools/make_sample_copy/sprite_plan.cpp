@@ -391,6 +391,15 @@ void Planner::leftovers() {
     for (const SampleContent::Graphic& g : _c.graphics) graphic(g.id, request(Kind::RELIC, Action::IDLE, 1, 1, 0), 0, true);
 }
 
+// Terrains beyond the ones the match extracts are drawn like the nearest of those.
+int ground_look(int terrain) {
+    static const std::map<int, int> NEAREST = {
+        {5, 9},   {14, 2},  {16, 12}, {17, 10}, {18, 10}, {19, 10}, {20, 10}, {21, 10}, {24, 11}, {25, 11}, {26, 4},
+        {27, 6},  {28, 1},  {32, 2},  {33, 3},  {34, 12}, {35, 4},  {36, 6},  {37, 2},  {38, 11}, {39, 3},  {40, 6}};
+    auto it = NEAREST.find(terrain);
+    return it == NEAREST.end() ? terrain : it->second;
+}
+
 void Planner::terrains() {
     // Farm terrains hold the stages of a field; the rest are ground textures.
     const std::map<int, int> FARM_STAGES = {{29, 0}, {30, 1}, {31, 2}, {7, 3}, {8, 4}};
@@ -400,7 +409,7 @@ void Planner::terrains() {
         ArtSpec a = farm != FARM_STAGES.end()
                            ? request(Kind::FARM_TILES, Action::IDLE, 1, SpritePlan::FARM_TILES, uint32_t(t.slp))
                            : request(Kind::TERRAIN, Action::IDLE, 1, SpritePlan::TERRAIN_TILES, uint32_t(t.slp));
-        a.variant = farm != FARM_STAGES.end() ? farm->second : t.id;
+        a.variant = farm != FARM_STAGES.end() ? farm->second : ground_look(t.id);
         // Ground rows are all colour, as the classic tiles are stored.
         SlpWriter::Options lists;
         lists.force = SlpCommand::BIG_COLOUR_LIST;
