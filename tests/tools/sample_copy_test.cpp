@@ -173,6 +173,26 @@ struct CommandCount {
     }
 };
 
+// Seconds of audio in an MPEG layer III stream, walking frame headers from
+// the start; -1 when a header is broken before the end.
+double mp3_seconds(const std::vector<uint8_t>& b) {
+    static const int KBPS[2][16] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+                                    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
+    static const int RATES[2][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}};
+    std::size_t at = 0;
+    double seconds = 0;
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xFF || (b[at + 1] & 0xE6) != 0xE2) return -1;  // sync, layer III
+        const int mpeg2 = (b[at + 1] & 0x08) ? 0 : 1;
+        const int kbps = KBPS[mpeg2][b[at + 2] >> 4], rate_index = (b[at + 2] >> 2) & 3;
+        if (kbps == 0 || rate_index == 3) return -1;
+        const int rate = RATES[mpeg2][rate_index];
+        at += std::size_t((mpeg2 ? 72 : 144) * kbps * 1000 / rate + ((b[at + 2] >> 1) & 1));
+        seconds += (mpeg2 ? 576.0 : 1152.0) / rate;
+    }
+    return seconds;
+}
+
 bool riff_wave(const std::vector<uint8_t>& b) {
     return b.size() > 44 && std::string(b.begin(), b.begin() + 4) == "RIFF" && std::string(b.begin() + 8, b.begin() + 12) == "WAVE";
 }
@@ -438,6 +458,7 @@ TEST_F(SampleCopyTest, EverySoundAndBothTracks) {
         ASSERT_GT(mp3.size(), 10000u) << track;
         const bool sync = mp3[0] == 0xFF && (mp3[1] & 0xE0) == 0xE0;
         EXPECT_TRUE(sync || std::string(mp3.begin(), mp3.begin() + 3) == "ID3") << track;
+        EXPECT_GE(mp3_seconds(mp3), 15.0) << track;  // whole frames to the end
     }
 }
 
