@@ -7,13 +7,20 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/files.h"
 #include "importer/dat_reader.h"
+#include "importer/drs.h"
 #include "importer/pe_strings.h"
 #include "importer/rules_builder.h"
 #include "importer/sample_ids.h"
+#include "importer/slp.h"
+#include "importer/slp_command.h"
 
 namespace quill {
 namespace {
@@ -25,6 +32,34 @@ const char* const REQUIRED[] = {
     "Data/sounds.drs",            "Data/sounds_x1.drs", "Data/gamedata_x1.drs", "Data/blendomatic_x1.dat",
     "Data/pal_2.pal",             "Data/pal_4.pal",     "Data/Slp/foak_nn.slp", "Data/Slp/fpin_nn.slp",
     "Bin/en/language.dll"};
+
+// The sound names the import copies, in its order.
+const char* const SOUNDS[] = {
+    "SWORD1", "SWORD2", "SWORD3", "SWORD4", "SWORD5", "SWORD6", "SWORD7", "ARROW1",  "ARROW2", "ARROW3", "ARROW4",
+    "ARROW5", "DAGGER1", "DAGGER2", "DAGGER3", "GRUNT1", "GRUNT2", "GRUNT3", "DEATH1",  "DEATH2", "DEATH3", "DEATH4",
+    "DEATH5", "DEATH6", "FDIE1",  "FDIE3",  "FDIE4",  "WOLFF1", "WOLFF2", "WOLFF3",  "HITWALL", "EXP1",  "EXP2",
+    "CHOPS1", "CHOPS2", "CHOPS3", "ORE1",   "ORE2",   "ORE3",   "GATHER1", "GATHER2", "FARM1",  "FARM2", "FARM3",
+    "HAMMER1", "HAMMER2", "HAMMER3", "FALL1", "READY", "READYM", "MDONE", "CONVERT1", "CONVERT2", "PUPRELIC"};
+
+// Sprites the base stage cuts from graphics.drs by number, with the frames
+// each must hold at least.
+const std::pair<int, int> BASE_SPRITES[] = {
+    {1484, 5}, {1392, 5}, {1479, 5}, {1388, 5}, {1536, 5}, {1883, 5}, {1552, 5}, {1879, 5}, {2592, 5}, {4602, 5},
+    {1545, 5}, {1884, 5}, {1560, 5}, {1880, 5}, {2589, 5}, {2573, 5}, {1512, 5}, {1876, 5}, {1496, 5}, {1874, 5},
+    {1476, 5}, {1385, 5}, {1518, 5}, {1421, 5}, {3575, 5}, {3569, 5}, {1048, 5}, {1038, 5}, {1044, 5}, {1041, 5},
+    {12, 5},   {2, 5},    {8, 5},    {5, 5},    {1185, 5}, {1175, 5}, {1181, 5}, {1178, 5}, {1654, 5}, {1644, 5},
+    {1650, 5}, {1647, 5}, {997, 5},  {987, 5},  {993, 5},  {990, 5},  {673, 5},  {663, 5},  {669, 5},  {666, 5},
+    {1640, 5}, {1636, 5}, {1629, 5}, {1635, 5}, {1632, 5}, {2559, 5}, {3577, 5}, {2555, 5}, {2557, 5}, {2556, 5},
+    {3596, 1}, {3595, 1}, {4612, 1}, {4611, 1}, {3594, 1}, {4610, 1}, {891, 1},  {3605, 1}, {3601, 1}, {4621, 1},
+    {4617, 1}, {3597, 1}, {4613, 1}, {900, 1},  {3617, 1}, {3613, 1}, {4633, 1}, {4629, 1}, {3609, 1}, {4625, 1},
+    {912, 1},  {3473, 1}, {3469, 1}, {4645, 1}, {4641, 1}, {3465, 1}, {4637, 1}, {924, 1},  {889, 1},  {892, 1},
+    {904, 1},  {916, 1},  {920, 1},  {2232, 1}, {130, 1},  {738, 1},  {3504, 1}, {3492, 1}, {2652, 1}, {2664, 1},
+    {2538, 1}, {2546, 1}, {928, 1},  {929, 1},  {930, 1},  {2098, 1}, {3405, 2}, {236, 1},  {237, 1},  {238, 1},
+    {239, 1},  {362, 1},  {363, 1},  {364, 1},  {1034, 1}, {2560, 1}, {4479, 1}, {4500, 1}, {3812, 1}, {3803, 1},
+    {416, 1}};
+
+// The terrains the terrain stage extracts.
+constexpr int TERRAINS[] = {0, 1, 2, 3, 4, 6, 9, 10, 11, 12, 13, 22, 23};
 
 // Runs the tool without a shell; its exit status.
 int run_tool(const std::vector<std::string>& args) {
@@ -67,6 +102,151 @@ std::vector<uint8_t> inflate_raw(const std::vector<uint8_t>& packed) {
     return rc == Z_STREAM_END ? out : std::vector<uint8_t>{};
 }
 
+
+// Counts the command kinds of a sprite by walking its rows, independently
+// of the decoder; `next_byte` counts the forms whose count follows the
+// command byte.
+struct CommandCount {
+    std::array<int, SLP_COMMAND_KINDS> kinds{};
+    int next_byte = 0;
+    bool ok = true;
+
+    void add(SlpCommand k) { ++kinds[std::size_t(k)]; }
+
+    void sprite(const std::vector<uint8_t>& b) {
+        auto u32 = [&](std::size_t at) -> uint32_t {
+            if (at + 4 > b.size()) return ok = false, 0;
+            return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+        };
+        const uint32_t frames = u32(4);
+        for (uint32_t f = 0; f < frames && ok; ++f) {
+            const uint32_t commands = u32(32 + 32 * f), outline = u32(36 + 32 * f), height = u32(52 + 32 * f);
+            for (uint32_t y = 0; y < height && ok; ++y) {
+                if (u32(outline + 4 * y) & 0x80008000u) continue;
+                row(b, u32(commands + 4 * y));
+            }
+        }
+    }
+
+    void row(const std::vector<uint8_t>& b, std::size_t at) {
+        auto next = [&]() -> int {
+            if (at >= b.size()) return ok = false, 0;
+            return b[at++];
+        };
+        for (int guard = 0; ok && guard < 100000; ++guard) {
+            const int v = next();
+            const int nibble = v >> 4;
+            auto counted = [&](SlpCommand k) {
+                add(k);
+                if (nibble) return nibble;
+                ++next_byte;
+                return next();
+            };
+            if (v == 0x0F) return add(SlpCommand::END_OF_ROW);
+            if ((v & 3) == 0) {
+                add(SlpCommand::COLOUR_LIST);
+                at += std::size_t(v >> 2);
+            } else if ((v & 3) == 1) {
+                add(SlpCommand::SKIP);
+                if ((v >> 2) == 0) ++next_byte, next();
+            } else if ((v & 15) == 2) {
+                add(SlpCommand::BIG_COLOUR_LIST);
+                at += std::size_t(nibble * 256 + next());
+            } else if ((v & 15) == 3) {
+                add(SlpCommand::BIG_SKIP);
+                next();
+            } else if ((v & 15) == 6) {
+                at += std::size_t(counted(SlpCommand::PLAYER_COLOUR_LIST));
+            } else if ((v & 15) == 7 || (v & 15) == 10) {
+                counted((v & 15) == 7 ? SlpCommand::FILL : SlpCommand::PLAYER_COLOUR_FILL);
+                next();
+            } else if ((v & 15) == 11) {
+                counted(SlpCommand::SHADOW);
+            } else if ((v & 15) == 14) {
+                if (nibble == 4 || nibble == 6) add(SlpCommand::OUTLINE);
+                else if (nibble == 5 || nibble == 7) add(SlpCommand::OUTLINE_SPAN), next();
+                else add(SlpCommand::EXTENDED_NOOP);
+            } else {
+                ok = false;
+            }
+        }
+    }
+};
+
+// Seconds of audio in an MPEG layer III stream, walking frame headers from
+// the start; -1 when a header is broken before the end.
+double mp3_seconds(const std::vector<uint8_t>& b) {
+    static const int KBPS[2][16] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+                                    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
+    static const int RATES[2][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}};
+    std::size_t at = 0;
+    double seconds = 0;
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xFF || (b[at + 1] & 0xE6) != 0xE2) return -1;  // sync, layer III
+        const int mpeg2 = (b[at + 1] & 0x08) ? 0 : 1;
+        const int kbps = KBPS[mpeg2][b[at + 2] >> 4], rate_index = (b[at + 2] >> 2) & 3;
+        if (kbps == 0 || rate_index == 3) return -1;
+        const int rate = RATES[mpeg2][rate_index];
+        at += std::size_t((mpeg2 ? 72 : 144) * kbps * 1000 / rate + ((b[at + 2] >> 1) & 1));
+        seconds += (mpeg2 ? 576.0 : 1152.0) / rate;
+    }
+    return seconds;
+}
+
+bool riff_wave(const std::vector<uint8_t>& b) {
+    return b.size() > 44 && std::string(b.begin(), b.begin() + 4) == "RIFF" && std::string(b.begin() + 8, b.begin() + 12) == "WAVE";
+}
+
+// Script text with the directives applied for one set of defines.
+std::string preprocess(const std::string& text, const std::set<std::string>& defines) {
+    std::vector<bool> keep{true};
+    std::string out, line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) {
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line[first] == '#') {
+            std::istringstream words(line.substr(first));
+            std::string word, arg;
+            words >> word >> arg;
+            while (!arg.empty() && (arg.back() == '\r')) arg.pop_back();
+            if (word == "#load-if-defined") keep.push_back(keep.back() && defines.count(arg));
+            else if (word == "#load-if-not-defined") keep.push_back(keep.back() && !defines.count(arg));
+            else if (word == "#else") keep.back() = (keep.size() > 1 ? keep[keep.size() - 2] : true) && !keep.back();
+            else if (word == "#end-if" && keep.size() > 1) keep.pop_back();
+            continue;
+        }
+        if (keep.back()) out += line + "\n";
+    }
+    return out;
+}
+
+// The head words of the top-level forms, and the script names of the plain loads.
+void forms(const std::string& text, int& rules, std::vector<std::string>& loads) {
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ';') {
+            i = text.find('\n', i);
+            if (i == std::string::npos) return;
+        } else if (c == '"') {
+            i = text.find('"', i + 1);
+            if (i == std::string::npos) return;
+        } else if (c == '(') {
+            if (depth++ == 0) {
+                const std::size_t end = text.find_first_of(" \t\r\n()", i + 1);
+                const std::string head = text.substr(i + 1, end - i - 1);
+                if (head == "defrule") ++rules;
+                if (head == "load") {
+                    const std::size_t a = text.find('"', end), b = text.find('"', a + 1);
+                    loads.push_back(text.substr(a + 1, b - a - 1));
+                }
+            }
+        } else if (c == ')') {
+            --depth;
+        }
+    }
+}
+
 class SampleCopyTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -79,6 +259,22 @@ protected:
         delete root;
     }
     static fs::path game() { return *root / "a"; }
+    static const JsonValue& record() {
+        static const JsonValue r = [] {
+            DatReader reader;
+            return reader.read(inflate_raw(bytes_of(game() / "Data/stonecrown2_x1_p1.dat")));
+        }();
+        return r;
+    }
+    static std::optional<Drs> archive(const char* name) {
+        std::string why;
+        std::optional<Drs> drs = Drs::open(game() / "Data" / name, &why);
+        EXPECT_TRUE(drs.has_value()) << name << ": " << why;
+        return drs;
+    }
+    static std::vector<uint8_t> palette(const char* file) {
+        return Slp::read_pal(Files::read_file(game() / "Data" / file, 1 << 20).value_or(""));
+    }
 
     static fs::path* root;
     static int status;
@@ -163,6 +359,179 @@ TEST_F(SampleCopyTest, TwoRunsAreByteIdentical) {
         const fs::path rel = fs::relative(entry.path(), game());
         EXPECT_EQ(bytes_of(entry.path()), bytes_of(*root / "b" / rel)) << rel;
     }
+}
+
+TEST_F(SampleCopyTest, EverySpriteTheStagesNameDecodes) {
+    ASSERT_EQ(status, 0);
+    std::optional<Drs> graphics = archive("graphics.drs"), interface = archive("interfac.drs"),
+                       terrain = archive("terrain.drs");
+    ASSERT_TRUE(graphics && interface && terrain);
+    const std::vector<uint8_t> pal = Slp::read_pal(std::string(
+        [&] { auto b = interface->get_file("bina", 50500); return std::string(b.begin(), b.end()); }()));
+    ASSERT_EQ(pal.size(), 768u);
+    EXPECT_EQ(palette("pal_2.pal").size(), 768u);
+    EXPECT_EQ(palette("pal_4.pal").size(), 768u);
+    const Slp::Lut lut = Slp::lut(pal);
+    for (const auto& [id, least] : BASE_SPRITES)
+        EXPECT_GE(Slp::decode(graphics->get_file("slp", id), lut).size(), std::size_t(least)) << "sprite " << id;
+
+    // The rules' graphics: each sprite holds its frames for every stored facing.
+    const JsonValue built = RulesBuilder::build(record(), PeStrings::read_all(game()));
+    int checked = 0;
+    for (auto& [key, g] : built["graphics"].items()) {
+        const int slp = g["slp"].get<int>();
+        if (slp < 0) continue;
+        const int angles = g["angles"].get<int>(), frames = g["frames"].get<int>();
+        const int facings = angles > 1 ? angles / 2 + 1 : 1;
+        EXPECT_GE(Slp::decode(graphics->get_file("slp", slp), lut).size(), std::size_t(frames * facings)) << "graphic " << key;
+        ++checked;
+    }
+    EXPECT_GT(checked, 500);
+
+    // Terrain tiles: a hundred 97 by 49 tiles for each extracted terrain, farms with at least nine.
+    const JsonValue& terrains = built["rules"]["terrains"];
+    for (int t : TERRAINS) {
+        const std::vector<SlpFrame> tiles = Slp::decode(terrain->get_file("slp", terrains[t]["slp_id"].get<int>()), lut);
+        ASSERT_EQ(tiles.size(), 100u) << "terrain " << t;
+        EXPECT_EQ(tiles[37].width, 97);
+        EXPECT_EQ(tiles[37].height, 49);
+    }
+    for (int slp : {15008, 15000, 15021, 15022, 15023, 15004, 15005})
+        EXPECT_GE(Slp::decode(terrain->get_file("slp", slp), lut).size(), 9u) << slp;
+
+    EXPECT_GE(Slp::decode(interface->get_file("slp", 51000), lut).size(), 18u);
+    EXPECT_TRUE(riff_wave(interface->get_file("wav", 50313)));
+    const auto oak = Files::read_bytes(game() / "Data/Slp/foak_nn.slp", 1 << 24);
+    const auto pine = Files::read_bytes(game() / "Data/Slp/fpin_nn.slp", 1 << 24);
+    ASSERT_TRUE(oak && pine);
+    EXPECT_GE(Slp::decode(*oak, Slp::lut(palette("pal_2.pal"))).size(), 14u);
+    EXPECT_GE(Slp::decode(*pine, Slp::lut(palette("pal_4.pal"))).size(), 8u);
+    // Buildings draw no palette colour that the building table turns into shadow.
+    const Slp::Lut building = Slp::lut(pal, 0, Slp::BUILDING_SHADOW);
+    for (int id : {2232, 3596, 130}) {
+        const std::vector<SlpFrame> shaded = Slp::decode(graphics->get_file("slp", id), building);
+        const std::vector<SlpFrame> plain = Slp::decode(graphics->get_file("slp", id), lut);
+        ASSERT_EQ(shaded.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            EXPECT_TRUE(std::equal(plain[i].picture.data(), plain[i].picture.data() + plain[i].picture.byte_size(),
+                                   shaded[i].picture.data()))
+                << "building sprite " << id;
+    }
+}
+
+TEST_F(SampleCopyTest, SpritesUseEveryCommandKind) {
+    ASSERT_EQ(status, 0);
+    CommandCount count;
+    for (const char* name : {"graphics.drs", "interfac.drs", "terrain.drs"}) {
+        std::optional<Drs> drs = archive(name);
+        ASSERT_TRUE(drs);
+        for (uint32_t id : drs->ids("slp")) count.sprite(drs->get_file("slp", id));
+    }
+    ASSERT_TRUE(count.ok);
+    for (std::size_t k = 0; k < SLP_COMMAND_KINDS; ++k) EXPECT_GT(count.kinds[k], 0) << "command kind " << k;
+    EXPECT_GT(count.next_byte, 0);
+}
+
+TEST_F(SampleCopyTest, EverySoundAndBothTracks) {
+    ASSERT_EQ(status, 0);
+    std::optional<Drs> base = archive("sounds.drs"), x1 = archive("sounds_x1.drs");
+    ASSERT_TRUE(base && x1);
+    std::map<std::string, int> ids;
+    for (const JsonValue& sound : record()["sounds"])
+        for (const JsonValue& item : sound["sound_items"]) {
+            std::string key = item["filename"].get<std::string>();
+            key = key.substr(0, key.find('.'));
+            for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+            ids.emplace(key, item["resource_id"].get<int>());
+        }
+    for (const char* name : SOUNDS) {
+        ASSERT_TRUE(ids.count(name)) << name;
+        const int id = ids[name];
+        EXPECT_TRUE(riff_wave(x1->has("wav", id) ? x1->get_file("wav", id) : base->get_file("wav", id))) << name;
+    }
+    // One sound in both archives, the expansion's take differing.
+    EXPECT_TRUE(base->has("wav", ids["READY"]) && x1->has("wav", ids["READY"]));
+    EXPECT_NE(base->get_file("wav", ids["READY"]), x1->get_file("wav", ids["READY"]));
+
+    for (const char* track : {"Sound/music/music1.mp3", "Sound/music/xmusic1.mp3"}) {
+        const std::vector<uint8_t> mp3 = bytes_of(game() / track);
+        ASSERT_GT(mp3.size(), 10000u) << track;
+        const bool sync = mp3[0] == 0xFF && (mp3[1] & 0xE0) == 0xE0;
+        EXPECT_TRUE(sync || std::string(mp3.begin(), mp3.begin() + 3) == "ID3") << track;
+        EXPECT_GE(mp3_seconds(mp3), 15.0) << track;  // whole frames to the end
+    }
+}
+
+TEST_F(SampleCopyTest, BlendMasksHoldEightModesOfThirtyOneDiamonds) {
+    ASSERT_EQ(status, 0);
+    const std::vector<uint8_t> b = bytes_of(game() / "Data/blendomatic_x1.dat");
+    ASSERT_GE(b.size(), 8u);
+    auto u32 = [&](std::size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+    const uint32_t modes = u32(0), tiles = u32(4);
+    EXPECT_GE(modes, 8u);
+    EXPECT_GE(tiles, 31u);
+    std::size_t at = 8;
+    for (uint32_t m = 0; m < modes; ++m) {
+        ASSERT_LE(at + 4, b.size());
+        ASSERT_EQ(u32(at), 2353u);
+        const std::size_t values = at + 4 + tiles + 4 * 2353;
+        at = values + std::size_t(tiles) * 2353;
+        ASSERT_LE(at, b.size());
+        // Every mask has both the neighbour's and the cell's own part, and nothing past 128.
+        for (uint32_t t = 0; t < 31; ++t) {
+            const auto first = b.begin() + std::ptrdiff_t(values + t * 2353);
+            EXPECT_EQ(*std::min_element(first, first + 2353), 0) << m << "/" << t;
+            EXPECT_EQ(*std::max_element(first, first + 2353), 128) << m << "/" << t;
+        }
+    }
+    EXPECT_EQ(at, b.size());
+}
+
+TEST_F(SampleCopyTest, RuleScriptsLoadAHundredRules) {
+    ASSERT_EQ(status, 0);
+    std::optional<Drs> drs = archive("gamedata_x1.drs");
+    ASSERT_TRUE(drs);
+    std::map<int, std::string> texts;
+    for (int id = 60001; id <= 60029; ++id)
+        if (drs->has("bina", id)) {
+            const std::vector<uint8_t> b = drs->get_file("bina", id);
+            texts[id] = std::string(b.begin(), b.end());
+        }
+    EXPECT_GE(texts.size(), 25u);
+    for (int id : {60001, 60026, 60027}) EXPECT_TRUE(texts.count(id)) << id;
+
+    // Follow the plain loads from the constants and the entry script (random
+    // loads left out), for the easiest settings: a lower bound on the rules.
+    const std::map<std::string, int> NAMES = {
+        {"ai vorlaund rules", 60001}, {"vorlaund deathmatch", 60002}, {"vorlaund upgrades", 60003},
+        {"vorlaund fishboat", 60004}, {"vorlaund dip liar", 60005}, {"vorlaund warboat", 60006},
+        {"vorlaund supplement", 60007}, {"vorlaund difficulty loads", 60008}, {"vorlaund full tech", 60009},
+        {"vorlaund map loads", 60010}, {"vorlaund civ loads", 60011}, {"vorlaund tower", 60012},
+        {"vorlaund diplomacy", 60013}, {"vorlaund castle", 60014}, {"vorlaund resign", 60015},
+        {"vorlaund wonder", 60016}, {"vorlaund market", 60017}, {"vorlaund dip boomer", 60018},
+        {"vorlaund gather", 60019}, {"vorlaund dip feeder", 60020}, {"vorlaund groups", 60021},
+        {"vorlaund dip insult", 60022}, {"vorlaund dip bully", 60023}, {"vorlaund warboat island", 60024},
+        {"vorlaund rush", 60025}, {"randomgame", 60026}, {"vorlaund constants", 60027}, {"wonder rush", 60028},
+        {"wonder kill", 60029}};
+    const std::set<std::string> defines = {"DIFFICULTY-EASY", "KOREAN-CIV", "POPULATION-CAP-100", "ARABIA-MAP",
+                                           "VICTORY-CONQUEST", "TINY-MAP"};
+    std::set<int> read;
+    std::vector<int> queue = {60027, 60026};
+    int rules = 0;
+    while (!queue.empty()) {
+        const int id = queue.back();
+        queue.pop_back();
+        if (!read.insert(id).second) continue;
+        ASSERT_TRUE(texts.count(id)) << id;
+        std::vector<std::string> loads;
+        forms(preprocess(texts[id], defines), rules, loads);
+        for (std::string name : loads) {
+            for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+            ASSERT_TRUE(NAMES.count(name)) << "unknown script name: " << name;
+            queue.push_back(NAMES.at(name));
+        }
+    }
+    EXPECT_GE(rules, 100);
 }
 
 TEST_F(SampleCopyTest, RejectsBadArguments) {

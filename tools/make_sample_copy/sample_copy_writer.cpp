@@ -2,13 +2,24 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <set>
 #include <string_view>
+#include <thread>
 
 #include "engine/files.h"
 #include "importer/dat_writer.h"
+#include "importer/drs_writer.h"
+#include "importer/pal_writer.h"
 #include "importer/pe_writer.h"
 #include "importer/sample_record.h"
-#include "make_sample_copy/placeholder_files.h"
+#include "make_sample_copy/melody.h"
+#include "make_sample_copy/rule_scripts.h"
+#include "make_sample_copy/sound_synth.h"
+#include "make_sample_copy/sprite_art.h"
+#include "make_sample_copy/sprite_encoder.h"
+#include "make_sample_copy/sprite_plan.h"
+#include "sample_art/blend_mask_art.h"
 
 namespace quill {
 
@@ -22,6 +33,33 @@ bool put(const std::filesystem::path& out, const char* relative, std::string_vie
 
 std::string_view as_text(const std::vector<uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::vector<uint8_t> as_bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+bool put_archive(const std::filesystem::path& out, const char* relative, const DrsWriter& drs, std::string* error) {
+    if (drs.write(out / relative)) return true;
+    if (error) *error = std::string("cannot write ") + (out / relative).string();
+    return false;
+}
+
+// How much music each scale carries: the full copy's first track runs past
+// the import's 6,000,000-byte cut, the second stays under it.
+struct Music {
+    double seconds[2];
+    int kbps;
+};
+
+Music music_of(SampleContent::Scale scale) {
+    return scale == SampleContent::Scale::FULL ? Music{{400.0, 250.0}, 128} : Music{{20.0, 16.0}, 64};
+}
+
+// Sounds the expansion brought or changed live in its own archive; "ready"
+// is in both, the expansion's take being the one an import must choose.
+bool expansion_sound(std::string_view file) {
+    for (std::string_view stem : {"convert", "puprelic", "mdone", "ready."})
+        if (file.rfind(stem, 0) == 0) return true;
+    return false;
 }
 
 }  // namespace
@@ -42,8 +80,10 @@ std::vector<uint8_t> SampleCopyWriter::deflate_raw(const std::vector<uint8_t>& d
     return out;
 }
 
-bool SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Scale scale, std::string* error) {
+bool SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Scale scale, std::string* error,
+                             Report* report) {
     const SampleContent content = SampleContent::make(scale);
+    Report counts;
 
     DatWriter writer;
     if (!writer.ok()) {
@@ -70,17 +110,84 @@ bool SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Sc
     for (const auto& [path, strings] : LIBRARIES)
         if (!put(out, path, as_text(PeWriter::write(*strings)), error)) return false;
 
-    // Filled with real archives, sprites and masks by the graphics part of the tool.
-    const std::string archive = PlaceholderFiles::empty_archive();
-    for (const char* name : {"Data/graphics.drs", "Data/interfac.drs", "Data/terrain.drs", "Data/sounds.drs",
-                             "Data/sounds_x1.drs", "Data/gamedata_x1.drs"})
-        if (!put(out, name, archive, error)) return false;
-    if (!put(out, "Data/blendomatic_x1.dat", PlaceholderFiles::empty_blend_masks(), error)) return false;
-    if (!put(out, "Data/pal_2.pal", PlaceholderFiles::palette(24), error)) return false;
-    if (!put(out, "Data/pal_4.pal", PlaceholderFiles::palette(48), error)) return false;
-    const std::string sprite = PlaceholderFiles::empty_sprite();
-    if (!put(out, "Data/Slp/foak_nn.slp", sprite, error)) return false;
-    if (!put(out, "Data/Slp/fpin_nn.slp", sprite, error)) return false;
+    // Sprites: drawn and encoded on every core, filed by identifier.
+    const std::vector<SpriteJob> jobs = SpritePlan::make(content);
+    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    SpriteEncoder::Result sprites = SpriteEncoder::encode(jobs, threads);
+    std::vector<std::size_t> order(jobs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::make_pair(jobs[a].target, jobs[a].id) < std::make_pair(jobs[b].target, jobs[b].id);
+    });
+    DrsWriter graphics, interface, terrain;
+    const std::string palette = PalWriter::text(SpriteArt::palette());
+    interface.add("bina", INTERFACE_PALETTE, as_bytes(palette));
+    for (std::size_t i : order) {
+        const SpriteJob& job = jobs[i];
+        std::vector<uint8_t>& bytes = sprites.sprites[i];
+        if (bytes.empty()) {
+            if (error) *error = "sprite " + std::to_string(job.id) + " could not be encoded";
+            return false;
+        }
+        switch (job.target) {
+        case SpriteJob::Target::GRAPHICS: graphics.add("slp", job.id, std::move(bytes)); break;
+        case SpriteJob::Target::INTERFACE: interface.add("slp", job.id, std::move(bytes)); break;
+        case SpriteJob::Target::TERRAIN: terrain.add("slp", job.id, std::move(bytes)); break;
+        case SpriteJob::Target::OAK_FILE:
+            if (!put(out, "Data/Slp/foak_nn.slp", as_text(bytes), error)) return false;
+            break;
+        case SpriteJob::Target::PINE_FILE:
+            if (!put(out, "Data/Slp/fpin_nn.slp", as_text(bytes), error)) return false;
+            break;
+        }
+        ++counts.sprites;
+    }
+    counts.commands = sprites.usage;
+    interface.add("wav", INTERFACE_SOUND, SoundSynth::wav("convhorn.wav"));
+    if (!put_archive(out, "Data/graphics.drs", graphics, error) ||
+        !put_archive(out, "Data/interfac.drs", interface, error) || !put_archive(out, "Data/terrain.drs", terrain, error))
+        return false;
+    if (!put(out, "Data/pal_2.pal", palette, error) ||
+        !put(out, "Data/pal_4.pal", PalWriter::text(SpriteArt::pine_palette()), error))
+        return false;
+
+    // Sounds: each sample file of the rules' sound table under its resource.
+    DrsWriter sounds, sounds_x1;
+    std::set<int> done;
+    for (const SampleContent::Sound& s : content.sounds)
+        for (const auto& [file, resource] : s.items) {
+            if (!done.insert(resource).second) continue;
+            if (expansion_sound(file)) {
+                sounds_x1.add("wav", uint32_t(resource), SoundSynth::wav(file));
+                if (file.rfind("ready.", 0) == 0) sounds.add("wav", uint32_t(resource), SoundSynth::wav("ready3.wav"));
+            } else {
+                sounds.add("wav", uint32_t(resource), SoundSynth::wav(file));
+            }
+            ++counts.sounds;
+        }
+    ++counts.sounds;  // the interface's horn
+    if (!put_archive(out, "Data/sounds.drs", sounds, error) || !put_archive(out, "Data/sounds_x1.drs", sounds_x1, error))
+        return false;
+
+    DrsWriter scripts;
+    for (const auto& [id, text] : RuleScripts::texts()) {
+        scripts.add("bina", uint32_t(id), as_bytes(text));
+        ++counts.scripts;
+    }
+    if (!put_archive(out, "Data/gamedata_x1.drs", scripts, error)) return false;
+    if (!put(out, "Data/blendomatic_x1.dat", as_text(BlendMaskArt::file()), error)) return false;
+
+    const Music music = music_of(scale);
+    const char* const TRACKS[] = {"Sound/music/music1.mp3", "Sound/music/xmusic1.mp3"};
+    for (int t = 0; t < 2; ++t) {
+        const std::vector<uint8_t> mp3 = Melody::mp3(t, music.seconds[t], music.kbps);
+        if (mp3.empty()) {
+            if (error) *error = "the MP3 encoder failed";
+            return false;
+        }
+        if (!put(out, TRACKS[t], as_text(mp3), error)) return false;
+    }
+    if (report) *report = counts;
     return true;
 }
 

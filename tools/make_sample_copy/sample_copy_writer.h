@@ -6,18 +6,33 @@
 #include <vector>
 
 #include "importer/sample_content.h"
+#include "importer/slp_writer.h"
 
 namespace quill {
 
-// Writes the sample copy: a game folder in the classic layout whose rules
-// file and language libraries hold our own content. Byte-for-byte the same
-// on every run for a scale.
+// Writes the sample copy: a game folder in the classic layout holding our
+// own rules, language libraries, sprite, sound and script archives,
+// palettes, tree sprites, blend masks and music. Byte-for-byte the same on
+// every run for a scale, whatever the number of threads.
 class SampleCopyWriter {
 public:
     static constexpr const char* RULES_FILE = "Data/stonecrown2_x1_p1.dat";
+    // The interface archive's palette and its one sound.
+    static constexpr uint32_t INTERFACE_PALETTE = 50500;
+    static constexpr uint32_t INTERFACE_SOUND = 50313;
+    static constexpr uint32_t FIRST_SCRIPT = 60001;
+    static constexpr uint32_t LAST_SCRIPT = 60029;
+
+    struct Report {
+        int sprites = 0;
+        int sounds = 0;
+        int scripts = 0;
+        SlpWriter::Usage commands;  // SLP commands over every sprite written
+    };
 
     // False with *error set when a file cannot be made or written.
-    static bool write(const std::filesystem::path& out, SampleContent::Scale scale, std::string* error);
+    static bool write(const std::filesystem::path& out, SampleContent::Scale scale, std::string* error,
+                      Report* report = nullptr);
 
     // Raw DEFLATE (no zlib header), as the classic rules file is stored.
     static std::vector<uint8_t> deflate_raw(const std::vector<uint8_t>& data);
