@@ -1,15 +1,11 @@
 #include "importer/import_stages.h"
 
-<<<<<<< HEAD
-#include "importer/base_sprites.h"
-#include "importer/rules_stage.h"
-#include "importer/unit_extract.h"
-=======
 #include "importer/ai_extract.h"
+#include "importer/base_sprites.h"
 #include "importer/rules_stage.h"
 #include "importer/sound_extract.h"
 #include "importer/terrain_extract.h"
->>>>>>> terrain-sounds
+#include "importer/unit_extract.h"
 
 namespace quill {
 

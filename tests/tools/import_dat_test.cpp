@@ -102,7 +102,7 @@ TEST_F(ImportDatTool, FailsClearlyWithoutAGameOrWithMissingFiles) {
     EXPECT_EQ(run_tool("a --home").status, 2);
 }
 
-TEST_F(ImportDatTool, SampleCopyRulesStopOnCtrlCAndResume) {
+TEST_F(ImportDatTool, SampleCopyStopsOnCtrlCAndResumes) {
     const fs::path game = _tmp / "sample";
     const fs::path home = _tmp / "home";
     Outcome made = run_tool_named("make_sample_copy", quoted(game));
@@ -113,11 +113,10 @@ TEST_F(ImportDatTool, SampleCopyRulesStopOnCtrlCAndResume) {
     EXPECT_NE(stopped.output.find("stopped; run it again to continue"), std::string::npos) << stopped.output;
     EXPECT_FALSE(fs::exists(home / "gamedata" / ".complete"));
 
-    // The rules resume; a later stage this copy or build cannot serve yet stops the run.
+    // A second run resumes and completes the store.
     Outcome again = run_tool(quoted(game) + " --home " + quoted(home));
-    EXPECT_EQ(again.status, 1) << again.output;
-    EXPECT_NE(again.output.find("import_dat: "), std::string::npos) << again.output;
-    EXPECT_FALSE(fs::exists(home / "gamedata" / ".complete"));
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_TRUE(fs::exists(home / "gamedata" / ".complete"));
 
     std::optional<JsonValue> rules = Json::read_file(home / "gamedata" / "data" / "rules.json");
     ASSERT_TRUE(rules.has_value());
