@@ -1,13 +1,17 @@
 #include <iostream>
 #include <string>
 
+#include "core/assets.h"
 #include "core/game_data.h"
+#include "core/rules.h"
 #include "engine/app_options.h"
 #include "engine/files.h"
 #include "engine/launch_options.h"
 #include "engine/scene_registry.h"
 #include "engine/sdl/sdl_app.h"
 #include "importer/importer.h"
+#include "lang/lang.h"
+#include "ui/main.h"
 
 int main(int argc, char** argv) {
     using namespace quill;
@@ -27,9 +31,15 @@ int main(int argc, char** argv) {
     // notify when the store appears or is erased.
     Importer::set_rescan_hook([] { GameData::rescan(); });
 
+    // The app-wide services, before the first scene.
+    Lang::instance().start();
+    Rules::instance().load_rules();
+    Assets::instance().load_all();
+
     // Scenes join here as the modules that build them land; an unregistered
     // "boot" runs an empty root.
     SceneRegistry scenes;
+    Main::register_scene(scenes);
 
     SdlApp app(*options, scenes);
     return app.run();

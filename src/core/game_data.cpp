@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "engine/files.h"
+#include "engine/image.h"
+#include "engine/texture.h"
 
 namespace quill {
 
@@ -139,6 +141,29 @@ std::optional<JsonValue> GameData::json(std::string_view relative) {
     std::optional<fs::path> p = resolve(relative);
     if (!p || !is_file(*p)) return std::nullopt;
     return Json::read_file(*p, MAX_FILE_BYTES);
+}
+
+std::optional<Image> GameData::image(std::string_view relative) {
+    // The packed store has the imported layout, so both load the same way.
+    std::optional<fs::path> p = resolve(relative);
+    if (!p || !is_file(*p)) return std::nullopt;
+    std::optional<Image> img = Image::load_png(p->string());
+    if (!img || img->empty()) return std::nullopt;
+    return img;
+}
+
+std::shared_ptr<Texture> GameData::texture(std::string_view relative) {
+    std::optional<Image> img = image(relative);
+    return img ? Texture::make(std::move(*img)) : nullptr;
+}
+
+std::optional<SoundFile> GameData::audio(std::string_view relative) {
+    std::optional<fs::path> p = resolve(relative);
+    if (!p || !is_file(*p)) return std::nullopt;
+    SoundFile sound;
+    sound.kind = p->extension() == ".mp3" ? SoundFile::Kind::Mp3 : SoundFile::Kind::Wav;
+    sound.path = std::move(*p);
+    return sound;
 }
 
 }  // namespace quill

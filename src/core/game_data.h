@@ -1,12 +1,17 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/image.h"
 #include "engine/json.h"
+#include "engine/sound_file.h"
 
 namespace quill {
+
+class Texture;
 
 // Locates the data store and reads single files from it. The packed store
 // (assets/stc/ beside the executable) wins over the imported one (gamedata/
@@ -29,6 +34,14 @@ public:
     static bool exists(std::string_view relative);
     static std::string text(std::string_view relative);
     static std::optional<JsonValue> json(std::string_view relative);
+    // A PNG of the store as an RGBA picture; empty when it cannot be read.
+    static std::optional<Image> image(std::string_view relative);
+    // A PNG of the store as a drawable texture; null when the store is not
+    // ready or the file is missing or not a readable picture.
+    static std::shared_ptr<Texture> texture(std::string_view relative);
+    // A sound of the store: ".mp3" is streamed music, anything else a WAV
+    // effect. Empty when the file does not exist.
+    static std::optional<SoundFile> audio(std::string_view relative);
 
     // The packed store's folder; empty restores the default. For tests.
     static void set_packed_dir_for_test(std::filesystem::path dir);

@@ -25,6 +25,8 @@ public:
     virtual Vec2i window_size() const = 0;
     // False when the app runs without a display (headless).
     virtual bool has_display() const = 0;
+    // Draw calls of the last finished frame.
+    virtual int draw_calls() const { return 0; }
 
     // Sent after the window's size changed.
     Signal<> resized;

@@ -7,6 +7,7 @@ namespace quill {
 
 namespace {
 std::atomic<uint64_t> g_next_serial{1};
+std::atomic<int64_t> g_live_bytes{0};
 
 int usable_side(const Renderer& r) {
     int side = r.max_texture_size();
@@ -15,15 +16,25 @@ int usable_side(const Renderer& r) {
 }
 }  // namespace
 
-Texture::Texture(Image image) : _serial(g_next_serial.fetch_add(1)), _image(std::move(image)) {}
+Texture::Texture(Image image) : _serial(g_next_serial.fetch_add(1)), _image(std::move(image)) { count_bytes(); }
 
 Texture::~Texture() {
     release();
+    g_live_bytes -= _counted;
+}
+
+int64_t Texture::live_bytes() { return g_live_bytes.load(); }
+
+void Texture::count_bytes() {
+    auto now = static_cast<int64_t>(_image.byte_size());
+    g_live_bytes += now - _counted;
+    _counted = now;
 }
 
 void Texture::set_image(Image image) {
     bool same = image.size() == _image.size();
     _image = std::move(image);
+    count_bytes();
     _failed = false;
     if (same) {
         _dirty = true;

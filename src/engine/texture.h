@@ -47,7 +47,13 @@ public:
     void set_image(Image image);
     // For edits in place; call mark_dirty() after.
     Image& edit_image() { return _image; }
-    void mark_dirty() { _dirty = true; }
+    void mark_dirty() {
+        _dirty = true;
+        count_bytes();
+    }
+
+    // Bytes of every live Texture's picture, for the status line.
+    static int64_t live_bytes();
 
     // Backend pieces, made or refreshed as needed; empty for an empty picture
     // or when the backend refused.
@@ -57,6 +63,7 @@ public:
 
 private:
     void upload(Renderer& r);
+    void count_bytes();
 
     uint64_t _serial;
     Image _image;
@@ -65,6 +72,7 @@ private:
     int _piece_side = 0;
     bool _dirty = false;
     bool _failed = false;  // the backend refused; retried after set_image
+    int64_t _counted = 0;  // this picture's share of live_bytes()
 };
 
 }  // namespace quill

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 namespace quill {
@@ -19,10 +20,13 @@ public:
         Tracked* object = nullptr;
     };
 
-    Tracked() = default;
-    Tracked(const Tracked&) {}
+    Tracked();
+    Tracked(const Tracked&);
     Tracked& operator=(const Tracked&) { return *this; }
     virtual ~Tracked();
+
+    // Tracked objects alive now (nodes, map objects), for the status line.
+    static int64_t live_count();
 
     // The block Refs share; made on first use.
     const std::shared_ptr<Block>& tracked_block() const;

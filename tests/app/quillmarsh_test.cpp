@@ -36,8 +36,10 @@ protected:
         std::ofstream(p) << text;
         return "--script '" + p.string() + "'";
     }
-    std::string err() {
-        std::ifstream in(dir / "err.txt");
+    std::string err() { return read(dir / "err.txt"); }
+    std::string out() { return read(dir / "out.txt"); }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
@@ -71,6 +73,35 @@ TEST_F(QuillmarshRun, CommandLineErrors) {
     EXPECT_EQ(run("--scene nowhere --frames 2"), 2);
     EXPECT_NE(err().find("unknown scene 'nowhere'"), std::string::npos);
     EXPECT_EQ(run("--help"), 0);
+}
+
+// The match scene without a data store: the ground in flat colours, under
+// the veil where nothing is explored.
+TEST_F(QuillmarshRun, TheMatchSceneOpensOnTheSettingsNewGame) {
+    auto shoot = [&](const std::string& reveal, const std::string& name) {
+        fs::create_directories(dir / "home");
+        std::ofstream(dir / "home" / "game.cfg") << "[game]\nmap_size=\"tiny\"\nreveal=\"" << reveal << "\"\n";
+        fs::path shot = dir / name;
+        int status = run("--scene main --seed 7 --fixed-dt 0.1 --frames 30 --size 320x180 " +
+                         script("wait 1\nscreenshot " + shot.string() + "\n"));
+        EXPECT_EQ(status, 0) << err();
+        auto img = Image::load_png(shot.string());
+        EXPECT_TRUE(img);
+        return img.value_or(Image());
+    };
+    Image open = shoot("all", "all.png");
+    ASSERT_EQ(open.size(), (Vec2i{320, 180}));
+    EXPECT_NE(out().find("[status] up "), std::string::npos) << out();
+    EXPECT_NE(err().find("[event] new game at (60, 60)"), std::string::npos) << err();
+    // Ground everywhere, mostly green.
+    int green = 0;
+    for (int y = 0; y < 180; y += 10)
+        for (int x = 0; x < 320; x += 10) green += open.pixel(x, y).g > open.pixel(x, y).r ? 1 : 0;
+    EXPECT_GT(green, 32 * 18 / 2);
+    EXPECT_EQ(shoot("all", "again.png"), open);  // one seed, one world
+
+    Image veiled = shoot("normal", "normal.png");
+    EXPECT_EQ(veiled.pixel(160, 90), (Pixel{0, 0, 0, 255}));
 }
 
 }  // namespace

@@ -252,4 +252,6 @@ void SdlApp::shut_down() {
     _sdl_started = false;
 }
 
+int SdlApp::draw_calls() const { return _renderer ? _renderer->draw_calls() : 0; }
+
 }  // namespace quill

@@ -68,6 +68,7 @@ public:
     std::optional<Vec2i> render_size() const override;
     Vec2i window_size() const override;
     bool has_display() const override { return _window != nullptr; }
+    int draw_calls() const override;
 
 private:
     int start(std::string& error);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/image.h"
+#include "engine/triangle_clip.h"
 
 namespace quill {
 
@@ -223,6 +224,15 @@ void SdlRenderer::draw_geometry(TextureId texture, std::span<const Vertex> verti
     if (texture != NO_TEXTURE) {
         t = sdl_texture(texture);
         if (!t) return;  // a stale id draws nothing rather than untextured boxes
+    }
+    // Only what shows goes to SDL: its software rasteriser misdraws (and can
+    // crash on) textured triangles reaching far past the target.
+    const Rect2 bounds{-CLIP_MARGIN, -CLIP_MARGIN, float(_output_size.x) + 2 * CLIP_MARGIN,
+                       float(_output_size.y) + 2 * CLIP_MARGIN};
+    if (TriangleClip::clip(vertices, indices, bounds, _clip_vertices, _clip_indices)) {
+        if (_clip_indices.empty()) return;
+        vertices = _clip_vertices;
+        indices = _clip_indices;
     }
     // SDL checks every index against the vertex count.
     SDL_RenderGeometry(_renderer, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()),

@@ -78,6 +78,9 @@ private:
     bool _clip_empty = false;
     int _draw_calls = 0;
     int _last_draw_calls = 0;
+    static constexpr float CLIP_MARGIN = 2.0f;
+    std::vector<Vertex> _clip_vertices;  // scratch of draw_geometry
+    std::vector<int> _clip_indices;
 };
 
 }  // namespace quill

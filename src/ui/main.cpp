@@ -1,0 +1,191 @@
+#include "ui/main.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/defs.h"
+#include "core/game_setup.h"
+#include "core/graphics.h"
+#include "core/iso.h"
+#include "engine/clock.h"
+#include "engine/console_out.h"
+#include "engine/display_settings.h"
+#include "engine/format.h"
+#include "engine/launch_options.h"
+#include "engine/log_sink.h"
+#include "engine/memory_use.h"
+#include "engine/rng.h"
+#include "engine/scene_registry.h"
+#include "engine/scene_tree.h"
+#include "engine/texture.h"
+#include "hud/rts_camera.h"
+#include "units/game_map.h"
+#include "units/tombstone.h"
+
+namespace quill {
+
+namespace {
+
+constexpr double MIB = 1048576.0;
+
+bool has_members(const JsonValue& v) { return v.is_object() && !v.empty(); }
+
+std::string cell_text(Vec2i c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
+
+}  // namespace
+
+void Main::register_scene(SceneRegistry& registry) {
+    if (std::optional<uint32_t> seed = LaunchOptions::seed()) fixed_seed = *seed;
+    registry.register_scene(std::string(SCENE), [] { return std::make_unique<Main>(); });
+}
+
+Main::Main() : Node("Main") {}
+
+Main::~Main() = default;
+
+void Main::enter_tree() {
+    if (_assembled) return;
+    _assembled = true;
+    assemble();
+}
+
+void Main::assemble() {
+    // 1. Settings that each match reads afresh.
+    Graphics::apply();
+    Tombstone::enabled = Defs::load_tombs();
+
+    // 2. The map, with what its director and generation read first.
+    auto made = std::make_unique<GameMap>();
+    made->difficulty = Defs::load_difficulty();
+    const int civ_setting = Defs::load_civ();
+    made->civ = has_members(pending) ? static_cast<int>(Json::get_int(pending, "civ", civ_setting)) : civ_setting;
+    map = add_child(std::move(made));
+
+    // 3. Which kind of match this is.
+    JsonValue mp = std::move(mp_params);
+    mp_params = JsonValue();
+    const bool online = has_members(mp);
+    const bool loading = !online && has_members(pending);
+
+    // 4, 5. Size and seed.
+    int size = GameSetup::load_map_tiles();
+    if (online) {
+        size = ONLINE_SIZE;
+    } else if (loading) {
+        size = static_cast<int>(std::clamp<int64_t>(Json::get_int(pending, "size", size), GameMap::MIN_SIZE,
+                                                    GameMap::MAX_SIZE));
+    }
+    const int64_t seed = pick_seed(online, loading, mp);
+    restart_seed = -1;
+
+    // 6, 7. The world, and the start of a new game in its middle.
+    map->generate(size, seed);
+    const Vec2i centre{map->size / 2, map->size / 2};
+    if (!online && !loading) new_game(centre);
+
+    // 8, 9. The view, over the start cell or where the saved game left it.
+    make_camera(centre);
+    if (loading) {
+        const JsonValue* at = Json::get_array(pending, "cam");
+        if (at && at->size() >= 2) {
+            cam->set_position({static_cast<float>(Json::as_double((*at)[0], 0.0)),
+                               static_cast<float>(Json::as_double((*at)[1], 0.0))});
+        }
+        double zoom = Json::get_double(pending, "zoom", cam->zoom());
+        cam->set_zoom(static_cast<float>(std::clamp<double>(zoom, RtsCamera::MIN_ZOOM, RtsCamera::MAX_ZOOM)));
+        pending = JsonValue();
+    }
+}
+
+int64_t Main::pick_seed(bool online, bool loading, const JsonValue& mp) const {
+    const auto fresh = [] { return static_cast<int64_t>(Rng::global().next_u32()); };
+    if (online) return Json::get_int(mp, "seed", 0);
+    if (loading) return Json::get(pending, "seed") ? Json::get_int(pending, "seed", 0) : fresh();
+    if (restart_seed >= 0) return restart_seed;
+    if (fixed_seed >= 0) return fixed_seed;
+    return fresh();
+}
+
+void Main::new_game(Vec2i centre) {
+    log_info("[event] new game at " + cell_text(centre));
+    map->mode = GameSetup::load_mode();
+    map->victory_kind = GameSetup::load_victory();
+    map->reveal = reveal.empty() ? GameSetup::load_reveal() : reveal;
+    GameSetup::Stock start = GameSetup::stock(GameSetup::load_resources(), map->mode);
+    map->stock = start;
+    map->player_base = centre;
+
+    // Near and far clumps, fish, relics and forests, in the shared order.
+    const Vec2i starts[] = {centre};
+    map->start_resources(starts);
+
+    Defs::apply_civ_start(map->civ, map->stock);
+
+    const std::vector<GameSetup::AiEntry> ai = GameSetup::load_ai();
+    map->opponent = !opponent.empty() ? opponent : !ai.empty() ? "rival" : "raids";
+    if (map->opponent == "rival" && !start_rivals(centre)) map->opponent = "raids";
+
+    map->start_fog();
+}
+
+bool Main::start_rivals(Vec2i centre) {
+    // No computer player can found a base yet: the match falls back to
+    // raids, as it does when none finds room.
+    (void)centre;
+    return false;
+}
+
+void Main::make_camera(Vec2i start) {
+    auto made = std::make_unique<RtsCamera>();
+    made->set_bounds(map->world_rect());
+    float height = 720.0f;
+    if (tree()) height = tree()->viewport_size().y;
+    double zoom = std::clamp(START_ZOOM * height / START_ZOOM_HEIGHT, START_ZOOM_MIN, START_ZOOM_MAX);
+    made->set_zoom(static_cast<float>(zoom));
+    made->set_position(Iso::to_world(Vec2{start.x + 1.5f, start.y + 1.5f}));
+    cam = add_child(std::move(made));
+    cam->make_current();
+}
+
+void Main::process(double real_dt) {
+    _fps_t += real_dt;
+    ++_fps_frames;
+    if (_fps_t >= 1.0) {
+        _fps = _fps_frames;
+        _fps_frames = 0;
+        _fps_t = 0.0;
+    }
+    _status_t -= real_dt;
+    if (_status_t <= 0.0) {
+        _status_t = STATUS_EVERY;
+        ConsoleOut::line(status_line());
+    }
+}
+
+int Main::count_nodes(const Node& node) const {
+    int n = 0;
+    std::vector<const Node*> stack{&node};
+    while (!stack.empty()) {
+        const Node* at = stack.back();
+        stack.pop_back();
+        ++n;
+        for (const auto& c : at->children()) stack.push_back(c.get());
+    }
+    return n;
+}
+
+std::string Main::status_line() const {
+    const DisplaySettings* display = DisplaySettings::current();
+    const int64_t nodes = tree() ? count_nodes(tree()->root()) : count_nodes(*this);
+    const double speed = map && !map->online() ? map->speed : 1.0;
+    return Format::of(
+        "[status] up %d s, game %d s x%.0f, fps %d, mobs %d, buildings %d+%d, nodes %d, objects %d, script mem %d MB, "
+        "video mem %d MB, textures %d MB, draw calls %d, script %.1f ms, zoom %.2f",
+        static_cast<int64_t>(Clock::current().now_seconds()), static_cast<int64_t>(map ? map->game_time : 0.0), speed,
+        _fps, map ? map->mobs.size() : 0u, map ? map->buildings.size() : 0u, map ? map->foes.size() : 0u, nodes,
+        Tracked::live_count(), static_cast<int64_t>(MemoryUse::heap_bytes() / MIB), int64_t{0},
+        static_cast<int64_t>(Texture::live_bytes() / MIB), display ? display->draw_calls() : 0,
+        map ? static_cast<double>(map->last_step_us()) / 1000.0 : 0.0, cam ? cam->zoom() : 1.0f);
+}
+
+}  // namespace quill

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/json.h"
+#include "engine/node.h"
+#include "engine/vec2.h"
+
+namespace quill {
+
+class GameMap;
+class RtsCamera;
+class SceneRegistry;
+
+// The root of the match scene. Its class-level fields carry a match's
+// inputs in from whoever opens the scene (a saved game, a replayed seed, an
+// online match, a benchmark's overrides); entering the tree it builds the
+// match from them in a fixed order, before the first frame, and then runs
+// the real-time status line. A new match is always a new Main: nothing of
+// one survives into the next but these class-level fields.
+class Main : public Node {
+public:
+    static constexpr std::string_view SCENE = "main";
+    static constexpr std::string_view TITLE = "menu";
+    static constexpr double STATUS_EVERY = 30.0;  // real seconds
+    static constexpr int ONLINE_SIZE = 144;
+    // The camera's first zoom: 1.9 at a view 1840 pixels high, within limits.
+    static constexpr double START_ZOOM = 1.9;
+    static constexpr double START_ZOOM_HEIGHT = 1840.0;
+    static constexpr double START_ZOOM_MIN = 0.7;
+    static constexpr double START_ZOOM_MAX = 2.2;
+
+    // Inputs, set before the scene opens.
+    static inline JsonValue pending;          // a saved game to restore
+    static inline int64_t restart_seed = -1;  // a match to replay; reset by every assembly
+    static inline JsonValue mp_params;        // an online match; taken by the assembly
+    static inline int64_t fixed_seed = -1;    // the benchmark's (or --seed's); never reset
+    static inline std::string opponent;       // overrides the settings when not empty
+    static inline std::string reveal;
+
+    // Registers the scene under SCENE; --seed becomes the fixed seed.
+    static void register_scene(SceneRegistry& registry);
+
+    Main();
+    ~Main() override;
+
+    GameMap* map = nullptr;
+    RtsCamera* cam = nullptr;
+
+    void enter_tree() override;
+    void process(double real_dt) override;
+
+    // The offline start at cell `centre` of the freshly generated map.
+    void new_game(Vec2i centre);
+    // The "[status]" line as it would be written now.
+    std::string status_line() const;
+
+private:
+    void assemble();
+    void make_camera(Vec2i start);
+    int64_t pick_seed(bool online, bool loading, const JsonValue& mp) const;
+    // Whether any computer player could be started.
+    bool start_rivals(Vec2i centre);
+    int count_nodes(const Node& node) const;
+
+    bool _assembled = false;
+    double _status_t = 0.0;  // the first line goes out on the first frame
+    double _fps_t = 0.0;
+    int _fps_frames = 0;
+    int _fps = 0;
+};
+
+}  // namespace quill

@@ -1,0 +1,297 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/alliances.h"
+#include "core/game_setup.h"
+#include "core/occupancy.h"
+#include "core/path_grids.h"
+#include "core/tech_state.h"
+#include "engine/canvas_item.h"
+#include "engine/format.h"
+#include "engine/node.h"
+#include "engine/ref.h"
+#include "engine/rng.h"
+#include "engine/signal.h"
+#include "engine/vec2.h"
+#include "engine/y_sort_layer.h"
+#include "units/carcass.h"
+
+namespace quill {
+
+class FishNode;
+class Fog;
+class MapActor;
+class MapBuilding;
+class MapMob;
+class MapObject;
+class Relic;
+class RelicRegistry;
+class ResourceArt;
+class ResourceRegistry;
+class TerrainLayer;
+class Tombstone;
+class VictoryRules;
+struct FogSight;
+
+// The world of one match: terrain and grids, every object on the map, the
+// player's economy, the match settings, the opponents and the clock. Main
+// makes it; it draws nothing itself and advances the match once a frame
+// (step), in a fixed order that both devices of an online match share.
+// Its grids, resources, relics and fog are components it owns and hands
+// its questions to; their own headers say how each works.
+//
+// Lifetime of the lists. Every object on the map is a node under one of the
+// map's layers (`ground` for flat things, `entities` for what stands), so
+// the scene tree owns it and frees it at the end of a frame. The lists
+// (`mobs`, `corpses`, `buildings`, `foes`, `projectiles`, `tombs`, and the
+// registries' fish schools, carcasses and relics) only name objects,
+// through Refs, and only the map takes an object off the map: it drops the entry and queues
+// the node for freeing in the same call, so an entry is never left naming
+// a freed object by the map itself. Anything else that frees an object
+// leaves an entry whose Ref reads invalid; every walk skips such entries
+// and the shrinking lists drop them. Every list is walked over a copy
+// taken before the walk, so a tick may add and remove objects (a unit that
+// trains another, a burst that ends its neighbours) without making the walk
+// skip or repeat one: what joins waits for the next step, what was taken
+// off and freed meanwhile is passed over. The lists that shrink in place
+// (carcasses, projectiles, corpses, tombstones) are walked from the end.
+// A unit that dies moves from `mobs` to `corpses` and is freed when its
+// corpse has gone; a destroyed building leaves its list at once and frees
+// itself when its fade is over.
+class GameMap : public Node {
+public:
+    static constexpr int WILD = 9;
+    static constexpr int FISHING_SHIP = 13;  // the rules unit whose rates fishing uses
+    static constexpr int SEATS = 5;  // 0 the player, 1 to 4 the rivals
+    static constexpr int DEFAULT_SIZE = 128;
+    // Saved games and online peers hand in sizes: they are clamped to these.
+    static constexpr int MIN_SIZE = 16;
+    static constexpr int MAX_SIZE = 1024;
+    static constexpr double MAX_FRAME = 0.1;  // real seconds a step may cover
+    static constexpr double PRICE_EVERY = 10.0;
+    static constexpr double PRICE_HOME = 100.0;
+    static constexpr double SEE_THROUGH_EVERY = 0.12;
+    static constexpr int64_t SLOW_MS = 250;
+
+    using Stock = GameSetup::Stock;
+    using Args = std::vector<FormatArg>;
+
+    GameMap();
+    ~GameMap() override;
+
+    // World. Grids are size x size cells, row by row (index y * size + x).
+    int size = DEFAULT_SIZE;
+    int64_t world_seed = 0;
+    Rng rng;  // the match's one shared stream; seeded by generate
+    std::vector<uint8_t> tgrid;
+    std::vector<uint8_t> inland;
+    std::vector<std::vector<int>> lakes;
+    PathGrids grids;
+    Occupancy occ;
+    Alliances alliances;
+    std::unique_ptr<ResourceRegistry> resources;
+    std::unique_ptr<RelicRegistry> relic_registry;
+
+    // Drawing layers, children of the map in this order.
+    TerrainLayer* terrain = nullptr;
+    CanvasItem* ground = nullptr;
+    YSortLayer* entities = nullptr;
+
+    // Objects on the map (see the lifetime paragraph above).
+    std::vector<Ref<MapMob>> mobs;
+    std::vector<Ref<MapMob>> corpses;
+    std::vector<Ref<MapBuilding>> buildings;
+    std::vector<Ref<MapBuilding>> foes;
+    int64_t foes_version = 0;
+    std::vector<Ref<MapObject>> projectiles;
+    std::vector<Ref<Tombstone>> tombs;
+    const std::vector<Ref<FishNode>>& fish_nodes() const;
+    const std::vector<Ref<Carcass>>& carcasses() const;
+    const std::vector<Ref<Relic>>& relics() const;
+
+    // The player's economy.
+    Stock stock{{"wood", 200}, {"food", 200}, {"gold", 100}, {"stone", 100}};
+    int pop = 0;
+    int pop_cap = 0;
+    std::map<std::string, double, std::less<>> prices{
+        {"food", PRICE_HOME}, {"wood", PRICE_HOME}, {"stone", PRICE_HOME}, {"gold", PRICE_HOME}};
+    TechState tech;
+    int civ = 1;
+    int style = 0;
+
+    // Match settings.
+    std::string difficulty = "medium";
+    std::string opponent = "raids";
+    std::string mode = "standard";
+    std::string victory_kind = "standard";
+    std::string reveal = "normal";
+
+    // Opponents and helpers.
+    std::vector<Ref<MapActor>> rivals;  // in seat order
+    Ref<MapActor> rival;
+    Vec2i player_base;
+    Ref<MapActor> director;
+    Ref<Fog> fog;  // none until start_fog
+    std::unique_ptr<VictoryRules> victory_rules;
+    Ref<Node> mp;  // the online match link; none offline
+
+    // Clock and state.
+    double game_time = 0.0;
+    double speed = 1.0;
+    bool paused = false;
+    bool finished = false;
+    std::string victory_reason;
+    bool attacks_paused = false;
+    bool aegis = false;
+    double monk_alert_t = -100.0;
+
+    // The one channel for what the player is told: an English template, its
+    // arguments and a kind ("good", "warn", "danger", "info" or empty).
+    Signal<const std::string&, const Args&, const std::string&> message;
+    Signal<> victory;
+    Signal<> game_over;
+    Signal<Vec2> attacked;
+    Signal<MapBuilding&> building_finished;
+    Signal<> tech_changed;
+
+    void post(std::string_view text, Args args = {}, std::string_view kind = {});
+    // Ends the match in the player's favour; nothing once it is finished.
+    void win(std::string_view reason);
+    // Ends it in defeat; nothing once it is finished.
+    void lose();
+    bool online() const { return mp.valid(); }
+
+    // Makes the world from a size (clamped to MIN_SIZE..MAX_SIZE) and a
+    // seed: terrain, ground, grids and occupancy. `civ` must be set first.
+    void generate(int size, int64_t seed);
+    bool in_bounds(Vec2i c) const { return c.x >= 0 && c.y >= 0 && c.x < size && c.y < size; }
+    int index(Vec2i c) const { return c.y * size + c.x; }
+    // The camera's bounds: the map's diamond in world pixels.
+    Rect2 world_rect() const;
+    // Pictures for what the registries place; the app's catalogue unless set.
+    void set_art(const ResourceArt* art);
+
+    // A new fog for the map's reveal setting, replacing any earlier one.
+    Fog& start_fog();
+
+    // Puts an object on the map: a child of `layer` (the standing things by
+    // default) and the last entry of `list`.
+    template <class T, class L>
+    T* place(std::unique_ptr<T> object, std::vector<Ref<L>>& list, CanvasItem* layer = nullptr);
+
+    // Whether a relic is stored in one of the player's live, finished buildings.
+    bool relic_held(const Relic& relic) const;
+    int relics_held() const;
+
+    // Where things may stand and walk: the grids' and occupancy's answers,
+    // safe outside the map (solid, occupied, never water).
+    int terrain_at(Vec2i c) const { return grids.terrain_at(c); }
+    bool is_water(Vec2i c) const { return grids.is_water(c); }
+    bool is_solid(Vec2i c) const { return grids.is_solid(c); }
+    bool is_occupied(Vec2i c) const { return occ.is_occupied(c); }
+    bool resource_ok(Vec2i c) const { return occ.resource_ok(c); }
+    bool blocked(Vec2i c, bool naval, bool wild, int team) const { return grids.blocked(c, naval, wild, team); }
+    const PathGrid& grid_of(int seat) const { return grids.grid_of(seat); }
+    bool hostile(int a, int b) const { return alliances.hostile(a, b); }
+    bool against_player(int seat) const { return alliances.against_player(seat); }
+    // Something placed on or taken off a cell (resources, buildings, walls).
+    void set_solid(Vec2i c, bool v) { grids.set_solid(c, v); }
+    void set_occ(Vec2i c, bool v) { occ.set_occ(c, v); }
+
+    PathGrids::Path find_path(Vec2 from, Vec2i to, bool naval = false, bool wild = false, int team = 0) const {
+        return grids.find_path(from, to, naval, wild, team);
+    }
+    // Claims last SPOT_HOLD game seconds from now.
+    PathGrids::Path adjacent_path(Vec2 from, const Recti& rect, int team = 0) {
+        return grids.adjacent_path(from, rect, team, game_time);
+    }
+    PathGrids::Path adjacent_water_path(Vec2 from, const Recti& rect) const {
+        return grids.adjacent_water_path(from, rect);
+    }
+    Vec2i firing_cell(Vec2 from, Vec2 target, double r) const { return grids.firing_cell(from, target, r); }
+    Vec2i free_cell_near(Vec2i c, int max_r, bool naval = false, bool wild = false) const {
+        return grids.free_cell_near(c, max_r, naval, wild);
+    }
+    Vec2i free_water_near(Vec2i c, int max_r) const { return grids.free_water_near(c, max_r); }
+    std::vector<Vec2i> spread_cells(Vec2i c, int n) const { return grids.spread_cells(c, n); }
+    // A thing of the player's a computer-led ship at p with range r can
+    // shoot at: live buildings, then live units, nearer than max_d.
+    MapObject* naval_target(Vec2 p, double r, double max_d) const;
+
+    // Resources and relics: placing, questions and removal through the
+    // registries (their headers give the rules).
+    ResNode* spawn_res_node(std::string_view rname, int variant, Vec2i cell);
+    FishNode* spawn_fish(int uid, Vec2i cell, int amount = -1);
+    Carcass* spawn_carcass(const Carcass::Source& animal);
+    Relic* add_relic(Vec2 tile);
+    void scatter_fish();
+    void scatter_shore_fish();
+    void scatter_relics(int n, Vec2i avoid);
+    void scatter_forests(Vec2i clear_center, double clear_radius, Vec2i clear_center2 = Vec2i{-1000, -1000});
+    int scatter_stand(Vec2i centre, int count, double spread);
+    int scatter_clump(std::string_view rname, Vec2i centre, int count, double spread);
+    // The resources of a new match round its start cells (both of an online
+    // match, index order), after the Town Centers are placed.
+    void start_resources(std::span<const Vec2i> starts);
+    ResNode* find_resource(std::string_view kind, Vec2i from, int radius, const ResNode* exclude = nullptr) const;
+    FishNode* nearest_fish(Vec2 p, double r, bool reachable) const;
+    FishNode* find_shore_fish(Vec2i from, double radius, const ResNode* exclude = nullptr) const;
+    bool fish_reachable(const FishNode& school) const;
+    bool fish_reachable_cell(Vec2i cell) const;
+    Carcass* carcass_near(Vec2 p, double r = 3.5) const;
+    void remove_res(ResNode* node);
+    void remove_fish(FishNode* school);
+    void clear_resources(Vec2i centre, double radius);
+    int trees_cut() const;
+    // The player's nearest finished, live dock, or null.
+    MapBuilding* nearest_dock(Vec2 tp) const;
+    // A fishing ship's food per game second and load, from the player's
+    // statistics of unit 13.
+    double fish_rate() const;
+    double fish_capacity() const;
+
+    // The frame step.
+    void process(double real_dt) override { step(real_dt); }
+    void step(double frame_dt);
+    // Game seconds a frame of `frame_dt` real seconds advances the match.
+    double step_length(double frame_dt) const;
+    int64_t last_step_ms() const { return _step_us / 1000; }
+    int64_t last_step_us() const { return _step_us; }
+    int64_t rival_ms() const { return _rival_ms; }
+
+private:
+    void _tick_units(double dt);
+    void _tick_fish(double dt);
+    void _tick_carcasses(double dt);
+    void _tick_prices(double dt);
+    void _tick_buildings(double dt);
+    void _relic_income(double dt);
+    void _tick_rivals(double dt);
+    void _tick_corpses(double dt);
+    void _see_through();
+    void _log_slow(int64_t ms) const;
+    void _gather_sight(FogSight& sight) const;
+    void _apply_fog();
+
+    double _price_t = 0.0;
+    double _see_t = 0.0;
+    int64_t _step_us = 0;
+    int64_t _rival_ms = 0;
+};
+
+template <class T, class L>
+T* GameMap::place(std::unique_ptr<T> object, std::vector<Ref<L>>& list, CanvasItem* layer) {
+    CanvasItem* parent = layer ? layer : entities;
+    T* raw = parent->add_child(std::move(object));
+    if (raw) list.emplace_back(raw);
+    return raw;
+}
+
+}  // namespace quill

@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+
+#include "engine/sprite.h"
+#include "engine/vec2.h"
+
+namespace quill {
+
+class ResourceArt;
+class Shape;
+
+// One resource on one cell: a tree, a berry bush, a gold or a stone mine
+// (and, through its subclasses, a fish school or a carcass). Gatherers take
+// from `amount` directly and ask the map to remove it at 0; only the map's
+// resource registry makes and frees these, and it sets `alive` false on
+// removal. Drawn at its cell's screen point; a yellow footprint diamond
+// shows while it is selected or flashed. The flash runs in real time (the
+// node's process), the rest in game time.
+class ResNode : public Sprite {
+public:
+    static constexpr double DIAMOND_SCALE = 0.9;
+    static constexpr double BLINK = 0.25;  // real seconds to dim or to light
+    static constexpr int BLINKS = 2;
+    static constexpr float DIM = 0.2f;
+
+    std::string kind = "wood";
+    Vec2i cell;
+    int amount = 100;
+    bool alive = true;
+    std::string rname;
+    int variant = 0;
+    bool hunt = false;
+    bool selected = false;
+
+    using Sprite::Sprite;
+
+    void setup(std::string kind, Vec2i cell, int amount);
+    // The selection card's title, in English.
+    virtual std::string label() const;
+    // Its picture from the catalogue (`rname`, `variant`), or a stand-in.
+    virtual void apply_picture(const ResourceArt* art);
+
+    void set_selected(bool v);
+    void flash();
+    bool flashing() const { return _flash_t >= 0.0; }
+    // The diamond, null until first needed.
+    const Shape* mark() const { return _mark; }
+
+    void process(double real_dt) override;
+
+private:
+    // Makes or re-shows the diamond: a running flash stops, opacity 1.
+    Shape& show_mark();
+
+    Shape* _mark = nullptr;  // child node, owned by this node
+    double _flash_t = -1.0;  // real seconds into the flash, -1 when none
+};
+
+}  // namespace quill

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "sample_art/blend_mask_art.h"
+#include "sample_art/building_art.h"
+#include "importer/slp.h"
+#include "sample_art/contact_sheet.h"
+#include "sample_art/sample_art.h"
+#include "sample_art/sample_palette.h"
+#include "sample_art/terrain_art.h"
+
+namespace quill {
+namespace {
+
+// Contact sheets for a person to look at: build/screens/art_*.png.
+std::string screen(const std::string& name) {
+    const std::string dir = std::string(QUILL_BINARY_DIR) + "/screens";
+    std::filesystem::create_directories(dir);
+    return dir + "/art_" + name + ".png";
+}
+
+Pixel grass() { return SamplePalette::pixel(Ramp::GRASS, 5); }
+
+std::vector<ArtFrame> facing_row(std::vector<ArtFrame> frames, int facings, int facing) {
+    const std::size_t per = frames.size() / facings;
+    return {frames.begin() + per * facing, frames.begin() + per * (facing + 1)};
+}
+
+TEST(SampleArtScreens, Villagers) {
+    ContactSheet sheet(grass(), 3);
+    for (ArtAction a : {ArtAction::WALK, ArtAction::IDLE, ArtAction::CHOP, ArtAction::MINE, ArtAction::FARM, ArtAction::BUILD,
+                        ArtAction::FORAGE, ArtAction::HUNT, ArtAction::FISH, ArtAction::CARRY_WOOD, ArtAction::CARRY_GOLD,
+                        ArtAction::CARRY_FOOD, ArtAction::DIE}) {
+        ArtSpec order{.kind = ArtKind::VILLAGER, .action = a, .facings = 5, .frames = 8};
+        sheet.add_row(facing_row(SampleArt::draw(order), 5, 1));
+    }
+    ArtSpec walk{.kind = ArtKind::VILLAGER, .action = ArtAction::WALK, .facings = 5, .frames = 1, .female = true};
+    sheet.add_row(SampleArt::draw(walk));
+    walk.female = false;
+    sheet.add_row(SampleArt::draw(walk));
+    ASSERT_TRUE(sheet.image().save_png(screen("villagers")));
+}
+
+TEST(SampleArtScreens, Soldiers) {
+    ContactSheet sheet(grass(), 3);
+    for (ArtKind k : {ArtKind::SWORDSMAN, ArtKind::TWO_HANDED, ArtKind::SPEARMAN, ArtKind::ARCHER, ArtKind::CROSSBOWMAN,
+                      ArtKind::SKIRMISHER, ArtKind::GUNNER, ArtKind::MONK, ArtKind::KING, ArtKind::SCOUT, ArtKind::KNIGHT,
+                      ArtKind::HORSE_ARCHER, ArtKind::CAMEL_RIDER}) {
+        ArtSpec order{.kind = k, .action = ArtAction::ATTACK, .facings = 5, .frames = 8, .tier = 1};
+        sheet.add_row(facing_row(SampleArt::draw(order), 5, 1));
+    }
+    ArtSpec walk{.kind = ArtKind::SWORDSMAN, .action = ArtAction::WALK, .facings = 5, .frames = 1, .tier = 2};
+    sheet.add_row(SampleArt::draw(walk));
+    ASSERT_TRUE(sheet.image().save_png(screen("soldiers")));
+}
+
+TEST(SampleArtScreens, Facings) {
+    ContactSheet sheet(grass(), 3);
+    for (ArtKind k : {ArtKind::VILLAGER, ArtKind::SWORDSMAN, ArtKind::ARCHER, ArtKind::MONK, ArtKind::KNIGHT, ArtKind::SCOUT,
+                      ArtKind::CAMEL_RIDER}) {
+        for (ArtAction a : {ArtAction::WALK, ArtAction::IDLE}) {
+            ArtSpec order{.kind = k, .action = a, .facings = 5, .frames = 1, .tier = 1};
+            sheet.add_row(SampleArt::draw(order));
+        }
+    }
+    ASSERT_TRUE(sheet.image().save_png(screen("facings")));
+}
+
+TEST(SampleArtScreens, Animals) {
+    ContactSheet sheet(grass(), 3);
+    for (ArtKind k : {ArtKind::DEER, ArtKind::BOAR, ArtKind::WOLF, ArtKind::SHEEP, ArtKind::HORSE}) {
+        ArtSpec order{.kind = k, .action = ArtAction::WALK, .facings = 5, .frames = 1, .seed = 1};
+        sheet.add_row(SampleArt::draw(order));
+        for (ArtAction a : {ArtAction::RUN, ArtAction::ATTACK, ArtAction::IDLE, ArtAction::DIE}) {
+            ArtSpec one{.kind = k, .action = a, .facings = 5, .frames = 8, .seed = 1};
+            sheet.add_row(facing_row(SampleArt::draw(one), 5, 1));
+        }
+    }
+    ASSERT_TRUE(sheet.image().save_png(screen("animals")));
+}
+
+TEST(SampleArtScreens, TownCenters) {
+    ContactSheet sheet(grass(), 1);
+    for (int style = 0; style < 5; ++style) {
+        ArtSpec order{.kind = ArtKind::TOWN_CENTER, .style = style, .age = 0};
+        std::vector<ArtFrame> row = BuildingArt::construction(order);
+        for (int age = 0; age < 4; ++age) {
+            order.age = age;
+            row.push_back(SampleArt::draw(order).at(0));
+        }
+        sheet.add_row(row);
+    }
+    ASSERT_TRUE(sheet.image().save_png(screen("town_centers")));
+}
+
+TEST(SampleArtScreens, Buildings) {
+    for (int style = 0; style < 5; ++style) {
+        ContactSheet sheet(grass(), 1);
+        std::vector<ArtFrame> row;
+        int width = 0;
+        for (ArtKind k : {ArtKind::HOUSE, ArtKind::BARRACKS, ArtKind::MILL, ArtKind::LUMBER_CAMP, ArtKind::MINING_CAMP, ArtKind::FARM,
+                          ArtKind::DOCK, ArtKind::TOWER, ArtKind::GATE, ArtKind::CASTLE, ArtKind::MARKET, ArtKind::BLACKSMITH,
+                          ArtKind::MONASTERY, ArtKind::UNIVERSITY, ArtKind::ARCHERY_RANGE, ArtKind::STABLE, ArtKind::SIEGE_WORKSHOP,
+                          ArtKind::WONDER, ArtKind::WALL, ArtKind::PALISADE, ArtKind::RUBBLE, ArtKind::FOUNDATION, ArtKind::TC_PLAZA}) {
+            ArtSpec order{.kind = k, .style = style, .age = 2};
+            for (ArtFrame& f : SampleArt::draw(order)) {
+                width += f.picture.width();
+                row.push_back(std::move(f));
+                if (width > 1400) sheet.add_row(row), row.clear(), width = 0;
+            }
+        }
+        if (!row.empty()) sheet.add_row(row);
+        ASSERT_TRUE(sheet.image().save_png(screen("buildings_style" + std::to_string(style))));
+    }
+}
+
+TEST(SampleArtScreens, Machines) {
+    ContactSheet sheet(SamplePalette::pixel(Ramp::WATER, 6), 2);
+    ContactSheet land(grass(), 2);
+    for (ArtKind k : {ArtKind::RAM, ArtKind::MANGONEL, ArtKind::SCORPION, ArtKind::TREBUCHET, ArtKind::BOMBARD, ArtKind::TRADE_CART,
+                      ArtKind::FISHING_SHIP, ArtKind::TRANSPORT_SHIP, ArtKind::GALLEY, ArtKind::FIRE_SHIP, ArtKind::DEMOLITION_SHIP,
+                      ArtKind::TRADE_COG, ArtKind::CANNON_GALLEON}) {
+        ArtSpec order{.kind = k, .action = ArtAction::WALK, .facings = 5, .frames = 1};
+        std::vector<ArtFrame> row = SampleArt::draw(order);
+        ArtSpec attack{.kind = k, .action = ArtAction::ATTACK, .facings = 1, .frames = 4};
+        for (ArtFrame& f : SampleArt::draw(attack)) row.push_back(std::move(f));
+        ArtSpec die{.kind = k, .action = ArtAction::DIE, .facings = 1, .frames = 3};
+        for (ArtFrame& f : SampleArt::draw(die)) row.push_back(std::move(f));
+        (k >= ArtKind::FISHING_SHIP ? sheet : land).add_row(row);
+    }
+    ASSERT_TRUE(sheet.image().save_png(screen("ships")));
+    ASSERT_TRUE(land.image().save_png(screen("siege")));
+}
+
+TEST(SampleArtScreens, Nature) {
+    ContactSheet sheet(grass(), 2);
+    for (ArtKind k : {ArtKind::OAK, ArtKind::PINE, ArtKind::PALM, ArtKind::STUMP, ArtKind::GOLD_MINE, ArtKind::STONE_MINE,
+                      ArtKind::BERRY_BUSH}) {
+        sheet.add_row(SampleArt::draw(ArtSpec{.kind = k, .seed = 7}));
+    }
+    sheet.add_row(SampleArt::draw(ArtSpec{.kind = ArtKind::FISH, .facings = 5, .frames = 2}));
+    sheet.add_row(SampleArt::draw(ArtSpec{.kind = ArtKind::RELIC, .facings = 1, .frames = 6}));
+    for (ArtKind k : {ArtKind::FIRE_SMALL, ArtKind::FIRE_MEDIUM, ArtKind::FIRE_LARGE, ArtKind::BOULDER, ArtKind::BOLT, ArtKind::BALL,
+                      ArtKind::BURST, ArtKind::MARKER, ArtKind::CURSOR}) {
+        sheet.add_row(SampleArt::draw(ArtSpec{.kind = k}));
+    }
+    ASSERT_TRUE(sheet.image().save_png(screen("nature")));
+}
+
+// A patch of ground laid out the way the map lays cells, so seams show.
+Image ground_patch(const std::vector<ArtFrame>& tiles, int cells) {
+    Image out(cells * 96 + 2, cells * 48 + 2);
+    for (int x = 0; x < cells; ++x)
+        for (int y = 0; y < cells; ++y) {
+            const int frame = (x % 10) * 10 + ((-y % 10) + 10) % 10;
+            out.blend(tiles[frame].picture, (x - y) * 48 + (cells - 1) * 48, (x + y) * 24);
+        }
+    return out;
+}
+
+TEST(SampleArtScreens, Terrain) {
+    constexpr int CELLS = 6;
+    const int w = CELLS * 96 + 2, h = CELLS * 48 + 2;
+    const auto& ids = TerrainArt::terrains();
+    Image sheet(w * 5, h * static_cast<int>((ids.size() + 4) / 5) + 500, SamplePalette::pixel(Ramp::GREY, 1));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        std::vector<ArtFrame> tiles = TerrainArt::tiles(ids[i]);
+        // Through the palette, as the import will see them.
+        for (ArtFrame& f : tiles) {
+            const SlpWriter::Frame slp = SamplePalette::to_slp(f, true);
+            f.picture = SlpWriter::render(slp, Slp::lut(SamplePalette::colours()));
+        }
+        sheet.paste(ground_patch(tiles, CELLS), static_cast<int>(i % 5) * w, static_cast<int>(i / 5) * h);
+    }
+    for (int stage = 0; stage < 5; ++stage) {
+        const std::vector<ArtFrame> farm = TerrainArt::farm(stage);
+        for (int f = 0; f < 9; ++f)
+            sheet.blend(farm[f].picture, stage * 320 + ((f % 3) - (f / 3)) * 48 + 110, 3 * h + ((f % 3) + (f / 3)) * 24 + 10);
+    }
+    for (int t = 0; t < BlendMaskArt::TILES; ++t)
+        for (int m = 0; m < 3; ++m) sheet.blend(BlendMaskArt::picture(m, t).picture, t % 16 * 100 + 4, 3 * h + 160 + (t / 16 + 2 * m) * 55);
+    ASSERT_TRUE(sheet.save_png(screen("terrain")));
+    ASSERT_TRUE(sheet.crop({w / 4, h / 4, w / 2, h / 2}).save_png(screen("terrain_detail")));
+    ASSERT_TRUE(sheet.crop({0, 3 * h, 1700, 500}).save_png(screen("farms_and_masks")));
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,210 @@
+#include "ui/main.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "../core/rules_doc.h"
+#include "../engine/temp_dir.h"
+#include "core/defs.h"
+#include "core/fog.h"
+#include "core/game_setup.h"
+#include "core/iso.h"
+#include "core/rules.h"
+#include "engine/console_out.h"
+#include "engine/files.h"
+#include "engine/scene_tree.h"
+#include "engine/sha1.h"
+#include "hud/rts_camera.h"
+#include "units/game_map.h"
+#include "units/relic_registry.h"
+#include "units/resource_registry.h"
+
+namespace quill {
+namespace {
+
+// Where the resources of a new game stand, as one text.
+std::string resource_cells(const GameMap& map) {
+    std::string out;
+    for (int i = 0; i < map.size * map.size; ++i) {
+        if (const ResNode* r = map.resources->at({i % map.size, i / map.size})) out += std::to_string(i) + r->kind + ",";
+    }
+    return out;
+}
+
+class MainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Files::set_private_root(dir.path());
+        GameSetup::save_map_size("tiny");
+        Main::pending = JsonValue();
+        Main::mp_params = JsonValue();
+        Main::restart_seed = -1;
+        Main::fixed_seed = -1;
+        Main::opponent.clear();
+        Main::reveal.clear();
+        ConsoleOut::set_capture([this](std::string_view l) { lines.emplace_back(l); });
+    }
+    void TearDown() override {
+        ConsoleOut::set_capture({});
+        Files::set_private_root({});
+        Main::fixed_seed = -1;
+        Main::pending = JsonValue();
+    }
+    // A fresh match scene, assembled and one frame in.
+    Main& open() {
+        trees.push_back(std::make_unique<SceneTree>());
+        SceneTree& tree = *trees.back();
+        tree.set_viewport_size({1280, 720});
+        auto scene = std::make_unique<Main>();
+        Main* main = scene.get();
+        tree.change_scene(std::move(scene));
+        tree.frame(0.016);  // the scene joins the tree at the end of this frame
+        tree.frame(0.016);
+        return *main;
+    }
+
+    test::TempDir dir;
+    std::vector<std::string> lines;
+    std::vector<std::unique_ptr<SceneTree>> trees;
+};
+
+TEST_F(MainTest, ANewGameTakesItsChoicesFromTheSettings) {
+    GameSetup::save_mode("standard");
+    GameSetup::save_resources("medium");
+    GameSetup::save_victory("conquest");
+    GameSetup::save_reveal("explored");
+    GameSetup::save_ai({});
+    Defs::save_civ(8);
+    Defs::save_difficulty("hard");
+    Main::fixed_seed = 7;
+    test::RulesDoc rules;
+    for (int c = 1; c <= 8; ++c) rules.civ(c, "Civ " + std::to_string(c), -1);
+    ASSERT_TRUE(Rules::instance().load_from(rules.doc));
+
+    Main& main = open();
+    Rules::instance().clear();
+    GameMap& map = *main.map;
+    EXPECT_EQ(map.size, 120);
+    EXPECT_EQ(map.world_seed, 7);
+    EXPECT_EQ(map.civ, 8);
+    EXPECT_EQ(map.difficulty, "hard");
+    EXPECT_EQ(map.victory_kind, "conquest");
+    EXPECT_EQ(map.reveal, "explored");
+    EXPECT_EQ(map.opponent, "raids");  // no computer players
+    EXPECT_EQ(map.player_base, (Vec2i{60, 60}));
+    // Medium resources, and this civilization's start: 50 more wood and food.
+    EXPECT_EQ(map.stock, (GameSetup::Stock{{"food", 550}, {"wood", 550}, {"stone", 300}, {"gold", 300}}));
+
+    EXPECT_FALSE(map.resources->res_by_cell().empty());
+    EXPECT_FALSE(map.fish_nodes().empty() && map.relics().empty());
+    ASSERT_TRUE(map.fog);
+    EXPECT_EQ(map.fog->state_at({0, 0}), Fog::EXPLORED);
+
+    ASSERT_NE(main.cam, nullptr);
+    EXPECT_TRUE(main.cam->is_current());
+    EXPECT_FLOAT_EQ(main.cam->zoom(), static_cast<float>(1.9 * 720.0 / 1840.0));
+    EXPECT_EQ(main.cam->position(), Iso::to_world(Vec2{61.5f, 61.5f}));
+    EXPECT_EQ(main.cam->bounds(), Iso::world_rect(120));
+
+    ASSERT_FALSE(lines.empty());  // the first status line goes out on the first frame
+    EXPECT_TRUE(std::regex_match(
+        lines[0], std::regex(R"(\[status\] up \d+ s, game 0 s x1, fps \d+, mobs 0, buildings 0\+0, nodes \d+, )"
+                             R"(objects \d+, script mem \d+ MB, video mem \d+ MB, textures \d+ MB, draw calls \d+, )"
+                             R"(script \d+\.\d ms, zoom 0\.74)")))
+        << lines[0];
+}
+
+TEST_F(MainTest, SeedsComeFromTheReplayThenTheFixedSeedElseAtRandom) {
+    GameSetup::save_ai({{0, 0}});  // a computer player that cannot start yet
+    Main::fixed_seed = 11;
+    Main::restart_seed = 5;
+    Main& replay = open();
+    EXPECT_EQ(replay.map->world_seed, 5);
+    EXPECT_EQ(Main::restart_seed, -1);
+    EXPECT_EQ(replay.map->opponent, "raids");
+
+    // The same seed again: the same terrain and the same resource cells.
+    Main::restart_seed = 5;
+    Main& again = open();
+    EXPECT_EQ(again.map->tgrid, replay.map->tgrid);
+    EXPECT_EQ(resource_cells(*again.map), resource_cells(*replay.map));
+    EXPECT_EQ(again.map->relics().size(), replay.map->relics().size());
+
+    EXPECT_EQ(open().map->world_seed, 11);
+    Main::fixed_seed = -1;
+    int64_t a = open().map->world_seed, b = open().map->world_seed;
+    EXPECT_NE(a, b);
+    EXPECT_GE(a, 0);
+    EXPECT_LE(a, int64_t{UINT32_MAX});
+}
+
+TEST_F(MainTest, ASavedGameGivesSizeSeedCivilizationAndView) {
+    Main::pending = Json::parse(R"({"version": 7, "civ": 6, "size": 130, "seed": 99,
+                                    "cam": [480.5, 960.0], "zoom": 9.0})")
+                        .value();
+    Main& main = open();
+    EXPECT_EQ(main.map->size, 130);
+    EXPECT_EQ(main.map->world_seed, 99);
+    EXPECT_EQ(main.map->civ, 6);
+    EXPECT_TRUE(main.map->resources->res_by_cell().empty());  // the restore places everything
+    EXPECT_EQ(main.cam->position(), (Vec2{480.5f, 960.0f}));
+    EXPECT_FLOAT_EQ(main.cam->zoom(), RtsCamera::MAX_ZOOM);
+    EXPECT_TRUE(Main::pending.is_null());
+
+    // A document with a size out of range is clamped.
+    Main::pending = Json::parse(R"({"size": -4})").value();
+    EXPECT_EQ(open().map->size, GameMap::MIN_SIZE);
+}
+
+TEST_F(MainTest, TheStatusLineRepeatsEveryThirtyRealSecondsAlsoWhilePaused) {
+    Main& main = open();
+    SceneTree& tree = *trees.back();
+    main.map->paused = true;
+    ASSERT_EQ(lines.size(), 1u);
+    for (int i = 0; i < 29; ++i) tree.frame(1.0);
+    EXPECT_EQ(lines.size(), 1u);
+    tree.frame(1.0);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("fps 1,"), std::string::npos) << lines[1];
+}
+
+// A digest of what a new game's setup leaves on the map: terrain, inland
+// counts, lakes, resource cells and the fog.
+std::string world_digest(const GameMap& map) {
+    std::string bytes(map.tgrid.begin(), map.tgrid.end());
+    bytes.append(map.inland.begin(), map.inland.end());
+    for (const auto& lake : map.lakes) {
+        for (int cell : lake) bytes += std::to_string(cell) + ",";
+        bytes += ";";
+    }
+    bytes += resource_cells(map);
+    for (int i = 0; i < map.size * map.size; ++i) bytes += char('0' + map.fog->state_at({i % map.size, i / map.size}));
+    return Sha1::to_hex(Sha1::digest(bytes)).substr(0, 16);
+}
+
+TEST_F(MainTest, GoldenWorldsForFixedSeedsAndSizes) {
+    GameSetup::save_ai({});
+    GameSetup::save_reveal("explored");
+    struct Case {
+        int64_t seed;
+        const char* size;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {1, "tiny", "16cdab7f4d547371"},  {7, "tiny", "0a1bb63fa527d075"},
+        {20240611, "tiny", "b3dbfab7a564c280"}, {1, "small", "3bf9bce598b05d9e"},
+        {7, "small", "cc1e02dca3231b4a"}, {20240611, "small", "8256adb458c84974"},
+    };
+    for (const auto& c : cases) {
+        GameSetup::save_map_size(c.size);
+        Main::fixed_seed = c.seed;
+        const std::string first = world_digest(*open().map);
+        Main::fixed_seed = c.seed;
+        EXPECT_EQ(world_digest(*open().map), first) << "seed " << c.seed << " " << c.size;
+        EXPECT_EQ(first, c.want) << "seed " << c.seed << " " << c.size;
+    }
+}
+
+}  // namespace
+}  // namespace quill
