@@ -1,6 +1,7 @@
 #include "engine/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -68,6 +69,31 @@ TEST(Files, BoundedReads) {
     EXPECT_EQ(Files::read_file(dir.path(), 1 << 20), std::nullopt);
     write_plain(dir / "empty", "");
     EXPECT_EQ(Files::read_file(dir / "empty", 0), "");
+}
+
+TEST(Files, HeadReadsStopAtTheLimitAndNeverWaitOnAPipe) {
+    TempDir dir;
+    write_plain(dir / "f", "hello world");
+    EXPECT_EQ(Files::read_head(dir / "f", 5), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+    EXPECT_EQ(Files::read_head(dir / "f", 1000)->size(), 11u);
+    EXPECT_EQ(Files::read_head(dir / "f", 0), std::vector<uint8_t>());
+    EXPECT_EQ(Files::read_head(dir / "missing", 5), std::nullopt);
+    EXPECT_EQ(Files::read_head(dir.path(), 5), std::nullopt);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(Files::read_head(dir / "pipe", 5), std::nullopt);
+}
+
+TEST(Files, PlainWriteReplacesInPlaceButNotThroughALink) {
+    TempDir dir;
+    ASSERT_TRUE(Files::write_file(dir / "a/b.wav", "longer content"));
+    ASSERT_TRUE(Files::write_file(dir / "a/b.wav", "short"));
+    EXPECT_EQ(Files::read_file(dir / "a/b.wav", 100), "short");
+    write_plain(dir / "victim", "keep");
+    fs::create_symlink(dir / "victim", dir / "a/link.wav");
+    EXPECT_FALSE(Files::write_file(dir / "a/link.wav", "x"));
+    EXPECT_EQ(Files::read_file(dir / "victim", 100), "keep");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(Files::write_file(dir / "pipe", "x"));  // no reader: refused, not waited for
 }
 
 TEST(Files, AtomicWriteReplacesWholeAndCreatesParents) {
