@@ -2,11 +2,7 @@
 # scratch home and moves the imported store to assets/stc. Run by the
 # custom command in tools/CMakeLists.txt with MAKE_COPY, IMPORT, COPY, WORK,
 # STORE and STAMP set.
-#
-# While this build's importer still refuses stages it does not carry ("...
-# is not available in this build"), the store is left out with a notice so
-# the build stays green; any other failure of either tool fails the build
-# with the tool's own message.
+# A failure of either tool fails the build with the tool's own message.
 foreach(v MAKE_COPY IMPORT COPY WORK STORE STAMP)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "PackedStore.cmake: ${v} is not set")
@@ -17,7 +13,7 @@ file(REMOVE_RECURSE "${COPY}" "${WORK}")
 execute_process(COMMAND "${MAKE_COPY}" "${COPY}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "make_sample_copy failed (${rc}):\n${out}${err}")
+  message(FATAL_ERROR "make_sample_copy failed (${rc}): ${err}")
 endif()
 
 execute_process(COMMAND "${IMPORT}" "${COPY}" --home "${WORK}"
@@ -28,10 +24,7 @@ if(rc EQUAL 0)
   file(MAKE_DIRECTORY "${parent}")
   file(RENAME "${WORK}/gamedata" "${STORE}")
   file(REMOVE_RECURSE "${WORK}")
-elseif(err MATCHES "is not available in this build")
-  string(STRIP "${err}" why)
-  message(STATUS "Packed store left out until this build imports every stage: ${why}")
 else()
-  message(FATAL_ERROR "import_dat failed (${rc}) on the sample copy:\n${out}${err}")
+  message(FATAL_ERROR "import_dat failed (${rc}) on the sample copy: ${err}")
 endif()
 file(TOUCH "${STAMP}")

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/files.h"
+#include "importer/blendomatic_writer.h"
 #include "importer/dat_writer.h"
 #include "importer/drs_writer.h"
 #include "importer/pal_writer.h"
@@ -175,7 +176,19 @@ bool SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Sc
         ++counts.scripts;
     }
     if (!put_archive(out, "Data/gamedata_x1.drs", scripts, error)) return false;
-    if (!put(out, "Data/blendomatic_x1.dat", as_text(BlendMaskArt::file()), error)) return false;
+    BlendomaticWriter masks;
+    for (int m = 0; m < BlendMaskArt::MODES; ++m) {
+        std::vector<BlendomaticWriter::Values> tiles;
+        for (int t = 0; t < BlendMaskArt::TILES; ++t) tiles.push_back(BlendMaskArt::values(m, t));
+        if (!masks.add_mode(std::move(tiles))) {
+            if (error) *error = "a blend mask does not fit its tile";
+            return false;
+        }
+    }
+    if (!masks.write(out / "Data/blendomatic_x1.dat")) {
+        if (error) *error = "cannot write " + (out / "Data/blendomatic_x1.dat").string();
+        return false;
+    }
 
     const Music music = music_of(scale);
     const char* const TRACKS[] = {"Sound/music/music1.mp3", "Sound/music/xmusic1.mp3"};
