@@ -130,7 +130,10 @@ TEST(SampleUnitsStage, StoppedAndRunAgainItWritesWhatOneImportWrites) {
         EXPECT_FALSE(Json::get_string(look, "name", "").empty()) << key;
         EXPECT_TRUE(look.contains("style")) << key;
     }
-    EXPECT_TRUE((*units)["buildings"].contains("109"));  // the Town Center
+    // The Town Center the units stage layers from its deltas stands where the base stage's does.
+    const JsonValue& tc = (*units)["buildings"]["109"];
+    const JsonValue& base_tc = (*manifest)["buildings"]["tc"];
+    for (const char* k : {"w", "h", "hx", "hy"}) EXPECT_EQ(tc[k], base_tc[k]) << k;
 
     const fs::path screens = fs::path(QUILL_BINARY_DIR) / "screens";
     fs::create_directories(screens);
