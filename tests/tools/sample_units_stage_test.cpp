@@ -14,6 +14,7 @@
 
 #include "../engine/temp_dir.h"
 #include "../importer/sprite_fixtures.h"
+#include "../importer/stage_fixtures.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "importer/importer.h"
@@ -31,36 +32,7 @@ int run_tool(const std::string& tool, const std::string& args) {
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
-void files_of(const JsonValue& v, std::set<std::string>& out) {
-    if (v.is_object()) {
-        for (const auto& [key, item] : v.items()) {
-            if (key == "file" && item.is_string()) out.insert(item.get<std::string>());
-            else files_of(item, out);
-        }
-    } else if (v.is_array()) {
-        for (const JsonValue& item : v) files_of(item, out);
-    }
-}
-
 std::string read_all(const fs::path& p) { return Files::read_file(p, std::size_t{1} << 30).value_or("<unreadable>"); }
-
-// Forwards to the real task list, calling a hook before each task.
-class HookedUnits : public UnitTaskList {
-public:
-    HookedUnits(std::unique_ptr<UnitTaskList> real, std::function<void(std::size_t)> hook)
-        : _real(std::move(real)), _hook(std::move(hook)) {}
-    std::size_t task_count() const override { return _real->task_count(); }
-    std::string describe(std::size_t i) const override { return _real->describe(i); }
-    std::string run_task(std::size_t i) override {
-        if (_hook) _hook(i);
-        return _real->run_task(i);
-    }
-    JsonValue& man() override { return _real->man(); }
-
-private:
-    std::unique_ptr<UnitTaskList> _real;
-    std::function<void(std::size_t)> _hook;
-};
 
 TEST(SampleUnitsStage, StoppedAndRunAgainItWritesWhatOneImportWrites) {
     test::TempDir dir;
@@ -81,7 +53,7 @@ TEST(SampleUnitsStage, StoppedAndRunAgainItWritesWhatOneImportWrites) {
                                 std::string& error) -> std::unique_ptr<UnitTaskList> {
             std::unique_ptr<UnitTaskList> real = units(ctx, rules, graphics, error);
             if (!real) return nullptr;
-            return std::make_unique<HookedUnits>(std::move(real), hook);
+            return std::make_unique<test::HookedUnits>(std::move(real), hook);
         };
         Importer imp(std::move(s));
         running = &imp;
@@ -112,9 +84,9 @@ TEST(SampleUnitsStage, StoppedAndRunAgainItWritesWhatOneImportWrites) {
     EXPECT_EQ(read_all(got / "units.json"), read_all(want / "units.json"));
     EXPECT_EQ(read_all(got / "manifest.json"), read_all(want / "manifest.json"));
     std::set<std::string> sheets;
-    files_of(*manifest, sheets);
+    test::catalogue_files(*manifest, sheets);
     EXPECT_EQ(sheets.size(), 122u);
-    files_of(*units, sheets);
+    test::catalogue_files(*units, sheets);
     for (const std::string& f : sheets) EXPECT_EQ(read_all(got / f), read_all(want / f)) << f;
 
     // Every set a unit names is in the catalogue; every building look says whose and which style.
