@@ -11,23 +11,12 @@
 #include "importer/slp.h"
 #include "sprite_art_fixture.h"
 #include "sprite_fixtures.h"
+#include "stage_fixtures.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every "file" a catalogue names, wherever it sits.
-void collect_files(const JsonValue& v, std::set<std::string>& out) {
-    if (v.is_object()) {
-        for (const auto& [key, value] : v.items()) {
-            if (key == "file" && value.is_string()) out.insert(value.get<std::string>());
-            else collect_files(value, out);
-        }
-    } else if (v.is_array()) {
-        for (const JsonValue& e : v) collect_files(e, out);
-    }
-}
 
 // A sheet enlarged four times, so a reader can see it.
 void save_screen(const fs::path& sheet, const std::string& name) {
@@ -77,7 +66,7 @@ TEST_F(BaseSpritesTest, WritesEveryBaseSheetAndItsCatalogue) {
                                                   "foundations", "missiles"}));
 
     std::set<std::string> files;
-    collect_files(*man, files);
+    test::catalogue_files(*man, files);
     EXPECT_EQ(files.size(), 122u);
     for (const std::string& f : files) EXPECT_TRUE(fs::is_regular_file(_store / f)) << f;
     for (const auto& e : fs::directory_iterator(_store)) EXPECT_NE(e.path().extension(), ".part") << e.path();

@@ -12,30 +12,13 @@
 #include "game_folder_fixture.h"
 #include "importer/importer.h"
 #include "sprite_fixtures.h"
+#include "stage_fixtures.h"
 #include "unit_scene_fixture.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Forwards to the real task list, calling a hook before each task.
-class HookedUnits : public UnitTaskList {
-public:
-    HookedUnits(std::unique_ptr<UnitTaskList> real, std::function<void(std::size_t)> hook)
-        : _real(std::move(real)), _hook(std::move(hook)) {}
-    std::size_t task_count() const override { return _real->task_count(); }
-    std::string describe(std::size_t i) const override { return _real->describe(i); }
-    std::string run_task(std::size_t i) override {
-        if (_hook) _hook(i);
-        return _real->run_task(i);
-    }
-    JsonValue& man() override { return _real->man(); }
-
-private:
-    std::unique_ptr<UnitTaskList> _real;
-    std::function<void(std::size_t)> _hook;
-};
 
 // Every file of a store by relative path, but the progress records.
 std::map<std::string, std::string> store_files(const fs::path& store) {
@@ -66,7 +49,7 @@ protected:
                                      std::string& error) -> std::unique_ptr<UnitTaskList> {
             std::unique_ptr<UnitTaskList> real = real_units(ctx, rules, graphics, error);
             if (!real) return nullptr;
-            return std::make_unique<HookedUnits>(std::move(real), hook);
+            return std::make_unique<test::HookedUnits>(std::move(real), hook);
         };
         s.terrain = [](const Ctx&, const JsonValue&) { return ImportStages::Result{{{"tiles", JsonValue::object()}}, ""}; };
         s.rules_record = [](const Ctx&) { return ImportStages::Result{JsonValue::object(), ""}; };
