@@ -206,13 +206,16 @@ void paint_building(Painter& p, Unit& u, std::map<std::pair<int, int>, int>& mad
         }
         const std::string name = key + "_s" + std::to_string(s);
         if (tc != tc_parts().end()) {
-            // A Town Center is drawn from a main sprite and six parts around it.
+            // A Town Center is drawn from a main sprite and six parts.
             std::vector<SampleContent::Delta> deltas;
             const std::vector<int>& parts = tc->second;
             for (std::size_t k = 1; k < parts.size(); ++k) {
                 const int slp = s == 0 ? parts[k] : p.sprite();
                 const int part = p.graphic(name + "_p" + std::to_string(k), slp, 1, 1, 0.0f, k == parts.size() - 1 ? 5 : 20);
-                deltas.push_back({part, k == 1 ? -96 : (k == 2 ? 96 : 0), k == 3 ? -48 : (k == 4 ? 48 : 0)});
+                // No offset: each part's sprite carries its place in its hotspot,
+                // so the fixed composition by hotspots and the layered one by
+                // deltas give the same Town Center.
+                deltas.push_back({part, 0, 0});
             }
             const int main = s == 0 ? parts[0] : p.sprite();
             u.idle[std::size_t(s)] = p.graphic(name, main, 1, 1, 0.0f, 20, -1, deltas);
