@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "engine/image.h"
 #include "engine/json.h"
 
 namespace quill {
@@ -51,6 +53,14 @@ TEST(PackedStore, IsACompleteImportOfTheSampleCopy) {
         if (std::string(catalogue) == "manifest.json") base = files;
     }
     EXPECT_EQ(base.size(), 122u);  // the base stage's sheets
+
+    // The Town Center composed by hotspots (base stage) and by its graphic's
+    // parts (units stage) is one picture: the parts sit where their hotspots say.
+    std::optional<Image> fixed = Image::load_png((store() / "b_tc.png").string());
+    std::optional<Image> layered = Image::load_png((store() / "bld_109.png").string());
+    ASSERT_TRUE(fixed && layered);
+    ASSERT_EQ(fixed->size(), layered->size());
+    EXPECT_TRUE(std::equal(fixed->data(), fixed->data() + fixed->byte_size(), layered->data()));
 
     EXPECT_EQ(count_in(store() / "snd", ".wav"), 55u);
     EXPECT_TRUE(fs::is_regular_file(store() / "music/m1.mp3"));
