@@ -7,11 +7,11 @@
 #include <map>
 
 #include "../engine/temp_dir.h"
+#include "../formats/sprite_fixtures.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "game_folder_fixture.h"
 #include "importer/importer.h"
-#include "sprite_fixtures.h"
 #include "stage_fixtures.h"
 #include "unit_scene_fixture.h"
 
