@@ -19,7 +19,9 @@ inline std::vector<uint8_t> wav_file(const std::vector<float>& pcm, int channels
         u16(v & 0xFFFF);
         u16(v >> 16);
     };
-    const auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    const auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
+    };
     const uint32_t bytes = uint32_t(pcm.size() * (bits / 8));
     tag("RIFF");
     u32(36 + bytes);
