@@ -30,6 +30,7 @@ AudioMixer::AudioMixer(int rate, int voices, Feeding feeding)
     : _rate(rate > 0 ? rate : DEFAULT_RATE), _voices(static_cast<std::size_t>(std::max(voices, 0))) {
     _buses.push_back({std::string(MASTER_NAME), -1, 0.0, false});
     _scratch.resize(BLOCK_FRAMES * 2);
+    _mono.resize(BLOCK_FRAMES);
     if (feeding == Feeding::Thread) _feeder = std::thread([this] { feed_loop(); });
 }
 
@@ -258,15 +259,22 @@ void AudioMixer::mix(float* out, std::size_t frames) {
 }
 
 void AudioMixer::mix_block(float* out, std::size_t frames) {
+    // Mono voices (most effects) sum into one channel and are spread once.
+    float* mono = _mono.data();
+    std::fill(mono, mono + frames, 0.0f);
     std::fill(out, out + frames * 2, 0.0f);
     for (Voice& v : _voices) {
         if (!v.active) continue;
         const float target = v.stopping ? 0.0f : v.gain * _gains[static_cast<std::size_t>(v.bus)];
         const float from = v.fresh ? target : v.last;
         v.fresh = false;
-        mix_voice(v, out, frames, from, target);
+        mix_voice(v, v.sample->channels() == 1 ? mono : out, frames, from, target);
         v.last = target;
         if (v.stopping) v.active = false;
+    }
+    for (std::size_t i = 0; i < frames; ++i) {
+        out[2 * i] += mono[i];
+        out[2 * i + 1] += mono[i];
     }
     if (_music) {
         const float target = _gains[static_cast<std::size_t>(_music_bus)];
@@ -279,7 +287,12 @@ void AudioMixer::mix_block(float* out, std::size_t frames) {
         }
         _music_last = target;
     }
-    for (std::size_t i = 0; i < frames * 2; ++i) out[i] = soft_clip(out[i]);
+    // Most buffers stay under the knee: one quick pass finds out.
+    float loudest = 0.0f;
+    for (std::size_t i = 0; i < frames * 2; ++i) loudest = std::max(loudest, std::fabs(out[i]));
+    if (loudest > CLIP_KNEE) {
+        for (std::size_t i = 0; i < frames * 2; ++i) out[i] = soft_clip(out[i]);
+    }
 }
 
 void AudioMixer::mix_voice(Voice& v, float* out, std::size_t frames, float g0, float g1) {
@@ -300,20 +313,14 @@ void AudioMixer::mix_voice(Voice& v, float* out, std::size_t frames, float g0, f
     if (s.channels() == 1) {
         if (v.step == (uint64_t{1} << 32) && (pos & FRAC_MASK) == 0) {
             const float* p = d + (pos >> 32);
-            for (std::size_t i = 0; i < n; ++i, g += dg) {
-                const float x = p[i] * g;
-                out[2 * i] += x;
-                out[2 * i + 1] += x;
-            }
+            for (std::size_t i = 0; i < n; ++i, g += dg) out[i] += p[i] * g;
             pos += static_cast<uint64_t>(n) << 32;
         } else {
             for (std::size_t i = 0; i < n; ++i, g += dg, pos += v.step) {
                 const std::size_t k = static_cast<std::size_t>(pos >> 32);
                 const float f = static_cast<float>(pos & FRAC_MASK) * TO_FRAC;
                 const float a = d[k];
-                const float x = (a + (d[k + 1] - a) * f) * g;
-                out[2 * i] += x;
-                out[2 * i + 1] += x;
+                out[i] += (a + (d[k + 1] - a) * f) * g;
             }
         }
     } else {

@@ -118,6 +118,7 @@ private:
 
     void compute_gains();
     void mix_block(float* out, std::size_t frames);
+    // Into `out`: one channel for a mono sample, interleaved stereo otherwise.
     static void mix_voice(Voice& v, float* out, std::size_t frames, float g0, float g1);
     void record(const AudioPlay& what);
     void feed_loop();
@@ -131,6 +132,7 @@ private:
     int _music_bus = MASTER;
     float _music_last = 0.0f;
     std::vector<float> _scratch;
+    std::vector<float> _mono;
     PlayHook _hook;
 
     std::thread _feeder;
