@@ -15,7 +15,8 @@ namespace quill {
 class WavDecoder {
 public:
     static constexpr std::size_t MAX_BYTES = 64u << 20;
-    static constexpr double MAX_SECONDS = 600.0;
+    // Effects last seconds; a longer "effect" would only fill memory.
+    static constexpr double MAX_SECONDS = 30.0;
     static constexpr int MIN_RATE = 1000;
     static constexpr int MAX_RATE = 384000;
 
