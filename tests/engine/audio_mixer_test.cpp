@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "audio_fixtures.h"
@@ -260,6 +264,36 @@ TEST_F(MusicTest, OneTrackRepeats) {
     }
     EXPECT_EQ(mixer.music_track(), 0);
     EXPECT_GE(mixer.music_tracks_ended(), 2);
+}
+
+// The device's thread mixes and the feeding thread decodes while the main
+// thread plays, changes levels and swaps the music: nothing tears or stalls.
+TEST_F(MusicTest, ControlCallsMixingAndFeedingRunTogether) {
+    AudioMixer live(RATE, 16, AudioMixer::Feeding::Thread);
+    const int music = live.add_bus("Music");
+    std::atomic<bool> stop{false};
+    std::atomic<int> buffers{0};
+    std::thread device([&] {
+        std::vector<float> out(2 * 1024);
+        while (!stop) {
+            live.mix(out.data(), 1024);
+            for (float x : out) ASSERT_TRUE(std::isfinite(x) && std::fabs(x) <= 1.0f);
+            ++buffers;
+        }
+    });
+    auto s = tone(440, 0.3, 0.01);
+    for (int i = 0; i < 400; ++i) {
+        live.play(s, on(i % 2 ? "Music" : "Master", -3.0, 0.9 + 0.001 * i));
+        live.set_bus_db(music, -0.05 * i);
+        live.set_bus_mute(music, i % 7 == 0);
+        if (i % 50 == 0) live.play_music({track("a", 40, uint8_t(i)), track("b", 0)}, i % 2, {"music", "", "Music", 0, 1});
+        if (i % 90 == 0) live.stop_music();
+        if (i % 13 == 0) live.stop_voice(i % 16);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    stop = true;
+    device.join();
+    EXPECT_GT(buffers.load(), 10);
 }
 
 }  // namespace
