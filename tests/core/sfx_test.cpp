@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 void write(const fs::path& p, const std::vector<uint8_t>& bytes) {
     fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 void write(const fs::path& p, const std::string& text) {
@@ -284,8 +285,8 @@ TEST_F(SfxTest, MusicRotatesTheStoreTracksThatHaveWholeFrames) {
         EXPECT_EQ(plays[0].bus, "Music");
         EXPECT_GE(s.track(), 0);
         EXPECT_LT(s.track(), c.tracks);
-        EXPECT_EQ(plays[0].file, c.tracks == 2 ? std::string(Sfx::TRACKS[std::size_t(s.track())])
-                                               : std::string(c.m1 && c.m1_bytes != junk ? "music/m1.mp3" : "music/m2.mp3"));
+        const std::string alone = c.m1 && c.m1_bytes != junk ? "music/m1.mp3" : "music/m2.mp3";
+        EXPECT_EQ(plays[0].file, c.tracks == 2 ? std::string(Sfx::TRACKS[std::size_t(s.track())]) : alone);
     }
     // Without tracks a reload leaves the music that plays alone.
     fs::remove_all(store / "music");

@@ -286,7 +286,8 @@ TEST_F(MusicTest, ControlCallsMixingAndFeedingRunTogether) {
         live.play(s, on(i % 2 ? "Music" : "Master", -3.0, 0.9 + 0.001 * i));
         live.set_bus_db(music, -0.05 * i);
         live.set_bus_mute(music, i % 7 == 0);
-        if (i % 50 == 0) live.play_music({track("a", 40, uint8_t(i)), track("b", 0)}, i % 2, {"music", "", "Music", 0, 1});
+        if (i % 50 == 0)
+            live.play_music({track("a", 40, uint8_t(i)), track("b", 0)}, i % 2, {"music", "", "Music", 0, 1});
         if (i % 90 == 0) live.stop_music();
         if (i % 13 == 0) live.stop_voice(i % 16);
         std::this_thread::sleep_for(std::chrono::microseconds(200));

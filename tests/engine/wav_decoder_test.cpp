@@ -43,7 +43,9 @@ TEST(WavDecoder, CutOrDamagedFilesAreRefusedWithAReason) {
         std::copy(bytes.begin(), bytes.end(), b.begin() + std::ptrdiff_t(at));
         return b;
     };
-    const auto cut = [&](std::size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(n)); };
+    const auto cut = [&](std::size_t n) {
+        return std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(n));
+    };
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;

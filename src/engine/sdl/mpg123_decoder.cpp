@@ -65,7 +65,8 @@ Result<std::unique_ptr<StreamDecoder>> Mpg123Decoder::open(Bytes bytes) {
     const long* rates = nullptr;
     size_t count = 0;
     mpg123_rates(&rates, &count);
-    for (size_t i = 0; i < count; ++i) mpg123_format(d->_mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    for (size_t i = 0; i < count; ++i)
+        mpg123_format(d->_mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     if (mpg123_replace_reader_handle(d->_mh, &Mpg123Io::read, &Mpg123Io::seek, nullptr) != MPG123_OK ||
         mpg123_open_handle(d->_mh, d.get()) != MPG123_OK)
         return fail("MP3: the decoder cannot open the data");
