@@ -4,10 +4,13 @@
 #include "core/assets.h"
 #include "core/game_data.h"
 #include "core/rules.h"
+#include "core/sfx.h"
 #include "engine/app_options.h"
+#include "engine/audio_mixer.h"
 #include "engine/files.h"
 #include "engine/launch_options.h"
 #include "engine/scene_registry.h"
+#include "engine/sdl/mpg123_decoder.h"
 #include "engine/sdl/sdl_app.h"
 #include "importer/importer.h"
 #include "lang/lang.h"
@@ -31,10 +34,15 @@ int main(int argc, char** argv) {
     // notify when the store appears or is erased.
     Importer::set_rescan_hook([] { GameData::rescan(); });
 
-    // The app-wide services, before the first scene.
+    // The app-wide services, before the first scene. The mixer outlives the
+    // app, which plays it on the sound output while it runs.
+    Mpg123Decoder::install();
+    AudioMixer mixer(AudioMixer::DEFAULT_RATE, Sfx::PLAYERS);
+    AudioMixer::set_current(&mixer);
     Lang::instance().start();
     Rules::instance().load_rules();
     Assets::instance().load_all();
+    Sfx::instance().start(mixer);
 
     // Scenes join here as the modules that build them land; an unregistered
     // "boot" runs an empty root.

@@ -7,6 +7,7 @@
 #include "core/game_setup.h"
 #include "core/graphics.h"
 #include "core/iso.h"
+#include "core/sfx.h"
 #include "engine/clock.h"
 #include "engine/console_out.h"
 #include "engine/display_settings.h"
@@ -95,6 +96,9 @@ void Main::assemble() {
         cam->set_zoom(static_cast<float>(std::clamp<double>(zoom, RtsCamera::MIN_ZOOM, RtsCamera::MAX_ZOOM)));
         pending = JsonValue();
     }
+
+    // 10. Positional sounds are weighed by this view.
+    Sfx::instance().cam = Ref<Camera2D>(cam);
 }
 
 int64_t Main::pick_seed(bool online, bool loading, const JsonValue& mp) const {

@@ -11,13 +11,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio_mixer.h"
 #include "engine/canvas_renderer.h"
 #include "engine/clock.h"
 #include "engine/image.h"
+#include "engine/log_sink.h"
 #include "engine/manual_clock.h"
 #include "engine/node.h"
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
+#include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_font_source.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -55,7 +58,8 @@ int SdlApp::start(std::string& error) {
 
     if (_options.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // A driver named in the environment wins, so a test can capture the mix.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     // Touches arrive as finger events only; the mouse is finger 0 on its own.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -67,6 +71,7 @@ int SdlApp::start(std::string& error) {
         return EXIT_FAILED;
     }
     _sdl_started = true;
+    open_audio();
 
     if (_options.headless) {
         _renderer = SdlRenderer::create_offscreen(_options.size, error);
@@ -234,7 +239,18 @@ Vec2i SdlApp::window_size() const {
     return _options.size;
 }
 
+void SdlApp::open_audio() {
+    AudioMixer* mixer = AudioMixer::current();
+    if (!mixer) return;
+    _audio = std::make_unique<SdlAudioDevice>();
+    if (Status opened = _audio->open(*mixer); !opened) {
+        log_warning("[audio] " + opened.error());
+        _audio.reset();
+    }
+}
+
 void SdlApp::shut_down() {
+    _audio.reset();
     if (DisplaySettings::current() == this) DisplaySettings::set_current(nullptr);
     _tree.reset();
     _input.reset();

@@ -16,6 +16,7 @@ class CanvasRenderer;
 class ManualClock;
 class SceneRegistry;
 class SceneTree;
+class SdlAudioDevice;
 class SdlFontSource;
 class SdlInput;
 class SdlRenderer;
@@ -78,6 +79,8 @@ private:
     void pace_frame(int64_t& next_due_us);
     bool save_screenshot(const std::string& path, std::string& error);
     void shut_down();
+    // The app's mixer on the sound output; a run without one goes on silent.
+    void open_audio();
 
     AppOptions _options;
     const SceneRegistry& _registry;
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<CanvasRenderer> _canvas;
     std::unique_ptr<ManualClock> _manual_clock;
     std::unique_ptr<SdlInput> _input;
+    std::unique_ptr<SdlAudioDevice> _audio;
     std::unique_ptr<SceneTree> _tree;
     int64_t _frames_run = 0;
     int64_t _elapsed_us = 0;
