@@ -27,6 +27,7 @@ namespace quill {
 
 class FishNode;
 class Fog;
+class FogVeil;
 class MapActor;
 class MapBuilding;
 class MapMob;
@@ -138,7 +139,8 @@ public:
     Ref<MapActor> rival;
     Vec2i player_base;
     Ref<MapActor> director;
-    Ref<Fog> fog;  // none until start_fog
+    std::unique_ptr<Fog> fog;  // none until start_fog
+    FogVeil* veil = nullptr;   // paints the fog; a child of the map
     std::unique_ptr<VictoryRules> victory_rules;
     Ref<Node> mp;  // the online match link; none offline
 
@@ -178,7 +180,8 @@ public:
     // Pictures for what the registries place; the app's catalogue unless set.
     void set_art(const ResourceArt* art);
 
-    // A new fog for the map's reveal setting, replacing any earlier one.
+    // A new fog for the map's reveal setting and its veil, replacing any
+    // earlier ones.
     Fog& start_fog();
 
     // Puts an object on the map: a child of `layer` (the standing things by
