@@ -273,6 +273,18 @@ void GameMap::_tick_buildings(double dt) {
     }
 }
 
+bool GameMap::remove_building(const MapBuilding& building) {
+    for (auto* list : {&buildings, &foes}) {
+        auto it = std::find_if(list->begin(), list->end(),
+                               [&](const Ref<MapBuilding>& b) { return b.get() == &building; });
+        if (it == list->end()) continue;
+        list->erase(it);
+        if (list == &foes) ++foes_version;
+        return true;
+    }
+    return false;
+}
+
 bool GameMap::relic_held(const Relic& relic) const {
     const auto* b = dynamic_cast<const MapBuilding*>(relic.holder.get());
     return b && b->alive && b->done && b->team == 0;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/alliances.h"
@@ -110,6 +111,8 @@ public:
     std::vector<Ref<MapMob>> corpses;
     std::vector<Ref<MapBuilding>> buildings;
     std::vector<Ref<MapBuilding>> foes;
+    // Raised whenever a building joins or leaves `foes`, so a cache of the
+    // other seats' buildings knows to rebuild.
     int64_t foes_version = 0;
     std::vector<Ref<MapObject>> projectiles;
     std::vector<Ref<Tombstone>> tombs;
@@ -188,6 +191,9 @@ public:
     // default) and the last entry of `list`.
     template <class T, class L>
     T* place(std::unique_ptr<T> object, std::vector<Ref<L>>& list, CanvasItem* layer = nullptr);
+    // Takes a building off `buildings` or `foes` (a destroyed one leaves its
+    // list at once and frees itself after its fade); false when on neither.
+    bool remove_building(const MapBuilding& building);
 
     // Whether a relic is stored in one of the player's live, finished buildings.
     bool relic_held(const Relic& relic) const;
@@ -293,7 +299,12 @@ template <class T, class L>
 T* GameMap::place(std::unique_ptr<T> object, std::vector<Ref<L>>& list, CanvasItem* layer) {
     CanvasItem* parent = layer ? layer : entities;
     T* raw = parent->add_child(std::move(object));
-    if (raw) list.emplace_back(raw);
+    if (raw) {
+        list.emplace_back(raw);
+        if constexpr (std::is_same_v<L, MapBuilding>) {
+            if (&list == &foes) ++foes_version;
+        }
+    }
     return raw;
 }
 
