@@ -403,6 +403,33 @@ TEST(Fog, IncrementalRefreshMatchesARecompute) {
     }
 }
 
+// The state answers without any veil; a veil made later paints what the
+// fog already knows, and follows a new set-up of its fog.
+TEST(Fog, TheStateNeedsNoVeilAndAVeilFollowsItsFog) {
+    Fog fog;
+    fog.set_sight_source([](FogSight& s) { s = one_viewer(4.0f, 4.0f, 2.0); });
+    fog.setup(20, "normal");
+    fog.refresh(one_viewer(15.0f, 15.0f, 1.0));
+    EXPECT_EQ(fog.state_at({4, 4}), Fog::EXPLORED);
+    EXPECT_EQ(fog.state_at({15, 15}), Fog::SEEN);
+
+    FogVeil veil(fog);
+    ASSERT_NE(veil.veil(), nullptr);
+    const Image& first = veil.veil_texture()->image();
+    EXPECT_EQ(first.pixel(4, 4).a, FogVeil::EXPLORED_ALPHA);
+    EXPECT_EQ(first.pixel(15, 15).a, 0);
+    EXPECT_EQ(first.pixel(10, 10).a, FogVeil::UNSEEN_ALPHA);
+
+    fog.setup(32, "explored");
+    ASSERT_NE(veil.veil(), nullptr);
+    EXPECT_EQ(veil.veil_texture()->width(), 32);
+    EXPECT_EQ(veil.veil_texture()->image().pixel(30, 30).a, FogVeil::EXPLORED_ALPHA);
+    EXPECT_EQ(veil.veil_texture()->image().pixel(4, 4).a, 0);
+    fog.setup(32, "all");
+    EXPECT_EQ(veil.veil(), nullptr);
+    EXPECT_EQ(veil.child_count(), 0u);
+}
+
 TEST(Fog, LineOfSightComesFromTheRulesRow) {
     Rules rules(Lang::instance());
     ASSERT_TRUE(rules.load_from(JsonValue::parse(R"({"units": {

@@ -117,7 +117,7 @@ TEST_F(MainTest, ANewGameTakesItsChoicesFromTheSettings) {
 }
 
 TEST_F(MainTest, SeedsComeFromTheReplayThenTheFixedSeedElseAtRandom) {
-    GameSetup::save_ai({{0, 0}});  // a computer player that cannot start yet
+    GameSetup::save_ai({{0, 0}});  // a computer player that finds no base: raids
     Main::fixed_seed = 11;
     Main::restart_seed = 5;
     Main& replay = open();
