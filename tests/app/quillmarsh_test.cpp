@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +18,10 @@ namespace fs = std::filesystem;
 class QuillmarshRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps runs of other builds on the machine apart.
         dir = fs::temp_directory_path() /
-              ("quill_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("quill_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
