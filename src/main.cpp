@@ -14,6 +14,7 @@
 #include "engine/sdl/sdl_app.h"
 #include "importer/importer.h"
 #include "lang/lang.h"
+#include "ui/boot.h"
 #include "ui/main.h"
 
 int main(int argc, char** argv) {
@@ -44,9 +45,9 @@ int main(int argc, char** argv) {
     Assets::instance().load_all();
     Sfx::instance().start(mixer);
 
-    // Scenes join here as the modules that build them land; an unregistered
-    // "boot" runs an empty root.
+    // Scenes by name; "boot" is the first unless --scene names another.
     SceneRegistry scenes;
+    Boot::register_scene(scenes);
     Main::register_scene(scenes);
 
     SdlApp app(*options, scenes);

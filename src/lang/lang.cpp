@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/files.h"
+#include "engine/format.h"
 #include "engine/log_sink.h"
 #include "engine/settings_file.h"
 #include "lang/lang_tables.h"
@@ -119,6 +120,14 @@ std::string Lang::t(std::string_view english) const {
         if (it != _current->interface.end()) return it->second;
     }
     return std::string(english);
+}
+
+std::string Lang::text(const Refusal& refusal) const {
+    if (refusal.ok()) return {};
+    std::vector<FormatArg> args;
+    args.reserve(refusal.args().size());
+    for (const std::string& a : refusal.args()) args.emplace_back(t(a));
+    return Format::fill(t(refusal.reason()), args);
 }
 
 std::string Lang::civ_text(int civ, std::string_view english) const {

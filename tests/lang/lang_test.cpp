@@ -127,6 +127,21 @@ TEST_F(LangTest, LookupsFallBackToEnglish) {
     EXPECT_EQ(lang.t("Needs %s"), "Needs %s");
 }
 
+TEST_F(LangTest, RefusalsAreTranslatedWithTheirArgumentsAndFilled) {
+    Lang lang;
+    lang.register_table({"es", {{"Needs %s", "Necesita %s"}, {"Feudal Age", "Edad Feudal"}}, {}, {}});
+    const Refusal age = Refusal::because("Needs %s", {"Feudal Age"});
+    const Refusal named = Refusal::because("Needs %s", {"Arco compuesto"});  // a name the rules translated
+    lang.set_language("en", false);
+    EXPECT_EQ(lang.text(age), "Needs Feudal Age");
+    EXPECT_EQ(lang.text(Refusal()), "");
+    lang.set_language("es", false);
+    EXPECT_EQ(lang.text(age), "Necesita Edad Feudal");
+    EXPECT_EQ(lang.text(named), "Necesita Arco compuesto");
+    EXPECT_EQ(lang.text(Refusal::because("Not available yet")), "Not available yet");
+    EXPECT_EQ(lang.text(Refusal()), "");
+}
+
 // Every shipped translation is filled in by the same code as its English
 // template, so it must hold the same directives in the same order.
 TEST_F(LangTest, ShippedTranslationsKeepTheirTemplatesDirectives) {
