@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/image.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -16,13 +17,6 @@ namespace fs = std::filesystem;
 // not exit normally.
 class QuillmarshRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("quill_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     int run(const std::string& args) {
         std::string cmd = std::string("'") + QUILL_BINARY_DIR + "/quillmarsh' --headless --home '" +
@@ -43,7 +37,9 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir;
+    // A folder of its own: runs of other builds on the machine share /tmp.
+    test::TempDir tmp;
+    fs::path dir = tmp.path();
 };
 
 TEST_F(QuillmarshRun, ScriptedRunWritesAScreenshotAndExitsZero) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "../formats/sprite_fixtures.h"
 #include "engine/files.h"
 #include "engine/json.h"
@@ -19,6 +18,7 @@
 #include "importer/sound_extract.h"
 #include "importer/terrain_extract.h"
 #include "media_fixture.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

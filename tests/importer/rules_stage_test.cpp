@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "formats/dat_writer.h"
 #include "formats/pe_writer.h"
 #include "game_folder_fixture.h"
 #include "importer/importer.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
