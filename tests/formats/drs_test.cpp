@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/drs_writer.h"
-#include "sprite_fixtures.h"
+#include "support/sprite_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quill {

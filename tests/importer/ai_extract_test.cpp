@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "../formats/sprite_fixtures.h"
 #include "formats/drs_writer.h"
 #include "media_fixture.h"
+#include "support/sprite_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quill {

@@ -5,11 +5,11 @@
 #include <functional>
 #include <set>
 
-#include "../formats/sprite_fixtures.h"
 #include "engine/image.h"
 #include "formats/slp.h"
 #include "game_folder_fixture.h"
 #include "sprite_art_fixture.h"
+#include "support/sprite_fixtures.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
 

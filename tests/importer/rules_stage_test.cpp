@@ -12,6 +12,7 @@
 #include "formats/pe_writer.h"
 #include "game_folder_fixture.h"
 #include "importer/importer.h"
+#include "support/hooked_import.h"
 #include "support/temp_dir.h"
 
 namespace quill {
@@ -114,10 +115,7 @@ TEST_F(RulesStageTest, DamagedRulesFilesFailWithTheirMessage) {
 TEST_F(RulesStageTest, TheStandardImportWritesTheRulesTablesThenStopsAtTheEmptyArchives) {
     write_rules(deflate_raw(rules_bytes()));
     Files::set_private_root(_tmp.path() / "home");
-    Importer imp;
-    imp.start(_root.string());
-    imp.wait();
-    Importer::Snapshot s = imp.snapshot();
+    Importer::Snapshot s = test::HookedImport().run(_root);
     Files::set_private_root({});
     EXPECT_EQ(s.state, "error");
     EXPECT_EQ(s.stage, "Terrain, trees, villagers and soldiers");

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "../formats/sprite_fixtures.h"
 #include "engine/files.h"
+#include "support/sprite_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quill {

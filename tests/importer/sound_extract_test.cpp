@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../formats/sprite_fixtures.h"
 #include "formats/drs_writer.h"
 #include "media_fixture.h"
+#include "support/sprite_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quill {

@@ -6,12 +6,12 @@
 #include <functional>
 #include <map>
 
-#include "../formats/sprite_fixtures.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "game_folder_fixture.h"
 #include "importer/importer.h"
 #include "support/hooked_import.h"
+#include "support/sprite_fixtures.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
 #include "unit_scene_fixture.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "../formats/sprite_fixtures.h"
 #include "engine/image.h"
 #include "formats/drs.h"
 #include "formats/drs_writer.h"
 #include "formats/slp.h"
 #include "media_fixture.h"
+#include "support/sprite_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quill {

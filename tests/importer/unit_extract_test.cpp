@@ -5,10 +5,10 @@
 #include <random>
 #include <set>
 
-#include "../formats/sprite_fixtures.h"
 #include "engine/image.h"
 #include "formats/drs_writer.h"
 #include "game_folder_fixture.h"
+#include "support/sprite_fixtures.h"
 #include "support/temp_dir.h"
 #include "unit_scene_fixture.h"
 

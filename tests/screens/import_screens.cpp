@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "../formats/sprite_fixtures.h"
 #include "../importer/media_fixture.h"
 #include "../importer/sprite_art_fixture.h"
 #include "../importer/unit_scene_fixture.h"
@@ -18,6 +17,7 @@
 #include "importer/unit_extract.h"
 #include "screen_file.h"
 #include "support/log_capture.h"
+#include "support/sprite_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace quill {
