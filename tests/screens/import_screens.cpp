@@ -56,9 +56,8 @@ TEST(ImportScreens, WalkSheet) {
 TEST(ImportScreens, TerrainSheetAndOverlays) {
     test::TempDir dir;
     test::write_terrain_inputs(dir / "game", test::terrain_rows());
-    const ImportStages::Result r =
-        TerrainExtract(dir / "game", dir / "store", test::terrain_rules(test::terrain_rows()), [](const std::string&) {})
-            .run();
+    const JsonValue rules = test::terrain_rules(test::terrain_rows());
+    const ImportStages::Result r = TerrainExtract(dir / "game", dir / "store", rules, [](const std::string&) {}).run();
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(load(dir / "store" / "terrain/t0.png").save_png(test::screen_file("terrain_sheet_grass.png").string()));
     EXPECT_TRUE(load(dir / "store" / "terrain/overlay.png")
@@ -72,7 +71,8 @@ TEST(ImportScreens, TownCenterLayeredFromItsParts) {
     const test::UnitScene scene = test::UnitScene::standard();
     scene.art.write(dir / "game");
     std::string error;
-    std::unique_ptr<UnitExtract> job = UnitExtract::make(dir / "game", dir / "store", scene.rules, scene.graphics, error);
+    std::unique_ptr<UnitExtract> job =
+        UnitExtract::make(dir / "game", dir / "store", scene.rules, scene.graphics, error);
     ASSERT_TRUE(job) << error;
     for (std::size_t i = 0; i < job->task_count(); ++i) EXPECT_EQ(job->run_task(i), "") << job->describe(i);
     EXPECT_TRUE(load(dir / "store" / "bld_109.png").save_png(test::screen_file("units_town_center.png").string()));
