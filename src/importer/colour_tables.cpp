@@ -11,8 +11,8 @@ std::optional<ColourTables> ColourTables::from_interface(const Drs& interfac, st
     std::vector<uint8_t> palette =
         Slp::read_pal(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     if (palette.empty()) {
-        error = "The interface palette (resource " + std::to_string(ClassicIds::INTERFACE_PALETTE) + " of " + INTERFACE_ARCHIVE +
-                ") is missing or damaged";
+        error = "The interface palette (resource " + std::to_string(ClassicIds::INTERFACE_PALETTE) + " of " +
+                INTERFACE_ARCHIVE + ") is missing or damaged";
         return std::nullopt;
     }
     return from_palette(std::move(palette));

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/image.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -17,16 +18,6 @@ namespace fs = std::filesystem;
 // not exit normally.
 class QuillmarshRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // The process id keeps runs of other builds on the machine apart.
-        dir = fs::temp_directory_path() /
-              ("quill_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     int run(const std::string& args) {
         std::string cmd = env + std::string("'") + QUILL_BINARY_DIR + "/quillmarsh' --headless --home '" +
                           (dir / "home").string() + "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" +
@@ -62,8 +53,10 @@ protected:
         std::ofstream(dir / "home" / "game.cfg") << "[game]\n" << lines;
     }
 
-    fs::path dir;
     std::string env;
+    // A folder of its own: runs of other builds on the machine share /tmp.
+    test::TempDir tmp;
+    fs::path dir = tmp.path();
 };
 
 TEST_F(QuillmarshRun, ScriptedRunWritesAScreenshotAndExitsZero) {

@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "../engine/temp_dir.h"
 #include "core/defs.h"
 #include "core/game_config.h"
 #include "core/rules.h"
 #include "engine/files.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

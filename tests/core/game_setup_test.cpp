@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "../engine/temp_dir.h"
 #include "core/game_config.h"
 #include "core/graphics.h"
 #include "engine/files.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <limits>
 
-#include "../engine/temp_dir.h"
 #include "core/defs.h"
 #include "core/game_data.h"
 #include "engine/files.h"
 #include "engine/log_sink.h"
 #include "lang/lang.h"
 #include "rules_doc.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

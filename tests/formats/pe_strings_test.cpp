@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "../engine/temp_dir.h"
 #include "formats/pe_writer.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

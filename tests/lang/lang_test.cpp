@@ -6,10 +6,10 @@
 #include <regex>
 #include <sstream>
 
-#include "../engine/temp_dir.h"
 #include "engine/files.h"
 #include "engine/settings_file.h"
 #include "lang/lang_tables.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

@@ -5,7 +5,6 @@
 #include <regex>
 
 #include "../core/rules_doc.h"
-#include "../engine/temp_dir.h"
 #include "core/defs.h"
 #include "core/fog.h"
 #include "core/game_setup.h"
@@ -17,6 +16,7 @@
 #include "engine/scene_tree.h"
 #include "engine/sha1.h"
 #include "hud/rts_camera.h"
+#include "support/temp_dir.h"
 #include "units/game_map.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
