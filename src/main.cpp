@@ -9,9 +9,12 @@
 #include "engine/launch_options.h"
 #include "engine/scene_registry.h"
 #include "engine/sdl/sdl_app.h"
+#include "engine/widget_script.h"
 #include "importer/importer.h"
 #include "lang/lang.h"
 #include "ui/main.h"
+#include "ui/match_script.h"
+#include "ui/widgets_demo.h"
 
 int main(int argc, char** argv) {
     using namespace quill;
@@ -40,7 +43,10 @@ int main(int argc, char** argv) {
     // "boot" runs an empty root.
     SceneRegistry scenes;
     Main::register_scene(scenes);
+    WidgetsDemo::register_scene(scenes);
 
     SdlApp app(*options, scenes);
+    WidgetScript::add_commands(app.script(), [&app] { return app.tree(); });
+    MatchScript::add_commands(app.script(), [&app] { return app.tree(); });
     return app.run();
 }

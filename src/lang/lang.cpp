@@ -8,6 +8,7 @@
 #include "engine/files.h"
 #include "engine/log_sink.h"
 #include "engine/settings_file.h"
+#include "engine/translation.h"
 #include "lang/lang_tables.h"
 
 namespace quill {
@@ -46,6 +47,8 @@ bool Lang::is_offered(std::string_view code) {
 }
 
 void Lang::start() {
+    // Widgets translate their captions through the engine's hook.
+    Translation::set_hook([this](std::string_view english) { return t(english); });
     for (const LangTable& table : LangTables::builtin()) register_table(table);
     set_language(saved_or_device(), false);
 }
@@ -111,6 +114,7 @@ void Lang::set_language(std::string_view code, bool save) {
         }
     }
     changed.emit();
+    Translation::notify_changed();
 }
 
 std::string Lang::t(std::string_view english) const {
