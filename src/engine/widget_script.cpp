@@ -23,13 +23,14 @@ struct Walk {
     int top_modal_layer = -1000000;
 };
 
+// Hidden subtrees are walked too, so a press can say "hidden" rather than "missing".
 void walk(const Node& node, int layer, float alpha, std::vector<const Node*>& path, Walk& w) {
-    if (!node.visible()) return;
+    if (!node.visible()) alpha = 0.0f;
     if (node.is_canvas_layer()) layer = static_cast<const CanvasLayer&>(node).layer();
     if (node.is_canvas_item()) alpha *= static_cast<const CanvasItem&>(node).modulate().a;
     if (node.is_control()) {
         auto& c = const_cast<Control&>(static_cast<const Control&>(node));
-        if (c.layout_root() == &c) c.layout_now();
+        if (c.layout_root() == &c && alpha > 0.0f) c.layout_now();
         WidgetScript::Entry e;
         if (const auto* b = dynamic_cast<const Button*>(&node)) {
             e.kind = "button";
