@@ -18,6 +18,8 @@ Label::Label(std::string text) : _text(std::move(text)) { init(); }
 void Label::init() {
     set_input_filter(InputFilter::Ignore);
     _item.set_size_px(20);
+    // A word too long for the line is cut rather than left sticking out.
+    _item.set_break_words(true);
     _language = Translation::changed().connect([this] { refresh(); });
     refresh();
 }

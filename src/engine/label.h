@@ -12,7 +12,8 @@ enum class VAlign { Top, Center, Bottom };
 // A line or paragraph of text. Its text is an English key shown through the
 // translation hook (unless translation is off, for names and numbers) and
 // shown again when the language changes. Bytes that are not UTF-8 show as
-// the replacement mark. Wrapping breaks between words at the label's width;
+// the replacement mark. Wrapping breaks between words at the label's width,
+// and inside a word only when the word alone is wider than the line;
 // a wrapping label asks for no width of its own and for the height its text
 // takes at the width it is given. Labels never take touches.
 class Label : public Control {

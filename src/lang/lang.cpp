@@ -47,8 +47,9 @@ bool Lang::is_offered(std::string_view code) {
 }
 
 void Lang::start() {
-    // Widgets translate their captions through the engine's hook.
-    Translation::set_hook([this](std::string_view english) { return t(english); });
+    // Widgets translate their captions through the engine's hook; only the
+    // app's own service installs it, so a short-lived Lang leaves no hook behind.
+    if (this == &instance()) Translation::set_hook([](std::string_view english) { return instance().t(english); });
     for (const LangTable& table : LangTables::builtin()) register_table(table);
     set_language(saved_or_device(), false);
 }
@@ -114,7 +115,7 @@ void Lang::set_language(std::string_view code, bool save) {
         }
     }
     changed.emit();
-    Translation::notify_changed();
+    if (this == &instance()) Translation::notify_changed();
 }
 
 std::string Lang::t(std::string_view english) const {

@@ -152,7 +152,7 @@ TEST_F(LabelLayout, WrappingLabelsTakeTheHeightTheirWidthGives) {
     struct Case {
         float width;
         int lines;
-    } cases[] = {{200, 1}, {84, 1}, {83, 2}, {50, 2}, {30, 4}, {10, 4}};
+    } cases[] = {{200, 1}, {84, 1}, {83, 2}, {50, 2}, {30, 4}, {17, 7} /* "aa", "a", ... */, {10, 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         auto* column = ui->emplace_child<VBox>();
@@ -172,6 +172,20 @@ TEST_F(LabelLayout, WrappingLabelsTakeTheHeightTheirWidthGives) {
         EXPECT_EQ(column->size().x, c.width);
         ui->remove_child(column);
     }
+}
+
+TEST_F(LabelLayout, ALongWordIsCutBetweenCodePoints) {
+    auto* label = ui->emplace_child<Label>("\xc3\xb1\xc3\xb1\xc3\xb1\xc3\xb1\xc3\xb1 ok");  // 12 px a letter
+    label->set_translated(false);
+    label->set_wrap(true);
+    label->set_font_size(10);
+    label->set_rect({0, 0, 25, 0});
+    label->layout_now();
+    EXPECT_EQ(label->line_count(), 4);  // two letters, two, one, then "ok"
+    label->set_rect({0, 0, 11, 0});
+    label->layout_now();
+    // Narrower than one letter: still one a line, never half of one; "ok" too.
+    EXPECT_EQ(label->line_count(), 7);
 }
 
 TEST_F(LabelLayout, CaptionsFollowTheLanguageAndBadBytesShowTheReplacementMark) {

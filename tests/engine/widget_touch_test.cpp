@@ -81,6 +81,35 @@ TEST_F(ButtonTouch, DisabledTakesTheTouchAndDoesNothingToggleFlips) {
     EXPECT_EQ(presses.size(), 2u);
 }
 
+TEST_F(ButtonTouch, InputFiltersOfAControlOnTop) {
+    make({10, 10, 100, 40});
+    struct Case {
+        InputFilter filter;
+        bool reaches_button;
+    } cases[] = {{InputFilter::Pass, true}, {InputFilter::Ignore, true}, {InputFilter::Stop, false}};
+    for (const Case& c : cases) {
+        presses.clear();
+        auto* cover = ui->emplace_child<Control>();
+        cover->set_rect({0, 0, 200, 100});
+        cover->set_input_filter(c.filter);
+        tap({50, 30});
+        EXPECT_EQ(presses.size(), c.reaches_button ? 1u : 0u) << static_cast<int>(c.filter);
+        ui->remove_child(cover);
+    }
+    // A clipping parent hides what lies outside it from touches.
+    auto* strip = ui->emplace_child<Control>();
+    strip->set_rect({200, 0, 50, 50});
+    strip->set_clip_contents(true);
+    auto* inside = strip->emplace_child<Button>("wide");
+    inside->set_rect({0, 0, 150, 40});
+    presses.clear();
+    inside->own(inside->pressed.connect([this] { presses.push_back("wide"); }));
+    tap({300, 20});
+    EXPECT_TRUE(presses.empty());
+    tap({220, 20});
+    EXPECT_EQ(presses, (std::vector<std::string>{"wide"}));
+}
+
 class ScrollTouch : public WidgetTest {
 protected:
     void SetUp() override {
