@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/canvas_layer.h"
 #include "engine/ref.h"
 #include "engine/scene_tree.h"
 #include "engine/scroll_area.h"
@@ -15,6 +16,18 @@ int g_layout_depth = 0;
 Control* parent_control(const Node* n) {
     Node* p = n->get_parent();
     return p && p->is_control() ? static_cast<Control*>(p) : nullptr;
+}
+
+// The viewport in the units of the canvas layer a control draws in.
+Vec2 viewport_in_layer(const Node& n) {
+    Vec2 v = n.tree() ? n.tree()->viewport_size() : Vec2{};
+    for (const Node* p = n.get_parent(); p; p = p->get_parent()) {
+        if (!p->is_canvas_layer()) continue;
+        float s = static_cast<const CanvasLayer*>(p)->scale();
+        if (s > 0.0f) v = v / s;
+        break;
+    }
+    return v;
 }
 
 Rect2 intersect(const Rect2& a, const Rect2& b) {
@@ -147,7 +160,7 @@ const Control* Control::layout_root() const {
 bool Control::layout_pending() const {
     const Control* root = layout_root();
     if (root->_layout_dirty) return true;
-    if (root->_fill_viewport && root->tree()) return root->_size != root->tree()->viewport_size();
+    if (root->_fill_viewport && root->tree()) return root->_size != viewport_in_layer(*root);
     return false;
 }
 
@@ -164,7 +177,7 @@ void Control::run_layout() {
         ++g_layout_depth;
         Rect2 r = rect();
         if (_fill_viewport && tree()) {
-            Vec2 v = tree()->viewport_size();
+            Vec2 v = viewport_in_layer(*this);
             r = {0.0f, 0.0f, v.x, v.y};
         }
         Vec2 m = minimum_size();
@@ -230,11 +243,23 @@ bool Control::input(const InputEvent& event) {
     switch (event.type) {
         case Type::TouchDown: {
             if (!wants_touch(event.pos)) return false;
-            bool used = gui_input(event);
-            return used || _filter == InputFilter::Stop;
+            if (gui_input(event)) return true;
+            if (_filter != InputFilter::Stop) return false;
+            _stop_finger = event.finger;
+            _stop_start = event.pos;
+            return true;
         }
         case Type::TouchMove:
+            if (event.finger == _stop_finger) {
+                if (hand_drag_to_scroll_area(event.finger, _stop_start, event.pos)) _stop_finger = -1;
+                return true;
+            }
+            return gui_input(event);
         case Type::TouchUp:
+            if (event.finger == _stop_finger) {
+                _stop_finger = -1;
+                return true;
+            }
             return gui_input(event);
         case Type::Wheel:
             if (!has_screen_point(event.pos)) return false;

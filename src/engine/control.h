@@ -128,6 +128,8 @@ public:
 
     Signal<> resized;
 
+    // A layout root lays its tree out here: subclasses that override
+    // process call this one too.
     void process(double real_dt) override;
     bool input(const InputEvent& event) override;
     void enter_tree() override;
@@ -173,6 +175,10 @@ private:
     InputFilter _filter = InputFilter::Pass;
     bool _clip = false;
     bool _fill_viewport = false;
+    // A press taken only because of the Stop filter: a drag from it still
+    // scrolls the area around it.
+    int _stop_finger = -1;
+    Vec2 _stop_start;
 };
 
 }  // namespace quill

@@ -99,6 +99,11 @@ bool ScrollArea::gui_input(const InputEvent& e) {
             if (e.finger != _track_finger) return false;
             if (_drag_finger < 0) {
                 if ((e.pos - _start).length() <= DRAG_SLOP) return true;
+                // A drag this area cannot follow belongs to one around it.
+                if (!can_scroll_along(e.pos - _start) && hand_drag_to_scroll_area(e.finger, _start, e.pos)) {
+                    _track_finger = -1;
+                    return true;
+                }
                 // Dragging starts where the finger is, so the content does not jump by the slop.
                 _drag_finger = e.finger;
                 _last = e.pos;

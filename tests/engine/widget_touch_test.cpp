@@ -188,6 +188,43 @@ TEST_F(ScrollTouch, ADragPastTheSlopScrollsInsteadOfPressing) {
     EXPECT_EQ(presses.size(), 2u);
 }
 
+TEST_F(ScrollTouch, ADragFromAPanelOrAnInnerSidewaysAreaScrollsTheList) {
+    auto* items = static_cast<Control*>(area->get_child(0));
+    auto* card = items->emplace_child<Panel>();
+    card->set_custom_minimum_size({0, 40});
+    items->move_child(card, 0);
+    auto* strip = items->emplace_child<ScrollArea>();
+    strip->set_scroll_vertical(false);
+    strip->set_scroll_horizontal(true);
+    strip->set_custom_minimum_size({0, 40});
+    auto* wide = strip->emplace_child<Control>();
+    wide->set_custom_minimum_size({500, 40});
+    items->move_child(strip, 1);
+    area->layout_now();
+    ASSERT_EQ(card->rect().y, 0.0f);
+    ASSERT_EQ(strip->rect().y, 40.0f);
+
+    down({50, 30});  // on the card, which uses no touch but stops it
+    move({50, 10});
+    move({50, 0});
+    up({50, 0});
+    EXPECT_EQ(area->scroll(), (Vec2{0, 10}));
+
+    // The strip follows sideways drags and hands up-and-down ones on.
+    down({50, 55});
+    move({20, 55});
+    move({10, 55});
+    up({10, 55});
+    EXPECT_EQ(strip->scroll(), (Vec2{10, 0}));
+    down({50, 55});
+    move({50, 35});
+    move({50, 25});
+    up({50, 25});
+    EXPECT_EQ(area->scroll(), (Vec2{0, 20}));
+    EXPECT_EQ(strip->scroll(), (Vec2{10, 0}));
+    EXPECT_TRUE(presses.empty());
+}
+
 TEST_F(ScrollTouch, WheelScrollsAndAScrollUnderAHeldButtonCancelsIt) {
     EXPECT_TRUE(wheel({50, 50}, -2));
     EXPECT_EQ(area->scroll(), (Vec2{0, 2 * ScrollArea::WHEEL_STEP}));
@@ -232,6 +269,13 @@ TEST_F(ScrollTouch, TheModalLayerTakesEveryTouchWhileItIsUp) {
     modal->hide();
     tap({50, 45});
     EXPECT_EQ(presses, (std::vector<int>{1}));
+
+    // On a layer drawn at twice the size it covers the same screen.
+    top->set_scale(2.0f);
+    modal->show();
+    tree.frame(0.0);
+    EXPECT_EQ(modal->size(), (Vec2{200, 150}));
+    EXPECT_EQ(modal->screen_rect(), (Rect2{0, 0, 400, 300}));
 }
 
 }  // namespace
