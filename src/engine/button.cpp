@@ -171,19 +171,28 @@ bool Button::gui_input(const InputEvent& e) {
     using Type = InputEvent::Type;
     switch (e.type) {
         case Type::TouchDown:
-            if (_disabled || _finger >= 0) return true;
-            _finger = e.finger;
+            if (_track_finger >= 0) return true;
+            _track_finger = e.finger;
             _press_at = e.pos;
+            if (_disabled) return true;
+            _finger = e.finger;
             _press_scroll = scroll_signature();
             restyle();
             return true;
         case Type::TouchMove:
-            if (e.finger != _finger) return false;
-            if (hand_drag_to_scroll_area(e.finger, _press_at, e.pos) || !has_screen_point(e.pos)) cancel();
+            if (e.finger != _track_finger) return false;
+            // A finger that slid off still scrolls the list once past the slop.
+            if (hand_drag_to_scroll_area(e.finger, _press_at, e.pos)) {
+                _track_finger = -1;
+                cancel();
+            } else if (!has_screen_point(e.pos)) {
+                cancel();
+            }
             return true;
         case Type::TouchUp: {
-            if (e.finger != _finger) return false;
-            const bool inside = has_screen_point(e.pos) && scroll_signature() == _press_scroll;
+            if (e.finger != _track_finger) return false;
+            _track_finger = -1;
+            const bool inside = _finger >= 0 && has_screen_point(e.pos) && scroll_signature() == _press_scroll;
             cancel();
             if (inside) activate();
             return true;

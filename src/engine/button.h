@@ -90,7 +90,8 @@ private:
     bool _toggled = false;
     bool _hovered = false;
     bool _clip_caption = false;
-    int _finger = -1;
+    int _finger = -1;        // held down by this finger
+    int _track_finger = -1;  // still ours (a drag may yet scroll), held or not
     Vec2 _press_at;
     Vec2 _press_scroll;
     std::array<StyleBox, LOOKS> _styles;

@@ -240,6 +240,9 @@ bool Control::has_screen_point(Vec2 screen) const {
 bool Control::input(const InputEvent& event) {
     using Type = InputEvent::Type;
     if (_filter == InputFilter::Ignore) return false;
+    // Input may come before the first process() of a page built this frame:
+    // hit tests need the rectangles laid out.
+    if (event.type == Type::TouchDown || event.type == Type::Wheel) layout_now();
     switch (event.type) {
         case Type::TouchDown: {
             if (!wants_touch(event.pos)) return false;

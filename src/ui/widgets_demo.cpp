@@ -14,6 +14,7 @@
 #include "engine/panel.h"
 #include "engine/scene_registry.h"
 #include "engine/scroll_area.h"
+#include "engine/text_view.h"
 #include "engine/v_box.h"
 
 namespace quill {
@@ -63,6 +64,7 @@ void WidgetsDemo::build() {
 
     auto* list = column->emplace_child<ScrollArea>("list");
     list->set_v_size_flags(SIZE_EXPAND_FILL);
+    list->set_stretch_ratio(2.0f);
     auto* items = list->emplace_child<VBox>("items");
     for (int i = 1; i <= ITEMS; ++i) {
         std::string caption = "Item " + std::to_string(i);
@@ -70,6 +72,12 @@ void WidgetsDemo::build() {
         b->set_translated(false);
         b->own(b->pressed.connect([this, caption] { _status->set_text(caption); }));
     }
+
+    auto* log = column->emplace_child<TextView>("log");
+    log->set_v_size_flags(SIZE_EXPAND_FILL);
+    std::string lines;
+    for (int i = 1; i <= 500; ++i) lines += "Line " + std::to_string(i) + " of a long read-only text\n";
+    log->set_text(lines);
 
     _dialog = layer->emplace_child<ModalLayer>("dialog");
     _dialog->set_veil({0.0f, 0.0f, 0.0f, 0.5f});

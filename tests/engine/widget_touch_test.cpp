@@ -55,6 +55,16 @@ TEST_F(ButtonTouch, PressedOnReleaseInsideAndCancelledWhenTheFingerLeaves) {
     up({300, 200});
 }
 
+TEST_F(ButtonTouch, ATouchBeforeTheFirstFrameMeetsTheLaidOutPage) {
+    auto* column = ui->emplace_child<VBox>();
+    column->set_rect({0, 0, 200, 0});
+    column->emplace_child<Control>()->set_custom_minimum_size({0, 50});
+    auto* b = column->emplace_child<Button>("late");
+    b->own(b->pressed.connect([this] { presses.push_back("late"); }));
+    tap({100, 60});  // no frame and no layout_now in between
+    EXPECT_EQ(presses, (std::vector<std::string>{"late"}));
+}
+
 TEST_F(ButtonTouch, DisabledTakesTheTouchAndDoesNothingToggleFlips) {
     auto* under = make({0, 0, 400, 300}, "under");
     auto* locked = make({10, 10, 100, 40}, "locked");
@@ -172,6 +182,18 @@ TEST_F(ScrollTouch, ADragPastTheSlopScrollsInsteadOfPressing) {
     up({50, 5});
     EXPECT_EQ(presses.size(), 1u);
     EXPECT_FALSE(area->dragging());
+
+    // A finger that slides off its button first still scrolls past the slop.
+    area->set_scroll({});
+    down({50, 31});
+    move({50, 25});
+    EXPECT_FALSE(buttons[1]->held());
+    move({50, 11});
+    move({50, 1});
+    up({50, 1});
+    EXPECT_EQ(area->scroll(), (Vec2{0, 10}));
+    EXPECT_EQ(presses.size(), 1u);
+    area->set_scroll({0, 20});
 
     // Content follows the finger down to the end and no further.
     down({50, 10});
