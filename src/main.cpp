@@ -12,10 +12,13 @@
 #include "engine/scene_registry.h"
 #include "engine/sdl/mpg123_decoder.h"
 #include "engine/sdl/sdl_app.h"
+#include "engine/widget_script.h"
 #include "importer/importer.h"
 #include "lang/lang.h"
 #include "ui/boot.h"
 #include "ui/main.h"
+#include "ui/match_script.h"
+#include "ui/widgets_demo.h"
 
 int main(int argc, char** argv) {
     using namespace quill;
@@ -49,7 +52,10 @@ int main(int argc, char** argv) {
     SceneRegistry scenes;
     Boot::register_scene(scenes);
     Main::register_scene(scenes);
+    WidgetsDemo::register_scene(scenes);
 
     SdlApp app(*options, scenes);
+    WidgetScript::add_commands(app.script(), [&app] { return app.tree(); });
+    MatchScript::add_commands(app.script(), [&app] { return app.tree(); });
     return app.run();
 }

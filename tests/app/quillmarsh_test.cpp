@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/image.h"
+#include "engine/json.h"
 #include "support/temp_dir.h"
 
 namespace quill {
@@ -171,6 +172,65 @@ TEST_F(QuillmarshRun, StartUpWithoutAStoreSaysHowToImport) {
         }
     EXPECT_GT(lit_middle, 200);
     EXPECT_EQ(lit_edges, 0);
+}
+
+
+// The widget commands on the developer page of widgets.
+TEST_F(QuillmarshRun, PressExpectAndDumpDriveAPageOfButtons) {
+    fs::path dump = dir / "page.json";
+    int status = run("--scene widgets_demo --fixed-dt 0.05 --size 640x480 " +
+                     script("expect Ready\npress Play\npress Play\nexpect Played 2\npress Options\n"
+                            "expect Options on\ntap 300 130\ntype \xc3\xb1" "and\xc3\xba\nkey enter\n"
+                            "expect Name \xc3\xb1" "and\xc3\xba\ndump " + dump.string() +
+                            "\npress Dialog\nexpect Are you sure?\npress Close\npress Item 3\nexpect Item 3\n"));
+    EXPECT_EQ(status, 0) << err();
+    auto doc = Json::read_file(dump);
+    ASSERT_TRUE(doc);
+    int buttons = 0;
+    bool locked_seen = false;
+    for (const JsonValue& row : (*doc)["controls"]) {
+        const std::string text = Json::get_string(row, "text", "");
+        const JsonValue* rect = Json::get_array(row, "rect");
+        ASSERT_TRUE(rect && rect->size() == 4) << text;
+        EXPECT_GT(Json::as_int((*rect)[2], 0), 0) << text;
+        if (Json::get_string(row, "kind", "") == "button") ++buttons;
+        if (text == "Locked") {
+            locked_seen = true;
+            EXPECT_FALSE(Json::get_bool(row, "enabled", true));
+        }
+        EXPECT_NE(text, "Are you sure?");  // the dialog was not up yet
+    }
+    EXPECT_TRUE(locked_seen);
+    EXPECT_GT(buttons, 6);  // the row and the list's first items
+}
+
+TEST_F(QuillmarshRun, PressOnADisabledButtonFailsTheRunNamingIt) {
+    EXPECT_EQ(run("--scene widgets_demo --fixed-dt 0.05 " + script("press Play\npress Locked\nquit\n")), 1);
+    EXPECT_NE(err().find("line 2: press: button 'Locked' is disabled"), std::string::npos) << err();
+    EXPECT_EQ(run("--scene widgets_demo --fixed-dt 0.05 " + script("press Dialog\npress Play\n")), 1);
+    EXPECT_NE(err().find("line 2: press: button 'Play' is covered by a modal layer"), std::string::npos) << err();
+    EXPECT_EQ(run("--scene widgets_demo --fixed-dt 0.05 " + script("snapshot " + (dir / "s.json").string() + "\n")), 1);
+    EXPECT_NE(err().find("snapshot: no match is running"), std::string::npos) << err();
+}
+
+TEST_F(QuillmarshRun, TapcellAndSnapshotOnTheMatchScene) {
+    fs::create_directories(dir / "home");
+    std::ofstream(dir / "home" / "game.cfg") << "[game]\nmap_size=\"tiny\"\n";
+    fs::path snap = dir / "snap.json";
+    // The camera starts over the middle of cell (61.5, 61.5).
+    int status = run("--scene main --seed 7 --fixed-dt 0.1 --size 320x180 " +
+                     script("tapcell 61.5 61.5\ntapcell 60 62.25\nsnapshot " + snap.string() + "\ntapcell 0 0\n"));
+    EXPECT_EQ(status, 1) << err();
+    EXPECT_NE(err().find("line 4: tapcell: map position (0.0, 0.0) is off screen"), std::string::npos) << err();
+    auto doc = Json::read_file(snap);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Json::get_int(*doc, "size", 0), 120);
+    EXPECT_EQ(Json::get_int(*doc, "seed", 0), 7);
+    const JsonValue* stock = Json::get_object(*doc, "stock");
+    ASSERT_TRUE(stock);
+    for (const char* r : {"wood", "food", "gold", "stone"}) EXPECT_GT(Json::get_int(*stock, r, -1), 0) << r;
+    // No save slot was written.
+    EXPECT_FALSE(fs::exists(dir / "home" / "saves"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../engine/audio_fixtures.h"
-#include "../engine/temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/game_data.h"
 #include "engine/audio_mixer.h"
 #include "engine/files.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "../engine/temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/game_data.h"
 #include "core/game_setup.h"
 #include "engine/files.h"

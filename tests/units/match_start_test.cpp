@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../engine/temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/defs.h"
 #include "core/fog.h"
 #include "core/game_setup.h"

@@ -101,6 +101,9 @@ int SdlApp::start(std::string& error) {
     _tree->set_registry(&_registry);
     update_sizes();
     DisplaySettings::set_current(this);
+    // SDL starts text input on desktops by itself; a text field asks for it.
+    SDL_StopTextInput();
+    TextInputHost::set_current(this);
 
     // Without any scene registered under "boot" an empty root still runs,
     // so a bare build opens a window.
@@ -252,6 +255,7 @@ void SdlApp::open_audio() {
 void SdlApp::shut_down() {
     _audio.reset();
     if (DisplaySettings::current() == this) DisplaySettings::set_current(nullptr);
+    if (TextInputHost::current() == this) TextInputHost::set_current(nullptr);
     _tree.reset();
     _input.reset();
     if (_manual_clock) Clock::set_current(nullptr);
@@ -266,6 +270,18 @@ void SdlApp::shut_down() {
     // Counted per subsystem, so an app inside a test leaves the test's SDL alone.
     if (_sdl_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     _sdl_started = false;
+}
+
+void SdlApp::start_text_input(Rect2 screen_area) {
+    if (!_sdl_started) return;
+    SDL_Rect r{static_cast<int>(screen_area.x), static_cast<int>(screen_area.y), static_cast<int>(screen_area.w),
+               static_cast<int>(screen_area.h)};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+}
+
+void SdlApp::stop_text_input() {
+    if (_sdl_started) SDL_StopTextInput();
 }
 
 int SdlApp::draw_calls() const { return _renderer ? _renderer->draw_calls() : 0; }

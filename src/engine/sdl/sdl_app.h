@@ -7,6 +7,7 @@
 #include "engine/app_options.h"
 #include "engine/display_settings.h"
 #include "engine/script_runner.h"
+#include "engine/text_input_host.h"
 
 struct SDL_Window;
 
@@ -28,7 +29,7 @@ class TextCache;
 // down before it returns, scene tree first, so nodes release their textures
 // while the renderer still exists. During run() it is the process's
 // DisplaySettings.
-class SdlApp : public DisplaySettings {
+class SdlApp : public DisplaySettings, public TextInputHost {
 public:
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_FAILED = 1;     // a script command failed, or start-up did
@@ -70,6 +71,10 @@ public:
     Vec2i window_size() const override;
     bool has_display() const override { return _window != nullptr; }
     int draw_calls() const override;
+
+    // SDL's text input (the on-screen keyboard on a phone) while a field edits.
+    void start_text_input(Rect2 screen_area) override;
+    void stop_text_input() override;
 
 private:
     int start(std::string& error);

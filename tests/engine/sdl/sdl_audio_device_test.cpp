@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../audio_fixtures.h"
-#include "../temp_dir.h"
+#include "support/temp_dir.h"
 #include "engine/audio_mixer.h"
 
 namespace quill {
