@@ -95,7 +95,7 @@ void Main::assemble() {
         pending = JsonValue();
     }
 
-    // 10. Positional sounds are weighed by this view.
+    // Positional sounds are weighed by this view.
     Sfx::instance().cam = Ref<Camera2D>(cam);
 }
 
