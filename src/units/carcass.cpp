@@ -5,6 +5,7 @@
 #include "core/iso.h"
 #include "core/path_grids.h"
 #include "core/resource_art.h"
+#include "engine/sprite.h"
 #include "units/fallback_picture.h"
 #include "units/frame_player.h"
 
@@ -17,6 +18,7 @@ void Carcass::setup_carcass(const Source& animal) {
     _facing = animal.facing;
     _death_key = animal.death_key;
     // Where the animal fell, not the cell's centre.
+    tp = animal.tp;
     set_position(Iso::to_world(animal.tp));
 }
 
@@ -29,11 +31,11 @@ void Carcass::apply_picture(const ResourceArt* art) {
         const int n = death.frames_in(row);
         if (n > 0) {
             death.set_frame(n - 1);
-            death.show(*this, row, mirror);
+            death.show(body(), row, mirror);
             return;
         }
     }
-    FallbackPicture::apply(*this, "carcass");
+    FallbackPicture::apply(body(), "carcass");
 }
 
 bool Carcass::tick(double dt) {

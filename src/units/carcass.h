@@ -30,7 +30,9 @@ public:
     std::string label() const override { return "Carcass"; }
     void apply_picture(const ResourceArt* art) override;
     // Ages it; false once the map must remove it.
-    bool tick(double dt);
+    bool tick(double dt) override;
+    // Lost with a saved game.
+    std::string_view save_list() const override { return {}; }
 
 private:
     int _facing = 0;

@@ -28,7 +28,6 @@ Look look_of(std::string_view look) {
     if (look == "fish") return {{70, 130, 210, 160}, {230, 240, 255, 200}, false};
     if (look == "carcass") return {{140, 84, 52, 255}, {90, 50, 30, 255}, false};
     if (look == "relic") return {{240, 210, 120, 255}, {120, 80, 20, 255}, true};
-    if (look == "tombstone") return {{170, 170, 176, 255}, {80, 80, 88, 255}, true};
     return {{128, 128, 128, 255}, {64, 64, 64, 255}, false};
 }
 

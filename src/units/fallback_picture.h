@@ -15,7 +15,7 @@ class Texture;
 class FallbackPicture {
 public:
     // Looks: the resource strips ("trees", "berries", "gold", "stone"),
-    // "fish", "carcass", "relic" and "tombstone"; anything else a grey block.
+    // "fish", "carcass" and "relic"; anything else a grey block.
     static std::shared_ptr<Texture> texture(std::string_view look);
     // Puts the look on a sprite, its foot at the sprite's position.
     static void apply(Sprite& sprite, std::string_view look);

@@ -6,10 +6,10 @@
 
 #include "engine/rng.h"
 #include "engine/shape.h"
+#include "engine/sprite.h"
 #include "units/fallback_picture.h"
 
 namespace quill {
-
 
 std::string FishNode::anim_key(int uid) { return "u" + std::to_string(uid) + "_idle_blue"; }
 
@@ -28,9 +28,9 @@ void FishNode::apply_picture(const ResourceArt* art) {
         if (n > 0) _anim.set_frame(int(Rng::global().next_u32() % uint32_t(n)));
     }
     if (_anim.empty()) {
-        FallbackPicture::apply(*this, "fish");
+        FallbackPicture::apply(body(), "fish");
     } else {
-        _anim.show(*this, 0);
+        _anim.show(body(), 0);
     }
     if (!find_child("ring")) {
         std::array<Vec2, RING_SEGMENTS> pts;
@@ -45,8 +45,9 @@ void FishNode::apply_picture(const ResourceArt* art) {
     }
 }
 
-void FishNode::tick(double dt) {
-    if (_anim.tick(dt, 0)) _anim.show(*this, 0);
+bool FishNode::tick(double dt) {
+    if (_anim.tick(dt, 0)) _anim.show(body(), 0);
+    return alive;
 }
 
 }  // namespace quill

@@ -21,7 +21,8 @@ public:
     void setup_fish(int uid, Vec2i cell, int amount);
     std::string label() const override { return "Fish"; }
     void apply_picture(const ResourceArt* art) override;
-    void tick(double dt);
+    // False once the school is spent or taken off.
+    bool tick(double dt) override;
 
     int frame() const { return _anim.frame(); }
     // "u<id>_idle_blue": the unit's idle animation.

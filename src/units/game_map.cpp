@@ -1,14 +1,17 @@
 #include "units/game_map.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/assets.h"
+#include "core/combat.h"
 #include "core/defs.h"
 #include "core/fog.h"
 #include "core/fog_veil.h"
 #include "core/iso.h"
 #include "core/map_gen.h"
 #include "core/rules.h"
+#include "core/sfx.h"
 #include "core/terrain_blend.h"
 #include "core/terrain_layer.h"
 #include "engine/clock.h"
@@ -19,12 +22,14 @@
 #include "units/fish_node.h"
 #include "units/map_actor.h"
 #include "units/map_building.h"
-#include "units/map_mob.h"
 #include "units/map_object.h"
+#include "units/mob.h"
 #include "units/relic.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
 #include "units/resource_scatter.h"
+#include "units/target_index_search.h"
+#include "units/target_scan.h"
 #include "units/tombstone.h"
 #include "units/victory_rules.h"
 
@@ -32,20 +37,29 @@ namespace quill {
 
 namespace {
 
-constexpr int VILLAGER_UID = 83;
 constexpr int BUILDING_UID = 70;
 constexpr double UNIT_LOS = 4.0;
 constexpr double BUILDING_LOS = 6.0;
 
 // The rules unit a unit sees as: its own id, else its kind when that is a
 // number, else the villager's.
-int sight_uid(const MapMob& m) {
+// A unit kind's rules id: a decimal number of at most 9 digits, else -1.
+int kind_id(std::string_view k) {
+    if (k.empty() || k.size() > 9 || !std::all_of(k.begin(), k.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    int v = 0;
+    for (char c : k) v = v * 10 + (c - '0');
+    return v;
+}
+
+// The index orders by distance; a point that is not a number has none,
+// and the scans' own answer for it stands.
+bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+int sight_uid(const Mob& m) {
     if (m.uid >= 0) return m.uid;
-    const std::string& k = m.kind;
-    bool digits = !k.empty() && k.size() <= 9 && std::all_of(k.begin(), k.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
-    return digits ? std::stoi(k) : VILLAGER_UID;
+    const int id = kind_id(m.kind);
+    return id >= 0 ? id : GameMap::VILLAGER_UID;
 }
 
 // Walks a list that shrinks in place, last entry first; `gone` is asked of
@@ -80,6 +94,7 @@ GameMap::GameMap()
     terrain = emplace_child<TerrainLayer>("terrain");
     ground = emplace_child<CanvasItem>("ground");
     entities = emplace_child<YSortLayer>("entities");
+    _targets.reset(size);
     resources->set_layer(entities);
     relic_registry->set_layer(entities);
     set_art(&Assets::instance());
@@ -108,6 +123,7 @@ const std::vector<Ref<Carcass>>& GameMap::carcasses() const { return resources->
 const std::vector<Ref<Relic>>& GameMap::relics() const { return relic_registry->relics(); }
 
 void GameMap::set_art(const ResourceArt* art) {
+    _art = art;
     resources->set_art(art);
     relic_registry->set_art(art);
 }
@@ -145,6 +161,8 @@ void GameMap::generate(int n, int64_t seed) {
     const auto& info = Rules::instance().civ_info();
     style = civ >= 1 && civ <= static_cast<int>(info.size()) ? info[static_cast<size_t>(civ - 1)].style : 0;
     occ.build(size, tgrid, inland);
+    _targets.reset(size);
+    _targets.rebuild(mobs, buildings, foes);
     // Without the store's sheets the ground draws in flat colours.
     TerrainBlend::apply(*terrain, Assets::instance().terr(), tgrid, size);
     grids.build(size, tgrid);
@@ -166,7 +184,7 @@ Fog& GameMap::start_fog() {
 
 void GameMap::_gather_sight(FogSight& sight) const {
     sight.clear();
-    for (const Ref<MapMob>& m : mobs) {
+    for (const Ref<Mob>& m : mobs) {
         if (!m || !m->alive || m->team == WILD || alliances.hostile(m->team, 0)) continue;
         sight.units.push_back({m->tp, Fog::los_of(sight_uid(*m), UNIT_LOS)});
     }
@@ -180,7 +198,7 @@ void GameMap::_gather_sight(FogSight& sight) const {
 void GameMap::_apply_fog() {
     const Fog* f = fog.get();
     if (!f) return;
-    for (const Ref<MapMob>& m : mobs) {
+    for (const Ref<Mob>& m : mobs) {
         if (m && m->alive && alliances.against_player(m->team)) m->set_visible(f->unit_shown(m->tp));
     }
     for (const Ref<MapBuilding>& b : foes) {
@@ -226,21 +244,24 @@ void GameMap::step(double frame_dt) {
 }
 
 void GameMap::_tick_units(double dt) {
+    // Whatever moved the units since the last step, the queries start it
+    // from the lists as they stand.
+    _targets.rebuild(mobs, buildings, foes);
     // Units trained, converted or killed during the pass do not disturb it.
-    for (const Ref<MapMob>& ref : std::vector<Ref<MapMob>>(mobs)) {
-        MapMob* m = ref.get();
+    for (const Ref<Mob>& ref : std::vector<Ref<Mob>>(mobs)) {
+        Mob* m = ref.get();
         if (!m || !m->alive) continue;
         if (m->ghost) {
             m->ghost_tick(dt);
-        } else {
-            m->tick(dt);
+        } else if (!m->tick(dt) && remove_mob(*m)) {
+            m->queue_free();
         }
     }
 }
 
 void GameMap::_tick_fish(double dt) {
     for (const Ref<FishNode>& fish : std::vector<Ref<FishNode>>(fish_nodes())) {
-        if (fish && fish->alive) fish->tick(dt);
+        if (fish && fish->alive && !fish->tick(dt)) resources->remove_fish(fish.get());
     }
 }
 
@@ -269,7 +290,8 @@ void GameMap::_tick_prices(double dt) {
 void GameMap::_tick_buildings(double dt) {
     for (auto* list : {&buildings, &foes}) {
         for (const Ref<MapBuilding>& ref : std::vector<Ref<MapBuilding>>(*list)) {
-            if (ref && ref->alive) ref->tick(dt);
+            MapBuilding* b = ref.get();
+            if (b && b->alive && !b->tick(dt) && remove_building(*b)) b->queue_free();
         }
     }
 }
@@ -281,6 +303,7 @@ bool GameMap::remove_building(const MapBuilding& building) {
         if (it == list->end()) continue;
         list->erase(it);
         if (list == &foes) ++foes_version;
+        _targets.remove(building);
         return true;
     }
     return false;
@@ -306,7 +329,7 @@ void GameMap::_tick_rivals(double dt) {
 }
 
 void GameMap::_tick_corpses(double dt) {
-    walk_from_end(corpses, [this, dt](MapMob& c) {
+    walk_from_end(corpses, [this, dt](Mob& c) {
         if (c.tick_corpse(dt)) return false;
         if (c.leaves_tombstone()) {
             if (Tombstone* t = Tombstone::spawn(*entities, c.position())) tombs.emplace_back(t);
@@ -321,7 +344,7 @@ void GameMap::_see_through() {
         float y;
     };
     std::vector<Seen> units;
-    for (const Ref<MapMob>& m : mobs) {
+    for (const Ref<Mob>& m : mobs) {
         if (!m || !m->alive || m->team != 0) continue;
         if (std::optional<Rect2> r = m->drawn_rect()) units.push_back({*r, m->global_position().y});
     }
@@ -350,13 +373,365 @@ MapObject* GameMap::naval_target(Vec2 p, double r, double max_d) const {
         marks.push_back({b->tp, b->bsize / 2.0});
         things.push_back(b.get());
     }
-    for (const Ref<MapMob>& m : mobs) {
+    for (const Ref<Mob>& m : mobs) {
         if (!m || !m->alive || m->team != 0) continue;
         marks.push_back({m->tp, 0.0});
         things.push_back(m.get());
     }
     const int i = grids.naval_target(p, r, max_d, marks);
     return i < 0 ? nullptr : things[size_t(i)];
+}
+
+// Seats and object numbers ------------------------------------------------
+
+MapActor* GameMap::rival_of(int seat) const {
+    for (const Ref<MapActor>& r : rivals) {
+        if (r && r->seat == seat) return r.get();
+    }
+    return nullptr;
+}
+
+TechState* GameMap::tech_of(int seat) {
+    if (seat == 0) return &tech;
+    MapActor* r = rival_of(seat);
+    return r ? r->tech() : nullptr;
+}
+
+const TechState* GameMap::tech_of(int seat) const { return const_cast<GameMap*>(this)->tech_of(seat); }
+
+void GameMap::number(MapObject& object, int nid) {
+    if (object.nid > 0) {
+        auto it = _by_nid.find(object.nid);
+        if (it != _by_nid.end() && it->second.get() == &object) _by_nid.erase(it);
+    }
+    object.nid = nid;
+    if (nid > 0) _by_nid[nid] = Ref<MapObject>(object);
+}
+
+MapObject* GameMap::by_nid(int nid) const {
+    auto it = _by_nid.find(nid);
+    if (it == _by_nid.end()) return nullptr;
+    MapObject* o = it->second.get();
+    return o && o->nid == nid ? o : nullptr;
+}
+
+// Units on the map ----------------------------------------------------------
+
+std::unique_ptr<Mob> GameMap::_plain_unit(const UnitSpec& spec, bool animal) {
+    auto unit = std::make_unique<Mob>("mob");
+    Mob::Def row;
+    if (animal) {
+        const Defs::Animal* a = Defs::animal(spec.kind);
+        row = {a->name_en, double(a->hp), a->speed, a->atk, a->cd, a->range, 0.0};
+        unit->init_mob(*this, spec.kind, row, WILD);
+        unit->uid = a->uid;
+        unit->wild = true;
+        unit->pre = spec.kind + "_";
+        unit->bar_y = 40.0f;
+    } else if (spec.kind == "villager") {
+        const Defs::Unit* v = Defs::unit("villager");
+        row = {v->name_en, double(v->hp), v->speed, 0.0, 0.0, std::nullopt, 0.0};
+        unit->init_mob(*this, spec.kind, row, spec.seat);
+        unit->uid = VILLAGER_UID;
+        unit->pre = spec.male ? "vm_" : "vf_";
+        unit->bar_y = 52.0f;
+    } else {
+        const int id = kind_id(spec.kind);
+        const TechState* t = tech_of(spec.seat);
+        const UnitRecord& r = t ? t->stats(t->current(id)) : Combat::base_stats(id);
+        row = {r.name_en,
+               r.hp,
+               r.speed * Rules::GAME_SPEED,
+               r.atk.get(Combat::MELEE),
+               r.reload / Rules::GAME_SPEED,
+               r.range,
+               r.blast};
+        unit->init_mob(*this, spec.kind, row, spec.seat);
+        unit->uid = r.id >= 0 ? r.id : id;
+        unit->naval = Defs::is_ship(spec.kind);
+        unit->pre = "u" + std::to_string(unit->uid) + "_";
+    }
+    return unit;
+}
+
+Mob* GameMap::_add_unit(std::unique_ptr<Mob> unit, Vec2 tp) {
+    if (!unit) return nullptr;
+    unit->map = this;
+    unit->place(tp);
+    Mob* u = place(std::move(unit), mobs);
+    if (u) u->stand();
+    return u;
+}
+
+Mob* GameMap::make_unit(std::string_view kind, int seat, Vec2 tp) {
+    UnitSpec spec{std::string(kind), seat, tp, true};
+    const UnitMakers::Maker* maker = nullptr;
+    if (kind == "villager") {
+        if (!Defs::unit("villager")) return nullptr;
+        // One draw for every villager, in the order both peers make them.
+        spec.male = rng.randf() < VILLAGER_MALE;
+        maker = seat == 0 ? &unit_makers.villager : &unit_makers.foe_villager;
+    } else {
+        const int id = kind_id(kind);
+        if (id < 0 || Combat::base_stats(id).id < 0) return nullptr;
+        maker = id == FISHING_SHIP_UID ? &unit_makers.ship : &unit_makers.soldier;
+    }
+    std::unique_ptr<Mob> made = *maker ? (*maker)(*this, spec) : _plain_unit(spec, false);
+    Mob* u = _add_unit(std::move(made), tp);
+    if (u && kind == "villager" && seat != 0) {
+        if (MapActor* r = rival_of(seat)) r->add_villager(*u);
+    }
+    return u;
+}
+
+Mob* GameMap::make_animal(std::string_view kind, Vec2 tp) {
+    if (!Defs::animal(kind)) return nullptr;
+    UnitSpec spec{std::string(kind), WILD, tp, true};
+    std::unique_ptr<Mob> made = unit_makers.animal ? unit_makers.animal(*this, spec) : _plain_unit(spec, true);
+    return _add_unit(std::move(made), tp);
+}
+
+bool GameMap::remove_mob(const Mob& unit) {
+    auto it = std::find_if(mobs.begin(), mobs.end(), [&](const Ref<Mob>& m) { return m.get() == &unit; });
+    if (it == mobs.end()) return false;
+    mobs.erase(it);
+    _targets.remove(unit);
+    return true;
+}
+
+void GameMap::on_mob_died(Mob& unit) {
+    remove_mob(unit);
+    corpses.emplace_back(&unit);
+    if (std::optional<Carcass::Source> food = unit.leaves_carcass(); food && food->food > 0) spawn_carcass(*food);
+    if (unit.team == 0) pop_changed.emit();
+}
+
+Mob* GameMap::convert_mob(Mob& unit, int seat) {
+    if (unit.ghost) return &unit;
+    unit.remove_auras();
+    if (unit.kind == "villager") {
+        const double share = unit.max_hp > 0.0 ? unit.hp / unit.max_hp : 1.0;
+        const int old_seat = unit.team;
+        if (old_seat == 0) unit.clear_job();
+        Mob* made = make_unit("villager", seat, unit.tp);
+        if (!made) return &unit;
+        made->hp = made->max_hp * share;
+        made->_show_bar();
+        if (old_seat != 0) {
+            if (MapActor* r = rival_of(old_seat)) r->on_worker_died(unit);
+        }
+        unit.alive = false;
+        unit.set_selected(false);
+        remove_mob(unit);
+        unit.queue_free();
+        pop_changed.emit();
+        return made;
+    }
+    unit.change_seat(seat);
+    for (const Ref<Mob>& ref : std::vector<Ref<Mob>>(mobs)) {
+        Mob* m = ref.get();
+        if (!m || m == &unit || !m->alive) continue;
+        if (!hostile(m->team, seat) && m->target.get() == &unit) m->lose_target();
+        m->stop_converting(unit);
+    }
+    for (auto* list : {&buildings, &foes}) {
+        for (const Ref<MapBuilding>& b : *list) {
+            if (b) b->forget_target(unit);
+        }
+    }
+    pop_changed.emit();
+    return &unit;
+}
+
+void GameMap::report_attack(Vec2 tp) {
+    if (game_time - _attack_t < ATTACK_ALARM_EVERY) return;
+    _attack_t = game_time;
+    attacked.emit(tp);
+}
+
+void GameMap::report_hit(int nid, double amount, bool building) {
+    if (online() && hit_relay) hit_relay(nid, amount, building);
+}
+
+void GameMap::unit_moved(const Mob& unit) { _targets.moved(unit); }
+
+// Target queries ------------------------------------------------------------
+
+const TargetIndex& GameMap::target_index() const {
+    if (_targets.map_size() != size) _targets.reset(size);
+    if (_targets.mob_count() != mobs.size() || _targets.building_count(0) != buildings.size() ||
+        _targets.building_count(1) != foes.size()) {
+        _targets.rebuild(mobs, buildings, foes);
+    }
+    return _targets;
+}
+
+Vec2 GameMap::nearest_point(const MapObject& thing, Vec2 tp) const { return thing.nearest_point(tp); }
+
+double GameMap::dist_to(const MapObject& thing, Vec2 tp) const { return thing.dist_to(tp); }
+
+Mob* GameMap::nearest_hostile(Vec2 tp, double radius) const {
+    if (!finite(tp)) return TargetScan::nearest_hostile(*this, tp, radius);
+    return target_index().nearest_mob(
+        tp, radius, [this](int team) { return against_player(team); }, [](const Mob& m) { return m.is_threat(); });
+}
+
+Mob* GameMap::nearest_enemy_mob(int seat, Vec2 tp, double radius) const {
+    if (!finite(tp)) return TargetScan::nearest_enemy_mob(*this, seat, tp, radius);
+    return target_index().nearest_mob(
+        tp, radius, [this, seat](int team) { return hostile(seat, team); }, [](const Mob& m) { return m.alive; });
+}
+
+Mob* GameMap::nearest_player_mob(Vec2 tp, double radius) const {
+    if (!finite(tp)) return TargetScan::nearest_player_mob(*this, tp, radius);
+    return target_index().nearest_mob(
+        tp, radius, [](int team) { return team == 0; }, [](const Mob&) { return true; });
+}
+
+MapBuilding* GameMap::nearest_building(Vec2 tp) const {
+    if (!finite(tp)) return TargetScan::nearest_building(*this, tp);
+    return target_index().nearest_building(tp, TargetIndex::INF, 1u,
+                                           [](const MapBuilding& b, int) { return b.alive && !b.is_farm(); });
+}
+
+MapBuilding* GameMap::nearest_enemy_building(int seat, Vec2 tp, const MapActor* seer) const {
+    if (!finite(tp)) return TargetScan::nearest_enemy_building(*this, seat, tp, seer);
+    if (seer) {
+        return target_index().nearest_building(tp, TargetIndex::INF, 3u, [&](const MapBuilding& b, int) {
+            return b.alive && !b.is_farm() && hostile(seat, b.team) && seer->sees(b);
+        });
+    }
+    // The player's buildings count whole when the seat is the player's
+    // enemy; the others' one by one.
+    const unsigned lists = hostile(seat, 0) ? 3u : 2u;
+    return target_index().nearest_building(tp, TargetIndex::INF, lists, [&](const MapBuilding& b, int list) {
+        return b.alive && !b.is_farm() && (list == 0 || hostile(seat, b.team));
+    });
+}
+
+MapObject* GameMap::nearest_enemy_thing(int seat, Vec2 tp, double radius) const {
+    Mob* unit = nearest_enemy_mob(seat, tp, radius);
+    MapBuilding* b = nearest_enemy_building(seat, tp);
+    if (unit) {
+        const double du = PathGrids::distance(tp, unit->tp);
+        if (b && b->dist_to(tp) < du - 1.0) return b;
+        return unit;
+    }
+    if (b && b->dist_to(tp) < radius) return b;
+    return nullptr;
+}
+
+MapBuilding* GameMap::nearest_foe_building(Vec2 tp, double radius) const {
+    if (!finite(tp)) return TargetScan::nearest_foe_building(*this, tp, radius);
+    return target_index().nearest_building(tp, radius, 2u, [this](const MapBuilding& b, int) {
+        return b.alive && !b.is_wall_or_gate() && hostile(0, b.team);
+    });
+}
+
+MapBuilding* GameMap::find_dropoff(std::string_view res, Vec2 tp) const {
+    if (!finite(tp)) return TargetScan::find_dropoff(*this, res, tp);
+    return target_index().nearest_building(tp, TargetIndex::INF, 1u,
+                                           [res](const MapBuilding& b, int) { return b.alive && b.takes_drop(res); });
+}
+
+MapBuilding* GameMap::nearest_blocker(Vec2 tp, int seat) const {
+    MapBuilding* best = nullptr;
+    double best_d = BLOCKER_RADIUS;
+    for (const auto& [cell, ref] : walls.entries()) {
+        MapBuilding* b = ref.get();
+        if (!b || !b->alive || !hostile(seat, b->team)) continue;
+        const double d = PathGrids::distance(tp, b->tp);
+        if (d < best_d) {
+            best = b;
+            best_d = d;
+        }
+    }
+    return best;
+}
+
+Vec2 GameMap::enemy_base_for(int seat) const {
+    const Vec2 centre{float(size / 2), float(size / 2)};
+    const MapActor* own_rival = rival_of(seat);
+    const Vec2 own = own_rival ? Vec2{float(own_rival->base.x), float(own_rival->base.y)} : centre;
+    std::optional<Vec2> best;
+    double best_d = 0.0;
+    const auto consider = [&](Vec2i c) {
+        const Vec2 p{float(c.x), float(c.y)};
+        const double d = PathGrids::distance(own, p);
+        if (!best || d < best_d) {
+            best = p;
+            best_d = d;
+        }
+    };
+    if (hostile(seat, 0)) consider(player_base);
+    for (const Ref<MapActor>& r : rivals) {
+        if (r && r->seat != seat && hostile(seat, r->seat)) consider(r->base);
+    }
+    return best.value_or(centre);
+}
+
+void GameMap::rally_defenders(MapObject* attacker, Vec2 tp) {
+    if (!MapObject::valid(attacker) || attacker->team == 0) return;
+    const Ref<MapObject> foe(attacker);
+    target_index().each_mob_within(
+        tp, RALLY_RADIUS, [](int team) { return team == 0; },
+        [&](Mob& m) {
+            if (m.can_rally()) m.target = foe;
+        });
+}
+
+bool GameMap::start_rivals(Vec2i base, std::span<const GameSetup::AiEntry> specs, int player_team) {
+    opponent = "rival";
+    player_base = base;
+    std::vector<Vec2i> taken{base};
+    alliances.set_group(0, player_team > 0 ? Alliances::TEAM_BASE + player_team : 0);
+    for (const GameSetup::AiEntry& spec : specs) {
+        const int seat = int(rivals.size()) + 1;
+        if (seat >= SEATS || !make_rival) break;
+        std::unique_ptr<MapActor> made = make_rival(*this, seat, spec.civ);
+        if (!made) continue;
+        made->seat = seat;
+        MapActor* r = add_child(std::move(made));
+        rivals.emplace_back(r);
+        alliances.set_team(seat, spec.team);
+        if (r->start(taken)) {
+            taken.push_back(r->base);
+            continue;
+        }
+        rivals.pop_back();
+        alliances.set_group(seat, seat);
+        remove_child(r);
+    }
+    if (rivals.empty()) {
+        opponent = "raids";
+        return false;
+    }
+    rival = rivals.front();
+    for (const Ref<MapActor>& r : rivals) {
+        if (r) r->target_base = enemy_base_for(r->seat);
+    }
+    return true;
+}
+
+// Missiles --------------------------------------------------------------------
+
+void GameMap::_shot(Shot shot) {
+    if (!launch) return;
+    std::unique_ptr<MapObject> p = launch(*this, shot);
+    if (p) place(std::move(p), projectiles);
+}
+
+void GameMap::fire(Vec2 from, MapObject& target, double damage, MapObject* shooter, double blast,
+                   const ClassTable& atk, std::string_view kind) {
+    if (shooter) Sfx::instance().at("arrow", shooter->global_position());
+    _shot({from, target.nearest_point(from), damage, Ref<MapObject>(target), Ref<MapObject>(shooter), blast, atk,
+           std::string(kind)});
+}
+
+void GameMap::fire_ground(Vec2 from, Vec2 spot, double damage, MapObject* shooter, double blast,
+                          const ClassTable& atk, std::string_view kind) {
+    if (shooter) Sfx::instance().at("arrow", shooter->global_position());
+    _shot({from, spot, damage, Ref<MapObject>(), Ref<MapObject>(shooter), blast, atk, std::string(kind)});
 }
 
 ResNode* GameMap::spawn_res_node(std::string_view rname, int variant, Vec2i cell) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -23,6 +24,9 @@
 #include "engine/vec2.h"
 #include "engine/y_sort_layer.h"
 #include "units/carcass.h"
+#include "units/shot.h"
+#include "units/target_index.h"
+#include "units/wall_registry.h"
 
 namespace quill {
 
@@ -31,8 +35,8 @@ class Fog;
 class FogVeil;
 class MapActor;
 class MapBuilding;
-class MapMob;
 class MapObject;
+class Mob;
 class Relic;
 class RelicRegistry;
 class ResourceArt;
@@ -66,7 +70,15 @@ struct FogSight;
 // (carcasses, projectiles, corpses, tombstones) are walked from the end.
 // A unit that dies moves from `mobs` to `corpses` and is freed when its
 // corpse has gone; a destroyed building leaves its list at once and frees
-// itself when its fade is over.
+// itself when its fade is over. Every tick answers the same question: true
+// while the object stays on the map, false when it is spent, and then the
+// map takes it off its list and frees it (see MapObject::tick).
+//
+// The target queries (nearest enemy, building to attack, drop site, call to
+// arms) are defined as scans of these lists with ties to the first in list
+// order; they are answered from a spatial index that the map keeps in step
+// with the lists and the units' moves (TargetIndex), and TargetScan keeps
+// the plain scans as the reference the tests and benchmarks hold it to.
 class GameMap : public Node {
 public:
     static constexpr int WILD = 9;
@@ -81,8 +93,34 @@ public:
     static constexpr double SEE_THROUGH_EVERY = 0.12;
     static constexpr int64_t SLOW_MS = 250;
 
+    static constexpr double ATTACK_ALARM_EVERY = 1.5;
+    static constexpr double RALLY_RADIUS = 28.0;
+    static constexpr double BLOCKER_RADIUS = 40.0;
+    static constexpr double VILLAGER_MALE = 0.55;  // share of male villagers
+    static constexpr int VILLAGER_UID = 83;
+    static constexpr int FISHING_SHIP_UID = 13;
+
     using Stock = GameSetup::Stock;
     using Args = std::vector<FormatArg>;
+
+    // What a unit is made as: its kind, seat and place, and, for a villager,
+    // the sex the shared stream drew.
+    struct UnitSpec {
+        std::string kind;
+        int seat = 0;
+        Vec2 tp;
+        bool male = true;
+    };
+    // The unit classes that make_unit and make_animal build, by role; an
+    // empty slot makes a plain Mob with the kind's row, standing still.
+    struct UnitMakers {
+        using Maker = std::function<std::unique_ptr<Mob>(GameMap&, const UnitSpec&)>;
+        Maker villager;      // the player's
+        Maker foe_villager;  // another seat's
+        Maker ship;          // the fishing ship
+        Maker soldier;       // every other rules unit, warships too
+        Maker animal;
+    };
 
     GameMap();
     ~GameMap() override;
@@ -106,8 +144,8 @@ public:
     YSortLayer* entities = nullptr;
 
     // Objects on the map (see the lifetime paragraph above).
-    std::vector<Ref<MapMob>> mobs;
-    std::vector<Ref<MapMob>> corpses;
+    std::vector<Ref<Mob>> mobs;
+    std::vector<Ref<Mob>> corpses;
     std::vector<Ref<MapBuilding>> buildings;
     std::vector<Ref<MapBuilding>> foes;
     // Raised whenever a building joins or leaves `foes`, so a cache of the
@@ -115,6 +153,8 @@ public:
     int64_t foes_version = 0;
     std::vector<Ref<MapObject>> projectiles;
     std::vector<Ref<Tombstone>> tombs;
+    // Wall pieces and gates by cell (the buildings enter and leave it).
+    WallRegistry walls;
     const std::vector<Ref<FishNode>>& fish_nodes() const;
     const std::vector<Ref<Carcass>>& carcasses() const;
     const std::vector<Ref<Relic>>& relics() const;
@@ -141,6 +181,15 @@ public:
     Ref<MapActor> rival;
     Vec2i player_base;
     Ref<MapActor> director;
+    // Makes a computer player for a seat with a wished civilization (0: its
+    // own choice); none until the rival player kind exists.
+    std::function<std::unique_ptr<MapActor>(GameMap&, int seat, int civ)> make_rival;
+    UnitMakers unit_makers;
+    // Flies a launched missile: makes the projectile that carries the shot
+    // (the map puts it on `projectiles`); none flies without one.
+    std::function<std::unique_ptr<MapObject>(GameMap&, const Shot&)> launch;
+    // The online link's hit reports for the opponent's mirrored objects.
+    std::function<void(int nid, double amount, bool building)> hit_relay;
     std::unique_ptr<Fog> fog;  // none until start_fog
     FogVeil* veil = nullptr;   // paints the fog; a child of the map
     std::unique_ptr<VictoryRules> victory_rules;
@@ -164,6 +213,9 @@ public:
     Signal<Vec2> attacked;
     Signal<MapBuilding&> building_finished;
     Signal<> tech_changed;
+    // The player's units changed in number (a death, a conversion): the
+    // population is to be counted again.
+    Signal<> pop_changed;
 
     void post(std::string_view text, Args args = {}, std::string_view kind = {});
     // Ends the match in the player's favour; nothing once it is finished.
@@ -179,8 +231,22 @@ public:
     int index(Vec2i c) const { return c.y * size + c.x; }
     // The camera's bounds: the map's diamond in world pixels.
     Rect2 world_rect() const;
-    // Pictures for what the registries place; the app's catalogue unless set.
+    // Pictures for what the registries place and units play; the app's
+    // catalogue unless set.
     void set_art(const ResourceArt* art);
+    const ResourceArt* art() const { return _art; }
+
+    // Seats: the computer player of a seat (none for the player, the raiders,
+    // the online opponent and the wild), and the technology state a seat
+    // plays with (the player's, a computer player's own, else none).
+    MapActor* rival_of(int seat) const;
+    TechState* tech_of(int seat);
+    const TechState* tech_of(int seat) const;
+
+    // Object numbers of an online match: the relay numbers objects and
+    // finds them again by number; an object freed since reads as none.
+    void number(MapObject& object, int nid);
+    MapObject* by_nid(int nid) const;
 
     // A new fog for the map's reveal setting and its veil, replacing any
     // earlier ones.
@@ -193,6 +259,63 @@ public:
     // Takes a building off `buildings` or `foes` (a destroyed one leaves its
     // list at once and frees itself after its fade); false when on neither.
     bool remove_building(const MapBuilding& building);
+
+    // Units on the map. make_unit builds "villager" or a rules unit id in
+    // decimal for a seat at a tile position and adds it to `mobs`; null,
+    // with nothing drawn or made, for a kind the rules do not hold.
+    // make_animal does the same for "wolf", "boar" and "deer" (wild seat).
+    Mob* make_unit(std::string_view kind, int seat, Vec2 tp);
+    Mob* make_animal(std::string_view kind, Vec2 tp);
+    // A unit's death: from `mobs` to `corpses`; an animal with food leaves
+    // a carcass; the player's population is recounted.
+    void on_mob_died(Mob& unit);
+    // Takes a live unit off `mobs` without a death (a garrison, a
+    // conversion); false when it was not there.
+    bool remove_mob(const Mob& unit);
+    // A monk's win: the unit that now stands for it on the new seat (a
+    // villager is made anew, a soldier changes sides in place); a mirrored
+    // unit is returned unchanged.
+    Mob* convert_mob(Mob& unit, int seat);
+    // The attack alarm: `attacked` at most once in ATTACK_ALARM_EVERY.
+    void report_attack(Vec2 tp);
+    // Hands a hit on a mirrored object to the online link, while online.
+    void report_hit(int nid, double amount, bool building);
+    // A unit moved or changed seat: the target index follows.
+    void unit_moved(const Mob& unit);
+
+    // Distances to a thing: a building's nearest point of its footprint.
+    Vec2 nearest_point(const MapObject& thing, Vec2 tp) const;
+    double dist_to(const MapObject& thing, Vec2 tp) const;
+    // Target queries: nearest by tile position (units) or by distance to
+    // the footprint (buildings), strictly within the radius, the first in
+    // list order among equals.
+    Mob* nearest_hostile(Vec2 tp, double radius) const;
+    Mob* nearest_enemy_mob(int seat, Vec2 tp, double radius) const;
+    Mob* nearest_player_mob(Vec2 tp, double radius) const;
+    MapBuilding* nearest_building(Vec2 tp) const;
+    // Only buildings `seer` sees now when given (nothing when it sees none).
+    MapBuilding* nearest_enemy_building(int seat, Vec2 tp, const MapActor* seer = nullptr) const;
+    MapObject* nearest_enemy_thing(int seat, Vec2 tp, double radius) const;
+    MapBuilding* nearest_foe_building(Vec2 tp, double radius) const;
+    MapBuilding* find_dropoff(std::string_view res, Vec2 tp) const;
+    // The live wall or gate hostile to the seat nearest the position,
+    // within BLOCKER_RADIUS.
+    MapBuilding* nearest_blocker(Vec2 tp, int seat) const;
+    Vec2 enemy_base_for(int seat) const;
+    // Sends the player's idle soldiers near `tp` at an attacker.
+    void rally_defenders(MapObject* attacker, Vec2 tp);
+    // The computer players of a new game: false when none found a base
+    // (the match then plays against raids).
+    bool start_rivals(Vec2i base, std::span<const GameSetup::AiEntry> specs, int player_team = 0);
+
+    // Missiles, flown by what `launch` makes.
+    void fire(Vec2 from, MapObject& target, double damage, MapObject* shooter, double blast = 0.0,
+              const ClassTable& atk = {}, std::string_view kind = "arrow");
+    void fire_ground(Vec2 from, Vec2 spot, double damage, MapObject* shooter, double blast = 0.0,
+                     const ClassTable& atk = {}, std::string_view kind = "boulder");
+
+    // The index behind the target queries, brought up to date with the lists.
+    const TargetIndex& target_index() const;
 
     // Whether a relic is stored in one of the player's live, finished buildings.
     bool relic_held(const Relic& relic) const;
@@ -285,9 +408,16 @@ private:
     void _tick_corpses(double dt);
     void _see_through();
     void _log_slow(int64_t ms) const;
+    Mob* _add_unit(std::unique_ptr<Mob> unit, Vec2 tp);
+    std::unique_ptr<Mob> _plain_unit(const UnitSpec& spec, bool animal);
+    void _shot(Shot shot);
     void _gather_sight(FogSight& sight) const;
     void _apply_fog();
 
+    const ResourceArt* _art = nullptr;
+    mutable TargetIndex _targets;
+    std::map<int, Ref<MapObject>> _by_nid;
+    double _attack_t = -10.0;
     double _price_t = 0.0;
     double _see_t = 0.0;
     int64_t _step_us = 0;
@@ -297,11 +427,16 @@ private:
 template <class T, class L>
 T* GameMap::place(std::unique_ptr<T> object, std::vector<Ref<L>>& list, CanvasItem* layer) {
     CanvasItem* parent = layer ? layer : entities;
+    if (object) object->map = this;
     T* raw = parent->add_child(std::move(object));
     if (raw) {
         list.emplace_back(raw);
         if constexpr (std::is_same_v<L, MapBuilding>) {
             if (&list == &foes) ++foes_version;
+            _targets.add(*raw, &list == &foes ? 1 : 0);
+        }
+        if constexpr (std::is_same_v<L, Mob>) {
+            if (&list == &mobs) _targets.add(*raw);
         }
     }
     return raw;

@@ -1,17 +1,45 @@
 #pragma once
+#include <vector>
+
 #include "engine/node.h"
+#include "engine/vec2.h"
 
 namespace quill {
 
+class MapBuilding;
+class Mob;
+class TechState;
+
 // Something the map advances once a step that is not on the map itself:
-// the computer players (in seat order) and the raids director.
+// the computer players (in seat order) and the raids director. What the
+// map and its units ask of a computer player is declared here with neutral
+// answers, so the match runs before any player kind exists.
 class MapActor : public Node {
 public:
     using Node::Node;
 
     int seat = -1;  // a computer player's seat; -1 for the director
+    Vec2i base;     // a computer player's base cell, once it started
+    Vec2 target_base;  // the base its army heads for
 
     virtual void tick(double dt) = 0;
+
+    // Founds its base away from the bases already taken; false when it
+    // finds no room.
+    virtual bool start(const std::vector<Vec2i>& taken) {
+        (void)taken;
+        return false;
+    }
+    // Its technology state; none for the director.
+    virtual TechState* tech() { return nullptr; }
+    // Whether it sees the building now.
+    virtual bool sees(const MapBuilding& building) const {
+        (void)building;
+        return false;
+    }
+    // One of its villagers is made for it, or leaves it (death, conversion).
+    virtual void add_villager(Mob& villager) { (void)villager; }
+    virtual void on_worker_died(Mob& villager) { (void)villager; }
 };
 
 }  // namespace quill

@@ -36,12 +36,9 @@ void MatchStart::offline(GameMap& map, Vec2i centre, const Overrides& overrides)
 }
 
 bool MatchStart::start_rivals(GameMap& map, Vec2i centre, const std::vector<GameSetup::AiEntry>& players) {
-    // The map has no rival player kind to found a base with, so none starts
-    // and the match falls back to raids, as when no rival finds room.
-    (void)map;
-    (void)centre;
-    (void)players;
-    return false;
+    // Without a rival player kind none starts, and the match falls back to
+    // raids as when no rival finds room.
+    return map.start_rivals(centre, players, GameSetup::load_player_team());
 }
 
 }  // namespace quill

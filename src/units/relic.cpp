@@ -1,27 +1,23 @@
 #include "units/relic.h"
 
-#include "core/iso.h"
+#include <cmath>
+
 #include "core/path_grids.h"
 #include "core/resource_art.h"
 #include "units/fallback_picture.h"
-#include "units/frame_player.h"
+#include "units/game_map.h"
 
 namespace quill {
 
 void Relic::setup(Vec2 tile, const ResourceArt* art) {
+    set_art(art);
     const ResourceArt::Anim* a = art ? art->anim(ANIM) : nullptr;
-    FramePlayer idle = a ? FramePlayer(*a) : FramePlayer();
-    if (idle.frames_in(0) > 0) {
-        idle.show(*this, 0);
+    if (a && !a->frames.empty() && !a->frames[0].empty()) {
+        play(ANIM);
     } else {
-        FallbackPicture::apply(*this, "relic");
+        FallbackPicture::apply(body(), "relic");
     }
     place(tile);
-}
-
-void Relic::place(Vec2 tile) {
-    tp = tile;
-    set_position(Iso::to_world(tile));
 }
 
 Vec2i Relic::cell() const { return PathGrids::cell_of(tp); }
@@ -43,6 +39,19 @@ void Relic::store(Node& building) {
     carrier.reset();
     holder = Ref<Node>(building);
     hide();
+}
+
+void Relic::save_row(JsonValue& row) const {
+    row = JsonValue::array({std::round(tp.x * 1000.0) / 1000.0, std::round(tp.y * 1000.0) / 1000.0});
+}
+
+Relic* Relic::restore(GameMap& map, const JsonValue& row) {
+    if (!row.is_array() || row.size() != 2 || !row[0].is_number() || !row[1].is_number()) return nullptr;
+    const double x = Json::as_double(row[0], NAN), y = Json::as_double(row[1], NAN);
+    if (!std::isfinite(x) || !std::isfinite(y)) return nullptr;
+    const Vec2 at{float(x), float(y)};
+    if (!map.in_bounds(PathGrids::cell_of(at))) return nullptr;
+    return map.add_relic(at);
 }
 
 }  // namespace quill

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/ref.h"
-#include "engine/sprite.h"
 #include "engine/vec2.h"
+#include "units/unit.h"
 
 namespace quill {
 
@@ -14,16 +14,14 @@ class ResourceArt;
 // picture shows it) or kept in a building (hidden; it earns gold there).
 // The map makes relics and keeps them for the whole match; the carrier and
 // the keeper are weak handles, so a freed monk or building reads as none.
-class Relic : public Sprite {
+class Relic : public Unit {
 public:
-    using Sprite::Sprite;
+    using Unit::Unit;
 
     // Gold a kept relic earns per conversion-clock second (0.75 a game second).
     static constexpr double GOLD_RATE = 0.5;
     static constexpr const char* ANIM = "u285_idle_blue";
 
-    Vec2 tp;
-    bool alive = true;
     Ref<Node> carrier;
     Ref<Node> holder;
 
@@ -37,8 +35,13 @@ public:
 
     Vec2i cell() const;
 
-private:
-    void place(Vec2 tile);
+    // Relics on the ground are saved as their tile positions; carried and
+    // kept ones come back with their carrier or keeper.
+    std::string_view save_list() const override { return on_ground() ? "relics" : ""; }
+    void save_row(JsonValue& row) const override;
+    // Lays a saved relic on the ground; null for a row that is not a
+    // position on the map.
+    static Relic* restore(GameMap& map, const JsonValue& row);
 };
 
 }  // namespace quill

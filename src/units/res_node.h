@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/sprite.h"
 #include "engine/vec2.h"
+#include "units/map_object.h"
 
 namespace quill {
 
@@ -15,8 +15,9 @@ class Shape;
 // resource registry makes and frees these, and it sets `alive` false on
 // removal. Drawn at its cell's screen point; a yellow footprint diamond
 // shows while it is selected or flashed. The flash runs in real time (the
-// node's process), the rest in game time.
-class ResNode : public Sprite {
+// node's process), the rest in game time. Its tile position is its cell's
+// centre; it takes no damage and has no seat of its own.
+class ResNode : public MapObject {
 public:
     static constexpr double DIAMOND_SCALE = 0.9;
     static constexpr double BLINK = 0.25;  // real seconds to dim or to light
@@ -32,7 +33,7 @@ public:
     bool hunt = false;
     bool selected = false;
 
-    using Sprite::Sprite;
+    using MapObject::MapObject;
 
     void setup(std::string kind, Vec2i cell, int amount);
     // The selection card's title, in English.
@@ -47,6 +48,16 @@ public:
     const Shape* mark() const { return _mark; }
 
     void process(double real_dt) override;
+
+    // A "res" row: picture set, variant, column, row, amount.
+    std::string_view save_list() const override { return "res"; }
+    void save_row(JsonValue& row) const override;
+    // Places the spot or school of a saved row; null, with nothing placed,
+    // for an unknown picture set, a variant or amount out of bounds, or a
+    // cell off the map or already holding a resource.
+    static ResNode* restore(GameMap& map, const JsonValue& row);
+    static constexpr int MAX_AMOUNT = 1000000;
+    static constexpr int MAX_VARIANT = 4096;
 
 private:
     // Makes or re-shows the diamond: a running flash stops, opacity 1.

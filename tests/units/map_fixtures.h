@@ -7,8 +7,8 @@
 #include "units/game_map.h"
 #include "units/map_actor.h"
 #include "units/map_building.h"
-#include "units/map_mob.h"
 #include "units/map_object.h"
+#include "units/mob.h"
 #include "engine/scene_tree.h"
 #include "engine/shape.h"
 
@@ -34,7 +34,7 @@ public:
     Probe probe;
 };
 
-class RecMob : public MapMob {
+class RecMob : public Mob {
 public:
     RecMob(Log& log, std::string label) : log(log), label(std::move(label)) {}
     bool tick(double) override {

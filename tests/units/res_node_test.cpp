@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/shape.h"
+#include "engine/sprite.h"
 #include "fake_art.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
@@ -56,18 +57,18 @@ TEST(ResNode, PicturesFromTheCatalogueOrStandIns) {
     tree.rname = "trees";
     tree.variant = 3;
     tree.apply_picture(&art);
-    EXPECT_EQ(tree.texture(), art.sheet);
-    EXPECT_EQ(tree.region()->x, 60.0f);
+    EXPECT_EQ(tree.body().texture(), art.sheet);
+    EXPECT_EQ(tree.body().region()->x, 60.0f);
     ResNode missing;
     missing.rname = "trees";
     missing.variant = 40;  // past the strip: a stand-in, not a bad region
     missing.apply_picture(&art);
-    EXPECT_NE(missing.texture(), nullptr);
-    EXPECT_NE(missing.texture(), art.sheet);
+    EXPECT_NE(missing.body().texture(), nullptr);
+    EXPECT_NE(missing.body().texture(), art.sheet);
     ResNode bare;
     bare.rname = "gold";
     bare.apply_picture(nullptr);
-    EXPECT_NE(bare.texture(), nullptr);
+    EXPECT_NE(bare.body().texture(), nullptr);
 }
 
 TEST(Carcass, RotsAwayAfterLife) {
@@ -77,9 +78,9 @@ TEST(Carcass, RotsAwayAfterLife) {
     c.setup_carcass({{3.0f, 4.0f}, 140, 6, "deer_die"});
     c.apply_picture(&art);
     // Facing 6 shows row 2 mirrored, its last frame.
-    EXPECT_TRUE(c.flip_h());
-    EXPECT_EQ(c.region()->x, float(5 * 12 + 1));
-    EXPECT_EQ(c.region()->y, float(2 * 14 + 1));
+    EXPECT_TRUE(c.body().flip_h());
+    EXPECT_EQ(c.body().region()->x, float(5 * 12 + 1));
+    EXPECT_EQ(c.body().region()->y, float(2 * 14 + 1));
     double t = 0.0;
     for (; t < 148.0 - 1e-9; t += 0.5) ASSERT_TRUE(c.tick(0.5));
     EXPECT_FLOAT_EQ(c.modulate().a, 1.0f);
@@ -101,8 +102,8 @@ TEST(Tombstone, FadesInStaysAndFadesOut) {
     Tombstone::enabled = true;
     Tombstone* t = Tombstone::spawn(layer, {10.0f, 20.0f});
     ASSERT_NE(t, nullptr);
-    const float w = float(t->texture()->width()), h = float(t->texture()->height());
-    EXPECT_EQ(t->offset(), (Vec2{-w / 2.0f, -h + Tombstone::FOOT_DROP}));
+    const float w = float(t->body().texture()->width()), h = float(t->body().texture()->height());
+    EXPECT_EQ(t->body().offset(), (Vec2{-w / 2.0f, -h + Tombstone::FOOT_DROP}));
     EXPECT_FLOAT_EQ(t->modulate().a, 0.0f);
     struct Step {
         double dt;
@@ -134,14 +135,14 @@ TEST(FishNode, AnimatesInGameTime) {
     EXPECT_EQ(f.frame(), start);
     f.tick(0.01);
     EXPECT_EQ(f.frame(), (start + 1) % 4);
-    EXPECT_EQ(f.region()->x, float(f.frame() * 12 + 1));
-    EXPECT_FALSE(f.flip_h());
+    EXPECT_EQ(f.body().region()->x, float(f.frame() * 12 + 1));
+    EXPECT_FALSE(f.body().flip_h());
     // Without the animation a stand-in shows and ticking is harmless.
     FishNode g;
     g.setup_fish(53, {1, 1}, 10);
     g.apply_picture(&art);
     g.tick(5.0);
-    EXPECT_NE(g.texture(), nullptr);
+    EXPECT_NE(g.body().texture(), nullptr);
 }
 
 }  // namespace
