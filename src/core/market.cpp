@@ -44,7 +44,9 @@ Refusal Market::barter_with(Stock& stock, std::string_view res, bool sell, doubl
         gold_price->second = std::min(PRICE_MAX, gold_price->second + BARTER_STEP);
     } else {
         const int cost = buy_cost(res, fee);
-        if (gold == stock.end() || gold->second < cost) return Refusal::because("You need %d gold", {std::to_string(cost)});
+        if (gold == stock.end() || gold->second < cost) {
+            return Refusal::because("You need %d gold", {std::to_string(cost)});
+        }
         gold->second -= cost;
         have->second += BATCH;
         price->second = std::min(PRICE_MAX, price->second + BARTER_STEP);

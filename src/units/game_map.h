@@ -288,32 +288,34 @@ public:
     // The player's economy: stock, rates, reseeding, market, research,
     // training and population (Economy says how each works).
     void add_resource(std::string_view res, int amount) { Economy(*this).add_resource(res, amount); }
-    bool can_afford(const Cost& cost) { return Economy(*this).can_afford(cost); }
+    bool can_afford(const Cost& cost) const { return _economy().can_afford(cost); }
     // False, and nothing taken, when can_afford would refuse.
     [[nodiscard]] bool pay(const Cost& cost) { return Economy(*this).pay(cost); }
-    double gather_rate(std::string_view job) { return Economy(*this).gather_rate(job); }
-    int carry_cap(std::string_view job) { return Economy(*this).carry_cap(job); }
-    double walk_factor() { return Economy(*this).walk_factor(); }
-    double build_rate() { return Economy(*this).build_rate(); }
-    double farm_food(int seat) { return Economy(*this).farm_food(seat); }
-    MapMob* idle_villager_near(Vec2 tp, double radius) { return Economy(*this).idle_villager_near(tp, radius); }
+    double gather_rate(std::string_view job) const { return _economy().gather_rate(job); }
+    int carry_cap(std::string_view job) const { return _economy().carry_cap(job); }
+    double walk_factor() const { return _economy().walk_factor(); }
+    double build_rate() const { return _economy().build_rate(); }
+    double farm_food(int seat) const { return _economy().farm_food(seat); }
+    MapMob* idle_villager_near(Vec2 tp, double radius) const { return _economy().idle_villager_near(tp, radius); }
     Refusal reseed_farm(MapBuilding& farm) { return Economy(*this).reseed_farm(farm); }
     Refusal queue_reseed(MapBuilding& building) { return Economy(*this).queue_reseed(building); }
     bool take_reseed(MapBuilding& farm) { return Economy(*this).take_reseed(farm); }
-    double barter_fee() { return Economy(*this).barter_fee(); }
-    int barter_sell_gain(std::string_view res) { return Economy(*this).barter_sell_gain(res); }
-    int barter_buy_cost(std::string_view res) { return Economy(*this).barter_buy_cost(res); }
+    double barter_fee() const { return _economy().barter_fee(); }
+    int barter_sell_gain(std::string_view res) const { return _economy().barter_sell_gain(res); }
+    int barter_buy_cost(std::string_view res) const { return _economy().barter_buy_cost(res); }
     Refusal barter(std::string_view res, bool sell) { return Economy(*this).barter(res, sell); }
     Refusal barter_with(Stock& s, std::string_view res, bool sell, double fee) {
         return Economy(*this).barter_with(s, res, sell, fee);
     }
     Refusal try_research(MapBuilding& building, int tech_id) { return Economy(*this).try_research(building, tech_id); }
     void finish_research(int tech_id) { Economy(*this).finish_research(tech_id); }
-    std::vector<int> tech_cards(const MapBuilding& building) { return Economy(*this).tech_cards(building); }
+    std::vector<int> tech_cards(const MapBuilding& building) const { return _economy().tech_cards(building); }
     void recalc_pop() { Economy(*this).recalc_pop(); }
-    Economy::UnitInfo unit_info(std::string_view kind) { return Economy(*this).unit_info(kind); }
+    Economy::UnitInfo unit_info(std::string_view kind) const { return _economy().unit_info(kind); }
     Refusal try_train(MapBuilding& building, std::string_view kind) { return Economy(*this).try_train(building, kind); }
-    MapMob* spawn_unit(std::string_view kind, MapBuilding& building) { return Economy(*this).spawn_unit(kind, building); }
+    MapMob* spawn_unit(std::string_view kind, MapBuilding& building) {
+        return Economy(*this).spawn_unit(kind, building);
+    }
 
     // The frame step.
     void process(double real_dt) override { step(real_dt); }
@@ -325,6 +327,8 @@ public:
     int64_t rival_ms() const { return _rival_ms; }
 
 private:
+    // Reading requests make no change to the map.
+    Economy _economy() const { return Economy(const_cast<GameMap&>(*this)); }
     void _tick_units(double dt);
     void _tick_fish(double dt);
     void _tick_carcasses(double dt);
