@@ -502,10 +502,17 @@ TEST_F(EconomyTest, TrainedUnitsComeOutBeyondTheFarCorner) {
     }
     m.grids.build(m.size, tiles);
     TestBuilding* dock = building("dock", {11, 10}, 3);
-    auto* ship = static_cast<TestMob*>(m.spawn_unit("13", *dock));
-    ASSERT_NE(ship, nullptr);
+    auto* warship = static_cast<TestMob*>(m.spawn_unit("21", *dock));
+    ASSERT_NE(warship, nullptr);
     EXPECT_EQ(made[2].tile, (Vec2{14, 9}));
-    EXPECT_EQ(ship->walked_to, (Vec2i{-1, -1}));
+    EXPECT_EQ(warship->walked_to, (Vec2i{-1, -1}));  // ships stay where they come out
+    // A fishing ship goes straight to the nearest school it can reach.
+    FishNode* school = m.spawn_fish(455, {24, 12}, 100);
+    ASSERT_NE(school, nullptr);
+    auto* fisher = static_cast<TestMob*>(m.spawn_unit("13", *dock));
+    ASSERT_NE(fisher, nullptr);
+    EXPECT_EQ(fisher->fishing, school);
+    EXPECT_EQ(m.pop, 4);
 }
 
 }  // namespace
