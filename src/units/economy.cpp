@@ -247,7 +247,7 @@ void Economy::recalc_pop() {
     int queued = 0;
     for (const Ref<MapBuilding>& ref : _map.buildings) {
         const MapBuilding* b = ref.get();
-        if (!b) continue;
+        if (!b || !b->alive) continue;
         queued += static_cast<int>(b->queue.size());
         if (!b->done) continue;
         if (const Defs::Building* def = Defs::building(b->kind)) cap += std::max(0, def->pop);
