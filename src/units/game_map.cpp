@@ -274,18 +274,7 @@ void GameMap::_tick_carcasses(double dt) {
     }
 }
 
-void GameMap::_tick_prices(double dt) {
-    _price_t += dt;
-    if (_price_t < PRICE_EVERY) return;
-    _price_t = 0.0;
-    for (auto& [name, price] : prices) {
-        if (price < PRICE_HOME) {
-            price = std::min(PRICE_HOME, price + 1.0);
-        } else if (price > PRICE_HOME) {
-            price = std::max(PRICE_HOME, price - 1.0);
-        }
-    }
-}
+void GameMap::_tick_prices(double dt) { market.drift(dt); }
 
 void GameMap::_tick_buildings(double dt) {
     for (auto* list : {&buildings, &foes}) {
@@ -317,6 +306,21 @@ bool GameMap::relic_held(const Relic& relic) const {
 int GameMap::relics_held() const { return relic_registry->held_count(); }
 
 void GameMap::_relic_income(double dt) { stock["gold"] += relic_registry->income(dt); }
+
+MapActor* GameMap::rival_of(int seat) const {
+    for (const Ref<MapActor>& r : rivals) {
+        if (r && r->seat == seat) return r.get();
+    }
+    return nullptr;
+}
+
+TechState* GameMap::tech_of(int seat) {
+    if (seat == 0) return &tech;
+    MapActor* r = rival_of(seat);
+    return r ? r->tech_state() : nullptr;
+}
+
+const TechState* GameMap::tech_of(int seat) const { return const_cast<GameMap*>(this)->tech_of(seat); }
 
 void GameMap::_tick_rivals(double dt) {
     if (rivals.empty()) return;
@@ -383,21 +387,6 @@ MapObject* GameMap::naval_target(Vec2 p, double r, double max_d) const {
 }
 
 // Seats and object numbers ------------------------------------------------
-
-MapActor* GameMap::rival_of(int seat) const {
-    for (const Ref<MapActor>& r : rivals) {
-        if (r && r->seat == seat) return r.get();
-    }
-    return nullptr;
-}
-
-TechState* GameMap::tech_of(int seat) {
-    if (seat == 0) return &tech;
-    MapActor* r = rival_of(seat);
-    return r ? r->tech() : nullptr;
-}
-
-const TechState* GameMap::tech_of(int seat) const { return const_cast<GameMap*>(this)->tech_of(seat); }
 
 void GameMap::number(MapObject& object, int nid) {
     if (object.nid > 0) {
@@ -503,7 +492,7 @@ void GameMap::on_mob_died(Mob& unit) {
     remove_mob(unit);
     corpses.emplace_back(&unit);
     if (std::optional<Carcass::Source> food = unit.leaves_carcass(); food && food->food > 0) spawn_carcass(*food);
-    if (unit.team == 0) pop_changed.emit();
+    if (unit.team == 0) recalc_pop();
 }
 
 Mob* GameMap::convert_mob(Mob& unit, int seat) {
@@ -524,7 +513,7 @@ Mob* GameMap::convert_mob(Mob& unit, int seat) {
         unit.set_selected(false);
         remove_mob(unit);
         unit.queue_free();
-        pop_changed.emit();
+        recalc_pop();
         return made;
     }
     unit.change_seat(seat);
@@ -539,7 +528,7 @@ Mob* GameMap::convert_mob(Mob& unit, int seat) {
             if (b) b->forget_target(unit);
         }
     }
-    pop_changed.emit();
+    recalc_pop();
     return &unit;
 }
 

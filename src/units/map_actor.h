@@ -30,8 +30,8 @@ public:
         (void)taken;
         return false;
     }
-    // Its technology state; none for the director.
-    virtual TechState* tech() { return nullptr; }
+    // A computer player's own technology state; none for the director.
+    virtual TechState* tech_state() { return nullptr; }
     // Whether it sees the building now.
     virtual bool sees(const MapBuilding& building) const {
         (void)building;

@@ -13,6 +13,7 @@
 namespace quill {
 
 class Deco;
+class FishNode;
 
 // A unit that walks and fights: its seat, numbers and hit points, a path of
 // cells with a stuck watchdog and recovery, the chase, back-off and swing
@@ -122,7 +123,7 @@ public:
     virtual bool breaks_walls() const { return false; }
 
     // Paths. False, with no path, when none can be planned.
-    bool go_to(Vec2i c);
+    virtual bool go_to(Vec2i c);
     bool go_adjacent(const Recti& rect);
     void note_stuck(Vec2i dest);
     void follow(double dt, std::string_view walk_key);
@@ -156,6 +157,13 @@ public:
     // An idle soldier of the player's without a live target, that a call to
     // arms may send at an attacker.
     virtual bool can_rally() const { return false; }
+    // What the map's economy asks. Without an order to work on: the villager
+    // a reseed request sends.
+    virtual bool idle() const { return false; }
+    // The player's research changed this seat's numbers.
+    virtual void on_tech_changed() {}
+    // A fishing ship fresh from its dock goes to fish this school.
+    virtual void order_fish(FishNode& school) { (void)school; }
 
     void save_row(JsonValue& row) const override;
     void restore_row(const JsonValue& row) override;
