@@ -37,6 +37,7 @@ void Mob::init_mob(GameMap& m, std::string_view k, const Def& row, int seat) {
     max_hp = row.hp;
     hp = row.hp;
     speed = row.speed;
+    m.unit_moved(*this);
 }
 
 Vec2i Mob::cell() const { return PathGrids::cell_of(tp); }
