@@ -43,9 +43,11 @@ constexpr double BUILDING_LOS = 6.0;
 
 // The rules unit a unit sees as: its own id, else its kind when that is a
 // number, else the villager's.
-// A unit kind's rules id: a decimal number of at most 9 digits, else -1.
+// A unit kind's rules id: a decimal number of at most 9 digits written
+// without leading zeros (the one spelling saves and peers use), else -1.
 int kind_id(std::string_view k) {
-    if (k.empty() || k.size() > 9 || !std::all_of(k.begin(), k.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (k.empty() || k.size() > 9 || (k.size() > 1 && k[0] == '0') ||
+        !std::all_of(k.begin(), k.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return -1;
     int v = 0;
     for (char c : k) v = v * 10 + (c - '0');
