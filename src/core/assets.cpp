@@ -123,18 +123,74 @@ std::string Assets::look_key(int uid, int style) const {
     return b->contains(plain) ? plain : std::string();
 }
 
-const JsonValue* Assets::site(int uid, int size) const {
+const JsonValue* Assets::own_site(int uid) const {
     if (const JsonValue* cons_of = section("cons_of")) {
         if (const JsonValue* id = Json::get(*cons_of, std::to_string(uid))) {
             // Stored as a number or as text; either way a whole number names it.
             int64_t site_id = id->is_string() ? Json::as_int(Json::parse(id->get<std::string>()).value_or(nullptr), -1)
                                               : Json::as_int(*id, -1);
-            if (site_id >= 0) {
-                if (const JsonValue* rec = entry("construction", std::to_string(site_id))) return rec;
-            }
+            if (site_id >= 0) return entry("construction", std::to_string(site_id));
         }
     }
+    return nullptr;
+}
+
+const JsonValue* Assets::site(int uid, int size) const {
+    if (const JsonValue* rec = own_site(uid)) return rec;
     return entry("foundations", std::to_string(std::clamp(size, 1, 4)));
+}
+
+std::optional<BuildingArt::Picture> Assets::item_picture(const JsonValue& strip, int index) const {
+    const JsonValue* items = Json::get_array(strip, "items");
+    if (!items || index < 0 || index >= static_cast<int>(items->size())) return std::nullopt;
+    const JsonValue& item = (*items)[static_cast<size_t>(index)];
+    std::shared_ptr<Texture> t = tex(Json::get_string(strip, "file", ""));
+    if (!t || !item.is_object()) return std::nullopt;
+    return Picture{std::move(t),
+                   Rect2{float(int_of(item, "x")), float(int_of(item, "y")), float(std::max(0, int_of(item, "w"))),
+                         float(std::max(0, int_of(item, "h")))},
+                   int_of(item, "hx"), int_of(item, "hy")};
+}
+
+std::optional<BuildingArt::Picture> Assets::building_picture(std::string_view key) const {
+    const JsonValue* rec = entry("buildings", key);
+    if (!rec) return std::nullopt;
+    std::shared_ptr<Texture> t = tex(Json::get_string(*rec, "file", ""));
+    if (!t) return std::nullopt;
+    const float w = float(std::max(0, int_of(*rec, "w", t->width())));
+    const float h = float(std::max(0, int_of(*rec, "h", t->height())));
+    return Picture{std::move(t), Rect2{0.0f, 0.0f, w, h}, int_of(*rec, "hx"), int_of(*rec, "hy")};
+}
+
+std::optional<BuildingArt::Picture> Assets::wall_picture(int piece) const {
+    const JsonValue* walls = section("walls");
+    return walls ? item_picture(*walls, piece) : std::nullopt;
+}
+
+std::vector<BuildingArt::Picture> Assets::site_pictures(int site_uid, int size, bool generic) const {
+    const JsonValue* strip = generic ? site(site_uid, size) : own_site(site_uid);
+    std::vector<Picture> out;
+    const JsonValue* items = strip ? Json::get_array(*strip, "items") : nullptr;
+    if (!items) return out;
+    for (int i = 0; i < static_cast<int>(items->size()); ++i) {
+        std::optional<Picture> p = item_picture(*strip, i);
+        if (!p) return {};
+        out.push_back(std::move(*p));
+    }
+    return out;
+}
+
+std::optional<BuildingArt::Ground> Assets::ground(std::string_view key) const {
+    const JsonValue* rec = entry("terrain", key);
+    if (!rec) return std::nullopt;
+    std::shared_ptr<Texture> t = tex(Json::get_string(*rec, "file", ""));
+    if (!t) return std::nullopt;
+    return Ground{std::move(t),
+                  std::max(0, int_of(*rec, "tw")),
+                  std::max(0, int_of(*rec, "th")),
+                  std::max(0, int_of(*rec, "cw")),
+                  std::max(0, int_of(*rec, "ch")),
+                  std::max(0, int_of(*rec, "pad"))};
 }
 
 bool Assets::apply_building(Sprite& sprite, std::string_view look) const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/building_art.h"
 #include "core/resource_art.h"
 #include "core/terrain_catalog.h"
 #include "engine/image.h"
@@ -27,7 +28,7 @@ class Texture;
 // costs one failed read per file, not one per frame. Pointers handed out
 // (anim, site, the tile images) stay valid until the next load_all.
 // Main thread only.
-class Assets : public ResourceArt {
+class Assets : public ResourceArt, public BuildingArt {
 public:
     // Bounds on animation records read from the store.
     static constexpr int MAX_ANIM_ROWS = 64;
@@ -55,10 +56,18 @@ public:
 
     // "bld_<style>_<uid>" when styled and known, else "bld_<uid>" when
     // known, else empty.
-    std::string look_key(int uid, int style = 0) const;
+    std::string look_key(int uid, int style = 0) const override;
     // The construction site of a unit, else the generic foundation of its
     // size (above 4 takes 4); null when neither exists.
     const JsonValue* site(int uid, int size) const;
+    // The unit's own construction site only; null when the catalogue maps none.
+    const JsonValue* own_site(int uid) const;
+
+    // What buildings draw with (see BuildingArt).
+    std::optional<Picture> building_picture(std::string_view key) const override;
+    std::optional<Picture> wall_picture(int piece) const override;
+    std::vector<Picture> site_pictures(int site_uid, int size, bool generic) const override;
+    std::optional<Ground> ground(std::string_view key) const override;
 
     // Each returns false, leaving the sprite as it was, when the catalogue
     // lacks the picture.
@@ -87,6 +96,7 @@ private:
     const JsonValue* entry(std::string_view section_name, std::string_view key) const;
     const JsonValue* strip_items(std::string_view section_name, std::string_view key) const;
     bool apply_item(Sprite& sprite, const JsonValue& strip, int index) const;
+    std::optional<Picture> item_picture(const JsonValue& strip, int index) const;
 
     JsonValue _man = JsonValue::object();
     TerrainCatalog _terr;

@@ -100,6 +100,7 @@ GameMap::GameMap()
     resources->set_layer(entities);
     relic_registry->set_layer(entities);
     set_art(&Assets::instance());
+    set_building_art(&Assets::instance());
     relic_registry->set_held_test([this](const Relic& r) { return relic_held(r); });
     resources->set_player_base([this] {
         ResourceRegistry::PlayerBase base;

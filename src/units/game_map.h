@@ -26,12 +26,15 @@
 #include "engine/y_sort_layer.h"
 #include "units/carcass.h"
 #include "units/economy.h"
+#include "units/map_buildings.h"
 #include "units/shot.h"
 #include "units/target_index.h"
 #include "units/wall_registry.h"
 
 namespace quill {
 
+class Building;
+class BuildingArt;
 class FishNode;
 class Fog;
 class FogVeil;
@@ -192,6 +195,9 @@ public:
     // own choice); none until the rival player kind exists.
     std::function<std::unique_ptr<MapActor>(GameMap&, int seat, int civ)> make_rival;
     UnitMakers unit_makers;
+    // Makes the building class of another seat (at its rival's age); a
+    // plain Building until the opponents' buildings exist.
+    std::function<std::unique_ptr<Building>(GameMap&, int seat, int age)> make_foe_building;
     // Flies a launched missile: makes the projectile that carries the shot
     // (the map puts it on `projectiles`); none flies without one.
     std::function<std::unique_ptr<MapObject>(GameMap&, const Shot&)> launch;
@@ -239,6 +245,9 @@ public:
     // catalogue unless set.
     void set_art(const ResourceArt* art);
     const ResourceArt* art() const { return _art; }
+    // Pictures of buildings; the app's catalogue unless set.
+    void set_building_art(const BuildingArt* art) { _building_art = art; }
+    const BuildingArt* building_art() const { return _building_art; }
 
     // Seats: the computer player of a seat (none for the player, the raiders,
     // the online opponent and the wild), and the technology state a seat
@@ -263,6 +272,32 @@ public:
     // Takes a building off `buildings` or `foes` (a destroyed one leaves its
     // list at once and frees itself after its fade); false when on neither.
     bool remove_building(const MapBuilding& building);
+
+    // Buildings, walls and gates on the map (MapBuildings says how each works).
+    bool can_place(std::string_view kind, Vec2i origin, std::string_view axis = "x") const {
+        return MapBuildings(const_cast<GameMap&>(*this)).can_place(kind, origin, axis);
+    }
+    Building* place_building(std::string_view kind, Vec2i origin, bool finished, std::string_view axis = "x") {
+        return MapBuildings(*this).place_building(kind, origin, finished, axis);
+    }
+    Building* place_foe_building(std::string_view kind, Vec2i origin, bool finished, std::string_view axis = "x",
+                                 int seat = 1) {
+        return MapBuildings(*this).place_foe_building(kind, origin, finished, axis, seat);
+    }
+    void set_gate_locked(MapBuilding& gate, bool locked) { MapBuildings(*this).set_gate_locked(gate, locked); }
+    void set_gate_cells(const MapBuilding& gate) { MapBuildings(*this).set_gate_cells(gate); }
+    int wall_piece(Vec2i cell, const MapBuildings::Cells& planned = {}, int seat = -1) const {
+        return MapBuildings(const_cast<GameMap&>(*this)).wall_piece(cell, planned, seat);
+    }
+    Building* convert_building(MapBuilding& building, int seat) {
+        return MapBuildings(*this).convert_building(building, seat);
+    }
+    void on_building_destroyed(MapBuilding& building, bool quiet = false) {
+        MapBuildings(*this).on_building_destroyed(building, quiet);
+    }
+    void on_foe_destroyed(MapBuilding& building) { MapBuildings(*this).on_foe_destroyed(building); }
+    std::string deconstruct(MapBuilding& building) { return MapBuildings(*this).deconstruct(building); }
+    void add_tc_decal(Building& tc) { MapBuildings(*this).add_tc_decal(tc); }
 
     // Units on the map. make_unit builds "villager" or a rules unit id in
     // decimal for a seat at a tile position and adds it to `mobs`; null,
@@ -453,6 +488,7 @@ private:
     void _apply_fog();
 
     const ResourceArt* _art = nullptr;
+    const BuildingArt* _building_art = nullptr;
     mutable TargetIndex _targets;
     std::map<int, Ref<MapObject>> _by_nid;
     double _attack_t = -10.0;

@@ -22,8 +22,16 @@ public:
     Vec2i origin;      // top corner of the footprint
     int bsize = 1;     // footprint side in cells
     bool done = false;  // construction finished
+    std::string gate_axis = "x";  // a gate's three cells run along "x" or "y"
+    bool locked = false;          // a gate shut for every seat
 
-    std::optional<Recti> footprint() const override { return Recti{origin.x, origin.y, bsize, bsize}; }
+    // Its cells: bsize by bsize from the origin; a gate's 3 by 1 along x or
+    // 1 by 3 along y.
+    Recti rect() const {
+        if (kind == "gate") return gate_axis == "y" ? Recti{origin.x, origin.y, 1, 3} : Recti{origin.x, origin.y, 3, 1};
+        return Recti{origin.x, origin.y, bsize, bsize};
+    }
+    std::optional<Recti> footprint() const override { return rect(); }
     bool is_building() const override { return true; }
     bool is_farm() const { return kind == "farm"; }
     bool is_wall_or_gate() const { return kind == "wall" || kind == "gate"; }

@@ -153,8 +153,9 @@ void TargetIndex::add(MapBuilding& b, int list) {
     e.buckets.clear();
     e.seen = 0;
     // Every block the footprint, widened by half a cell, touches.
-    const double x0 = b.origin.x - 0.5, y0 = b.origin.y - 0.5;
-    const double x1 = x0 + std::max(0, b.bsize), y1 = y0 + std::max(0, b.bsize);
+    const Recti r = b.rect();
+    const double x0 = r.x - 0.5, y0 = r.y - 0.5;
+    const double x1 = x0 + std::max(0, r.w), y1 = y0 + std::max(0, r.h);
     const int bx0 = bucket_axis(x0), bx1 = bucket_axis(x1), by0 = bucket_axis(y0), by1 = bucket_axis(y1);
     for (int by = by0; by <= by1; ++by) {
         for (int bx = bx0; bx <= bx1; ++bx) {
