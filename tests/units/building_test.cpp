@@ -9,6 +9,7 @@
 #include "map_fixtures.h"
 #include "units/game_map.h"
 #include "units/mob.h"
+#include "units/relic.h"
 #include "units/unit.h"
 
 namespace quill {
@@ -218,6 +219,62 @@ TEST_F(BuildingTest, DamageBurnsRepairPutsOutAndZeroHitPointsDestroys) {
     EXPECT_FALSE(site->alive);
     EXPECT_TRUE(site->fading());
     EXPECT_FALSE(map.is_occupied({20, 20}));
+}
+
+TEST_F(BuildingTest, SavedRowsBringBuildingsBackAndBadRowsMakeNothing) {
+    Building* gate = map.place_building("gate", {10, 10}, true, "y");
+    Building* mill = map.place_building("mill", {20, 20}, true);
+    Building* site = map.place_building("house", {30, 10}, false);
+    Building* farm = map.place_building("farm", {30, 20}, true);
+    Building* foe = map.place_foe_building("barracks", {5, 30}, false, "x", 2);
+    ASSERT_TRUE(gate && mill && site && farm && foe);
+    map.set_gate_locked(*gate, true);
+    mill->reseeds = 3;
+    mill->queue = {"villager"};
+    mill->qt = 1.5;
+    mill->hp = 123.25;
+    mill->store_relic(*map.add_relic(mill->tp));
+    site->work = 4.5;
+    site->hp = 40.0;
+    ASSERT_GT(farm->take_food(100.0), 0.0);
+    foe->work = 7.0;
+
+    std::vector<std::pair<JsonValue, int>> rows;
+    for (Building* b : {gate, mill, site, farm, foe}) {
+        JsonValue row;
+        b->save_row(row);
+        EXPECT_EQ(b->save_list(), b->team == 0 ? "buildings" : "foes");
+        rows.emplace_back(row, b->team);
+    }
+    for (Building* b : {gate, mill, site, farm}) map.on_building_destroyed(*b, true);
+    map.on_foe_destroyed(*foe);
+    for (const auto& [row, seat] : rows) {
+        Building* back = Building::restore(map, row, seat);
+        ASSERT_NE(back, nullptr) << row.dump();
+        JsonValue again;
+        back->save_row(again);
+        EXPECT_EQ(again, row);
+    }
+    EXPECT_TRUE(map.grid_of(0).is_solid({10, 11}));  // the gate came back locked
+
+    const struct {
+        const char* what;
+        const char* row;
+        int seat;
+    } bad[] = {
+        {"unknown kind", R"({"k": "castle2", "o": [1, 1], "done": true})", 0},
+        {"footprint off the map", R"({"k": "house", "o": [39, 39], "done": true})", 0},
+        {"origin not cells", R"({"k": "house", "o": [1.5, 1], "done": true})", 0},
+        {"no such seat", R"({"k": "house", "o": [1, 1], "done": true})", 7},
+        {"not an object", R"(["house", [1, 1]])", 0},
+    };
+    for (const auto& c : bad) EXPECT_EQ(Building::restore(map, *Json::parse(c.row), c.seat), nullptr) << c.what;
+    Building* odd = Building::restore(
+        map, *Json::parse(R"({"k": "house", "o": [1, 1], "done": true, "hp": 1e300, "q": [1, "x", "villager", "07"]})"),
+        0);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_DOUBLE_EQ(odd->hp, odd->max_hp);
+    EXPECT_EQ(odd->queue, (std::vector<std::string>{"villager"}));
 }
 
 }  // namespace
