@@ -249,7 +249,7 @@ void GameMap::step(double frame_dt) {
 void GameMap::_tick_units(double dt) {
     // Whatever moved the units since the last step, the queries start it
     // from the lists as they stand.
-    _targets.rebuild(mobs, buildings, foes);
+    refresh_targets();
     // Units trained, converted or killed during the pass do not disturb it.
     for (const Ref<Mob>& ref : std::vector<Ref<Mob>>(mobs)) {
         Mob* m = ref.get();
@@ -558,6 +558,11 @@ const TargetIndex& GameMap::target_index() const {
     return _targets;
 }
 
+void GameMap::refresh_targets() {
+    if (_targets.map_size() != size) _targets.reset(size);
+    _targets.resync(mobs, buildings, foes);
+}
+
 Vec2 GameMap::nearest_point(const MapObject& thing, Vec2 tp) const { return thing.nearest_point(tp); }
 
 double GameMap::dist_to(const MapObject& thing, Vec2 tp) const { return thing.dist_to(tp); }
@@ -582,23 +587,31 @@ Mob* GameMap::nearest_player_mob(Vec2 tp, double radius) const {
 
 MapBuilding* GameMap::nearest_building(Vec2 tp) const {
     if (!finite(tp)) return TargetScan::nearest_building(*this, tp);
-    return target_index().nearest_building(tp, TargetIndex::INF, 1u,
-                                           [](const MapBuilding& b, int) { return b.alive && !b.is_farm(); });
+    return target_index().nearest_building(
+        tp, TargetIndex::INF, 1u, [](int, int) { return true; },
+        [](TargetIndex::Tag t, int) { return !(t.bits & TargetIndex::FARM); },
+        [](const MapBuilding& b, int) { return b.alive && !b.is_farm(); });
 }
 
 MapBuilding* GameMap::nearest_enemy_building(int seat, Vec2 tp, const MapActor* seer) const {
     if (!finite(tp)) return TargetScan::nearest_enemy_building(*this, seat, tp, seer);
     if (seer) {
-        return target_index().nearest_building(tp, TargetIndex::INF, 3u, [&](const MapBuilding& b, int) {
-            return b.alive && !b.is_farm() && hostile(seat, b.team) && seer->sees(b);
-        });
+        return target_index().nearest_building(
+            tp, TargetIndex::INF, 3u, [&](int team, int) { return hostile(seat, team); },
+            [&](TargetIndex::Tag t, int) { return !(t.bits & TargetIndex::FARM); },
+            [&](const MapBuilding& b, int) {
+                return b.alive && !b.is_farm() && hostile(seat, b.team) && seer->sees(b);
+            });
     }
     // The player's buildings count whole when the seat is the player's
     // enemy; the others' one by one.
     const unsigned lists = hostile(seat, 0) ? 3u : 2u;
-    return target_index().nearest_building(tp, TargetIndex::INF, lists, [&](const MapBuilding& b, int list) {
-        return b.alive && !b.is_farm() && (list == 0 || hostile(seat, b.team));
-    });
+    return target_index().nearest_building(
+        tp, TargetIndex::INF, lists, [&](int team, int list) { return list == 0 || hostile(seat, team); },
+        [&](TargetIndex::Tag t, int) { return !(t.bits & TargetIndex::FARM); },
+        [&](const MapBuilding& b, int list) {
+            return b.alive && !b.is_farm() && (list == 0 || hostile(seat, b.team));
+        });
 }
 
 MapObject* GameMap::nearest_enemy_thing(int seat, Vec2 tp, double radius) const {
@@ -615,15 +628,19 @@ MapObject* GameMap::nearest_enemy_thing(int seat, Vec2 tp, double radius) const 
 
 MapBuilding* GameMap::nearest_foe_building(Vec2 tp, double radius) const {
     if (!finite(tp)) return TargetScan::nearest_foe_building(*this, tp, radius);
-    return target_index().nearest_building(tp, radius, 2u, [this](const MapBuilding& b, int) {
-        return b.alive && !b.is_wall_or_gate() && hostile(0, b.team);
-    });
+    return target_index().nearest_building(
+        tp, radius, 2u, [this](int team, int) { return hostile(0, team); },
+        [](TargetIndex::Tag t, int) { return !(t.bits & TargetIndex::WALL_OR_GATE); },
+        [this](const MapBuilding& b, int) { return b.alive && !b.is_wall_or_gate() && hostile(0, b.team); });
 }
 
 MapBuilding* GameMap::find_dropoff(std::string_view res, Vec2 tp) const {
     if (!finite(tp)) return TargetScan::find_dropoff(*this, res, tp);
-    return target_index().nearest_building(tp, TargetIndex::INF, 1u,
-                                           [res](const MapBuilding& b, int) { return b.alive && b.takes_drop(res); });
+    const unsigned bit = TargetIndex::drop_bit(res);
+    return target_index().nearest_building(
+        tp, TargetIndex::INF, 1u, [](int, int) { return true; },
+        [bit](TargetIndex::Tag t, int) { return (t.bits & bit) != 0; },
+        [res](const MapBuilding& b, int) { return b.alive && b.takes_drop(res); });
 }
 
 MapBuilding* GameMap::nearest_blocker(Vec2 tp, int seat) const {
@@ -665,7 +682,8 @@ Vec2 GameMap::enemy_base_for(int seat) const {
 void GameMap::rally_defenders(MapObject* attacker, Vec2 tp) {
     if (!MapObject::valid(attacker) || attacker->team == 0) return;
     const Ref<MapObject> foe(attacker);
-    target_index().each_mob_within(
+    // Each soldier takes the attacker on its own account: order is no matter.
+    target_index().each_mob_within<false>(
         tp, RALLY_RADIUS, [](int team) { return team == 0; },
         [&](Mob& m) {
             if (m.can_rally()) m.target = foe;

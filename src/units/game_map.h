@@ -355,6 +355,9 @@ public:
 
     // The index behind the target queries, brought up to date with the lists.
     const TargetIndex& target_index() const;
+    // Levels it with the lists, whatever moved the units or edited the lists
+    // (the step does so before the units act).
+    void refresh_targets();
 
     // Whether a relic is stored in one of the player's live, finished buildings.
     bool relic_held(const Relic& relic) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/defs.h"
 #include "units/map_building.h"
 #include "units/mob.h"
 
@@ -9,27 +10,54 @@ namespace quill {
 
 int& TargetIndex::slot_of(const MapObject& o) { return o._index_slot; }
 
-void TargetIndex::reset(int map_size) {
+unsigned TargetIndex::drop_bit(std::string_view res) {
+    for (size_t i = 0; i < Defs::RES_NAMES.size(); ++i) {
+        if (Defs::RES_NAMES[i] == res) return DROP << i;
+    }
+    return 0;
+}
+
+void TargetIndex::clear() {
     for (const MobEntry& e : _mobs) {
         if (Mob* m = e.ref.get()) slot_of(*m) = -1;
     }
-    for (const BuildingEntry& e : _blds) {
-        if (MapBuilding* b = e.ref.get()) slot_of(*b) = -1;
+    for (BuildingList& list : _bl) {
+        for (BuildingGrid& g : list.seats) {
+            for (const BuildingEntry& e : g.entries) {
+                if (MapBuilding* b = e.ref.get()) slot_of(*b) = -1;
+            }
+            for (int k : g.held) {
+                g.blocks[size_t(k)].ids.clear();
+                g.blocks[size_t(k)].at = -1;
+            }
+            g.entries.clear();
+            g.free.clear();
+            g.held.clear();
+        }
+        list.count = 0;
     }
-    _size = std::max(1, map_size);
-    _nb = (_size + BUCKET - 1) / BUCKET;
+    _handles.clear();
+    _handle_free.clear();
     _mobs.clear();
     _mob_free.clear();
     _mob_live = 0;
     _mob_stamp = 0;
-    _seats.clear();
-    _blds.clear();
-    _bld_free.clear();
-    _bld_stamp = 0;
-    for (int l = 0; l < LISTS; ++l) {
-        _bld_live[l] = 0;
-        _bld_buckets[l].assign(size_t(_nb * _nb), {});
+    // The blocks keep their room: a refill every step allocates nothing.
+    for (SeatGrid& g : _seats) {
+        if (g.count == 0) continue;
+        for (auto& bucket : g.buckets) bucket.clear();
+        g.count = 0;
     }
+    _bld_stamp = 0;
+}
+
+void TargetIndex::reset(int map_size) {
+    clear();
+    _size = std::max(1, map_size);
+    _nb = (_size + BUCKET - 1) / BUCKET;
+    _nbb = (_size + BUILDING_BUCKET - 1) / BUILDING_BUCKET;
+    _seats.clear();
+    for (BuildingList& list : _bl) list.seats.clear();
 }
 
 int TargetIndex::bucket_axis(double v) const {
@@ -136,56 +164,115 @@ void TargetIndex::moved(const Mob& m) {
     file(id);
 }
 
-void TargetIndex::add(MapBuilding& b, int list) {
-    if (slot_of(b) >= 0 || list < 0 || list >= LISTS) return;
-    int id;
-    if (!_bld_free.empty()) {
-        id = _bld_free.back();
-        _bld_free.pop_back();
-    } else {
-        id = int(_blds.size());
-        _blds.emplace_back();
-    }
-    BuildingEntry& e = _blds[size_t(id)];
-    e.ref = Ref<MapBuilding>(b);
-    e.list = list;
-    e.stamp = _bld_stamp++;
-    e.buckets.clear();
-    e.seen = 0;
-    // Every block the footprint, widened by half a cell, touches.
-    const Recti r = b.rect();
-    const double x0 = r.x - 0.5, y0 = r.y - 0.5;
-    const double x1 = x0 + std::max(0, r.w), y1 = y0 + std::max(0, r.h);
-    const int bx0 = bucket_axis(x0), bx1 = bucket_axis(x1), by0 = bucket_axis(y0), by1 = bucket_axis(y1);
-    for (int by = by0; by <= by1; ++by) {
-        for (int bx = bx0; bx <= bx1; ++bx) {
-            const int k = by * _nb + bx;
-            e.buckets.push_back(k);
-            _bld_buckets[list][size_t(k)].push_back(id);
+TargetIndex::BuildingGrid& TargetIndex::building_grid(BuildingList& list, int team, int& index) {
+    for (size_t i = 0; i < list.seats.size(); ++i) {
+        if (list.seats[i].team == team) {
+            index = int(i);
+            return list.seats[i];
         }
     }
-    slot_of(b) = id;
-    ++_bld_live[list];
+    BuildingGrid g;
+    g.team = team;
+    g.blocks.assign(size_t(_nbb * _nbb), {});
+    index = int(list.seats.size());
+    list.seats.push_back(std::move(g));
+    return list.seats.back();
+}
+
+void TargetIndex::add(MapBuilding& b, int list) {
+    if (slot_of(b) >= 0 || list < 0 || list >= LISTS) return;
+    int gi = 0;
+    BuildingGrid& g = building_grid(_bl[list], b.team, gi);
+    const std::optional<Recti> f = b.footprint();
+    const Recti r = f.value_or(Recti{int(b.tp.x), int(b.tp.y), 0, 0});
+    // The same floats the distance to a footprint clamps into.
+    const float x0 = float(r.x) - 0.5f, y0 = float(r.y) - 0.5f;
+    BuildingEntry e;
+    e.box = {x0, y0, x0 + float(r.w), y0 + float(r.h)};
+    e.stamp = _bld_stamp++;
+    e.tag = {b.team, 0};
+    if (b.is_farm()) e.tag.bits |= FARM;
+    if (b.is_wall_or_gate()) e.tag.bits |= WALL_OR_GATE;
+    if (const Defs::Building* def = Defs::building(b.kind)) {
+        for (const std::string& res : def->drop) e.tag.bits |= drop_bit(res);
+    }
+    const auto axis = [this](double v) {
+        const double k = std::floor((v + 0.5) / BUILDING_BUCKET);
+        return !(k > 0.0) ? 0 : k >= double(_nbb - 1) ? _nbb - 1 : int(k);
+    };
+    e.bucket = axis((double(e.box.y0) + e.box.y1) / 2.0) * _nbb + axis((double(e.box.x0) + e.box.x1) / 2.0);
+    e.ref = Ref<MapBuilding>(b);
+    int id;
+    if (!g.free.empty()) {
+        id = g.free.back();
+        g.free.pop_back();
+        g.entries[size_t(id)] = std::move(e);
+    } else {
+        id = int(g.entries.size());
+        g.entries.push_back(std::move(e));
+    }
+    const BuildingEntry& made = g.entries[size_t(id)];
+    BuildingBlock& block = g.blocks[size_t(made.bucket)];
+    block.ids.push_back(id);
+    if (block.at < 0) {
+        block.at = int(g.held.size());
+        g.held.push_back(made.bucket);
+        block.box = made.box;
+    } else {
+        block.box = {std::min(block.box.x0, made.box.x0), std::min(block.box.y0, made.box.y0),
+                     std::max(block.box.x1, made.box.x1), std::max(block.box.y1, made.box.y1)};
+    }
+    ++_bl[list].count;
+    int h;
+    if (!_handle_free.empty()) {
+        h = _handle_free.back();
+        _handle_free.pop_back();
+    } else {
+        h = int(_handles.size());
+        _handles.emplace_back();
+    }
+    _handles[size_t(h)] = {list, gi, id};
+    slot_of(b) = h;
+}
+
+void TargetIndex::box_block(BuildingGrid& g, int k) {
+    BuildingBlock& block = g.blocks[size_t(k)];
+    if (block.ids.empty()) {
+        // Out of the held list: the last held block takes its place.
+        const int last = g.held.back();
+        g.held[size_t(block.at)] = last;
+        g.blocks[size_t(last)].at = block.at;
+        g.held.pop_back();
+        block.at = -1;
+        return;
+    }
+    Box box = g.entries[size_t(block.ids.front())].box;
+    for (int id : block.ids) {
+        const Box& bx = g.entries[size_t(id)].box;
+        box = {std::min(box.x0, bx.x0), std::min(box.y0, bx.y0), std::max(box.x1, bx.x1), std::max(box.y1, bx.y1)};
+    }
+    block.box = box;
 }
 
 void TargetIndex::remove(const MapBuilding& b) {
-    const int id = slot_of(b);
-    if (id < 0 || size_t(id) >= _blds.size()) return;
-    BuildingEntry& e = _blds[size_t(id)];
-    for (int k : e.buckets) {
-        std::vector<int>& bucket = _bld_buckets[e.list][size_t(k)];
-        bucket.erase(std::find(bucket.begin(), bucket.end(), id));
-    }
-    e.buckets.clear();
-    e.ref.reset();
-    _bld_free.push_back(id);
-    --_bld_live[e.list];
+    const int h = slot_of(b);
+    if (h < 0 || size_t(h) >= _handles.size()) return;
     slot_of(b) = -1;
+    const Handle at = _handles[size_t(h)];
+    _handle_free.push_back(h);
+    BuildingGrid& g = _bl[at.list].seats[size_t(at.grid)];
+    BuildingEntry& e = g.entries[size_t(at.id)];
+    BuildingBlock& block = g.blocks[size_t(e.bucket)];
+    block.ids.erase(std::find(block.ids.begin(), block.ids.end(), at.id));
+    box_block(g, e.bucket);
+    e.ref.reset();
+    g.free.push_back(at.id);
+    --_bl[at.list].count;
 }
 
 void TargetIndex::rebuild(const std::vector<Ref<Mob>>& mobs, const std::vector<Ref<MapBuilding>>& buildings,
                           const std::vector<Ref<MapBuilding>>& foes) {
-    reset(_size);
+    clear();
     // Entries of freed objects still count, so the counts keep matching the
     // lists' lengths until the lists drop them.
     for (const Ref<Mob>& r : mobs) {
@@ -203,10 +290,50 @@ void TargetIndex::rebuild(const std::vector<Ref<Mob>>& mobs, const std::vector<R
                 add(*b, l);
             } else {
                 ++_bld_stamp;
-                ++_bld_live[l];
+                ++_bl[l].count;
             }
         }
     }
+}
+
+void TargetIndex::resync(const std::vector<Ref<Mob>>& mobs, const std::vector<Ref<MapBuilding>>& buildings,
+                         const std::vector<Ref<MapBuilding>>& foes) {
+    bool same = mobs.size() == _mob_live && buildings.size() == _bl[0].count && foes.size() == _bl[1].count;
+    int64_t last = -1;
+    for (size_t i = 0; same && i < mobs.size(); ++i) {
+        const Mob* m = mobs[i].get();
+        if (!m) {
+            same = false;  // a freed entry's place cannot be checked
+            break;
+        }
+        const int id = slot_of(*m);
+        same = id >= 0 && size_t(id) < _mobs.size() && _mobs[size_t(id)].ref.get() == m && _mobs[size_t(id)].stamp > last;
+        if (same) last = _mobs[size_t(id)].stamp;
+    }
+    const std::vector<Ref<MapBuilding>>* lists[LISTS] = {&buildings, &foes};
+    for (int l = 0; same && l < LISTS; ++l) {
+        int last_b = -1;
+        for (const Ref<MapBuilding>& r : *lists[l]) {
+            const MapBuilding* b = r.get();
+            const int h = b ? slot_of(*b) : -1;
+            if (h < 0 || size_t(h) >= _handles.size() || _handles[size_t(h)].list != l) {
+                same = false;
+                break;
+            }
+            const Handle& at = _handles[size_t(h)];
+            const BuildingEntry& e = _bl[l].seats[size_t(at.grid)].entries[size_t(at.id)];
+            if (e.ref.get() != b || e.stamp <= last_b || e.tag.team != b->team) {
+                same = false;
+                break;
+            }
+            last_b = e.stamp;
+        }
+    }
+    if (!same) {
+        rebuild(mobs, buildings, foes);
+        return;
+    }
+    for (const Ref<Mob>& r : mobs) moved(*r.get());
 }
 
 }  // namespace quill

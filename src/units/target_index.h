@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "engine/ref.h"
@@ -15,7 +16,13 @@ class Mob;
 
 // The map's target queries answered from buckets instead of walks over the
 // whole lists: live units by seat in square blocks of BUCKET cells, and the
-// buildings of each list in every block their footprint touches.
+// buildings of each list by seat in blocks of BUILDING_BUCKET cells by the
+// centre of their footprint, each block knowing the box its buildings cover. Units
+// are many and move, and their queries have a radius: rings of blocks round
+// the query point. Buildings never move and most of their queries reach
+// any distance over a sparse map: the blocks that hold any are visited
+// nearest box first, and the building itself is asked only once its
+// distance could win.
 //
 // Answers equal the plain scans of the lists exactly: the distance is the
 // scan's own (tile position, or nearest point of a footprint), a radius is
@@ -27,16 +34,33 @@ class Mob;
 // whenever the counts disagree, so an outside edit of a list costs a refill,
 // never a wrong answer for longer than it takes to notice.
 //
-// A search walks rings of blocks outwards from the query point and stops
-// once the next ring lies wholly farther than the best found (or the
-// radius). Main thread only; the searches are const but share scratch marks.
+// A unit search walks rings of blocks outwards from the query point and
+// stops once the next ring lies wholly farther than the best found (or the
+// radius). A building's footprint, seat and kind are read when it joins the
+// index: it is set up before the map places it and keeps them after (one
+// that changes sides is placed anew). Main thread only; the searches are
+// const but share a scratch list.
 // The searches are templates in target_index_search.h, for the files that
 // ask them.
 class TargetIndex {
 public:
     static constexpr int BUCKET = 8;
+    static constexpr int BUILDING_BUCKET = 32;
     static constexpr int LISTS = 2;  // buildings: 0 the player's, 1 the other seats'
     static constexpr double INF = std::numeric_limits<double>::infinity();
+
+    // What a building's entry keeps of it for a first, cheap look: its seat
+    // and kind never change once it is on the map (a building that changes
+    // sides is placed anew).
+    struct Tag {
+        int team = 0;
+        unsigned bits = 0;
+    };
+    static constexpr unsigned FARM = 1, WALL_OR_GATE = 2;
+    // Drop site of a resource, by its table row: bit DROP << i for "wood",
+    // "food", "gold", "stone".
+    static constexpr unsigned DROP = 4;
+    static unsigned drop_bit(std::string_view res);
 
     void reset(int map_size);
     int map_size() const { return _size; }
@@ -50,22 +74,30 @@ public:
 
     void rebuild(const std::vector<Ref<Mob>>& mobs, const std::vector<Ref<MapBuilding>>& buildings,
                  const std::vector<Ref<MapBuilding>>& foes);
+    // Brings the index level with the lists whatever changed them: files
+    // units again that moved or changed seat unseen, and refills it when the
+    // lists hold other entries or another order than it does.
+    void resync(const std::vector<Ref<Mob>>& mobs, const std::vector<Ref<MapBuilding>>& buildings,
+                const std::vector<Ref<MapBuilding>>& foes);
     size_t mob_count() const { return _mob_live; }
-    size_t building_count(int list) const { return _bld_live[size_t(list)]; }
+    size_t building_count(int list) const { return _bl[size_t(list)].count; }
 
     // The nearest unit, by tile position, strictly within r, of a seat
     // `seat_ok` accepts that `ok` accepts; ties to the earliest in list order.
     template <class SeatOk, class Ok>
     Mob* nearest_mob(Vec2 p, double r, SeatOk&& seat_ok, Ok&& ok) const;
-    // Every such unit within r, in list order.
-    template <class SeatOk, class Fn>
+    // Every unit of such a seat strictly within r, in list order (in no
+    // set order when ORDERED is false, for callers whose work does not
+    // depend on it).
+    template <bool ORDERED = true, class SeatOk, class Fn>
     void each_mob_within(Vec2 p, double r, SeatOk&& seat_ok, Fn&& fn) const;
     // The nearest building of the lists in `lists` (bit 0 the player's, bit
-    // 1 the others'), by distance to its footprint, strictly within r, that
-    // `ok` (building, list) accepts; ties to the player's list first, then
-    // list order.
-    template <class Ok>
-    MapBuilding* nearest_building(Vec2 p, double r, unsigned lists, Ok&& ok) const;
+    // 1 the others'), by distance to its footprint, strictly within r, of a
+    // seat `seat_ok` (seat, list) accepts, whose tag `tag_ok` (tag, list) and
+    // then whose building `ok` (building, list) accept; ties to the player's
+    // list first, then list order.
+    template <class SeatOk, class TagOk, class Ok>
+    MapBuilding* nearest_building(Vec2 p, double r, unsigned lists, SeatOk&& seat_ok, TagOk&& tag_ok, Ok&& ok) const;
 
 private:
     struct MobEntry {
@@ -80,12 +112,39 @@ private:
         int count = 0;
         std::vector<std::vector<int>> buckets;
     };
+    // A box in tile units: a footprint widened by half a cell, as the
+    // distance reads it, or what a block's footprints cover.
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
     struct BuildingEntry {
+        Box box;
+        int stamp = 0;
+        Tag tag;
+        int bucket = -1;
         Ref<MapBuilding> ref;
-        int list = 0;
-        int64_t stamp = 0;
-        std::vector<int> buckets;
-        mutable uint32_t seen = 0;
+    };
+    struct BuildingBlock {
+        std::vector<int> ids;
+        Box box;
+        int at = -1;  // place in the list of held blocks
+    };
+    struct BuildingGrid {
+        int team = 0;
+        std::vector<BuildingEntry> entries;  // by id; a freed id is reused
+        std::vector<int> free;
+        std::vector<BuildingBlock> blocks;
+        std::vector<int> held;  // blocks with a building
+    };
+    struct BuildingList {
+        std::vector<BuildingGrid> seats;
+        size_t count = 0;  // the list's length, freed entries included
+    };
+    // Where a building's entry is; the building keeps the handle's number.
+    struct Handle {
+        int list = -1;
+        int grid = -1;
+        int id = -1;
     };
     struct Ring {
         int x0, y0, x1, y1;  // the blocks of ring k, clamped
@@ -101,6 +160,9 @@ private:
     SeatGrid& grid_for(int team);
     void file(int id);
     void unfile(int id);
+    void clear();
+    void box_block(BuildingGrid& grid, int block);
+    BuildingGrid& building_grid(BuildingList& list, int team, int& index);
     static int& slot_of(const MapObject& o);
 
     int _size = 0;
@@ -110,13 +172,12 @@ private:
     size_t _mob_live = 0;
     int64_t _mob_stamp = 0;
     std::vector<SeatGrid> _seats;
-    std::vector<BuildingEntry> _blds;
-    std::vector<int> _bld_free;
-    size_t _bld_live[LISTS] = {0, 0};
-    int64_t _bld_stamp = 0;
-    std::vector<std::vector<int>> _bld_buckets[LISTS];
-    mutable uint32_t _epoch = 0;
-    mutable std::vector<int> _scratch;
+    int _nbb = 1;  // building blocks a side
+    BuildingList _bl[LISTS];
+    std::vector<Handle> _handles;
+    std::vector<int> _handle_free;
+    int _bld_stamp = 0;
+    mutable std::vector<std::pair<double, int>> _scratch;
 };
 
 }  // namespace quill
