@@ -141,7 +141,7 @@ TEST_F(MainTest, SeedsComeFromTheReplayThenTheFixedSeedElseAtRandom) {
 }
 
 TEST_F(MainTest, ASavedGameGivesSizeSeedCivilizationAndView) {
-    Main::pending = Json::parse(R"({"version": 7, "civ": 6, "size": 130, "seed": 99,
+    Main::pending = Json::parse(R"({"version": 7, "civ": 6, "size": 144, "seed": 99,
                                     "cam": [480.5, 960.0], "zoom": 9.0})")
                         .value();
     std::vector<std::string> events;
@@ -150,13 +150,13 @@ TEST_F(MainTest, ASavedGameGivesSizeSeedCivilizationAndView) {
     });
     Main& main = open();
     LogSink::instance().remove_listener(listener);
-    EXPECT_EQ(main.map->size, 130);
+    EXPECT_EQ(main.map->size, 144);
     EXPECT_EQ(main.map->world_seed, 99);
     EXPECT_EQ(main.map->civ, 6);
     // A save holds no terrain: the map is the one its seed and size make.
     GameMap fresh;
     fresh.civ = 6;
-    fresh.generate(130, 99);
+    fresh.generate(144, 99);
     EXPECT_EQ(main.map->tgrid, fresh.tgrid);
     // No new game is started under the saved one: nothing logged as one,
     // nothing drawn from the map's stream.
@@ -166,9 +166,14 @@ TEST_F(MainTest, ASavedGameGivesSizeSeedCivilizationAndView) {
     EXPECT_FLOAT_EQ(main.cam->zoom(), RtsCamera::MAX_ZOOM);
     EXPECT_TRUE(Main::pending.is_null());
 
-    // A document with a size out of range is clamped.
-    Main::pending = Json::parse(R"({"size": -4})").value();
-    EXPECT_EQ(open().map->size, GameMap::MIN_SIZE);
+    // A document of no map size the game has, or without a seed, is
+    // refused: the settings' new game starts instead.
+    for (const char* text : {R"({"version": 7, "size": -4, "seed": 3})", R"({"version": 7, "size": 144})"}) {
+        Main::pending = Json::parse(text).value();
+        Main& fallback = open();
+        EXPECT_EQ(fallback.map->size, 120) << text;
+        EXPECT_TRUE(Main::pending.is_null());
+    }
 }
 
 TEST_F(MainTest, TheStatusLineRepeatsEveryThirtyRealSecondsAlsoWhilePaused) {
