@@ -161,7 +161,9 @@ void Main::process(double real_dt) {
     // over or online.
     if (!map || map->finished || map->online()) return;
     _autosave_t -= real_dt;
-    if (_autosave_t <= 0.0) {
+    // Within the clock's microsecond: fixed steps that add up to the period
+    // reach it even when their sum in doubles falls a hair short.
+    if (_autosave_t <= TIMER_SLACK) {
         _autosave_t = AUTOSAVE_EVERY;
         autosave();
     }

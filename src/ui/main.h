@@ -29,6 +29,7 @@ public:
     static constexpr std::string_view TITLE = "menu";
     static constexpr double STATUS_EVERY = 30.0;  // real seconds
     static constexpr double AUTOSAVE_EVERY = 120.0;
+    static constexpr double TIMER_SLACK = 1e-6;
     static constexpr int ONLINE_SIZE = 144;
     // The camera's first zoom: 1.9 at a view 1840 pixels high, within limits.
     static constexpr double START_ZOOM = 1.9;

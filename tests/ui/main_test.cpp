@@ -20,6 +20,7 @@
 #include "units/game_map.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
+#include "ui/save_game.h"
 
 namespace quill {
 namespace {
@@ -186,6 +187,45 @@ TEST_F(MainTest, TheStatusLineRepeatsEveryThirtyRealSecondsAlsoWhilePaused) {
     tree.frame(1.0);
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find("fps 1,"), std::string::npos) << lines[1];
+}
+
+// The automatic save: every 120 real seconds, also while paused; at once
+// when the app goes to the background; never for a finished or online match.
+TEST_F(MainTest, TheAutomaticSaveFollowsTheRealClockAndTheBackground) {
+    const std::filesystem::path slot = SaveGame::path_of(SaveGame::AUTO);
+    Main& main = open();
+    SceneTree& tree = *trees.back();
+    main.map->paused = true;
+    for (int i = 0; i < 119; ++i) tree.frame(1.0);
+    EXPECT_FALSE(std::filesystem::exists(slot));
+    tree.frame(1.0);
+    ASSERT_TRUE(std::filesystem::exists(slot));
+    EXPECT_EQ(SaveGame::read(slot), SaveGame::snapshot(main));
+    const JsonValue listed = SaveGame::latest();
+    EXPECT_EQ(listed["auto"], true);
+    EXPECT_EQ(listed["name"], "");
+
+    std::filesystem::remove(slot);
+    main.map->game_time = 42.0;
+    tree.notify_background();
+    ASSERT_TRUE(std::filesystem::exists(slot));
+    EXPECT_EQ(Json::get_double(SaveGame::read(slot), "game_time", 0.0), 42.0);
+
+    // Finished: neither the timer nor the background writes it.
+    std::filesystem::remove(slot);
+    main.map->win("cheat");
+    for (int i = 0; i < 130; ++i) tree.frame(1.0);
+    tree.notify_background();
+    EXPECT_FALSE(std::filesystem::exists(slot));
+
+    // Online: the same.
+    Main& online = open();
+    Node link("link");
+    online.map->mp = Ref<Node>(link);
+    for (int i = 0; i < 130; ++i) trees.back()->frame(1.0);
+    trees.back()->notify_background();
+    EXPECT_FALSE(std::filesystem::exists(slot));
+    online.map->mp.reset();
 }
 
 // A digest of what a new game's setup leaves on the map: terrain, inland
