@@ -12,12 +12,15 @@
 #include "engine/utf8.h"
 #include "hud/rts_camera.h"
 #include "ui/main.h"
+#include "ui/save_building_rows.h"
 #include "ui/save_carcass_rows.h"
 #include "ui/save_check.h"
 #include "ui/save_fog_rows.h"
 #include "ui/save_match_rows.h"
+#include "ui/save_mob_rows.h"
 #include "ui/save_relic_rows.h"
 #include "ui/save_resource_rows.h"
+#include "ui/save_rival_rows.h"
 #include "ui/save_tech_rows.h"
 #include "ui/save_tomb_rows.h"
 #include "units/game_map.h"
@@ -31,18 +34,25 @@ namespace {
 const SaveMatchRows MATCH;
 const SaveTechRows TECH;
 const SaveFogRows FOG;
+const SaveRivalRows RIVALS;
+const SaveBuildingRows FOES(true);
 const SaveResourceRows RESOURCES;
 const SaveCarcassRows CARCASSES;
+const SaveBuildingRows BUILDINGS(false);
+const SaveMobRows MOBS;
 const SaveRelicRows RELICS;
 const SaveTombRows TOMBS;
 
-// The document's order: every kind writes its keys in turn, and is checked
-// in the same turn.
-const std::array<const SaveSection*, 7> WRITTEN = {&MATCH, &FOG, &RESOURCES, &CARCASSES, &TECH, &RELICS, &TOMBS};
-// A restore's order: the technologies before anything that changes with the
-// age, the reveal setting before the fog, the resources before the units
-// sent to gather them.
-const std::array<const SaveSection*, 7> RESTORED = {&MATCH, &TECH, &FOG, &RESOURCES, &CARCASSES, &RELICS, &TOMBS};
+// The document's order: every kind writes its keys in turn.
+const std::array<const SaveSection*, 11> WRITTEN = {&MATCH,     &FOG,       &RIVALS, &FOES,   &RESOURCES, &CARCASSES,
+                                                     &BUILDINGS, &TECH,      &MOBS,   &RELICS, &TOMBS};
+// A restore's order, which is also the check's: the technologies before
+// anything that changes with the age, the reveal setting before the fog,
+// the resources before the units sent to gather them, the player's
+// buildings before the computer players and theirs, and every building
+// before the units that work in or stand inside one.
+const std::array<const SaveSection*, 11> RESTORED = {&MATCH,  &TECH, &FOG,  &RESOURCES, &CARCASSES, &BUILDINGS,
+                                                      &RIVALS, &FOES, &MOBS, &RELICS,    &TOMBS};
 
 constexpr std::string_view JSON_EXT = ".json";
 constexpr std::string_view META_EXT = ".meta.json";
@@ -328,7 +338,7 @@ Result<SaveGame::Checked> SaveGame::check(const JsonValue& original) {
             check.drop("cam", "not a pair of numbers");
         }
     }
-    for (const SaveSection* s : WRITTEN) {
+    for (const SaveSection* s : RESTORED) {
         if (Status st = s->check(doc, check); !st) return st.failure();
     }
     return Checked{std::move(doc), check.notes()};

@@ -22,7 +22,13 @@
 #include "hud/rts_camera.h"
 #include "support/temp_dir.h"
 #include "ui/main.h"
+#include "ui/save_building_rows.h"
+#include "ui/save_mob_rows.h"
 #include "ui/save_resource_rows.h"
+#include "ui/save_rival_rows.h"
+#include "units/map_actor.h"
+#include "units/map_building.h"
+#include "units/map_mob.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
 #include "units/game_map.h"
@@ -67,6 +73,9 @@ protected:
         Rules::instance().clear();
         Files::set_private_root({});
         Files::set_fail_before_rename_for_test(false);
+        SaveMobRows::hooks() = {};
+        SaveBuildingRows::hooks() = {};
+        SaveRivalRows::hooks() = {};
         Main::fixed_seed = -1;
         Main::pending = JsonValue();
     }
@@ -311,6 +320,164 @@ TEST_F(SaveGameTest, LoadingARefusedSlotLeavesTheMatchInPlay) {
     ASSERT_NE(loaded_match, nullptr);
     EXPECT_NE(loaded_match, &main);
     EXPECT_DOUBLE_EQ(loaded_match->map->game_time, 321.5);
+}
+
+// Stand-ins for the unit, building and computer-player classes, which keep
+// their own keys through the hooks.
+struct HookedMob : MapMob {
+    double hp = 0.0;
+    bool male = false;
+};
+struct HookedBuilding : MapBuilding {
+    double hp = 0.0;
+    int research = -1;
+};
+struct HookedRival : MapActor {
+    JsonValue record;
+    void tick(double) override {}
+    JsonValue snapshot() const override { return record; }
+};
+
+void hook_everything() {
+    SaveMobRows::hooks().write = [](const MapMob& m, JsonValue& row) {
+        const auto& h = static_cast<const HookedMob&>(m);
+        row["hp"] = h.hp;
+        if (m.kind == "villager") row["male"] = h.male;
+        return true;
+    };
+    SaveMobRows::hooks().make = [](GameMap& map, const JsonValue& row) -> MapMob* {
+        auto m = std::make_unique<HookedMob>();
+        m->kind = Json::get_string(row, "k", "");
+        m->team = static_cast<int>(Json::get_int(row, "t", 0));
+        m->tp = {float(row["p"][0].get<double>()), float(row["p"][1].get<double>())};
+        m->hp = Json::get_double(row, "hp", 1.0);
+        m->male = Json::get_bool(row, "male", false);
+        return map.place(std::move(m), map.mobs);
+    };
+    SaveBuildingRows::hooks().write = [](const MapBuilding& b, JsonValue& row) {
+        const auto& h = static_cast<const HookedBuilding&>(b);
+        row["done"] = b.done;
+        row["hp"] = h.hp;
+        row["rt"] = h.research;
+        return true;
+    };
+    SaveBuildingRows::hooks().make = [](GameMap& map, const JsonValue& row, int seat) -> MapBuilding* {
+        auto b = std::make_unique<HookedBuilding>();
+        b->kind = Json::get_string(row, "k", "");
+        b->origin = {int(row["o"][0]), int(row["o"][1])};
+        b->team = seat;
+        b->done = Json::get_bool(row, "done", false);
+        b->hp = Json::get_double(row, "hp", 1.0);
+        b->research = static_cast<int>(Json::get_int(row, "rt", -1));
+        return map.place(std::move(b), seat == 0 ? map.buildings : map.foes);
+    };
+    SaveRivalRows::hooks().make = [](GameMap& map, const JsonValue& record, int seat) -> MapActor* {
+        auto r = std::make_unique<HookedRival>();
+        r->seat = seat;
+        r->record = record;
+        return map.add_child(std::move(r));
+    };
+}
+
+// Units, buildings and computer players reach the document through their
+// classes' hooks, and their rows are checked like every other.
+TEST_F(SaveGameTest, UnitsBuildingsAndRivalsRoundTripThroughTheirHooks) {
+    hook_everything();
+    Main& first = busy_match();
+    GameMap& map = *first.map;
+    auto mob = [&](std::string kind, int team, Vec2 tp, double hp) {
+        auto m = std::make_unique<HookedMob>();
+        m->kind = std::move(kind);
+        m->team = team;
+        m->tp = tp;
+        m->hp = hp;
+        m->male = true;
+        map.place(std::move(m), map.mobs);
+    };
+    mob("villager", 0, {58.5f, 63.0f}, 25.0);
+    mob("wolf", GameMap::WILD, {20.25f, 30.0f}, 12.5);
+    mob("villager", 2, {80.0f, 80.0f}, 25.0);
+    auto building = [&](std::string kind, int team, Vec2i o, int research) {
+        auto b = std::make_unique<HookedBuilding>();
+        b->kind = std::move(kind);
+        b->team = team;
+        b->origin = o;
+        b->done = true;
+        b->hp = 600.0;
+        b->research = research;
+        map.place(std::move(b), team == 0 ? map.buildings : map.foes);
+    };
+    building("tc", 0, {58, 58}, TECH_WHEEL);
+    building("house", 2, {90, 90}, -1);
+    auto rival = std::make_unique<HookedRival>();
+    rival->seat = 1;
+    rival->record = {{"civ", 2}, {"gold", 50}};
+    map.rival = Ref<MapActor>(map.add_child(std::move(rival)));
+    map.rivals.push_back(map.rival);
+    map.alliances.set_team(2, 1);
+
+    const JsonValue doc = SaveGame::snapshot(first);
+    for (const char* kind : {"mobs", "buildings", "foes", "rivals", "groups", "player_base"}) {
+        ASSERT_TRUE(Json::get(doc, kind)) << kind;
+        EXPECT_FALSE(doc[kind].empty()) << kind;
+    }
+    Main::pending = Json::parse(Json::dump(doc)).value();
+    Main& second = open();
+    EXPECT_EQ(SaveGame::snapshot(second), doc);
+    EXPECT_EQ(second.map->mobs.size(), 3u);
+    EXPECT_EQ(second.map->alliances.group_of(2), 11);
+
+    // Bad rows of these kinds are left out or cleaned; none crashes.
+    JsonValue bad = doc;
+    bad["mobs"].push_back({{"k", "villager"}, {"t", 5}, {"p", {3, 3}}, {"hp", 25}});       // no such seat
+    bad["mobs"].push_back({{"k", "villager"}, {"t", GameMap::WILD}, {"p", {3, 3}}, {"hp", 25}});  // gone wild
+    bad["mobs"].push_back({{"k", "wolf"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});           // a tame wolf
+    bad["mobs"].push_back({{"k", "dragon"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});
+    bad["mobs"].push_back({{"k", "98765"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});
+    bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 400}}, {"hp", 25}});
+    bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", "full"}});
+    bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", 0}});
+    bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", 1e9}, {"job", "dance"},
+                           {"jt", {1, 2}}, {"male", "yes"}, {"gb", {-1, 0}}, {"gf", true}});
+    bad["buildings"].push_back({{"k", "castle_in_the_air"}, {"o", {1, 1}}, {"done", true}, {"hp", 5}});
+    bad["buildings"].push_back({{"k", "house"}, {"o", {119, 3}}, {"done", true}, {"hp", 5}});  // over the edge
+    bad["buildings"].push_back({{"k", "house"}, {"o", {59, 59}}, {"done", true}, {"hp", 5}});  // on the tc
+    bad["buildings"].push_back({{"k", "house"}, {"o", {3, 3}}, {"done", true}, {"hp", 5}, {"rt", 4242},
+                                {"q", {"villager", "dragon", 7}}});
+    bad["foes"].push_back({{"k", "house"}, {"o", {10, 10}}, {"done", true}, {"hp", 5}, {"ow", 9}});
+    bad["foes"].push_back({{"k", "house"}, {"o", {3, 3}}, {"done", true}, {"hp", 5}, {"ow", 2}});  // on the house
+    bad["rival"] = "ignored";
+    bad["groups"] = {0, 1};
+    Result<SaveGame::Checked> checked = SaveGame::check(bad);
+    ASSERT_TRUE(checked) << checked.error();
+    const JsonValue& c = checked->doc;
+    ASSERT_EQ(c["mobs"].size(), doc["mobs"].size() + 1);
+    const JsonValue& kept = c["mobs"].back();
+    EXPECT_EQ(kept["hp"], SaveMobRows::MAX_HP);
+    EXPECT_FALSE(kept.contains("job") || kept.contains("jt") || kept.contains("male") || kept.contains("gb") ||
+                 kept.contains("gf"))
+        << kept.dump();
+    ASSERT_EQ(c["buildings"].size(), doc["buildings"].size() + 1);
+    EXPECT_EQ(c["buildings"].back()["rt"], -1);
+    EXPECT_EQ(c["buildings"].back()["q"], JsonValue({"villager"}));
+    EXPECT_EQ(c["foes"].size(), doc["foes"].size());
+    EXPECT_FALSE(c.contains("groups"));
+    EXPECT_FALSE(c.contains("rival"));
+
+    // Version 6: the wild seat was 2.
+    JsonValue six = doc;
+    six["version"] = 6;
+    six["mobs"][1]["t"] = 2;
+    checked = SaveGame::check(six);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->doc["mobs"][1]["t"], GameMap::WILD);
+    // A document from before "rivals" comes back with its one player.
+    JsonValue old = doc;
+    old["rival"] = old["rivals"][0];
+    old.erase("rivals");
+    checked = SaveGame::check(old);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->doc["rivals"], JsonValue::array({doc["rivals"][0]}));
 }
 
 // The slug rule, and saving under one name twice.
