@@ -8,6 +8,7 @@
 #include "engine/files.h"
 #include "engine/log_sink.h"
 #include "importer/drs.h"
+#include "importer/store_family.h"
 
 namespace quill {
 
@@ -23,6 +24,7 @@ ImportStages::Count AiExtract::run(const std::filesystem::path& root, const std:
         result.error = "The data store could not be written (ai)";
         return result;
     }
+    StoreFamily scripts("ai");
     for (int id = FIRST; id <= LAST; ++id) {
         const std::optional<uint32_t> size = drs->size_of("bina", id);
         if (!size) continue;
@@ -32,7 +34,9 @@ ImportStages::Count AiExtract::run(const std::filesystem::path& root, const std:
         }
         const std::vector<uint8_t> bytes = drs->get_file("bina", id);
         if (bytes.size() != *size) continue;  // the archive shrank since it was opened
-        const std::string rel = "ai/x1_" + std::to_string(id) + ".txt";
+        const std::string name = "x1_" + std::to_string(id) + ".txt";
+        const std::string rel = "ai/" + name;
+        scripts.keep(name);
         if (!Files::write_file(store / rel,
                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
             result.error = "The data store could not be written (" + rel + ")";
@@ -40,6 +44,8 @@ ImportStages::Count AiExtract::run(const std::filesystem::path& root, const std:
         }
         ++result.count;
     }
+    // The opponents load every script present: none may be another copy's.
+    if (Status pruned = scripts.prune(store); !pruned) result.error = pruned.error();
     return result;
 }
 

@@ -128,6 +128,7 @@ bool Drs::read_index(std::string& error) {
     uint64_t room = (after_header - table_bytes.size()) / ENTRY_SIZE;
     ByteReader t(table_bytes);
     std::vector<uint8_t> list;
+    uint64_t past_end = 0;
     for (uint32_t i = 0; i < tables; ++i) {
         const auto tag = t.bytes(4);
         const std::string type = type_name(std::span<const uint8_t, 4>(tag.data(), 4));
@@ -147,12 +148,18 @@ bool Drs::read_index(std::string& error) {
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t id = e.u32();
             const Entry entry{e.u32(), e.u32()};
-            auto key = std::make_pair(type, id);
-            // A later entry wins; a later one that is cut short leaves the
-            // resource absent rather than quietly serving the earlier copy.
-            if (uint64_t{entry.offset} + entry.size <= _size) _index[std::move(key)] = entry;
-            else _index.erase(key);
+            if (uint64_t{entry.offset} + entry.size > _size) {
+                ++past_end;
+                continue;
+            }
+            _index[std::make_pair(type, id)] = entry;  // a later entry wins
         }
+    }
+    // A cut-short copy would otherwise lose its last resources without a word.
+    if (past_end > 0) {
+        error = std::to_string(past_end) + (past_end == 1 ? " file lies" : " files lie") +
+                " past the end of the archive (the file is cut short or damaged)";
+        return false;
     }
     return true;
 }

@@ -20,8 +20,8 @@ namespace quill {
 //
 // The index comes from the player's files: an index that does not fit in
 // the file (more tables or entries than its bytes can hold, a list past the
-// end) fails the open; an entry whose data lies past the end of the file (a
-// cut-short copy) is left out of the index, so it reads as absent.
+// end) or an entry whose data lies past the end of the file (a cut-short
+// copy) fails the open, so a damaged archive never passes for a smaller one.
 class Drs {
 public:
     struct Entry {

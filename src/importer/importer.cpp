@@ -7,6 +7,7 @@
 #include "engine/files.h"
 #include "engine/log_sink.h"
 #include "engine/system_clock.h"
+#include "importer/unit_extract.h"
 
 namespace quill {
 
@@ -555,8 +556,12 @@ Importer::StageEnd Importer::run_stage(std::string_view key, const ImportStages:
     }
     if (key == "sounds") {
         if (!_stages.sounds || !_stages.rules_record) return {false, not_available(label)};
-        // Read again rather than kept from the rules stage, which may have run in an earlier run.
-        ImportStages::Result rec = _stages.rules_record(ctx);
+        // Read again rather than kept from the rules stage, which may have run
+        // in an earlier run; quietly, so the player sees this stage's texts.
+        set_detail("Sound effects");
+        ImportStages::Context quiet = ctx;
+        quiet.progress = [](const std::string&) {};
+        ImportStages::Result rec = _stages.rules_record(quiet);
         if (!rec.error.empty()) return {false, rec.error};
         ImportStages::Count c = _stages.sounds(ctx, rec.value);
         if (!c.error.empty()) return {false, c.error};
@@ -616,6 +621,7 @@ Importer::StageEnd Importer::run_units(const ImportStages::Context& ctx) {
         }
     }
     if (!write_json("units.json", job->man())) return {false, write_error("units.json")};
+    if (Status pruned = UnitExtract::prune_sheets(_store, job->man()); !pruned) return {false, pruned.error()};
     return {};
 }
 

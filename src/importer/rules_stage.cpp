@@ -25,7 +25,7 @@ ImportStages::Result RulesStage::read_record(const ImportStages::Context& ctx) {
     DatReader reader;
     if (!reader.ok()) return {{}, "The app's layout of the rules file could not be loaded (" + reader.error() + ")"};
     JsonValue record = reader.read(bytes);
-    if (record.is_null() || record.empty()) return {{}, "The rules file has an unknown layout"};
+    if (record.is_null() || record.empty()) return {{}, "The rules file (Data/stonecrown2_x1_p1.dat) has an unknown layout"};
     return {std::move(record), ""};
 }
 
@@ -33,9 +33,10 @@ ImportStages::Result RulesStage::run(const ImportStages::Context& ctx) {
     ImportStages::Result record = read_record(ctx);
     if (!record.error.empty()) return record;
     ctx.progress("Reading names and descriptions");
-    std::map<int, std::string> strings = PeStrings::read_all(ctx.root);
+    Result<std::map<int, std::string>> strings = PeStrings::read_all(ctx.root);
+    if (!strings) return {{}, strings.error()};
     ctx.progress("Building the rules tables");
-    return {RulesBuilder::build(record.value, strings), ""};
+    return {RulesBuilder::build(record.value, *strings), ""};
 }
 
 }  // namespace quill

@@ -12,6 +12,7 @@
 #include "importer/drs.h"
 #include "importer/importer.h"
 #include "importer/record_value.h"
+#include "importer/store_family.h"
 
 namespace quill {
 
@@ -31,14 +32,14 @@ std::string_view as_text(const std::vector<uint8_t>& b) {
     return {reinterpret_cast<const char*>(b.data()), b.size()};
 }
 
-// An archive of the game folder; a missing one is left out quietly, a
-// damaged one with a warning.
-std::optional<Drs> open_archive(const fs::path& root, const char* rel) {
+// An archive of the game folder; a missing one is left out quietly. A
+// damaged one fails the stage: its sounds would be lost without a word.
+Result<std::optional<Drs>> open_archive(const fs::path& root, const char* rel) {
     std::error_code ec;
-    if (!fs::exists(root / rel, ec)) return std::nullopt;
+    if (!fs::exists(root / rel, ec)) return std::optional<Drs>();
     std::string why;
     std::optional<Drs> drs = Drs::open(root / rel, &why);
-    if (!drs) log_warning(std::string("sound archive ") + rel + " left out: " + why);
+    if (!drs) return fail(std::string("The sound archive (") + rel + ") could not be read: " + why);
     return drs;
 }
 
@@ -99,7 +100,10 @@ ImportStages::Count SoundExtract::run(const fs::path& root, const fs::path& stor
         if (progress) progress(text);
     };
     ImportStages::Count result;
-    auto write = [&](const std::string& rel, const std::vector<uint8_t>& bytes) {
+    StoreFamily effects("snd"), tracks("music");
+    auto write = [&](StoreFamily& family, const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string rel = family.folder() + "/" + name;
+        family.keep(name);
         if (Files::write_file(store / rel, as_text(bytes))) return true;
         result.error = "The data store could not be written (" + rel + ")";
         return false;
@@ -107,8 +111,19 @@ ImportStages::Count SoundExtract::run(const fs::path& root, const fs::path& stor
 
     const std::map<std::string, int64_t> ids = sound_ids(record);
     std::vector<Drs> archives;  // searched in this order
-    for (const char* rel : {SOUNDS_X1_DRS, SOUNDS_DRS})
-        if (std::optional<Drs> drs = open_archive(root, rel)) archives.push_back(std::move(*drs));
+    for (const char* rel : {SOUNDS_X1_DRS, SOUNDS_DRS}) {
+        Result<std::optional<Drs>> drs = open_archive(root, rel);
+        if (!drs) {
+            result.error = drs.error();
+            return result;
+        }
+        if (*drs) archives.push_back(std::move(**drs));
+    }
+    Result<std::optional<Drs>> interface = open_archive(root, INTERFACE_DRS);
+    if (!interface) {
+        result.error = interface.error();
+        return result;
+    }
 
     if (!Files::ensure_dir(store / "snd")) {
         result.error = "The data store could not be written (snd)";
@@ -127,15 +142,15 @@ ImportStages::Count SoundExtract::run(const fs::path& root, const fs::path& stor
             log_warning(std::string("missing sound ") + name);
             continue;
         }
-        if (!write("snd/" + lower(name) + ".wav", bytes)) return result;
+        if (!write(effects, lower(name) + ".wav", bytes)) return result;
         ++result.count;
     }
 
-    if (std::optional<Drs> interface = Drs::open(root / INTERFACE_DRS)) {
+    if (*interface) {
         for (const InterfaceSound& s : INTERFACE_SOUNDS) {
-            const std::vector<uint8_t> bytes = sound_of(*interface, s.id);
+            const std::vector<uint8_t> bytes = sound_of(**interface, s.id);
             if (bytes.empty()) continue;
-            if (!write(std::string("snd/") + s.name + ".wav", bytes)) return result;
+            if (!write(effects, std::string(s.name) + ".wav", bytes)) return result;
             ++result.count;
         }
     }
@@ -153,7 +168,14 @@ ImportStages::Count SoundExtract::run(const fs::path& root, const fs::path& stor
             log_warning(std::string("music ") + t.source + " could not be read");
             continue;
         }
-        if (!write(std::string("music/") + t.target, *head)) return result;
+        if (!write(tracks, t.target, *head)) return result;
+    }
+    // What an earlier import of another copy left, this copy does not hold.
+    for (const StoreFamily* family : {&effects, &tracks}) {
+        if (Status pruned = family->prune(store); !pruned) {
+            result.error = pruned.error();
+            return result;
+        }
     }
     return result;
 }

@@ -51,8 +51,9 @@ public:
 
     using Progress = std::function<void(const std::string&)>;
 
-    // Writes the effects and the music; the count is of effects written.
-    // `error` is set only when the store cannot be written.
+    // Writes the effects and the music and removes the files of snd/ and
+    // music/ it did not write; the count is of effects written. `error` is
+    // set when an archive present is damaged or the store cannot be written.
     static ImportStages::Count run(const std::filesystem::path& root, const std::filesystem::path& store,
                                    const JsonValue& record, const Progress& progress);
 

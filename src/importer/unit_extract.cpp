@@ -9,6 +9,7 @@
 #include "importer/layered_picture.h"
 #include "importer/parallel_jobs.h"
 #include "importer/sheets.h"
+#include "importer/store_family.h"
 
 namespace quill {
 
@@ -39,7 +40,40 @@ std::string sheet_error(const std::string& file, const std::string& why) {
     return "The sheet " + file + " could not be written: " + why;
 }
 
+// A graphic counts as a part of a sheet only with at least one frame a
+// facing: its frame count divides its sprite into facings.
+bool has_frames(const GraphicTable::Graphic& g, const std::string& key) {
+    if (g.frames >= 1) return true;
+    log_warning("graphic " + std::to_string(g.id) + " has no frames; it is left out of " + key);
+    return false;
+}
+
+// Every "file" a catalogue names, wherever it sits.
+void named_files(const JsonValue& v, StoreFamily& family) {
+    if (v.is_object()) {
+        for (const auto& [key, item] : v.items()) {
+            if (key == "file" && item.is_string()) family.keep(item.get<std::string>());
+            else named_files(item, family);
+        }
+    } else if (v.is_array()) {
+        for (const JsonValue& item : v) named_files(item, family);
+    }
+}
+
+// The names this stage gives its sheets: u<id>_..., bld_... and cons_....
+bool unit_sheet(const std::string& name) {
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) return false;
+    if (name.rfind("bld_", 0) == 0 || name.rfind("cons_", 0) == 0) return true;
+    return name.size() > 1 && name[0] == 'u' && name[1] >= '0' && name[1] <= '9';
+}
+
 }  // namespace
+
+Status UnitExtract::prune_sheets(const fs::path& store, const JsonValue& man) {
+    StoreFamily sheets("", unit_sheet);
+    named_files(man, sheets);
+    return sheets.prune(store);
+}
 
 std::unique_ptr<UnitExtract> UnitExtract::make(const fs::path& root, const fs::path& store, const JsonValue& rules,
                                                const JsonValue& graphics, std::string& error) {
@@ -177,7 +211,7 @@ UnitExtract::Sheet UnitExtract::plan_sheet(const UnitPlan::Unit& u, const char* 
         if (plan_layered(sheet, layered, lut)) sheet.kind = Sheet::Kind::LAYERED;
         return sheet;
     }
-    if (g->frames < 1 || own.size() < static_cast<std::size_t>(g->frames)) return sheet;
+    if (!has_frames(*g, sheet.key) || own.size() < static_cast<std::size_t>(g->frames)) return sheet;
     const std::size_t per = static_cast<std::size_t>(g->frames);
     sheet.rows = static_cast<int>(own.size() / per);
     sheet.frames = std::span(own).first(static_cast<std::size_t>(sheet.rows) * per);
@@ -195,10 +229,10 @@ UnitExtract::Sheet UnitExtract::plan_sheet(const UnitPlan::Unit& u, const char* 
 bool UnitExtract::plan_layered(Sheet& sheet, bool include_own, const Slp::Lut& lut) {
     const GraphicTable::Graphic& g = *sheet.graphic;
     std::vector<std::pair<const GraphicTable::Graphic*, Vec2i>> candidates;
-    if (include_own) candidates.push_back({&g, {0, 0}});
+    if (include_own && has_frames(g, sheet.key)) candidates.push_back({&g, {0, 0}});
     for (const GraphicTable::Delta& d : g.deltas) {
         const GraphicTable::Graphic* pg = d.graphic >= 0 ? _graphics.find(d.graphic) : nullptr;
-        if (pg && pg->frames >= 1) candidates.push_back({pg, {d.offset_x, d.offset_y}});
+        if (pg && has_frames(*pg, sheet.key)) candidates.push_back({pg, {d.offset_x, d.offset_y}});
     }
     // Checked on the sprites' headers before any of them is decoded.
     std::set<int64_t> sprites;

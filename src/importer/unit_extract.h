@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/result.h"
 #include "engine/vec2.h"
 #include "importer/colour_tables.h"
 #include "importer/drs.h"
@@ -73,6 +74,10 @@ public:
     // Nothing, with `error` set, when the archives or the palette cannot be read.
     static std::unique_ptr<UnitExtract> make(const std::filesystem::path& root, const std::filesystem::path& store,
                                              const JsonValue& rules, const JsonValue& graphics, std::string& error);
+
+    // Removes the stage's sheets in the store that the finished catalogue
+    // does not name: those an import of another copy left.
+    static Status prune_sheets(const std::filesystem::path& store, const JsonValue& man);
 
     std::size_t task_count() const override { return _plan.tasks().size(); }
     std::string describe(std::size_t index) const override;

@@ -64,6 +64,7 @@ protected:
         DrsWriter sounds;
         for (uint32_t i = 0; i < SoundExtract::SOUNDS.size(); ++i) sounds.add("wav", 300 + i, test::wav_bytes(8 + i, 1));
         sounds.write(_game / SoundExtract::SOUNDS_DRS);
+        DrsWriter().write(_game / SoundExtract::SOUNDS_X1_DRS);
         scripts(29);
     }
     void TearDown() override { Files::set_private_root({}); }
@@ -115,6 +116,10 @@ TEST_F(MediaStages, DamagedInputsStopTheRunAndARepairedCopyCompletesIt) {
     palette_only.add("bina", TerrainExtract::PALETTE_ID, Bytes(pal.begin(), pal.end()));
     palette_only.write(_game / SoundExtract::INTERFACE_DRS);
     s = run();
+    EXPECT_EQ(s.error.rfind("The sound archive (Data/sounds.drs) could not be read: ", 0), 0u) << s.error;
+    EXPECT_EQ(done(), (std::vector<std::string>{"rules", "base", "units", "terrain"}));
+    DrsWriter().write(sounds);  // whole, but without a sound
+    s = run();
     EXPECT_EQ(s.error, "No sounds could be read");
     EXPECT_EQ(done(), (std::vector<std::string>{"rules", "base", "units", "terrain"}));
     std::optional<JsonValue> terrain = Json::read_file(store() / "terrain.json");
@@ -138,6 +143,32 @@ TEST_F(MediaStages, DamagedInputsStopTheRunAndARepairedCopyCompletesIt) {
     EXPECT_EQ(std::distance(fs::directory_iterator(store() / "snd"), fs::directory_iterator()), 55);
     EXPECT_TRUE(fs::exists(store() / "ai/x1_60025.txt"));
     EXPECT_TRUE(fs::is_directory(store() / "music"));
+}
+
+TEST_F(MediaStages, TheSoundsStageShowsItsOwnTexts) {
+    using Ctx = ImportStages::Context;
+    ImportStages s = media_stages();
+    Importer* running = nullptr;
+    std::vector<std::string> seen;
+    // Reading the rules again reports as the rules stage does; none of it may show.
+    auto record = s.rules_record;
+    s.rules_record = [record](const Ctx& ctx) {
+        ctx.progress("Unpacking the rules file");
+        ctx.progress("Reading units, buildings and technologies");
+        return record(ctx);
+    };
+    auto sounds = s.sounds;
+    s.sounds = [sounds, &running, &seen](const Ctx& ctx, const JsonValue& rec) {
+        seen.push_back(running->snapshot().detail);
+        return sounds(ctx, rec);
+    };
+    test::LogCapture quiet;
+    Importer imp(std::move(s));
+    running = &imp;
+    imp.start(_game.string());
+    imp.wait();
+    EXPECT_EQ(imp.snapshot().state, "done") << imp.snapshot().error;
+    EXPECT_EQ(seen, (std::vector<std::string>{"Sound effects"}));
 }
 
 }  // namespace

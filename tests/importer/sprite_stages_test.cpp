@@ -116,8 +116,10 @@ TEST_F(SpriteStagesTest, ADamagedSpriteArchiveEndsTheRunWithAMessageAndAReadable
         const char* message;
         std::vector<std::string> done;
     } cases[] = {
-        {"cut short", true, [](std::string& b) { b.resize(b.size() * 3 / 5); }, "of Data/graphics.drs is missing or damaged",
-         {"rules"}},
+        {"cut short", true, [](std::string& b) { b.resize(b.size() * 3 / 5); },
+         "Data/graphics.drs could not be read: ", {"rules"}},
+        {"cut by its last bytes, units", false, [](std::string& b) { b.resize(b.size() * 999 / 1000); },
+         "past the end of the archive (the file is cut short", {"rules", "base"}},
         {"flipped index", true, [](std::string& b) { b[59] ^= 0x20; }, "Data/graphics.drs could not be read", {"rules"}},
         {"flipped index, units", false, [](std::string& b) { b[58] ^= 0x01; }, "Data/graphics.drs could not be read",
          {"rules", "base"}},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "game_folder_fixture.h"
 #include "importer/drs_writer.h"
 #include "sprite_fixtures.h"
+#include "stage_fixtures.h"
 #include "unit_scene_fixture.h"
 
 namespace quill {
@@ -283,6 +285,59 @@ TEST_F(UnitExtractTest, DamagedArchivesSkipSpritesOrRefuseClearly) {
             for (const auto& [key, rec] : man[section].items())
                 EXPECT_TRUE(fs::is_regular_file(_store / rec["file"].get<std::string>())) << round << " " << key;
     }
+}
+
+TEST_F(UnitExtractTest, GraphicsWithoutFramesAreLeftOutWithAWarning) {
+    // The rules file may state any frame count; the graphics table keeps 0 for a negative one.
+    const struct {
+        const char* graphic;
+        int frames;
+        const char* sheet;  // the sheet it is left out of
+        bool drawn;         // whether the sheet is still drawn from its other parts
+    } cases[] = {
+        {"110", 0, "u42_idle_blue", true},    // layered with its own sprite (class 13)
+        {"110", -3, "u42_idle_blue", true},
+        {"111", 0, "u42_walk_blue", false},   // the only part of a layered walk
+        {"100", 0, "u4_idle_blue", false},    // a plain sheet
+        {"100", -1, "u4_idle_blue", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.graphic) + " with " + std::to_string(c.frames) + " frames");
+        test::UnitScene scene = test::UnitScene::standard();
+        scene.graphics[c.graphic]["frames"] = c.frames;
+        fs::remove_all(_store);
+        test::LogCapture log;
+        auto job = make(scene);
+        ASSERT_TRUE(job);
+        const JsonValue man = run_all(*job);
+        EXPECT_EQ(man["anims"].contains(c.sheet), c.drawn);
+        const std::string warning = std::string("graphic ") + c.graphic + " has no frames; it is left out of " + c.sheet;
+        const std::vector<std::string> lines = log.lines();
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.find(warning) != std::string::npos; }),
+                  lines.end());
+        EXPECT_TRUE(man["units"].contains("42"));
+        EXPECT_TRUE(man["units"].contains("4"));
+    }
+}
+
+TEST_F(UnitExtractTest, SheetsTheCatalogueDoesNotNameArePruned) {
+    auto job = make(test::UnitScene::standard());
+    ASSERT_TRUE(job);
+    const JsonValue man = run_all(*job);
+    // What an import of another copy left, beside files of other stages.
+    for (const char* stale : {"u999_idle_blue.png", "bld_1_77.png", "cons_5.png"}) test::write_file(_store / stale);
+    for (const char* other : {"a_vm_walk.png", "b_tc.png", "units.json", "u4_idle_blue.png.part", "ua.png"})
+        test::write_file(_store / other);
+    ASSERT_TRUE(UnitExtract::prune_sheets(_store, man).ok());
+    for (const char* stale : {"u999_idle_blue.png", "bld_1_77.png", "cons_5.png"})
+        EXPECT_FALSE(fs::exists(_store / stale)) << stale;
+    for (const char* other : {"a_vm_walk.png", "b_tc.png", "units.json", "u4_idle_blue.png.part", "ua.png"})
+        EXPECT_TRUE(fs::exists(_store / other)) << other;
+    std::set<std::string> named;
+    test::catalogue_files(man, named);
+    ASSERT_GT(named.size(), 10u);
+    for (const std::string& file : named) EXPECT_TRUE(fs::is_regular_file(_store / file)) << file;
 }
 
 TEST_F(UnitExtractTest, ASavedCatalogueOfAnyShapeIsRepairedNotTrusted) {

@@ -303,7 +303,7 @@ TEST_F(SampleCopyTest, RulesFileReadsWholeAndHoldsEveryNamedIdentifier) {
     EXPECT_EQ(record["civs"].size(), 19u);
     EXPECT_EQ(record["civs"][14]["name"], "Españoles");  // a Latin-1 text of the file
 
-    const std::map<int, std::string> strings = PeStrings::read_all(game());
+    const std::map<int, std::string> strings = PeStrings::read_all(game()).value_or({});
     const JsonValue rules = RulesBuilder::build(record, strings)["rules"];
     EXPECT_EQ(rules["source"], "Stonecrown dat VER 5.7");
     const JsonValue& units = rules["units"];
@@ -336,8 +336,8 @@ TEST_F(SampleCopyTest, RulesFileReadsWholeAndHoldsEveryNamedIdentifier) {
 
 TEST_F(SampleCopyTest, LanguageLibrariesCarryAccentsAndThePatch) {
     ASSERT_EQ(status, 0);
-    const std::map<int, std::string> all = PeStrings::read_all(game());
-    const std::map<int, std::string> base = PeStrings::read(bytes_of(game() / "Bin/en/language.dll"));
+    const std::map<int, std::string> all = PeStrings::read_all(game()).value_or({});
+    const std::map<int, std::string> base = PeStrings::read(bytes_of(game() / "Bin/en/language.dll")).value_or({});
     auto text = [](const std::map<int, std::string>& m, int id) {
         auto it = m.find(id);
         return it == m.end() ? std::string() : it->second;
@@ -376,7 +376,7 @@ TEST_F(SampleCopyTest, EverySpriteTheStagesNameDecodes) {
         EXPECT_GE(Slp::decode(graphics->get_file("slp", id), lut).size(), std::size_t(least)) << "sprite " << id;
 
     // The rules' graphics: each sprite holds its frames for every stored facing.
-    const JsonValue built = RulesBuilder::build(record(), PeStrings::read_all(game()));
+    const JsonValue built = RulesBuilder::build(record(), PeStrings::read_all(game()).value_or({}));
     int checked = 0;
     for (auto& [key, g] : built["graphics"].items()) {
         const int slp = g["slp"].get<int>();
