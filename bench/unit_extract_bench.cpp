@@ -173,17 +173,17 @@ void BM_UnitsStage(benchmark::State& state) {
     std::size_t tasks = 0, files = 0;
     for (auto _ : state) {
         fs::remove_all(dir / "store");
-        std::string error;
         const auto t0 = Clock::now();
-        auto job = UnitExtract::make(game.root, dir / "store", game.rules, game.graphics, error);
-        if (!job) {
-            state.SkipWithError(error.c_str());
+        Result<std::unique_ptr<UnitExtract>> made = UnitExtract::make(game.root, dir / "store", game.rules, game.graphics);
+        if (!made) {
+            state.SkipWithError(made.error().c_str());
             break;
         }
-        for (std::size_t i = 0; i < job->task_count(); ++i) job->run_task(i);
-        benchmark::DoNotOptimize(job->man());
+        UnitExtract& job = **made;
+        for (std::size_t i = 0; i < job.task_count(); ++i) (void)job.run_task(i);
+        benchmark::DoNotOptimize(job.man());
         stage_s += std::chrono::duration<double>(Clock::now() - t0).count();
-        tasks = job->task_count();
+        tasks = job.task_count();
         files = 0;
         for (const auto& e : fs::directory_iterator(dir / "store")) files += e.is_regular_file() ? 1 : 0;
         fs::remove_all(dir / "ref");
@@ -212,14 +212,14 @@ void BM_StagesOnCopy(benchmark::State& state) {
         return;
     }
     const fs::path dir = fs::temp_directory_path() / ("quill-bench-copy-" + std::to_string(::getpid()));
-    ImportStages::Context ctx;
+    ImportStage::Context ctx;
     ctx.root = game;
     ctx.store = dir / "store";
     ctx.progress = [](const std::string&) {};
     ctx.step = [](double) { return true; };
-    const ImportStages::Result tables = RulesStage::run(ctx);
-    if (!tables.error.empty()) {
-        state.SkipWithError(tables.error.c_str());
+    const Result<JsonValue> tables = RulesStage::tables(ctx);
+    if (!tables) {
+        state.SkipWithError(tables.error().c_str());
         return;
     }
     double base_s = 0, kind_s[3] = {0, 0, 0};
@@ -227,22 +227,23 @@ void BM_StagesOnCopy(benchmark::State& state) {
     for (auto _ : state) {
         fs::remove_all(ctx.store);
         auto t0 = Clock::now();
-        BaseSprites base(ctx.root, ctx.store, ctx.progress);
-        if (!base.run()) {
-            state.SkipWithError(base.error().c_str());
+        Result<JsonValue> man = BaseSprites(ctx.root, ctx.store, ctx.progress).run();
+        if (!man) {
+            state.SkipWithError(man.error().c_str());
             break;
         }
         base_s += std::chrono::duration<double>(Clock::now() - t0).count();
-        std::string error;
-        auto job = UnitExtract::make(ctx.root, ctx.store, tables.value["rules"], tables.value["graphics"], error);
-        if (!job) {
-            state.SkipWithError(error.c_str());
+        Result<std::unique_ptr<UnitExtract>> made =
+            UnitExtract::make(ctx.root, ctx.store, (*tables)["rules"], (*tables)["graphics"]);
+        if (!made) {
+            state.SkipWithError(made.error().c_str());
             break;
         }
-        for (std::size_t i = 0; i < job->task_count(); ++i) {
-            const int k = static_cast<int>(job->tasks()[i].kind);
+        UnitExtract& job = **made;
+        for (std::size_t i = 0; i < job.task_count(); ++i) {
+            const int k = static_cast<int>(job.tasks()[i].kind);
             t0 = Clock::now();
-            job->run_task(i);
+            (void)job.run_task(i);
             kind_s[k] += std::chrono::duration<double>(Clock::now() - t0).count();
             ++count[k];
         }

@@ -12,18 +12,15 @@
 
 namespace quill {
 
-ImportStages::Count AiExtract::run(const std::filesystem::path& root, const std::filesystem::path& store) {
-    ImportStages::Count result;
+Result<int> AiExtract::run(const std::filesystem::path& root, const std::filesystem::path& store) {
+    int written = 0;
     std::string why;
     std::optional<Drs> drs = Drs::open(root / ARCHIVE, &why);
     if (!drs) {
         log_warning(std::string(ARCHIVE) + " could not be read: " + why);
-        return result;
+        return 0;
     }
-    if (!Files::ensure_dir(store / "ai")) {
-        result.error = "The data store could not be written (ai)";
-        return result;
-    }
+    if (!Files::ensure_dir(store / "ai")) return fail("The data store could not be written (ai)");
     StoreFamily scripts("ai");
     for (int id = FIRST; id <= LAST; ++id) {
         const std::optional<uint32_t> size = drs->size_of("bina", id);
@@ -39,14 +36,13 @@ ImportStages::Count AiExtract::run(const std::filesystem::path& root, const std:
         scripts.keep(name);
         if (!Files::write_file(store / rel,
                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
-            result.error = "The data store could not be written (" + rel + ")";
-            return result;
+            return fail("The data store could not be written (" + rel + ")");
         }
-        ++result.count;
+        ++written;
     }
     // The opponents load every script present: none may be another copy's.
-    if (Status pruned = scripts.prune(store); !pruned) result.error = pruned.error();
-    return result;
+    if (Status pruned = scripts.prune(store); !pruned) return pruned.failure();
+    return written;
 }
 
 }  // namespace quill

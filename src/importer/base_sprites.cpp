@@ -253,7 +253,7 @@ void BaseSprites::resources(const Drs& graphics) {
     }
 }
 
-std::optional<JsonValue> BaseSprites::run() {
+Result<JsonValue> BaseSprites::run() {
     _error.clear();
     auto open = [&](const char* rel) {
         std::string why;
@@ -262,13 +262,13 @@ std::optional<JsonValue> BaseSprites::run() {
         return drs;
     };
     std::optional<Drs> graphics = open(GRAPHICS);
-    if (!graphics) return std::nullopt;
+    if (!graphics) return quill::fail(_error);
     std::optional<Drs> interfac = open(ColourTables::INTERFACE_ARCHIVE);
-    if (!interfac) return std::nullopt;
+    if (!interfac) return quill::fail(_error);
     std::optional<Drs> terrain = open(TERRAIN);
-    if (!terrain) return std::nullopt;
+    if (!terrain) return quill::fail(_error);
     _tables = ColourTables::from_interface(*interfac, _error);
-    if (!_tables) return std::nullopt;
+    if (!_tables) return quill::fail(_error);
     // "move" is the target marker with red and green swapped in every colour.
     std::vector<uint8_t> swapped = _tables->palette();
     for (std::size_t i = 0; i + 2 < swapped.size(); i += 3) std::swap(swapped[i], swapped[i + 1]);
@@ -283,19 +283,19 @@ std::optional<JsonValue> BaseSprites::run() {
     // Each step's sheets are written side by side; the step ends when all are.
     step("Terrain tiles");
     tile_sets(*terrain);
-    if (!flush()) return std::nullopt;
+    if (!flush()) return quill::fail(_error);
     step("Buildings");
     buildings(*graphics);
-    if (!flush()) return std::nullopt;
+    if (!flush()) return quill::fail(_error);
     step("Walls and markers");
     walls_and_markers(*graphics, *interfac);
-    if (!flush()) return std::nullopt;
+    if (!flush()) return quill::fail(_error);
     step("Fire and construction sites");
     fire_and_foundations(*graphics);
-    if (!flush()) return std::nullopt;
+    if (!flush()) return quill::fail(_error);
     step("Trees, stone, gold and berries");
     resources(*graphics);
-    if (!flush()) return std::nullopt;
+    if (!flush()) return quill::fail(_error);
 
     step("Villagers");
     for (const char* sex : {"m", "f"}) {
@@ -305,7 +305,7 @@ std::optional<JsonValue> BaseSprites::run() {
                       a.dur);
         }
     }
-    if (!flush()) return std::nullopt;
+    if (!flush()) return quill::fail(_error);
     step("Soldiers");
     for (const Fighter& f : FIGHTERS) {
         const std::pair<const char*, const Slp::Lut*> colours[] = {{"blue", &_tables->plain()},
@@ -319,14 +319,14 @@ std::optional<JsonValue> BaseSprites::run() {
             }
         }
     }
-    if (!flush()) return std::nullopt;
+    if (!flush()) return quill::fail(_error);
     step("Animals");
     for (const Animal& an : ANIMALS) {
         for (const Action& a : an.actions)
             animation(sprite(*graphics, GRAPHICS, a.sprite, _tables->plain()), ROWS, std::string(an.kind) + "_" + a.action,
                       a.dur);
     }
-    if (!flush()) return std::nullopt;
+    if (!flush()) return quill::fail(_error);
     return std::move(_man);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/result.h"
 #include "importer/colour_tables.h"
 #include "importer/drs.h"
 #include "importer/slp_frame.h"
@@ -154,10 +155,9 @@ public:
 
     BaseSprites(std::filesystem::path root, std::filesystem::path store, Progress progress);
 
-    // The manifest record; nothing, with error() set, when a required file
-    // or sprite is missing or damaged or a sheet cannot be written.
-    std::optional<JsonValue> run();
-    const std::string& error() const { return _error; }
+    // The manifest record; fails when a required file or sprite is missing
+    // or damaged or a sheet cannot be written.
+    Result<JsonValue> run();
 
 private:
     // A sprite read on the worker, to be decoded by the job that draws it.

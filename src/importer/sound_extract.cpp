@@ -94,41 +94,31 @@ bool SoundExtract::is_wav(std::span<const uint8_t> bytes) {
     return false;
 }
 
-ImportStages::Count SoundExtract::run(const fs::path& root, const fs::path& store, const JsonValue& record,
-                                      const Progress& progress) {
+Result<int> SoundExtract::run(const fs::path& root, const fs::path& store, const JsonValue& record,
+                              const Progress& progress) {
     auto report = [&](const std::string& text) {
         if (progress) progress(text);
     };
-    ImportStages::Count result;
+    int written = 0;
     StoreFamily effects("snd"), tracks("music");
-    auto write = [&](StoreFamily& family, const std::string& name, const std::vector<uint8_t>& bytes) {
+    auto write = [&](StoreFamily& family, const std::string& name, const std::vector<uint8_t>& bytes) -> Status {
         const std::string rel = family.folder() + "/" + name;
         family.keep(name);
-        if (Files::write_file(store / rel, as_text(bytes))) return true;
-        result.error = "The data store could not be written (" + rel + ")";
-        return false;
+        if (Files::write_file(store / rel, as_text(bytes))) return {};
+        return fail("The data store could not be written (" + rel + ")");
     };
 
     const std::map<std::string, int64_t> ids = sound_ids(record);
     std::vector<Drs> archives;  // searched in this order
     for (const char* rel : {SOUNDS_X1_DRS, SOUNDS_DRS}) {
         Result<std::optional<Drs>> drs = open_archive(root, rel);
-        if (!drs) {
-            result.error = drs.error();
-            return result;
-        }
+        if (!drs) return drs.failure();
         if (*drs) archives.push_back(std::move(**drs));
     }
     Result<std::optional<Drs>> interface = open_archive(root, INTERFACE_DRS);
-    if (!interface) {
-        result.error = interface.error();
-        return result;
-    }
+    if (!interface) return interface.failure();
 
-    if (!Files::ensure_dir(store / "snd")) {
-        result.error = "The data store could not be written (snd)";
-        return result;
-    }
+    if (!Files::ensure_dir(store / "snd")) return fail("The data store could not be written (snd)");
     report("Sound effects");
     for (const char* name : SOUNDS) {
         const auto id = ids.find(name);
@@ -142,23 +132,20 @@ ImportStages::Count SoundExtract::run(const fs::path& root, const fs::path& stor
             log_warning(std::string("missing sound ") + name);
             continue;
         }
-        if (!write(effects, lower(name) + ".wav", bytes)) return result;
-        ++result.count;
+        if (Status s = write(effects, lower(name) + ".wav", bytes); !s) return s.failure();
+        ++written;
     }
 
     if (*interface) {
         for (const InterfaceSound& s : INTERFACE_SOUNDS) {
             const std::vector<uint8_t> bytes = sound_of(**interface, s.id);
             if (bytes.empty()) continue;
-            if (!write(effects, std::string(s.name) + ".wav", bytes)) return result;
-            ++result.count;
+            if (Status w = write(effects, std::string(s.name) + ".wav", bytes); !w) return w.failure();
+            ++written;
         }
     }
 
-    if (!Files::ensure_dir(store / "music")) {
-        result.error = "The data store could not be written (music)";
-        return result;
-    }
+    if (!Files::ensure_dir(store / "music")) return fail("The data store could not be written (music)");
     for (const Track& t : MUSIC) {
         std::error_code ec;
         if (!fs::is_regular_file(root / t.source, ec)) continue;
@@ -168,16 +155,12 @@ ImportStages::Count SoundExtract::run(const fs::path& root, const fs::path& stor
             log_warning(std::string("music ") + t.source + " could not be read");
             continue;
         }
-        if (!write(tracks, t.target, *head)) return result;
+        if (Status s = write(tracks, t.target, *head); !s) return s.failure();
     }
     // What an earlier import of another copy left, this copy does not hold.
-    for (const StoreFamily* family : {&effects, &tracks}) {
-        if (Status pruned = family->prune(store); !pruned) {
-            result.error = pruned.error();
-            return result;
-        }
-    }
-    return result;
+    for (const StoreFamily* family : {&effects, &tracks})
+        if (Status pruned = family->prune(store); !pruned) return pruned.failure();
+    return written;
 }
 
 }  // namespace quill

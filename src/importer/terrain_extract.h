@@ -12,7 +12,7 @@
 #include "engine/json.h"
 #include "importer/blendomatic.h"
 #include "importer/drs.h"
-#include "importer/import_stages.h"
+#include "engine/result.h"
 #include "importer/slp.h"
 
 namespace quill {
@@ -82,7 +82,7 @@ public:
 
     // Writes terrain/t%d.png, terrain/blend.png and terrain/overlay.png and
     // gives the catalogue for terrain.json, or the reason it could not.
-    ImportStages::Result run();
+    Result<JsonValue> run();
 
     // [terrain, mode] for each terrain of USED that reaches into a lower one
     // of USED, in first-found order; `prio` and `mode` give each terrain's
@@ -106,10 +106,10 @@ private:
 
     // Everything is checked before the first sheet is written, so a
     // damaged input fails at once and leaves the store's sheets alone.
-    std::string check_inputs();
-    std::string tiles(JsonValue& out);
-    std::string blend(JsonValue& out) const;
-    std::string overlay(JsonValue& out) const;
+    Status check_inputs();
+    Status tiles(JsonValue& out);
+    Status blend(JsonValue& out) const;
+    Status overlay(JsonValue& out) const;
     void report(const std::string& text) const;
 
     std::filesystem::path _root;

@@ -75,21 +75,16 @@ Status UnitExtract::prune_sheets(const fs::path& store, const JsonValue& man) {
     return sheets.prune(store);
 }
 
-std::unique_ptr<UnitExtract> UnitExtract::make(const fs::path& root, const fs::path& store, const JsonValue& rules,
-                                               const JsonValue& graphics, std::string& error) {
+Result<std::unique_ptr<UnitExtract>> UnitExtract::make(const fs::path& root, const fs::path& store,
+                                                       const JsonValue& rules, const JsonValue& graphics) {
     std::string why;
     std::optional<Drs> drs = Drs::open(root / GRAPHICS, &why);
-    if (!drs) {
-        error = std::string(GRAPHICS) + " could not be read: " + why;
-        return nullptr;
-    }
+    if (!drs) return fail(std::string(GRAPHICS) + " could not be read: " + why);
     std::optional<Drs> interfac = Drs::open(root / ColourTables::INTERFACE_ARCHIVE, &why);
-    if (!interfac) {
-        error = std::string(ColourTables::INTERFACE_ARCHIVE) + " could not be read: " + why;
-        return nullptr;
-    }
+    if (!interfac) return fail(std::string(ColourTables::INTERFACE_ARCHIVE) + " could not be read: " + why);
+    std::string error;
     std::optional<ColourTables> tables = ColourTables::from_interface(*interfac, error);
-    if (!tables) return nullptr;
+    if (!tables) return fail(error);
     return std::unique_ptr<UnitExtract>(new UnitExtract(store, std::move(*drs), std::move(*tables), rules, graphics));
 }
 
@@ -126,8 +121,8 @@ std::string UnitExtract::describe(std::size_t index) const {
     return name;
 }
 
-std::string UnitExtract::run_task(std::size_t index) {
-    if (index >= tasks().size()) return "There is no unit task " + std::to_string(index);
+Status UnitExtract::run_task(std::size_t index) {
+    if (index >= tasks().size()) return fail("There is no unit task " + std::to_string(index));
     const UnitPlan::Task& t = tasks()[index];
     std::string error;
     switch (t.kind) {
@@ -136,7 +131,8 @@ std::string UnitExtract::run_task(std::size_t index) {
     case UnitPlan::Kind::BLD: error = run_building(t.style, t.id); break;
     }
     _cache.clear();
-    return error;
+    if (!error.empty()) return fail(error);
+    return {};
 }
 
 std::string UnitExtract::run_unit(int64_t id) {

@@ -71,9 +71,10 @@ public:
         int64_t slp = -1;
     };
 
-    // Nothing, with `error` set, when the archives or the palette cannot be read.
-    static std::unique_ptr<UnitExtract> make(const std::filesystem::path& root, const std::filesystem::path& store,
-                                             const JsonValue& rules, const JsonValue& graphics, std::string& error);
+    // Fails when the archives or the palette cannot be read.
+    static Result<std::unique_ptr<UnitExtract>> make(const std::filesystem::path& root,
+                                                     const std::filesystem::path& store, const JsonValue& rules,
+                                                     const JsonValue& graphics);
 
     // Removes the stage's sheets in the store that the finished catalogue
     // does not name: those an import of another copy left.
@@ -81,7 +82,7 @@ public:
 
     std::size_t task_count() const override { return _plan.tasks().size(); }
     std::string describe(std::size_t index) const override;
-    std::string run_task(std::size_t index) override;
+    Status run_task(std::size_t index) override;
     JsonValue& man() override { return _man; }
 
     const std::vector<UnitPlan::Task>& tasks() const { return _plan.tasks(); }

@@ -41,9 +41,10 @@ protected:
         art.write(_root);
         if (damage) damage(_root);
         BaseSprites stage(_root, _store, [this](const std::string& text) { _steps.push_back(text); });
-        std::optional<JsonValue> man = stage.run();
-        if (error) *error = stage.error();
-        return man;
+        Result<JsonValue> man = stage.run();
+        if (error) *error = man.error();
+        if (!man) return std::nullopt;
+        return std::move(*man);
     }
 
     test::TempDir _tmp;

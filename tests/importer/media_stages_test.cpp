@@ -12,7 +12,11 @@
 #include "game_folder_fixture.h"
 #include "importer/ai_extract.h"
 #include "importer/drs_writer.h"
+#include "importer/base_stage.h"
 #include "importer/importer.h"
+#include "importer/rules_stage.h"
+#include "importer/sounds_stage.h"
+#include "importer/units_stage.h"
 #include "importer/pal_writer.h"
 #include "importer/sound_extract.h"
 #include "importer/terrain_extract.h"
@@ -29,29 +33,36 @@ class NoUnits : public UnitTaskList {
 public:
     std::size_t task_count() const override { return 0; }
     std::string describe(std::size_t) const override { return ""; }
-    std::string run_task(std::size_t) override { return ""; }
+    Status run_task(std::size_t) override { return {}; }
     JsonValue& man() override { return _man; }
 
 private:
     JsonValue _man = {{"units", JsonValue::object()}};
 };
 
+using Ctx = ImportStage::Context;
+
+// The sound list of the rules: every effect, resource 300 on.
+JsonValue sound_record() {
+    JsonValue items = JsonValue::array();
+    for (std::size_t i = 0; i < SoundExtract::SOUNDS.size(); ++i)
+        items.push_back({{"filename", std::string(SoundExtract::SOUNDS[i]) + ".wav"}, {"resource_id", 300 + i}});
+    return {{"sounds", JsonValue::array({{{"sound_items", items}}})}};
+}
+
 // The real terrain, sounds and ai stages after stand-ins for the earlier ones.
 ImportStages media_stages() {
-    using Ctx = ImportStages::Context;
     ImportStages s = ImportStages::standard();
-    s.rules = [](const Ctx&) {
-        return ImportStages::Result{{{"rules", test::terrain_rules(test::terrain_rows())}, {"graphics", JsonValue::object()}},
-                                    ""};
-    };
-    s.base = [](const Ctx&) { return ImportStages::Result{{{"anims", JsonValue::object()}}, ""}; };
-    s.units = [](const Ctx&, const JsonValue&, const JsonValue&, std::string&) { return std::make_unique<NoUnits>(); };
-    s.rules_record = [](const Ctx&) {
-        JsonValue items = JsonValue::array();
-        for (std::size_t i = 0; i < SoundExtract::SOUNDS.size(); ++i)
-            items.push_back({{"filename", std::string(SoundExtract::SOUNDS[i]) + ".wav"}, {"resource_id", 300 + i}});
-        return ImportStages::Result{{{"sounds", JsonValue::array({{{"sound_items", items}}})}}, ""};
-    };
+    s.set(std::make_shared<RulesStage>([](const Ctx&) -> Result<JsonValue> {
+        return JsonValue{{"rules", test::terrain_rules(test::terrain_rows())}, {"graphics", JsonValue::object()}};
+    }));
+    s.set(std::make_shared<BaseStage>([](const Ctx&) -> Result<JsonValue> {
+        return JsonValue{{"anims", JsonValue::object()}};
+    }));
+    s.set(std::make_shared<UnitsStage>([](const Ctx&, const JsonValue&, const JsonValue&) {
+        return Result<std::unique_ptr<UnitTaskList>>(std::make_unique<NoUnits>());
+    }));
+    s.set(std::make_shared<SoundsStage>([](const Ctx&) -> Result<JsonValue> { return sound_record(); }));
     return s;
 }
 
@@ -146,29 +157,22 @@ TEST_F(MediaStages, DamagedInputsStopTheRunAndARepairedCopyCompletesIt) {
 }
 
 TEST_F(MediaStages, TheSoundsStageShowsItsOwnTexts) {
-    using Ctx = ImportStages::Context;
-    ImportStages s = media_stages();
-    Importer* running = nullptr;
-    std::vector<std::string> seen;
+    std::vector<std::string> texts;
+    Ctx ctx;
+    ctx.root = _game;
+    ctx.store = store();
+    ctx.progress = [&](const std::string& t) { texts.push_back(t); };
     // Reading the rules again reports as the rules stage does; none of it may show.
-    auto record = s.rules_record;
-    s.rules_record = [record](const Ctx& ctx) {
-        ctx.progress("Unpacking the rules file");
-        ctx.progress("Reading units, buildings and technologies");
-        return record(ctx);
-    };
-    auto sounds = s.sounds;
-    s.sounds = [sounds, &running, &seen](const Ctx& ctx, const JsonValue& rec) {
-        seen.push_back(running->snapshot().detail);
-        return sounds(ctx, rec);
-    };
+    SoundsStage stage([](const Ctx& c) -> Result<JsonValue> {
+        c.report("Unpacking the rules file");
+        c.report("Reading units, buildings and technologies");
+        return sound_record();
+    });
+    test::write_bytes(_game / "Sound/music/music1.mp3", Bytes(100, 1));
     test::LogCapture quiet;
-    Importer imp(std::move(s));
-    running = &imp;
-    imp.start(_game.string());
-    imp.wait();
-    EXPECT_EQ(imp.snapshot().state, "done") << imp.snapshot().error;
-    EXPECT_EQ(seen, (std::vector<std::string>{"Sound effects"}));
+    const Status s = stage.run(ctx);
+    EXPECT_TRUE(s.ok()) << s.error();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Sound effects", "Music m1.mp3"}));
 }
 
 }  // namespace

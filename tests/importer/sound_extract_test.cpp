@@ -41,7 +41,7 @@ std::set<std::string> names_in(const fs::path& dir) {
 class SoundExtractTest : public ::testing::Test {
 protected:
     struct Outcome {
-        ImportStages::Count count;
+        Result<int> count = 0;
         std::vector<std::string> texts;
         std::vector<std::string> log;
     };
@@ -76,8 +76,8 @@ TEST_F(SoundExtractTest, EffectsComeFromTheExpansionFirstUnderOurOwnNames) {
     archive(SoundExtract::INTERFACE_DRS, {{50313, wav_bytes(40, 9)}});
 
     const Outcome o = run(record);
-    EXPECT_EQ(o.count.error, "");
-    EXPECT_EQ(o.count.count, 5);
+    EXPECT_EQ(o.count.error(), "");
+    EXPECT_EQ(o.count.value_or(-1), 5);
     EXPECT_EQ(names_in(_store / "snd"),
               (std::set<std::string>{"arrow1.wav", "convert1.wav", "convhorn.wav", "ready.wav", "sword1.wav"}));
     // The first item of a name wins; a resource that is no WAV file counts as absent.
@@ -105,7 +105,7 @@ TEST_F(SoundExtractTest, MusicKeepsItsFirstSixMillionBytes) {
     test::write_bytes(_root / "Sound/music/xmusic1.mp3", short_track);
 
     const Outcome o = run(record_of({{{"ready.wav", 7}}}));
-    EXPECT_EQ(o.count.count, 1);
+    EXPECT_EQ(o.count.value_or(-1), 1);
     EXPECT_EQ(o.texts, (std::vector<std::string>{"Sound effects", "Music m1.mp3", "Music m2.mp3"}));
     EXPECT_EQ(test::read_bytes(_store / "music/m1.mp3"), Bytes(long_track.begin(), long_track.begin() + 6000000));
     EXPECT_EQ(test::read_bytes(_store / "music/m2.mp3"), short_track);
@@ -122,12 +122,12 @@ TEST_F(SoundExtractTest, DamagedArchivesFailNamingTheFileNeverCrash) {
     archive(SoundExtract::SOUNDS_DRS, sounds);
     const fs::path drs = _root / SoundExtract::SOUNDS_DRS;
     const Bytes good = test::read_bytes(drs);
-    EXPECT_EQ(run(record).count.count, 54);
+    EXPECT_EQ(run(record).count.value_or(-1), 54);
 
     test::write_bytes(_root / SoundExtract::SOUNDS_X1_DRS, Bytes(30, 0xFF));  // not an archive
     const Outcome foreign = run(record);
-    EXPECT_EQ(foreign.count.error.rfind("The sound archive (Data/sounds_x1.drs) could not be read: ", 0), 0u)
-        << foreign.count.error;
+    EXPECT_EQ(foreign.count.error().rfind("The sound archive (Data/sounds_x1.drs) could not be read: ", 0), 0u)
+        << foreign.count.error();
     fs::remove(_root / SoundExtract::SOUNDS_X1_DRS);
 
     // A damaged archive fails the stage rather than losing its sounds quietly.
@@ -143,8 +143,8 @@ TEST_F(SoundExtractTest, DamagedArchivesFailNamingTheFileNeverCrash) {
     for (const auto& c : cut) {
         test::write_bytes(drs, c.bytes);
         const Outcome o = run(record);
-        EXPECT_EQ(o.count.error.rfind("The sound archive (Data/sounds.drs) could not be read: ", 0), 0u)
-            << c.what << ": " << o.count.error;
+        EXPECT_EQ(o.count.error().rfind("The sound archive (Data/sounds.drs) could not be read: ", 0), 0u)
+            << c.what << ": " << o.count.error();
     }
     // Flipped bits: an error, or only whole WAV files written.
     std::mt19937 rng(5);
@@ -154,7 +154,7 @@ TEST_F(SoundExtractTest, DamagedArchivesFailNamingTheFileNeverCrash) {
         fs::remove_all(_store);
         test::write_bytes(drs, b);
         const Outcome o = run(record);
-        EXPECT_LE(o.count.count, 54) << i;
+        EXPECT_LE(o.count.value_or(-1), 54) << i;
         for (const std::string& name : names_in(_store / "snd"))
             EXPECT_TRUE(SoundExtract::is_wav(test::read_bytes(_store / "snd" / name))) << i << ": " << name;
     }
@@ -166,7 +166,7 @@ TEST_F(SoundExtractTest, ASecondCopyLeavesOnlyItsOwnSoundsAndMusic) {
     test::write_bytes(_root / "Sound/music/music1.mp3", Bytes(100, 1));
     test::write_bytes(_root / "Sound/music/xmusic1.mp3", Bytes(100, 2));
     const Outcome first = run(record_of({{{"ready.wav", 7}, {"sword1.wav", 8}, {"arrow1.wav", 9}}}));
-    EXPECT_EQ(first.count.count, 4);
+    EXPECT_EQ(first.count.value_or(-1), 4);
     EXPECT_EQ(names_in(_store / "music"), (std::set<std::string>{"m1.mp3", "m2.mp3"}));
 
     // Copy B: one tune, fewer sounds, no interface horn.
@@ -175,8 +175,8 @@ TEST_F(SoundExtractTest, ASecondCopyLeavesOnlyItsOwnSoundsAndMusic) {
     fs::remove(_root / "Sound/music/xmusic1.mp3");
     test::write_file(_store / "snd" / "stray.txt", "");
     const Outcome second = run(record_of({{{"ready.wav", 7}, {"sword1.wav", 8}}}));
-    EXPECT_EQ(second.count.error, "");
-    EXPECT_EQ(second.count.count, 1);
+    EXPECT_EQ(second.count.error(), "");
+    EXPECT_EQ(second.count.value_or(-1), 1);
     EXPECT_EQ(names_in(_store / "snd"), (std::set<std::string>{"ready.wav"}));
     EXPECT_EQ(test::read_bytes(_store / "snd/ready.wav"), wav_bytes(7, 7));
     EXPECT_EQ(names_in(_store / "music"), (std::set<std::string>{"m1.mp3"}));

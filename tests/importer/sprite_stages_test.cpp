@@ -10,7 +10,13 @@
 #include "engine/files.h"
 #include "engine/json.h"
 #include "game_folder_fixture.h"
+#include "importer/ai_stage.h"
+#include "importer/base_stage.h"
 #include "importer/importer.h"
+#include "importer/rules_stage.h"
+#include "importer/sounds_stage.h"
+#include "importer/terrain_stage.h"
+#include "importer/units_stage.h"
 #include "sprite_fixtures.h"
 #include "stage_fixtures.h"
 #include "unit_scene_fixture.h"
@@ -39,22 +45,20 @@ protected:
     // its tables, and the later stages succeed without work.
     ImportStages stages(const test::UnitScene& scene, bool real_base, std::function<void(std::size_t)> hook = {}) {
         ImportStages s = ImportStages::standard();
-        using Ctx = ImportStages::Context;
-        s.rules = [&scene](const Ctx&) {
-            return ImportStages::Result{{{"rules", scene.rules}, {"graphics", scene.graphics}}, ""};
-        };
-        if (!real_base) s.base = [](const Ctx&) { return ImportStages::Result{{{"anims", JsonValue::object()}}, ""}; };
-        auto real_units = s.units;
-        s.units = [real_units, hook](const Ctx& ctx, const JsonValue& rules, const JsonValue& graphics,
-                                     std::string& error) -> std::unique_ptr<UnitTaskList> {
-            std::unique_ptr<UnitTaskList> real = real_units(ctx, rules, graphics, error);
-            if (!real) return nullptr;
-            return std::make_unique<test::HookedUnits>(std::move(real), hook);
-        };
-        s.terrain = [](const Ctx&, const JsonValue&) { return ImportStages::Result{{{"tiles", JsonValue::object()}}, ""}; };
-        s.rules_record = [](const Ctx&) { return ImportStages::Result{JsonValue::object(), ""}; };
-        s.sounds = [](const Ctx&, const JsonValue&) { return ImportStages::Count{3, ""}; };
-        s.ai = [](const Ctx&) { return ImportStages::Count{30, ""}; };
+        using Ctx = ImportStage::Context;
+        s.set(std::make_shared<RulesStage>([&scene](const Ctx&) -> Result<JsonValue> {
+            return JsonValue{{"rules", scene.rules}, {"graphics", scene.graphics}};
+        }));
+        if (!real_base) {
+            s.set(std::make_shared<BaseStage>(
+                [](const Ctx&) -> Result<JsonValue> { return JsonValue{{"anims", JsonValue::object()}}; }));
+        }
+        s.set(std::make_shared<UnitsStage>(test::hooked_extract(hook)));
+        s.set(std::make_shared<TerrainStage>(
+            [](const Ctx&, const JsonValue&) -> Result<JsonValue> { return JsonValue{{"tiles", JsonValue::object()}}; }));
+        s.set(std::make_shared<SoundsStage>([](const Ctx&) -> Result<JsonValue> { return JsonValue::object(); },
+                                            [](const Ctx&, const JsonValue&) -> Result<int> { return 3; }));
+        s.set(std::make_shared<AiStage>([](const Ctx&) -> Result<int> { return 30; }));
         return s;
     }
 

@@ -32,19 +32,28 @@ std::vector<std::string> keys_of(const JsonValue& obj) {
     return out;
 }
 
+// The extractor, or nothing with `error` set.
+std::unique_ptr<UnitExtract> make_job(const fs::path& root, const fs::path& store, const JsonValue& rules,
+                                      const JsonValue& graphics, std::string& error) {
+    Result<std::unique_ptr<UnitExtract>> job = UnitExtract::make(root, store, rules, graphics);
+    error = job.error();
+    if (!job) return nullptr;
+    return std::move(*job);
+}
+
 class UnitExtractTest : public ::testing::Test {
 protected:
     std::unique_ptr<UnitExtract> make(const test::UnitScene& scene) {
         scene.art.write(_root);
         std::string error;
-        std::unique_ptr<UnitExtract> job = UnitExtract::make(_root, _store, scene.rules, scene.graphics, error);
+        std::unique_ptr<UnitExtract> job = make_job(_root, _store, scene.rules, scene.graphics, error);
         EXPECT_TRUE(job) << error;
         return job;
     }
     // Runs every task; the catalogue afterwards.
     JsonValue run_all(UnitExtract& job) {
         for (std::size_t i = 0; i < job.task_count(); ++i) {
-            std::string e = job.run_task(i);
+            std::string e = job.run_task(i).error();
             EXPECT_EQ(e, "") << job.describe(i);
         }
         return job.man();
@@ -83,7 +92,7 @@ TEST_F(UnitExtractTest, PlansWhatAnyCivilizationCanHaveInTheStagesOrder) {
 
     // The same rules table plans the same tasks.
     std::string error;
-    auto again = UnitExtract::make(_root, _store, scene.rules, scene.graphics, error);
+    auto again = make_job(_root, _store, scene.rules, scene.graphics, error);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->tasks(), job->tasks());
 }
@@ -236,11 +245,11 @@ TEST_F(UnitExtractTest, DamagedArchivesSkipSpritesOrRefuseClearly) {
     flipped[59] = '\x40';
     test::write_file(_root / "Data/graphics.drs", flipped);
     std::string error;
-    EXPECT_FALSE(UnitExtract::make(_root, _store, scene.rules, scene.graphics, error));
+    EXPECT_FALSE(make_job(_root, _store, scene.rules, scene.graphics, error));
     EXPECT_NE(error.find("Data/graphics.drs could not be read"), std::string::npos) << error;
     test::write_file(_root / "Data/graphics.drs", good);
     test::write_file(_root / "Data/interfac.drs", "");
-    EXPECT_FALSE(UnitExtract::make(_root, _store, scene.rules, scene.graphics, error));
+    EXPECT_FALSE(make_job(_root, _store, scene.rules, scene.graphics, error));
     EXPECT_NE(error.find("Data/interfac.drs"), std::string::npos) << error;
     scene.art.write(_root);
 
@@ -275,7 +284,7 @@ TEST_F(UnitExtractTest, DamagedArchivesSkipSpritesOrRefuseClearly) {
         }
         test::write_file(_root / "Data/graphics.drs", bad);
         fs::remove_all(_store);
-        auto job = UnitExtract::make(_root, _store, scene.rules, scene.graphics, error);
+        auto job = make_job(_root, _store, scene.rules, scene.graphics, error);
         if (!job) {
             EXPECT_FALSE(error.empty());
             continue;
@@ -345,11 +354,11 @@ TEST_F(UnitExtractTest, ASavedCatalogueOfAnyShapeIsRepairedNotTrusted) {
     ASSERT_TRUE(job);
     for (JsonValue saved : {JsonValue(5), JsonValue({{"anims", 3}, {"units", JsonValue::array()}})}) {
         job->man() = saved;
-        for (std::size_t i = 0; i < job->task_count(); ++i) EXPECT_EQ(job->run_task(i), "");
+        for (std::size_t i = 0; i < job->task_count(); ++i) EXPECT_EQ(job->run_task(i).error(), "");
         EXPECT_TRUE(job->man()["anims"].is_object());
         EXPECT_TRUE(job->man()["units"].contains("4"));
     }
-    EXPECT_NE(job->run_task(job->task_count()), "");
+    EXPECT_FALSE(job->run_task(job->task_count()).ok());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "../importer/sprite_fixtures.h"
 #include "engine/files.h"
 #include "importer/importer.h"
+#include "importer/terrain_stage.h"
 
 namespace quill {
 namespace {
@@ -73,12 +74,11 @@ TEST_F(ImportInterrupt, StoppedBetweenStagesThenResumed) {
     auto import = [&](bool stop_after_terrain) {
         ImportStages s = ImportStages::standard();
         if (stop_after_terrain) {
-            auto terrain = s.terrain;
             // The stop arrives while the stage works: it ends, then the run halts before "sounds".
-            s.terrain = [terrain, &running](const ImportStages::Context& ctx, const JsonValue& rules) {
+            s.set(std::make_shared<TerrainStage>([&running](const ImportStage::Context& ctx, const JsonValue& rules) {
                 if (running) running->cancel();
-                return terrain(ctx, rules);
-            };
+                return TerrainStage::catalogue(ctx, rules);
+            }));
         }
         Importer imp(std::move(s));
         running = &imp;

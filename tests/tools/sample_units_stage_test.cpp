@@ -18,6 +18,7 @@
 #include "engine/files.h"
 #include "engine/json.h"
 #include "importer/importer.h"
+#include "importer/units_stage.h"
 
 namespace quill {
 namespace {
@@ -48,13 +49,7 @@ TEST(SampleUnitsStage, StoppedAndRunAgainItWritesWhatOneImportWrites) {
     Importer* running = nullptr;
     auto import = [&](std::function<void(std::size_t)> hook) {
         ImportStages s = ImportStages::standard();
-        auto units = s.units;
-        s.units = [units, hook](const ImportStages::Context& ctx, const JsonValue& rules, const JsonValue& graphics,
-                                std::string& error) -> std::unique_ptr<UnitTaskList> {
-            std::unique_ptr<UnitTaskList> real = units(ctx, rules, graphics, error);
-            if (!real) return nullptr;
-            return std::make_unique<test::HookedUnits>(std::move(real), hook);
-        };
+        s.set(std::make_shared<UnitsStage>(test::hooked_extract(hook)));
         Importer imp(std::move(s));
         running = &imp;
         imp.start(game.string());
