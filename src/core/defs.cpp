@@ -8,6 +8,7 @@
 #include "core/rules.h"
 #include "core/tech_state.h"
 #include "engine/format.h"
+#include "formats/classic_ids.h"
 #include "lang/lang.h"
 
 namespace quill {
@@ -108,7 +109,6 @@ std::vector<Defs::Building> Defs::BUILDINGS = default_buildings();
 std::vector<Defs::Unit> Defs::UNITS = default_units();
 std::vector<Defs::Animal> Defs::ANIMALS = default_animals();
 
-const std::vector<int> Defs::NAVAL = {13, 21, 250, 420, 442, 527, 528, 529, 532, 533, 539, 691, 831, 832};
 const std::map<int, int> Defs::TOWER_SHOTS = {{79, 1},  {234, 2}, {235, 3}, {82, 3},
                                               {109, 1}, {71, 1},  {141, 2}, {142, 3}};
 const std::vector<int> Defs::NO_TRAIN = {42, 331, 128, 204, 775, 17, 545, 844};
@@ -184,7 +184,7 @@ const Defs::Difficulty* Defs::difficulty(std::string_view key) {
 
 bool Defs::is_ship(std::string_view kind) {
     const std::optional<int> id = RulesTables::parse_id(kind);
-    return id && std::find(NAVAL.begin(), NAVAL.end(), *id) != NAVAL.end();
+    return id && ClassicIds::naval(*id);
 }
 
 int Defs::tower_shots(int uid) {

@@ -120,7 +120,6 @@ public:
     static std::vector<Unit> UNITS;
     static std::vector<Animal> ANIMALS;
 
-    static const std::vector<int> NAVAL;
     static const std::map<int, int> TOWER_SHOTS;
     static const std::vector<int> NO_TRAIN;
     static constexpr std::array<std::string_view, 4> RES_NAMES = {"wood", "food", "gold", "stone"};

@@ -9,9 +9,9 @@
 
 #include "engine/json.h"
 #include "engine/result.h"
+#include "formats/drs.h"
+#include "formats/slp_frame.h"
 #include "importer/colour_tables.h"
-#include "importer/drs.h"
-#include "importer/slp_frame.h"
 
 namespace quill {
 

@@ -49,7 +49,6 @@ class Importer {
 public:
     static constexpr int VERSION = 1;
     static constexpr std::size_t UNITS_SAVE_EVERY = 20;
-    static constexpr int64_t MUSIC_BYTES = 6000000;
 
     struct FileUse {
         const char* path;

@@ -9,16 +9,13 @@
 #include "engine/byte_reader.h"
 #include "engine/files.h"
 #include "engine/log_sink.h"
-#include "importer/drs.h"
-#include "importer/importer.h"
+#include "formats/drs.h"
 #include "importer/record_value.h"
 #include "importer/store_family.h"
 
 namespace quill {
 
 namespace fs = std::filesystem;
-
-static_assert(SoundExtract::MUSIC_BYTES == Importer::MUSIC_BYTES, "the disc stage copies as much as is kept");
 
 namespace {
 
@@ -150,7 +147,7 @@ Result<int> SoundExtract::run(const fs::path& root, const fs::path& store, const
         std::error_code ec;
         if (!fs::is_regular_file(root / t.source, ec)) continue;
         report(std::string("Music ") + t.target);
-        std::optional<std::vector<uint8_t>> head = Files::read_head(root / t.source, MUSIC_BYTES);
+        std::optional<std::vector<uint8_t>> head = Files::read_head(root / t.source, ClassicIds::MUSIC_BYTES);
         if (!head) {
             log_warning(std::string("music ") + t.source + " could not be read");
             continue;

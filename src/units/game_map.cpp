@@ -12,6 +12,7 @@
 #include "core/terrain_layer.h"
 #include "engine/clock.h"
 #include "engine/console_out.h"
+#include "formats/classic_ids.h"
 #include "lang/lang.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
@@ -393,7 +394,7 @@ MapBuilding* GameMap::nearest_dock(Vec2 tp) const {
     return best;
 }
 
-double GameMap::fish_rate() const { return tech.stats(FISHING_SHIP).work_rate * 1.75 * 1.5; }
-double GameMap::fish_capacity() const { return tech.stats(FISHING_SHIP).capacity; }
+double GameMap::fish_rate() const { return tech.stats(ClassicIds::FISHING_SHIP).work_rate * 1.75 * 1.5; }
+double GameMap::fish_capacity() const { return tech.stats(ClassicIds::FISHING_SHIP).capacity; }
 
 }  // namespace quill

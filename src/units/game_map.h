@@ -68,7 +68,6 @@ struct FogSight;
 class GameMap : public Node {
 public:
     static constexpr int WILD = 9;
-    static constexpr int FISHING_SHIP = 13;  // the rules unit whose rates fishing uses
     static constexpr int SEATS = 5;  // 0 the player, 1 to 4 the rivals
     static constexpr int DEFAULT_SIZE = 128;
     // Saved games and online peers hand in sizes: they are clamped to these.

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "../engine/temp_dir.h"
-#include "importer/drs_writer.h"
+#include "../formats/sprite_fixtures.h"
+#include "formats/drs_writer.h"
 #include "media_fixture.h"
-#include "sprite_fixtures.h"
 
 namespace quill {
 namespace {

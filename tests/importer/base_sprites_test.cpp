@@ -6,11 +6,11 @@
 #include <set>
 
 #include "../engine/temp_dir.h"
+#include "../formats/sprite_fixtures.h"
 #include "engine/image.h"
+#include "formats/slp.h"
 #include "game_folder_fixture.h"
-#include "importer/slp.h"
 #include "sprite_art_fixture.h"
-#include "sprite_fixtures.h"
 #include "stage_fixtures.h"
 
 namespace quill {

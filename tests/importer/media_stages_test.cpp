@@ -7,21 +7,22 @@
 #include <vector>
 
 #include "../engine/temp_dir.h"
+#include "../formats/sprite_fixtures.h"
 #include "engine/files.h"
 #include "engine/json.h"
+#include "formats/classic_ids.h"
+#include "formats/drs_writer.h"
+#include "formats/pal_writer.h"
 #include "game_folder_fixture.h"
 #include "importer/ai_extract.h"
-#include "importer/drs_writer.h"
 #include "importer/base_stage.h"
 #include "importer/importer.h"
 #include "importer/rules_stage.h"
 #include "importer/sounds_stage.h"
 #include "importer/units_stage.h"
-#include "importer/pal_writer.h"
 #include "importer/sound_extract.h"
 #include "importer/terrain_extract.h"
 #include "media_fixture.h"
-#include "sprite_fixtures.h"
 
 namespace quill {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(MediaStages, DamagedInputsStopTheRunAndARepairedCopyCompletesIt) {
     test::write_bytes(sounds, Bytes(sound_bytes.begin(), sound_bytes.begin() + 90));
     DrsWriter palette_only;  // without the interface's one sound
     const std::string pal = PalWriter::text(test::ramp_palette());
-    palette_only.add("bina", TerrainExtract::PALETTE_ID, Bytes(pal.begin(), pal.end()));
+    palette_only.add("bina", ClassicIds::INTERFACE_PALETTE, Bytes(pal.begin(), pal.end()));
     palette_only.write(_game / SoundExtract::INTERFACE_DRS);
     s = run();
     EXPECT_EQ(s.error.rfind("The sound archive (Data/sounds.drs) could not be read: ", 0), 0u) << s.error;

@@ -9,10 +9,10 @@
 #include "../engine/temp_dir.h"
 #include "engine/files.h"
 #include "engine/json.h"
+#include "formats/dat_writer.h"
+#include "formats/pe_writer.h"
 #include "game_folder_fixture.h"
-#include "importer/dat_writer.h"
 #include "importer/importer.h"
-#include "importer/pe_writer.h"
 
 namespace quill {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "../engine/temp_dir.h"
+#include "../formats/sprite_fixtures.h"
 #include "engine/files.h"
-#include "sprite_fixtures.h"
 
 namespace quill {
 namespace {

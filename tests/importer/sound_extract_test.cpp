@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "../engine/temp_dir.h"
-#include "importer/drs_writer.h"
+#include "../formats/sprite_fixtures.h"
+#include "formats/drs_writer.h"
 #include "game_folder_fixture.h"
 #include "media_fixture.h"
-#include "sprite_fixtures.h"
 
 namespace quill {
 namespace {

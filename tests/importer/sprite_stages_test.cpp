@@ -7,6 +7,7 @@
 #include <map>
 
 #include "../engine/temp_dir.h"
+#include "../formats/sprite_fixtures.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "game_folder_fixture.h"
@@ -17,7 +18,6 @@
 #include "importer/sounds_stage.h"
 #include "importer/terrain_stage.h"
 #include "importer/units_stage.h"
-#include "sprite_fixtures.h"
 #include "stage_fixtures.h"
 #include "unit_scene_fixture.h"
 

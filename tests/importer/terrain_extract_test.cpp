@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "../engine/temp_dir.h"
+#include "../formats/sprite_fixtures.h"
 #include "engine/image.h"
-#include "importer/drs.h"
-#include "importer/drs_writer.h"
-#include "importer/slp.h"
+#include "formats/drs.h"
+#include "formats/drs_writer.h"
+#include "formats/slp.h"
 #include "media_fixture.h"
-#include "sprite_fixtures.h"
 
 namespace quill {
 namespace {

@@ -16,8 +16,8 @@
 
 #include "../engine/temp_dir.h"
 #include "engine/files.h"
-#include "importer/drs.h"
-#include "importer/drs_writer.h"
+#include "formats/drs.h"
+#include "formats/drs_writer.h"
 
 namespace quill {
 namespace {

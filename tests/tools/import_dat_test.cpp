@@ -10,7 +10,7 @@
 
 #include "../engine/temp_dir.h"
 #include "engine/json.h"
-#include "importer/sample_content.h"
+#include "sample_art/sample_content.h"
 
 namespace quill {
 namespace {
@@ -122,7 +122,7 @@ TEST_F(ImportDatTool, SampleCopyStopsOnCtrlCAndResumes) {
     ASSERT_TRUE(rules.has_value());
     const JsonValue* units = Json::get_object(*rules, "units");
     ASSERT_NE(units, nullptr);
-    SampleContent content = SampleContent::make(SampleContent::Scale::SMALL);
+    SampleContent content = SampleContent::make(SampleContent::Scale::Small);
     int checked = 0;
     for (const SampleContent::Unit& u : content.units) {
         const JsonValue* row = Json::get_object(*units, std::to_string(u.id));

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../engine/temp_dir.h"
-#include "../importer/sprite_fixtures.h"
+#include "../formats/sprite_fixtures.h"
 #include "engine/files.h"
 #include "importer/importer.h"
 #include "importer/terrain_stage.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "formats/slp.h"
 #include "sample_art/blend_mask_art.h"
 #include "sample_art/building_art.h"
-#include "importer/slp.h"
 #include "sample_art/contact_sheet.h"
 #include "sample_art/sample_art.h"
 #include "sample_art/sample_palette.h"
@@ -21,7 +21,7 @@ std::string screen(const std::string& name) {
     return dir + "/art_" + name + ".png";
 }
 
-Pixel grass() { return SamplePalette::pixel(Ramp::GRASS, 5); }
+Pixel grass() { return SamplePalette::pixel(Ramp::Grass, 5); }
 
 std::vector<ArtFrame> facing_row(std::vector<ArtFrame> frames, int facings, int facing) {
     const std::size_t per = frames.size() / facings;
@@ -30,13 +30,13 @@ std::vector<ArtFrame> facing_row(std::vector<ArtFrame> frames, int facings, int 
 
 TEST(SampleArtScreens, Villagers) {
     ContactSheet sheet(grass(), 3);
-    for (ArtAction a : {ArtAction::WALK, ArtAction::IDLE, ArtAction::CHOP, ArtAction::MINE, ArtAction::FARM, ArtAction::BUILD,
-                        ArtAction::FORAGE, ArtAction::HUNT, ArtAction::FISH, ArtAction::CARRY_WOOD, ArtAction::CARRY_GOLD,
-                        ArtAction::CARRY_FOOD, ArtAction::DIE}) {
-        ArtSpec order{.kind = ArtKind::VILLAGER, .action = a, .facings = 5, .frames = 8};
+    for (ArtAction a : {ArtAction::Walk, ArtAction::Idle, ArtAction::Chop, ArtAction::Mine, ArtAction::Farm, ArtAction::Build,
+                        ArtAction::Forage, ArtAction::Hunt, ArtAction::Fish, ArtAction::CarryWood, ArtAction::CarryGold,
+                        ArtAction::CarryFood, ArtAction::Die}) {
+        ArtSpec order{.kind = ArtKind::Villager, .action = a, .facings = 5, .frames = 8};
         sheet.add_row(facing_row(SampleArt::draw(order), 5, 1));
     }
-    ArtSpec walk{.kind = ArtKind::VILLAGER, .action = ArtAction::WALK, .facings = 5, .frames = 1, .female = true};
+    ArtSpec walk{.kind = ArtKind::Villager, .action = ArtAction::Walk, .facings = 5, .frames = 1, .female = true};
     sheet.add_row(SampleArt::draw(walk));
     walk.female = false;
     sheet.add_row(SampleArt::draw(walk));
@@ -45,22 +45,22 @@ TEST(SampleArtScreens, Villagers) {
 
 TEST(SampleArtScreens, Soldiers) {
     ContactSheet sheet(grass(), 3);
-    for (ArtKind k : {ArtKind::SWORDSMAN, ArtKind::TWO_HANDED, ArtKind::SPEARMAN, ArtKind::ARCHER, ArtKind::CROSSBOWMAN,
-                      ArtKind::SKIRMISHER, ArtKind::GUNNER, ArtKind::MONK, ArtKind::KING, ArtKind::SCOUT, ArtKind::KNIGHT,
-                      ArtKind::HORSE_ARCHER, ArtKind::CAMEL_RIDER}) {
-        ArtSpec order{.kind = k, .action = ArtAction::ATTACK, .facings = 5, .frames = 8, .tier = 1};
+    for (ArtKind k : {ArtKind::Swordsman, ArtKind::TwoHanded, ArtKind::Spearman, ArtKind::Archer, ArtKind::Crossbowman,
+                      ArtKind::Skirmisher, ArtKind::Gunner, ArtKind::Monk, ArtKind::King, ArtKind::Scout, ArtKind::Knight,
+                      ArtKind::HorseArcher, ArtKind::CamelRider}) {
+        ArtSpec order{.kind = k, .action = ArtAction::Attack, .facings = 5, .frames = 8, .tier = 1};
         sheet.add_row(facing_row(SampleArt::draw(order), 5, 1));
     }
-    ArtSpec walk{.kind = ArtKind::SWORDSMAN, .action = ArtAction::WALK, .facings = 5, .frames = 1, .tier = 2};
+    ArtSpec walk{.kind = ArtKind::Swordsman, .action = ArtAction::Walk, .facings = 5, .frames = 1, .tier = 2};
     sheet.add_row(SampleArt::draw(walk));
     ASSERT_TRUE(sheet.image().save_png(screen("soldiers")));
 }
 
 TEST(SampleArtScreens, Facings) {
     ContactSheet sheet(grass(), 3);
-    for (ArtKind k : {ArtKind::VILLAGER, ArtKind::SWORDSMAN, ArtKind::ARCHER, ArtKind::MONK, ArtKind::KNIGHT, ArtKind::SCOUT,
-                      ArtKind::CAMEL_RIDER}) {
-        for (ArtAction a : {ArtAction::WALK, ArtAction::IDLE}) {
+    for (ArtKind k : {ArtKind::Villager, ArtKind::Swordsman, ArtKind::Archer, ArtKind::Monk, ArtKind::Knight, ArtKind::Scout,
+                      ArtKind::CamelRider}) {
+        for (ArtAction a : {ArtAction::Walk, ArtAction::Idle}) {
             ArtSpec order{.kind = k, .action = a, .facings = 5, .frames = 1, .tier = 1};
             sheet.add_row(SampleArt::draw(order));
         }
@@ -70,10 +70,10 @@ TEST(SampleArtScreens, Facings) {
 
 TEST(SampleArtScreens, Animals) {
     ContactSheet sheet(grass(), 3);
-    for (ArtKind k : {ArtKind::DEER, ArtKind::BOAR, ArtKind::WOLF, ArtKind::SHEEP, ArtKind::HORSE}) {
-        ArtSpec order{.kind = k, .action = ArtAction::WALK, .facings = 5, .frames = 1, .seed = 1};
+    for (ArtKind k : {ArtKind::Deer, ArtKind::Boar, ArtKind::Wolf, ArtKind::Sheep, ArtKind::Horse}) {
+        ArtSpec order{.kind = k, .action = ArtAction::Walk, .facings = 5, .frames = 1, .seed = 1};
         sheet.add_row(SampleArt::draw(order));
-        for (ArtAction a : {ArtAction::RUN, ArtAction::ATTACK, ArtAction::IDLE, ArtAction::DIE}) {
+        for (ArtAction a : {ArtAction::Run, ArtAction::Attack, ArtAction::Idle, ArtAction::Die}) {
             ArtSpec one{.kind = k, .action = a, .facings = 5, .frames = 8, .seed = 1};
             sheet.add_row(facing_row(SampleArt::draw(one), 5, 1));
         }
@@ -84,7 +84,7 @@ TEST(SampleArtScreens, Animals) {
 TEST(SampleArtScreens, TownCenters) {
     ContactSheet sheet(grass(), 1);
     for (int style = 0; style < 5; ++style) {
-        ArtSpec order{.kind = ArtKind::TOWN_CENTER, .style = style, .age = 0};
+        ArtSpec order{.kind = ArtKind::TownCenter, .style = style, .age = 0};
         std::vector<ArtFrame> row = BuildingArt::construction(order);
         for (int age = 0; age < 4; ++age) {
             order.age = age;
@@ -100,10 +100,10 @@ TEST(SampleArtScreens, Buildings) {
         ContactSheet sheet(grass(), 1);
         std::vector<ArtFrame> row;
         int width = 0;
-        for (ArtKind k : {ArtKind::HOUSE, ArtKind::BARRACKS, ArtKind::MILL, ArtKind::LUMBER_CAMP, ArtKind::MINING_CAMP, ArtKind::FARM,
-                          ArtKind::DOCK, ArtKind::TOWER, ArtKind::GATE, ArtKind::CASTLE, ArtKind::MARKET, ArtKind::BLACKSMITH,
-                          ArtKind::MONASTERY, ArtKind::UNIVERSITY, ArtKind::ARCHERY_RANGE, ArtKind::STABLE, ArtKind::SIEGE_WORKSHOP,
-                          ArtKind::WONDER, ArtKind::WALL, ArtKind::PALISADE, ArtKind::RUBBLE, ArtKind::FOUNDATION, ArtKind::TC_PLAZA}) {
+        for (ArtKind k : {ArtKind::House, ArtKind::Barracks, ArtKind::Mill, ArtKind::LumberCamp, ArtKind::MiningCamp, ArtKind::Farm,
+                          ArtKind::Dock, ArtKind::Tower, ArtKind::Gate, ArtKind::Castle, ArtKind::Market, ArtKind::Blacksmith,
+                          ArtKind::Monastery, ArtKind::University, ArtKind::ArcheryRange, ArtKind::Stable, ArtKind::SiegeWorkshop,
+                          ArtKind::Wonder, ArtKind::Wall, ArtKind::Palisade, ArtKind::Rubble, ArtKind::Foundation, ArtKind::TcPlaza}) {
             ArtSpec order{.kind = k, .style = style, .age = 2};
             for (ArtFrame& f : SampleArt::draw(order)) {
                 width += f.picture.width();
@@ -117,18 +117,18 @@ TEST(SampleArtScreens, Buildings) {
 }
 
 TEST(SampleArtScreens, Machines) {
-    ContactSheet sheet(SamplePalette::pixel(Ramp::WATER, 6), 2);
+    ContactSheet sheet(SamplePalette::pixel(Ramp::Water, 6), 2);
     ContactSheet land(grass(), 2);
-    for (ArtKind k : {ArtKind::RAM, ArtKind::MANGONEL, ArtKind::SCORPION, ArtKind::TREBUCHET, ArtKind::BOMBARD, ArtKind::TRADE_CART,
-                      ArtKind::FISHING_SHIP, ArtKind::TRANSPORT_SHIP, ArtKind::GALLEY, ArtKind::FIRE_SHIP, ArtKind::DEMOLITION_SHIP,
-                      ArtKind::TRADE_COG, ArtKind::CANNON_GALLEON}) {
-        ArtSpec order{.kind = k, .action = ArtAction::WALK, .facings = 5, .frames = 1};
+    for (ArtKind k : {ArtKind::Ram, ArtKind::Mangonel, ArtKind::Scorpion, ArtKind::Trebuchet, ArtKind::Bombard, ArtKind::TradeCart,
+                      ArtKind::FishingShip, ArtKind::TransportShip, ArtKind::Galley, ArtKind::FireShip, ArtKind::DemolitionShip,
+                      ArtKind::TradeCog, ArtKind::CannonGalleon}) {
+        ArtSpec order{.kind = k, .action = ArtAction::Walk, .facings = 5, .frames = 1};
         std::vector<ArtFrame> row = SampleArt::draw(order);
-        ArtSpec attack{.kind = k, .action = ArtAction::ATTACK, .facings = 1, .frames = 4};
+        ArtSpec attack{.kind = k, .action = ArtAction::Attack, .facings = 1, .frames = 4};
         for (ArtFrame& f : SampleArt::draw(attack)) row.push_back(std::move(f));
-        ArtSpec die{.kind = k, .action = ArtAction::DIE, .facings = 1, .frames = 3};
+        ArtSpec die{.kind = k, .action = ArtAction::Die, .facings = 1, .frames = 3};
         for (ArtFrame& f : SampleArt::draw(die)) row.push_back(std::move(f));
-        (k >= ArtKind::FISHING_SHIP ? sheet : land).add_row(row);
+        (k >= ArtKind::FishingShip ? sheet : land).add_row(row);
     }
     ASSERT_TRUE(sheet.image().save_png(screen("ships")));
     ASSERT_TRUE(land.image().save_png(screen("siege")));
@@ -136,14 +136,14 @@ TEST(SampleArtScreens, Machines) {
 
 TEST(SampleArtScreens, Nature) {
     ContactSheet sheet(grass(), 2);
-    for (ArtKind k : {ArtKind::OAK, ArtKind::PINE, ArtKind::PALM, ArtKind::STUMP, ArtKind::GOLD_MINE, ArtKind::STONE_MINE,
-                      ArtKind::BERRY_BUSH}) {
+    for (ArtKind k : {ArtKind::Oak, ArtKind::Pine, ArtKind::Palm, ArtKind::Stump, ArtKind::GoldMine, ArtKind::StoneMine,
+                      ArtKind::BerryBush}) {
         sheet.add_row(SampleArt::draw(ArtSpec{.kind = k, .seed = 7}));
     }
-    sheet.add_row(SampleArt::draw(ArtSpec{.kind = ArtKind::FISH, .facings = 5, .frames = 2}));
-    sheet.add_row(SampleArt::draw(ArtSpec{.kind = ArtKind::RELIC, .facings = 1, .frames = 6}));
-    for (ArtKind k : {ArtKind::FIRE_SMALL, ArtKind::FIRE_MEDIUM, ArtKind::FIRE_LARGE, ArtKind::BOULDER, ArtKind::BOLT, ArtKind::BALL,
-                      ArtKind::BURST, ArtKind::MARKER, ArtKind::CURSOR}) {
+    sheet.add_row(SampleArt::draw(ArtSpec{.kind = ArtKind::Fish, .facings = 5, .frames = 2}));
+    sheet.add_row(SampleArt::draw(ArtSpec{.kind = ArtKind::Relic, .facings = 1, .frames = 6}));
+    for (ArtKind k : {ArtKind::FireSmall, ArtKind::FireMedium, ArtKind::FireLarge, ArtKind::Boulder, ArtKind::Bolt, ArtKind::Ball,
+                      ArtKind::Burst, ArtKind::Marker, ArtKind::Cursor}) {
         sheet.add_row(SampleArt::draw(ArtSpec{.kind = k}));
     }
     ASSERT_TRUE(sheet.image().save_png(screen("nature")));
@@ -164,7 +164,7 @@ TEST(SampleArtScreens, Terrain) {
     constexpr int CELLS = 6;
     const int w = CELLS * 96 + 2, h = CELLS * 48 + 2;
     const auto& ids = TerrainArt::terrains();
-    Image sheet(w * 5, h * static_cast<int>((ids.size() + 4) / 5) + 500, SamplePalette::pixel(Ramp::GREY, 1));
+    Image sheet(w * 5, h * static_cast<int>((ids.size() + 4) / 5) + 500, SamplePalette::pixel(Ramp::Grey, 1));
     for (std::size_t i = 0; i < ids.size(); ++i) {
         std::vector<ArtFrame> tiles = TerrainArt::tiles(ids[i]);
         // Through the palette, as the import will see them.

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "importer/dat_reader.h"
-#include "importer/drs.h"
-#include "importer/pe_strings.h"
+#include "formats/dat_reader.h"
+#include "formats/drs.h"
+#include "formats/pe_strings.h"
+#include "formats/slp.h"
+#include "formats/slp_command.h"
 #include "importer/rules_builder.h"
-#include "importer/sample_ids.h"
-#include "importer/slp.h"
-#include "importer/slp_command.h"
+#include "sample_art/sample_ids.h"
 
 namespace quill {
 namespace {
@@ -142,30 +142,30 @@ struct CommandCount {
                 ++next_byte;
                 return next();
             };
-            if (v == 0x0F) return add(SlpCommand::END_OF_ROW);
+            if (v == 0x0F) return add(SlpCommand::EndOfRow);
             if ((v & 3) == 0) {
-                add(SlpCommand::COLOUR_LIST);
+                add(SlpCommand::ColourList);
                 at += std::size_t(v >> 2);
             } else if ((v & 3) == 1) {
-                add(SlpCommand::SKIP);
+                add(SlpCommand::Skip);
                 if ((v >> 2) == 0) ++next_byte, next();
             } else if ((v & 15) == 2) {
-                add(SlpCommand::BIG_COLOUR_LIST);
+                add(SlpCommand::BigColourList);
                 at += std::size_t(nibble * 256 + next());
             } else if ((v & 15) == 3) {
-                add(SlpCommand::BIG_SKIP);
+                add(SlpCommand::BigSkip);
                 next();
             } else if ((v & 15) == 6) {
-                at += std::size_t(counted(SlpCommand::PLAYER_COLOUR_LIST));
+                at += std::size_t(counted(SlpCommand::PlayerColourList));
             } else if ((v & 15) == 7 || (v & 15) == 10) {
-                counted((v & 15) == 7 ? SlpCommand::FILL : SlpCommand::PLAYER_COLOUR_FILL);
+                counted((v & 15) == 7 ? SlpCommand::Fill : SlpCommand::PlayerColourFill);
                 next();
             } else if ((v & 15) == 11) {
-                counted(SlpCommand::SHADOW);
+                counted(SlpCommand::Shadow);
             } else if ((v & 15) == 14) {
-                if (nibble == 4 || nibble == 6) add(SlpCommand::OUTLINE);
-                else if (nibble == 5 || nibble == 7) add(SlpCommand::OUTLINE_SPAN), next();
-                else add(SlpCommand::EXTENDED_NOOP);
+                if (nibble == 4 || nibble == 6) add(SlpCommand::Outline);
+                else if (nibble == 5 || nibble == 7) add(SlpCommand::OutlineSpan), next();
+                else add(SlpCommand::ExtendedNoop);
             } else {
                 ok = false;
             }
@@ -308,7 +308,9 @@ TEST_F(SampleCopyTest, RulesFileReadsWholeAndHoldsEveryNamedIdentifier) {
     EXPECT_EQ(rules["source"], "Stonecrown dat VER 5.7");
     const JsonValue& units = rules["units"];
     const JsonValue& techs = rules["techs"];
-    for (int id : SampleIds::UNITS) {
+    std::vector<int> unit_ids(std::begin(SampleIds::UNITS), std::end(SampleIds::UNITS));
+    unit_ids.insert(unit_ids.end(), SampleIds::SHIPS.begin(), SampleIds::SHIPS.end());
+    for (int id : unit_ids) {
         ASSERT_TRUE(units.contains(std::to_string(id))) << "unit " << id;
         EXPECT_FALSE(units[std::to_string(id)]["name"].get<std::string>().empty()) << "unit " << id;
     }

@@ -19,8 +19,9 @@
 #include "engine/files.h"
 #include "engine/image.h"
 #include "engine/json.h"
+#include "formats/classic_ids.h"
+#include "formats/drs.h"
 #include "importer/ai_extract.h"
-#include "importer/drs.h"
 #include "importer/sound_extract.h"
 #include "importer/terrain_extract.h"
 
@@ -135,7 +136,7 @@ TEST_F(SampleMedia, EverySoundTheMusicAndTheRuleScripts) {
     for (const SoundExtract::Track& t : SoundExtract::MUSIC) {
         const fs::path m = store() / "music" / t.target;
         ASSERT_TRUE(fs::is_regular_file(m)) << t.target;
-        EXPECT_EQ(fs::file_size(m), std::min<std::uintmax_t>(fs::file_size(game() / t.source), SoundExtract::MUSIC_BYTES));
+        EXPECT_EQ(fs::file_size(m), std::min<std::uintmax_t>(fs::file_size(game() / t.source), ClassicIds::MUSIC_BYTES));
     }
 
     std::optional<Drs> archive = Drs::open(game() / AiExtract::ARCHIVE);

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "../engine/temp_dir.h"
-#include "../importer/sprite_fixtures.h"
+#include "../formats/sprite_fixtures.h"
 #include "../importer/stage_fixtures.h"
 #include "engine/files.h"
 #include "engine/json.h"
