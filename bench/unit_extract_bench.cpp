@@ -151,7 +151,7 @@ Game make_game(const fs::path& root, int units, int buildings) {
 
 // Each distinct sheet decoded and written once, in turn.
 double reference_seconds(const Game& g, const fs::path& out) {
-    std::optional<Drs> drs = Drs::open(g.root / "Data/graphics.drs");
+    Result<Drs> drs = Drs::open(g.root / "Data/graphics.drs");
     const ColourTables tables = ColourTables::from_palette(palette());
     const Slp::Lut* luts[] = {&tables.plain(), &tables.hostile(), &tables.building()};
     const auto t0 = Clock::now();

@@ -14,10 +14,9 @@ namespace quill {
 
 Result<int> AiExtract::run(const std::filesystem::path& root, const std::filesystem::path& store) {
     int written = 0;
-    std::string why;
-    std::optional<Drs> drs = Drs::open(root / ARCHIVE, &why);
+    Result<Drs> drs = Drs::open(root / ARCHIVE);
     if (!drs) {
-        log_warning(std::string(ARCHIVE) + " could not be read: " + why);
+        log_warning(std::string(ARCHIVE) + " could not be read: " + drs.error());
         return 0;
     }
     if (!Files::ensure_dir(store / "ai")) return fail("The data store could not be written (ai)");

@@ -256,19 +256,19 @@ void BaseSprites::resources(const Drs& graphics) {
 Result<JsonValue> BaseSprites::run() {
     _error.clear();
     auto open = [&](const char* rel) {
-        std::string why;
-        std::optional<Drs> drs = Drs::open(_root / rel, &why);
-        if (!drs) fail(std::string(rel) + " could not be read: " + why);
+        Result<Drs> drs = Drs::open(_root / rel);
+        if (!drs) fail(std::string(rel) + " could not be read: " + drs.error());
         return drs;
     };
-    std::optional<Drs> graphics = open(GRAPHICS);
+    Result<Drs> graphics = open(GRAPHICS);
     if (!graphics) return quill::fail(_error);
-    std::optional<Drs> interfac = open(ColourTables::INTERFACE_ARCHIVE);
+    Result<Drs> interfac = open(ColourTables::INTERFACE_ARCHIVE);
     if (!interfac) return quill::fail(_error);
-    std::optional<Drs> terrain = open(TERRAIN);
+    Result<Drs> terrain = open(TERRAIN);
     if (!terrain) return quill::fail(_error);
-    _tables = ColourTables::from_interface(*interfac, _error);
-    if (!_tables) return quill::fail(_error);
+    Result<ColourTables> tables = ColourTables::from_interface(*interfac);
+    if (!tables) return tables.failure();
+    _tables = std::move(*tables);
     // "move" is the target marker with red and green swapped in every colour.
     std::vector<uint8_t> swapped = _tables->palette();
     for (std::size_t i = 0; i + 2 < swapped.size(); i += 3) std::swap(swapped[i], swapped[i + 1]);

@@ -34,10 +34,9 @@ std::string_view as_text(const std::vector<uint8_t>& b) {
 Result<std::optional<Drs>> open_archive(const fs::path& root, const char* rel) {
     std::error_code ec;
     if (!fs::exists(root / rel, ec)) return std::optional<Drs>();
-    std::string why;
-    std::optional<Drs> drs = Drs::open(root / rel, &why);
-    if (!drs) return fail(std::string("The sound archive (") + rel + ") could not be read: " + why);
-    return drs;
+    Result<Drs> drs = Drs::open(root / rel);
+    if (!drs) return fail(std::string("The sound archive (") + rel + ") could not be read: " + drs.error());
+    return std::optional<Drs>(std::move(*drs));
 }
 
 // The resource when it is a sound we can hand on, else empty.

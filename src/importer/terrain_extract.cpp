@@ -63,8 +63,7 @@ Result<JsonValue> TerrainExtract::run() {
 
 Status TerrainExtract::check_inputs() {
     const std::string tiles_of = std::string("The terrain tiles could not be read (") + TERRAIN_DRS + "): ";
-    std::string why;
-    std::optional<Drs> interface = Drs::open(_root / INTERFACE_DRS, &why);
+    Result<Drs> interface = Drs::open(_root / INTERFACE_DRS);
     const std::vector<uint8_t> pal_bytes =
         interface ? interface->get_file("bina", ClassicIds::INTERFACE_PALETTE) : std::vector<uint8_t>();
     const std::vector<uint8_t> palette =
@@ -72,8 +71,9 @@ Status TerrainExtract::check_inputs() {
     if (palette.empty()) return fail(std::string("The terrain palette could not be read (") + INTERFACE_DRS + ")");
     _lut = Slp::lut(palette);
 
-    _archive = Drs::open(_root / TERRAIN_DRS, &why);
-    if (!_archive) return fail(tiles_of + why);
+    Result<Drs> archive = Drs::open(_root / TERRAIN_DRS);
+    if (!archive) return fail(tiles_of + archive.error());
+    _archive = std::move(*archive);
 
     for (const Want& want : WANT) {
         const std::string label = "terrain " + std::to_string(want.id) + " (" + want.name + ")";
@@ -103,8 +103,8 @@ Status TerrainExtract::check_inputs() {
     const std::string masks_of = std::string("The blend-mask file (") + BLEND_FILE + ")";
     std::optional<std::vector<uint8_t>> bytes = Files::read_bytes(_root / BLEND_FILE, Blendomatic::MAX_FILE_BYTES);
     if (!bytes) return fail(masks_of + " could not be read");
-    std::optional<Blendomatic::Modes> masks = Blendomatic::read(*bytes, &why);
-    if (!masks) return fail(masks_of + " is damaged: " + why);
+    Result<Blendomatic::Modes> masks = Blendomatic::read(*bytes);
+    if (!masks) return fail(masks_of + " is damaged: " + masks.error());
     const std::size_t tile_count = masks->front().size();
     if (masks->size() < MODES || tile_count < MASKS) {
         return fail(masks_of + " holds " + std::to_string(masks->size()) + " modes of " + std::to_string(tile_count) +

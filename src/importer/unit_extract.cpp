@@ -78,14 +78,12 @@ Status UnitExtract::prune_sheets(const fs::path& store, const JsonValue& man) {
 
 Result<std::unique_ptr<UnitExtract>> UnitExtract::make(const fs::path& root, const fs::path& store,
                                                        const JsonValue& rules, const JsonValue& graphics) {
-    std::string why;
-    std::optional<Drs> drs = Drs::open(root / GRAPHICS, &why);
-    if (!drs) return fail(std::string(GRAPHICS) + " could not be read: " + why);
-    std::optional<Drs> interfac = Drs::open(root / ColourTables::INTERFACE_ARCHIVE, &why);
-    if (!interfac) return fail(std::string(ColourTables::INTERFACE_ARCHIVE) + " could not be read: " + why);
-    std::string error;
-    std::optional<ColourTables> tables = ColourTables::from_interface(*interfac, error);
-    if (!tables) return fail(error);
+    Result<Drs> drs = Drs::open(root / GRAPHICS);
+    if (!drs) return fail(std::string(GRAPHICS) + " could not be read: " + drs.error());
+    Result<Drs> interfac = Drs::open(root / ColourTables::INTERFACE_ARCHIVE);
+    if (!interfac) return fail(std::string(ColourTables::INTERFACE_ARCHIVE) + " could not be read: " + interfac.error());
+    Result<ColourTables> tables = ColourTables::from_interface(*interfac);
+    if (!tables) return tables.failure();
     return std::unique_ptr<UnitExtract>(new UnitExtract(store, std::move(*drs), std::move(*tables), rules, graphics));
 }
 

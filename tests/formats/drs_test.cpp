@@ -99,18 +99,18 @@ TEST(Drs, EntriesPastTheEndFailTheOpen) {
     Bytes moved = whole;
     put32(moved, list + 12 + 4, 0xFFFFFFF0u);  // entry 2's offset past the end
     for (const auto& [bytes, want] : {std::pair{cut, "1 file lies past the end"}, {moved, "1 file lies past the end"}}) {
-        std::string error;
-        EXPECT_FALSE(Drs::from_bytes(bytes, &error));
-        EXPECT_NE(error.find(want), std::string::npos) << error;
+        auto drs = Drs::from_bytes(bytes);
+        EXPECT_FALSE(drs);
+        EXPECT_NE(drs.error().find(want), std::string::npos) << drs.error();
     }
     test::TempDir dir;
     const auto path = dir / "graphics.drs";
     ASSERT_TRUE(w.write(path));
     std::filesystem::resize_file(path, whole.size() - 10);
-    std::string error;
-    EXPECT_FALSE(Drs::open(path, &error));
-    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
-    EXPECT_NE(error.find("cut short"), std::string::npos) << error;
+    auto drs = Drs::open(path);
+    EXPECT_FALSE(drs);
+    EXPECT_NE(drs.error().find(path.string()), std::string::npos) << drs.error();
+    EXPECT_NE(drs.error().find("cut short"), std::string::npos) << drs.error();
 }
 
 TEST(Drs, DamagedIndexFailsTheOpen) {
@@ -128,18 +128,18 @@ TEST(Drs, DamagedIndexFailsTheOpen) {
         {"too many files", damaged(64 + 8, 0x40000000u)},
     };
     for (const auto& [name, bytes] : cases) {
-        std::string error;
-        EXPECT_FALSE(Drs::from_bytes(bytes, &error)) << name;
-        EXPECT_FALSE(error.empty()) << name;
+        auto drs = Drs::from_bytes(bytes);
+        EXPECT_FALSE(drs) << name;
+        EXPECT_FALSE(drs.error().empty()) << name;
     }
     EXPECT_TRUE(Drs::from_bytes(damaged(56, 0)));  // no tables is an empty archive
 }
 
 TEST(Drs, FilesThatCannotBeOpened) {
     test::TempDir dir;
-    std::string error;
-    EXPECT_FALSE(Drs::open(dir / "missing.drs", &error));
-    EXPECT_NE(error.find("missing.drs"), std::string::npos);
+    auto missing = Drs::open(dir / "missing.drs");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error().find("missing.drs"), std::string::npos);
     EXPECT_FALSE(Drs::open(dir.path()));
     const auto fifo = dir / "pipe.drs";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

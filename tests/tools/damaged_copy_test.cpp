@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedRequiredFile, ::testing::ValuesIn(DAMAGES
 void make_copy_b(const fs::path& game) {
     link_copy(game, {"Sound/music/xmusic1.mp3"});
     auto keep_some = [&](const char* rel, const char* type, std::size_t drop) {
-        const std::optional<Drs> drs = Drs::open(sample_copy() / rel);
+        const Result<Drs> drs = Drs::open(sample_copy() / rel);
         ASSERT_TRUE(drs) << rel;
         DrsWriter w;
         std::vector<uint32_t> ids = drs->ids(type);

@@ -267,10 +267,10 @@ protected:
         return r;
     }
     static std::optional<Drs> archive(const char* name) {
-        std::string why;
-        std::optional<Drs> drs = Drs::open(game() / "Data" / name, &why);
-        EXPECT_TRUE(drs.has_value()) << name << ": " << why;
-        return drs;
+        Result<Drs> drs = Drs::open(game() / "Data" / name);
+        EXPECT_TRUE(drs.ok()) << name << ": " << drs.error();
+        if (!drs) return std::nullopt;
+        return std::move(*drs);
     }
     static std::vector<uint8_t> palette(const char* file) {
         return Slp::read_pal(Files::read_file(game() / "Data" / file, 1 << 20).value_or(""));
