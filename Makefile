@@ -8,7 +8,7 @@ FUZZ_TIME  ?= 30
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench test-asan fuzz clean
+.PHONY: all deps configure build run test screens bench test-asan fuzz clean
 
 all: build
 
@@ -28,6 +28,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# Screenshots for people to look at, into $(BUILD)/screens/.
+screens: build
+	cmake --build $(BUILD) --target screens
 
 bench: build
 	scripts/run-benches $(BUILD)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "blend_fixture.h"
 #include "formats/blendomatic_writer.h"
+#include "support/blend_fixture.h"
 
 namespace quill {
 namespace {

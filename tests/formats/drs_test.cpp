@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "formats/drs_writer.h"
-#include "sprite_fixtures.h"
+#include "support/sprite_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

@@ -13,7 +13,7 @@
 #include "formats/pal_writer.h"
 #include "formats/slp.h"
 #include "formats/slp_writer.h"
-#include "sprite_fixtures.h"
+#include "support/sprite_fixtures.h"
 
 namespace quill {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "formats/pe_writer.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

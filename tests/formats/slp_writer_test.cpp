@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/slp.h"
-#include "sprite_fixtures.h"
+#include "support/sprite_fixtures.h"
 
 namespace quill {
 namespace {

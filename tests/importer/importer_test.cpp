@@ -11,7 +11,6 @@
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log_sink.h"
-#include "../engine/temp_dir.h"
 #include "game_folder_fixture.h"
 #include "importer/ai_stage.h"
 #include "importer/base_stage.h"
@@ -19,7 +18,8 @@
 #include "importer/sounds_stage.h"
 #include "importer/terrain_stage.h"
 #include "importer/units_stage.h"
-#include "stage_fixtures.h"
+#include "support/stand_in.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

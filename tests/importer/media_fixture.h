@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "../formats/blend_fixture.h"
 #include "engine/json.h"
 #include "formats/slp_writer.h"
+#include "support/blend_fixture.h"
 
 namespace quill::test {
 

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
-#include "../formats/sprite_fixtures.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "formats/classic_ids.h"
@@ -23,6 +21,9 @@
 #include "importer/sound_extract.h"
 #include "importer/terrain_extract.h"
 #include "media_fixture.h"
+#include "support/hooked_import.h"
+#include "support/sprite_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -88,10 +89,7 @@ protected:
     }
     Importer::Snapshot run() {
         test::LogCapture quiet;
-        Importer imp(media_stages());
-        imp.start(_game.string());
-        imp.wait();
-        return imp.snapshot();
+        return test::HookedImport(media_stages()).run(_game);
     }
     std::vector<std::string> done() const {
         std::optional<JsonValue> p = Json::read_file(store() / "progress.json");

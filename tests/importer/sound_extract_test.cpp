@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
-#include "../formats/sprite_fixtures.h"
 #include "formats/drs_writer.h"
 #include "game_folder_fixture.h"
 #include "media_fixture.h"
+#include "support/sprite_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

@@ -6,12 +6,12 @@
 #include <random>
 #include <set>
 
-#include "../engine/temp_dir.h"
-#include "../formats/sprite_fixtures.h"
 #include "engine/image.h"
 #include "formats/drs_writer.h"
 #include "game_folder_fixture.h"
-#include "stage_fixtures.h"
+#include "support/sprite_fixtures.h"
+#include "support/store_files.h"
+#include "support/temp_dir.h"
 #include "unit_scene_fixture.h"
 
 namespace quill {
@@ -228,10 +228,6 @@ TEST_F(UnitExtractTest, BuildingLooksPerStyleLayersAndAnnexes) {
     bool warned = false;
     for (const std::string& line : log.lines()) warned |= line.find("nest too deeply") != std::string::npos;
     EXPECT_TRUE(warned);
-
-    fs::create_directories(fs::path(QUILL_BINARY_DIR) / "screens");
-    fs::copy_file(_store / "bld_109.png", fs::path(QUILL_BINARY_DIR) / "screens" / "units_town_center.png",
-                  fs::copy_options::overwrite_existing);
 }
 
 TEST_F(UnitExtractTest, DamagedArchivesSkipSpritesOrRefuseClearly) {

@@ -3,21 +3,19 @@
 // leaves a store marked complete; a second, different copy imported over a
 // first leaves exactly the second copy's files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "engine/files.h"
 #include "formats/drs.h"
 #include "formats/drs_writer.h"
+#include "support/sample_copy.h"
+#include "support/store_files.h"
+#include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 namespace quill {
 namespace {
@@ -25,39 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-Outcome run_tool(const std::string& tool, const std::vector<std::string>& args) {
-    std::string cmd = "'" + std::string(QUILL_BINARY_DIR) + "/" + tool + "'";
-    for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " 2>&1";
-    Outcome o;
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return o;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) o.output.append(buf.data(), n);
-    const int st = ::pclose(pipe);
-    o.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return o;
-}
-
-// The sample copy: the one the build made for its packed store, else one
-// made here, once per test process.
-const fs::path& sample_copy() {
-    static test::TempDir* made = nullptr;
-    static const fs::path copy = [] {
-        const fs::path built = fs::path(QUILL_BINARY_DIR) / "sample_copy";
-        if (fs::is_regular_file(built / "Data/stonecrown2_x1_p1.dat")) return built;
-        made = new test::TempDir();
-        const fs::path out = made->path() / "sample";
-        return run_tool("make_sample_copy", {out.string()}).status == 0 ? out : fs::path();
-    }();
-    return copy;
-}
+const fs::path& sample_copy() { return test::SampleCopy::shared().game(); }
 
 // A game folder of links to the sample copy's files, so a case replaces
 // only the files it damages.
@@ -81,16 +47,6 @@ void put(const fs::path& p, const Bytes& bytes) {
     ASSERT_TRUE(Files::write_file(p, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
-// Relative path to content of every file below a folder.
-std::map<std::string, std::string> tree(const fs::path& root) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file()) continue;
-        out[fs::relative(e.path(), root).string()] = Files::read_file(e.path(), std::size_t{1} << 30).value_or("?");
-    }
-    return out;
-}
-
 std::set<std::string> names_in(const fs::path& dir) {
     std::set<std::string> out;
     std::error_code ec;
@@ -100,9 +56,12 @@ std::set<std::string> names_in(const fs::path& dir) {
 
 class DamagedCopy : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(sample_copy().empty()) << "the sample copy could not be made"; }
-    Outcome import(const fs::path& game, const fs::path& home) {
-        return run_tool("import_dat", {game.string(), "--home", home.string()});
+    void SetUp() override {
+        const test::SampleCopy& sample = test::SampleCopy::shared();
+        ASSERT_TRUE(sample.ok()) << sample.error();
+    }
+    static test::ToolOutcome import(const fs::path& game, const fs::path& home) {
+        return test::ToolRun::run("import_dat", {game.string(), "--home", home.string()});
     }
     test::TempDir _dir;
 };
@@ -139,7 +98,7 @@ TEST_P(DamagedRequiredFile, FailsNamingTheFileAndLeavesNoMarker) {
     const fs::path home = _dir.path() / "home";
     link_copy(game);
     put(game / d.file, d.damage(bytes_of(sample_copy() / d.file)));
-    const Outcome o = import(game, home);
+    const test::ToolOutcome o = import(game, home);
     EXPECT_EQ(o.status, 1) << o.output;
     const std::size_t at = o.output.find("import_dat: ");
     ASSERT_NE(at, std::string::npos) << o.output;
@@ -175,31 +134,20 @@ TEST_F(DamagedCopy, ASecondCopyLeavesExactlyItsOwnFiles) {
     const fs::path copy_b = _dir.path() / "b";
     make_copy_b(copy_b);
     const fs::path both = _dir.path() / "both", only_b = _dir.path() / "only_b";
-    // Copy A's store: the packed store the build imported from it, else an import here.
-    const fs::path packed = fs::path(QUILL_BINARY_DIR) / "assets" / "stc";
-    if (sample_copy() == fs::path(QUILL_BINARY_DIR) / "sample_copy" && fs::is_regular_file(packed / ".complete")) {
-        fs::create_directories(both);
-        fs::copy(packed, both / "gamedata", fs::copy_options::recursive);
-    } else {
-        ASSERT_EQ(import(sample_copy(), both).status, 0);
-    }
+    // Copy A's store: the one the shared sample copy was imported into.
+    fs::create_directories(both);
+    fs::copy(test::SampleCopy::shared().store(), both / "gamedata", fs::copy_options::recursive);
     const std::set<std::string> sounds_a = names_in(both / "gamedata/snd");
     const std::set<std::string> scripts_a = names_in(both / "gamedata/ai");
     EXPECT_EQ(names_in(both / "gamedata/music"), (std::set<std::string>{"m1.mp3", "m2.mp3"}));
 
-    const Outcome b = import(copy_b, both);
+    const test::ToolOutcome b = import(copy_b, both);
     ASSERT_EQ(b.status, 0) << b.output;
     ASSERT_EQ(import(copy_b, only_b).status, 0);
     EXPECT_EQ(names_in(both / "gamedata/music"), (std::set<std::string>{"m1.mp3"}));
     EXPECT_LT(names_in(both / "gamedata/snd").size(), sounds_a.size());
     EXPECT_EQ(names_in(both / "gamedata/ai").size(), scripts_a.size() - 3);
-    const auto got = tree(both / "gamedata"), want = tree(only_b / "gamedata");
-    for (const auto& [name, bytes] : got) EXPECT_TRUE(want.count(name)) << "left over: " << name;
-    for (const auto& [name, bytes] : want) {
-        auto it = got.find(name);
-        if (it == got.end()) ADD_FAILURE() << "missing " << name;
-        else EXPECT_TRUE(it->second == bytes) << "differs " << name;
-    }
+    test::expect_same_files(both / "gamedata", only_b / "gamedata");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/log_sink.h"
 #include "formats/slp.h"
 #include "formats/slp_writer.h"
+#include "support/log_capture.h"
 
 namespace quill::test {
 
@@ -82,28 +82,27 @@ inline std::vector<SlpWriter::Frame> shape_frames() {
     return frames;
 }
 
-// Silences the log's echo for the scope of a test that makes the decoder
-// complain on purpose, and keeps the lines for inspection.
-class LogCapture {
-public:
-    LogCapture() : _echo(LogSink::instance().echo()) {
-        LogSink::instance().set_echo(false);
-        _id = LogSink::instance().add_listener([this](LogLevel, std::string_view line) {
-            if (_lines.size() < 1000) _lines.emplace_back(line);
-        });
+// A walking figure in five facings of six frames each, facing after facing:
+// a head, a body whose colour tells the facing, legs that swing.
+inline std::vector<SlpFrame> walking_figure() {
+    std::vector<SlpFrame> frames;
+    for (int row = 0; row < 5; ++row) {
+        for (int k = 0; k < 6; ++k) {
+            SlpFrame f{16, 24, 8, 22, Image(16, 24)};
+            const Pixel body{uint8_t(60 + row * 40), 90, 200, 255}, skin{230, 190, 150, 255};
+            for (int y = 2; y < 8; ++y)
+                for (int x = 5; x < 11; ++x) f.picture.set_pixel(x + row % 2, y, skin);
+            for (int y = 8; y < 16; ++y)
+                for (int x = 4; x < 12; ++x) f.picture.set_pixel(x, y, body);
+            const int swing = (k < 3 ? k : 6 - k) - 1;
+            for (int y = 16; y < 23; ++y) {
+                f.picture.set_pixel(6 - swing * (y - 16) / 3, y, body);
+                f.picture.set_pixel(9 + swing * (y - 16) / 3, y, body);
+            }
+            frames.push_back(std::move(f));
+        }
     }
-    ~LogCapture() {
-        LogSink::instance().remove_listener(_id);
-        LogSink::instance().set_echo(_echo);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    const std::vector<std::string>& lines() const { return _lines; }
-
-private:
-    bool _echo;
-    int _id = 0;
-    std::vector<std::string> _lines;
-};
+    return frames;
+}
 
 }  // namespace quill::test

@@ -10,16 +10,13 @@
 #include "sample_art/sample_art.h"
 #include "sample_art/sample_palette.h"
 #include "sample_art/terrain_art.h"
+#include "screen_file.h"
 
 namespace quill {
 namespace {
 
-// Contact sheets for a person to look at: build/screens/art_*.png.
-std::string screen(const std::string& name) {
-    const std::string dir = std::string(QUILL_BINARY_DIR) + "/screens";
-    std::filesystem::create_directories(dir);
-    return dir + "/art_" + name + ".png";
-}
+// Contact sheets of the sample copy's drawings: build/screens/art_*.png.
+std::string screen(const std::string& name) { return test::screen_file("art_" + name + ".png").string(); }
 
 Pixel grass() { return SamplePalette::pixel(Ramp::Grass, 5); }
 
