@@ -150,8 +150,9 @@ Game make_game(const fs::path& root, int units, int buildings) {
 }
 
 // Each distinct sheet decoded and written once, in turn.
-double reference_seconds(const Game& g, const fs::path& out) {
+Result<double> reference_seconds(const Game& g, const fs::path& out) {
     Result<Drs> drs = Drs::open(g.root / "Data/graphics.drs");
+    if (!drs) return drs.failure();
     const ColourTables tables = ColourTables::from_palette(palette());
     const Slp::Lut* luts[] = {&tables.plain(), &tables.hostile(), &tables.building()};
     const auto t0 = Clock::now();
@@ -159,9 +160,11 @@ double reference_seconds(const Game& g, const fs::path& out) {
     for (const auto& [slp, lut, kind] : g.sheets) {
         const std::vector<SlpFrame> frames = Slp::decode(drs->get_file("slp", slp), *luts[lut], kind == 1 ? 1 : -1);
         const fs::path path = out / ("ref_" + std::to_string(n++) + ".png");
-        if (kind == 0) Sheets::animation(frames, int(frames.size()) / g.frames_per_facing.at(slp), path);
-        else if (kind == 1) Sheets::picture(frames[0], path);
-        else Sheets::strip(frames, path);
+        const Result<JsonValue> written =
+            kind == 0   ? Sheets::animation(frames, int(frames.size()) / g.frames_per_facing.at(slp), path)
+            : kind == 1 ? Sheets::picture(frames[0], path)
+                        : Sheets::strip(frames, path);
+        if (!written) return written.failure();
     }
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
@@ -189,7 +192,12 @@ void BM_UnitsStage(benchmark::State& state) {
         for (const auto& e : fs::directory_iterator(dir / "store")) files += e.is_regular_file() ? 1 : 0;
         fs::remove_all(dir / "ref");
         fs::create_directories(dir / "ref");
-        ref_s += reference_seconds(game, dir / "ref");
+        const Result<double> ref = reference_seconds(game, dir / "ref");
+        if (!ref) {
+            state.SkipWithError(ref.error().c_str());
+            break;
+        }
+        ref_s += *ref;
     }
     const double it = double(state.iterations());
     state.counters["tasks"] = double(tasks);

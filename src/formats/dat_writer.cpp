@@ -481,24 +481,20 @@ private:
 
 }  // namespace
 
-DatWriter::DatWriter() : _schema(DatSchema::load_default(&_error)) { make_plan(); }
+DatWriter::DatWriter() : DatWriter(DatSchema::load_default()) {}
 
-DatWriter::DatWriter(const std::filesystem::path& schema_path) : _schema(DatSchema::load(schema_path, &_error)) {
+DatWriter::DatWriter(const std::filesystem::path& schema_path) : DatWriter(DatSchema::load(schema_path)) {}
+
+DatWriter::DatWriter(std::shared_ptr<const DatSchema> schema)
+    : DatWriter(schema ? Result<std::shared_ptr<const DatSchema>>(std::move(schema)) : fail("dat layout: none given")) {}
+
+DatWriter::DatWriter(Result<std::shared_ptr<const DatSchema>> schema) {
+    if (schema) _schema = std::move(*schema);
+    else _status = schema.failure();
     make_plan();
 }
 
-DatWriter::DatWriter(std::shared_ptr<const DatSchema> schema) : _schema(std::move(schema)) {
-    if (!_schema) _error = "dat layout: none given";
-    make_plan();
-}
-
-DatWriter DatWriter::from_text(std::string_view schema_text) {
-    std::string error;
-    auto schema = DatSchema::from_text(schema_text, &error);
-    DatWriter writer(schema);
-    if (!schema) writer._error = error;
-    return writer;
-}
+DatWriter DatWriter::from_text(std::string_view schema_text) { return DatWriter(DatSchema::from_text(schema_text)); }
 
 void DatWriter::make_plan() {
     if (!_schema) return;
@@ -528,16 +524,10 @@ void DatWriter::make_plan() {
     _plan = std::move(plan);
 }
 
-std::optional<std::vector<uint8_t>> DatWriter::write(const JsonValue& tree, std::string* error) const {
-    if (!_schema || !_plan) {
-        if (error) *error = _error.empty() ? "dat layout not loaded" : _error;
-        return std::nullopt;
-    }
+Result<std::vector<uint8_t>> DatWriter::write(const JsonValue& tree) const {
+    if (!_schema || !_plan) return fail(_status.error().empty() ? "dat layout not loaded" : _status.error());
     WriteRun run(*_schema, *_plan);
-    if (!run.write_root(tree)) {
-        if (error) *error = run.error();
-        return std::nullopt;
-    }
+    if (!run.write_root(tree)) return fail(run.error());
     return std::move(run.bytes());
 }
 

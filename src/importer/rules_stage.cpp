@@ -33,7 +33,9 @@ Result<JsonValue> RulesStage::read_record(const Context& ctx) {
     packed.reset();
     ctx.report("Reading units, buildings and technologies");
     DatReader reader;
-    if (!reader.ok()) return fail("The app's layout of the rules file could not be loaded (" + reader.error() + ")");
+    if (!reader.status()) {
+        return fail("The app's layout of the rules file could not be loaded (" + reader.status().error() + ")");
+    }
     JsonValue record = reader.read(bytes);
     if (record.is_null() || record.empty()) return fail("The rules file (Data/stonecrown2_x1_p1.dat) has an unknown layout");
     return record;

@@ -122,10 +122,8 @@ Status TerrainExtract::tiles(JsonValue& out) {
             return fail(std::string("The terrain tiles could not be read (") + TERRAIN_DRS + "): terrain " +
                    std::to_string(want.id) + " (" + want.name + ") has no readable sprite " + std::to_string(t.slp));
         }
-        std::string error;
-        std::optional<JsonValue> grid =
-            Sheets::tile_grid(frames, COLS, _store / tile_file(want.id), &error, {TW, TH}, ROWS);
-        if (!grid) return fail("The terrain sheet " + tile_file(want.id) + " could not be written: " + error);
+        Result<JsonValue> grid = Sheets::tile_grid(frames, COLS, _store / tile_file(want.id), {TW, TH}, ROWS);
+        if (!grid) return fail("The terrain sheet " + tile_file(want.id) + " could not be written: " + grid.error());
         for (std::size_t v = 0; v < VARIANTS.size(); ++v) t.cuts[v] = cut(frames, VARIANTS[v]);
 
         JsonValue rec = JsonValue::object();

@@ -37,8 +37,8 @@ bool fits_sheet(int64_t w, int64_t h, const std::string& key) {
     return false;
 }
 
-std::string sheet_error(const std::string& file, const std::string& why) {
-    return "The sheet " + file + " could not be written: " + why;
+Failure sheet_error(const std::string& file, const std::string& why) {
+    return fail("The sheet " + file + " could not be written: " + why);
 }
 
 // A graphic counts as a part of a sheet only with at least one frame a
@@ -123,20 +123,19 @@ std::string UnitExtract::describe(std::size_t index) const {
 Status UnitExtract::run_task(std::size_t index) {
     if (index >= tasks().size()) return fail("There is no unit task " + std::to_string(index));
     const UnitPlan::Task& t = tasks()[index];
-    std::string error;
+    Status done;
     switch (t.kind) {
-    case UnitPlan::Kind::Unit: error = run_unit(t.id); break;
-    case UnitPlan::Kind::Cons: error = run_site(t.id); break;
-    case UnitPlan::Kind::Bld: error = run_building(t.style, t.id); break;
+    case UnitPlan::Kind::Unit: done = run_unit(t.id); break;
+    case UnitPlan::Kind::Cons: done = run_site(t.id); break;
+    case UnitPlan::Kind::Bld: done = run_building(t.style, t.id); break;
     }
     _cache.clear();
-    if (!error.empty()) return fail(error);
-    return {};
+    return done;
 }
 
-std::string UnitExtract::run_unit(int64_t id) {
+Status UnitExtract::run_unit(int64_t id) {
     const UnitPlan::Unit* u = _plan.unit(id);
-    if (!u) return "";
+    if (!u) return {};
     const bool red = u->attacks && (listed(ENEMY_CLASSES, u->cls) || ClassicIds::warship(id));
     const UnitPlan::Unit* dead = u->dead >= 0 ? _plan.unit(u->dead) : nullptr;
     std::vector<std::pair<const char*, int64_t>> sets;
@@ -162,8 +161,8 @@ std::string UnitExtract::run_unit(int64_t id) {
         jobs.push_back([this, &sheet] { return write_sheet(sheet); });
         weights.push_back(sheet.weight);
     }
-    for (const std::string& error : ParallelJobs::run(jobs, weights))
-        if (!error.empty()) return error;
+    for (const Status& written : ParallelJobs::run(jobs, weights))
+        if (!written) return written;
 
     JsonValue entry = JsonValue::object();
     entry["name"] = u->name;
@@ -179,7 +178,7 @@ std::string UnitExtract::run_unit(int64_t id) {
         entry["angles"] = sheet.graphic->angles;
     }
     section("units")[std::to_string(id)] = std::move(entry);
-    return "";
+    return {};
 }
 
 UnitExtract::Sheet UnitExtract::plan_sheet(const UnitPlan::Unit& u, const char* set, int64_t graphic,
@@ -274,30 +273,30 @@ JsonValue UnitExtract::anim_record(const std::string& file, const JsonValue& lay
     return out;
 }
 
-std::string UnitExtract::write_sheet(Sheet& sheet) const {
+Status UnitExtract::write_sheet(Sheet& sheet) const {
     const std::string file = sheet.key + ".png";
-    std::string why;
     switch (sheet.kind) {
-    case Sheet::Kind::None: return "";
+    case Sheet::Kind::None: return {};
     case Sheet::Kind::Layered: return write_layered(sheet);
     case Sheet::Kind::Copy: {
-        if (sheet.same_as == file) return "";  // the same unit planned twice
+        if (sheet.same_as == file) return {};  // the same unit planned twice
         std::optional<std::vector<uint8_t>> bytes = Files::read_bytes(_store / sheet.same_as, MAX_SHEET_BYTES);
         const bool ok = bytes && Files::write_atomic(_store / file, std::string_view(reinterpret_cast<const char*>(
                                                                                     bytes->data()), bytes->size()));
-        return ok ? "" : sheet_error(file, "it could not be copied from " + sheet.same_as);
+        if (!ok) return sheet_error(file, "it could not be copied from " + sheet.same_as);
+        return {};
     }
     case Sheet::Kind::Plain: {
-        std::optional<JsonValue> layout = Sheets::animation(sheet.frames, sheet.rows, _store / file, &why);
-        if (!layout) return sheet_error(file, why);
+        Result<JsonValue> layout = Sheets::animation(sheet.frames, sheet.rows, _store / file);
+        if (!layout) return sheet_error(file, layout.error());
         sheet.record = anim_record(file, *layout, *sheet.graphic);
-        return "";
+        return {};
     }
     }
-    return "";
+    return {};
 }
 
-std::string UnitExtract::write_layered(Sheet& sheet) const {
+Status UnitExtract::write_layered(Sheet& sheet) const {
     const GraphicTable::Graphic& g = *sheet.graphic;
     std::vector<SlpFrame> composed;
     composed.reserve(static_cast<std::size_t>(COMPOSED_ROWS) * static_cast<std::size_t>(sheet.per_row));
@@ -312,14 +311,13 @@ std::string UnitExtract::write_layered(Sheet& sheet) const {
                 const auto index = static_cast<std::size_t>(facing * p.per_facing + k % p.per_facing);
                 pieces.push_back({&(*p.frames)[index], p.offset});
             }
-            std::string why;
             pixels += LayeredPicture::area(pieces);
-            std::optional<SlpFrame> frame =
-                pixels <= MAX_COMPOSED_PIXELS ? LayeredPicture::compose(pieces, why) : std::nullopt;
+            Result<SlpFrame> frame =
+                pixels <= MAX_COMPOSED_PIXELS ? LayeredPicture::compose(pieces) : Result<SlpFrame>(fail("too large"));
             if (!frame) {
-                log_warning("graphic " + std::to_string(g.id) + " cannot be layered (" +
-                            (why.empty() ? std::string("too large") : why) + "); " + sheet.key + " skipped");
-                return "";
+                log_warning("graphic " + std::to_string(g.id) + " cannot be layered (" + frame.error() + "); " +
+                            sheet.key + " skipped");
+                return {};
             }
             composed.push_back(std::move(*frame));
         }
@@ -329,47 +327,44 @@ std::string UnitExtract::write_layered(Sheet& sheet) const {
         cw = std::max<int64_t>(cw, f.picture.width());
         ch = std::max<int64_t>(ch, f.picture.height());
     }
-    if (!fits_sheet((cw + 2) * sheet.per_row, (ch + 2) * COMPOSED_ROWS, sheet.key)) return "";
+    if (!fits_sheet((cw + 2) * sheet.per_row, (ch + 2) * COMPOSED_ROWS, sheet.key)) return {};
     const std::string file = sheet.key + ".png";
-    std::string why;
-    std::optional<JsonValue> layout =
-        Sheets::animation_images(composed, COMPOSED_ROWS, sheet.per_row, _store / file, &why);
-    if (!layout) return sheet_error(file, why);
+    Result<JsonValue> layout = Sheets::animation_images(composed, COMPOSED_ROWS, sheet.per_row, _store / file);
+    if (!layout) return sheet_error(file, layout.error());
     sheet.record = anim_record(file, *layout, g);
-    return "";
+    return {};
 }
 
-std::string UnitExtract::run_site(int64_t building) {
+Status UnitExtract::run_site(int64_t building) {
     const UnitPlan::Unit* u = _plan.unit(building);
     const GraphicTable::Graphic* g = u ? _graphics.find(u->construction_gfx) : nullptr;
-    if (!g || g->frames != 1) return "";
-    if (!g->deltas.empty() && !listed(GATES, building)) return "";
+    if (!g || g->frames != 1) return {};
+    if (!g->deltas.empty() && !listed(GATES, building)) return {};
     const std::string id = std::to_string(g->id);
     JsonValue& sites = section("construction");
     if (!sites.contains(id)) {
         // Four frames, to tell a sprite of exactly three from a longer one.
         const std::vector<SlpFrame>& frames = _cache.frames(g->slp, _tables.building(), 4);
-        if (frames.size() != 3) return "";
+        if (frames.size() != 3) return {};
         const std::string file = "cons_" + id + ".png";
-        std::string why;
-        std::optional<JsonValue> items = Sheets::strip(frames, _store / file, &why);
-        if (!items) return sheet_error(file, why);
+        Result<JsonValue> items = Sheets::strip(frames, _store / file);
+        if (!items) return sheet_error(file, items.error());
         JsonValue rec = JsonValue::object();
         rec["file"] = file;
         rec["items"] = std::move(*items);
         sites[id] = std::move(rec);
     }
     section("cons_of")[std::to_string(building)] = g->id;
-    return "";
+    return {};
 }
 
-std::string UnitExtract::run_building(int style, int64_t building) {
+Status UnitExtract::run_building(int style, int64_t building) {
     const UnitPlan::Unit* u = _plan.unit(building);
-    if (!u) return "";
+    if (!u) return {};
     const std::vector<Piece> pieces = building_pieces(building, style);
-    if (pieces.empty()) return "";
+    if (pieces.empty()) return {};
     // The comparison looks at the tables and the archive index only.
-    if (style != 0 && same_look(pieces, building_pieces(building, 0))) return "";
+    if (style != 0 && same_look(pieces, building_pieces(building, 0))) return {};
 
     const std::string id = std::to_string(building);
     std::set<int64_t> sprites;
@@ -379,29 +374,28 @@ std::string UnitExtract::run_building(int style, int64_t building) {
     if (stated > MAX_LOOK_PIXELS) {
         log_warning("building " + id + " in style " + std::to_string(style) + " layers " + std::to_string(stated) +
                     " pixels, over the limit; not drawn");
-        return "";
+        return {};
     }
     std::vector<SheetPiece> layers;
     for (const Piece& p : pieces) {
         const std::vector<SlpFrame>& frames = _cache.frames(p.slp, _tables.building(), 1);
         if (!frames.empty()) layers.push_back({&frames.front(), p.offset});
     }
-    if (layers.empty()) return "";
-    std::string why;
-    std::optional<SlpFrame> picture = LayeredPicture::compose(layers, why);
+    if (layers.empty()) return {};
+    Result<SlpFrame> picture = LayeredPicture::compose(layers);
     const std::string key = style == 0 ? id : std::to_string(style) + "_" + id;
     if (!picture) {
-        log_warning("building " + id + " in style " + std::to_string(style) + " cannot be drawn: " + why);
-        return "";
+        log_warning("building " + id + " in style " + std::to_string(style) + " cannot be drawn: " + picture.error());
+        return {};
     }
     const std::string file = "bld_" + key + ".png";
-    std::optional<JsonValue> rec = Sheets::picture(*picture, _store / file, &why);
-    if (!rec) return sheet_error(file, why);
+    Result<JsonValue> rec = Sheets::picture(*picture, _store / file);
+    if (!rec) return sheet_error(file, rec.error());
     JsonValue out = Sheets::with_file(file, *rec);
     out["name"] = u->name;
     out["style"] = style;
     section("buildings")[key] = std::move(out);
-    return "";
+    return {};
 }
 
 bool UnitExtract::same_look(std::span<const Piece> a, std::span<const Piece> b) {

@@ -103,9 +103,9 @@ private:
     };
 
     JsonValue& section(const char* name);
-    std::string run_unit(int64_t id);
-    std::string run_site(int64_t building);
-    std::string run_building(int style, int64_t building);
+    Status run_unit(int64_t id);
+    Status run_site(int64_t building);
+    Status run_building(int style, int64_t building);
 
     // A delta (or the graphic itself) drawn into a layered animation.
     struct Part {
@@ -146,8 +146,8 @@ private:
     // Writes the sheet and sets its record (none when it cannot be drawn);
     // a text when the file cannot be written. Touches only the sheet and
     // state no other job changes, so a task's sheets are written side by side.
-    std::string write_sheet(Sheet& sheet) const;
-    std::string write_layered(Sheet& sheet) const;
+    Status write_sheet(Sheet& sheet) const;
+    Status write_layered(Sheet& sheet) const;
     JsonValue anim_record(const std::string& file, const JsonValue& layout, const GraphicTable::Graphic& g) const;
     std::vector<Piece> unit_pieces(int64_t unit, int style) const;
     std::vector<Piece> expansion(int64_t graphic) const;

@@ -48,9 +48,8 @@ std::vector<uint8_t> rules_bytes() {
                           {"name", "VMAN"}, {"enabled", 1}};
     t["civs"] = JsonValue::array({{{"name", "Gaia"}, {"units", JsonValue::array()}},
                                   {{"name", "Britons"}, {"units", JsonValue::array({villager})}}});
-    std::string error;
-    std::optional<std::vector<uint8_t>> bytes = DatWriter().write(t, &error);
-    EXPECT_TRUE(bytes) << error;
+    Result<std::vector<uint8_t>> bytes = DatWriter().write(t);
+    EXPECT_TRUE(bytes) << bytes.error();
     return bytes.value_or(std::vector<uint8_t>());
 }
 

@@ -32,23 +32,13 @@ std::vector<std::string> keys_of(const JsonValue& obj) {
     return out;
 }
 
-// The extractor, or nothing with `error` set.
-std::unique_ptr<UnitExtract> make_job(const fs::path& root, const fs::path& store, const JsonValue& rules,
-                                      const JsonValue& graphics, std::string& error) {
-    Result<std::unique_ptr<UnitExtract>> job = UnitExtract::make(root, store, rules, graphics);
-    error = job.error();
-    if (!job) return nullptr;
-    return std::move(*job);
-}
-
 class UnitExtractTest : public ::testing::Test {
 protected:
     std::unique_ptr<UnitExtract> make(const test::UnitScene& scene) {
         scene.art.write(_root);
-        std::string error;
-        std::unique_ptr<UnitExtract> job = make_job(_root, _store, scene.rules, scene.graphics, error);
-        EXPECT_TRUE(job) << error;
-        return job;
+        Result<std::unique_ptr<UnitExtract>> job = UnitExtract::make(_root, _store, scene.rules, scene.graphics);
+        EXPECT_TRUE(job) << job.error();
+        return job ? std::move(*job) : nullptr;
     }
     // Runs every task; the catalogue afterwards.
     JsonValue run_all(UnitExtract& job) {
@@ -91,10 +81,9 @@ TEST_F(UnitExtractTest, PlansWhatAnyCivilizationCanHaveInTheStagesOrder) {
     EXPECT_EQ(job->describe(22), "Building: Barracks");
 
     // The same rules table plans the same tasks.
-    std::string error;
-    auto again = make_job(_root, _store, scene.rules, scene.graphics, error);
+    auto again = UnitExtract::make(_root, _store, scene.rules, scene.graphics);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->tasks(), job->tasks());
+    EXPECT_EQ((*again)->tasks(), job->tasks());
 }
 
 TEST(UnitPlan, ALongUpgradeChainListedBackwardsIsFollowedToItsEnd) {
@@ -240,13 +229,14 @@ TEST_F(UnitExtractTest, DamagedArchivesSkipSpritesOrRefuseClearly) {
     std::string flipped = good;
     flipped[59] = '\x40';
     test::write_file(_root / "Data/graphics.drs", flipped);
-    std::string error;
-    EXPECT_FALSE(make_job(_root, _store, scene.rules, scene.graphics, error));
-    EXPECT_NE(error.find("Data/graphics.drs could not be read"), std::string::npos) << error;
+    auto refused = UnitExtract::make(_root, _store, scene.rules, scene.graphics);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error().find("Data/graphics.drs could not be read"), std::string::npos) << refused.error();
     test::write_file(_root / "Data/graphics.drs", good);
     test::write_file(_root / "Data/interfac.drs", "");
-    EXPECT_FALSE(make_job(_root, _store, scene.rules, scene.graphics, error));
-    EXPECT_NE(error.find("Data/interfac.drs"), std::string::npos) << error;
+    refused = UnitExtract::make(_root, _store, scene.rules, scene.graphics);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error().find("Data/interfac.drs"), std::string::npos) << refused.error();
     scene.art.write(_root);
 
     // A frame header that claims 4000 by 4000 pixels is refused before decoding.
@@ -280,12 +270,12 @@ TEST_F(UnitExtractTest, DamagedArchivesSkipSpritesOrRefuseClearly) {
         }
         test::write_file(_root / "Data/graphics.drs", bad);
         fs::remove_all(_store);
-        auto job = make_job(_root, _store, scene.rules, scene.graphics, error);
+        auto job = UnitExtract::make(_root, _store, scene.rules, scene.graphics);
         if (!job) {
-            EXPECT_FALSE(error.empty());
+            EXPECT_FALSE(job.error().empty());
             continue;
         }
-        const JsonValue man = run_all(*job);
+        const JsonValue man = run_all(**job);
         for (const char* section : {"anims", "buildings", "construction"})
             for (const auto& [key, rec] : man[section].items())
                 EXPECT_TRUE(fs::is_regular_file(_store / rec["file"].get<std::string>())) << round << " " << key;

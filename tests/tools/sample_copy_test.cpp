@@ -269,7 +269,7 @@ TEST_F(SampleCopyTest, RulesFileReadsWholeAndHoldsEveryNamedIdentifier) {
     EXPECT_EQ(std::string(data.begin(), data.begin() + 7), "VER 5.7");
 
     DatReader reader;
-    ASSERT_TRUE(reader.ok()) << reader.error();
+    ASSERT_TRUE(reader.status()) << reader.status().error();
     const JsonValue record = reader.read(data);  // empty unless read to the last byte
     ASSERT_TRUE(record.contains("civs"));
     EXPECT_EQ(record["civs"].size(), 19u);
