@@ -97,17 +97,21 @@ class WriteRun {
 public:
     WriteRun(const DatSchema& schema, const DatWriter::Plan& plan) : _s(schema), _plan(plan) { _out.reserve(1 << 16); }
 
-    bool write_root(const JsonValue& tree) {
+    // The file's bytes. The walk below stops at the first field the layout
+    // cannot hold, whose path and reason wait in _error until then.
+    Result<std::vector<uint8_t>> write_root(const JsonValue& tree) {
+        if (!walk_root(tree)) return quill::fail(_error);
+        return std::move(_out);
+    }
+
+private:
+    bool walk_root(const JsonValue& tree) {
         if (!tree.is_object() && !tree.is_null()) return fail(nullptr, "the tree is not an object");
         int root = _s.root();
         Ctx ctx;
         return write_class(root, _scope.push(_s.cls(root)), &tree, ctx, 0);
     }
 
-    std::vector<uint8_t>& bytes() { return _out; }
-    const std::string& error() const { return _error; }
-
-private:
     bool fail(const Ctx* ctx, const std::string& why) {
         if (_error.empty()) _error = path_of(ctx) + ": " + why;
         return false;
@@ -526,9 +530,7 @@ void DatWriter::make_plan() {
 
 Result<std::vector<uint8_t>> DatWriter::write(const JsonValue& tree) const {
     if (!_schema || !_plan) return fail(_status.error().empty() ? "dat layout not loaded" : _status.error());
-    WriteRun run(*_schema, *_plan);
-    if (!run.write_root(tree)) return fail(run.error());
-    return std::move(run.bytes());
+    return WriteRun(*_schema, *_plan).write_root(tree);
 }
 
 }  // namespace quill

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ struct Damage {
     Bytes (*damage)(const Bytes&);
     const char* message;  // what the failure says, besides the file
 };
+
+// Names the case in the test's output instead of its bytes.
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 Bytes cut_to(const Bytes& b, std::size_t per_thousand) {
     return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() * per_thousand / 1000));
