@@ -178,7 +178,8 @@ void BM_UnitsStage(benchmark::State& state) {
     for (auto _ : state) {
         fs::remove_all(dir / "store");
         const auto t0 = Clock::now();
-        Result<std::unique_ptr<UnitExtract>> made = UnitExtract::make(game.root, dir / "store", game.rules, game.graphics);
+        Result<std::unique_ptr<UnitExtract>> made =
+            UnitExtract::make(game.root, dir / "store", game.rules, game.graphics);
         if (!made) {
             state.SkipWithError(made.error().c_str());
             break;

@@ -490,7 +490,8 @@ DatWriter::DatWriter() : DatWriter(DatSchema::load_default()) {}
 DatWriter::DatWriter(const std::filesystem::path& schema_path) : DatWriter(DatSchema::load(schema_path)) {}
 
 DatWriter::DatWriter(std::shared_ptr<const DatSchema> schema)
-    : DatWriter(schema ? Result<std::shared_ptr<const DatSchema>>(std::move(schema)) : fail("dat layout: none given")) {}
+    : DatWriter(schema ? Result<std::shared_ptr<const DatSchema>>(std::move(schema))
+                       : fail("dat layout: none given")) {}
 
 DatWriter::DatWriter(Result<std::shared_ptr<const DatSchema>> schema) {
     if (schema) _schema = std::move(*schema);

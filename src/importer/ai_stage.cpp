@@ -8,7 +8,9 @@ Status AiStage::run(const Context& ctx) {
     ctx.report("Reading the computer player's scripts");
     Result<int> written = _copy(ctx);
     if (!written) return written.failure();
-    if (*written < AI_MIN_SCRIPTS) return fail("The computer player's scripts could not be read (Data/gamedata_x1.drs)");
+    if (*written < AI_MIN_SCRIPTS) {
+        return fail("The computer player's scripts could not be read (Data/gamedata_x1.drs)");
+    }
     return {};
 }
 

@@ -141,7 +141,7 @@ void BaseSprites::buildings(const Drs& graphics) {
             parts.push_back(sprite(graphics, GRAPHICS, b.sprites[i], _tables->building(), 1));
             weight += parts.back().weight;
         }
-        queue({"buildings", b.name}, 2 * weight, [this, parts = std::move(parts), name = b.name](JsonValue& out) -> Status {
+        auto draw = [this, parts = std::move(parts), name = b.name](JsonValue& out) -> Status {
             std::vector<std::vector<SlpFrame>> frames;
             for (const Sprite& s : parts) {
                 Result<std::vector<SlpFrame>> f = decode(s);
@@ -156,7 +156,8 @@ void BaseSprites::buildings(const Drs& graphics) {
             if (!rec) return fail("The picture " + file + " could not be made: " + rec.error());
             out = Sheets::with_file(file, *rec);
             return {};
-        });
+        };
+        queue({"buildings", b.name}, 2 * weight, std::move(draw));
     }
 }
 

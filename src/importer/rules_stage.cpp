@@ -37,7 +37,9 @@ Result<JsonValue> RulesStage::read_record(const Context& ctx) {
         return fail("The app's layout of the rules file could not be loaded (" + reader.status().error() + ")");
     }
     JsonValue record = reader.read(bytes);
-    if (record.is_null() || record.empty()) return fail("The rules file (Data/stonecrown2_x1_p1.dat) has an unknown layout");
+    if (record.is_null() || record.empty()) {
+        return fail("The rules file (Data/stonecrown2_x1_p1.dat) has an unknown layout");
+    }
     return record;
 }
 

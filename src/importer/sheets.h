@@ -27,8 +27,9 @@ namespace quill {
 // depends only on the frames: the same frames give the same bytes.
 //
 // Nothing here throws. A layout over MAX_SIDE a side or MAX_PIXELS, a bad
-// argument or a write that fails gives no record but a failure saying why. A sheet is written under its name + ".part" and then renamed,
-// so a failed write never leaves half a sheet under its name.
+// argument or a write that fails gives no record but a failure saying why.
+// A sheet is written under its name + ".part" and then renamed, so a failed
+// write never leaves half a sheet under its name.
 class Sheets {
 public:
     static constexpr int PAD = 1;

@@ -155,7 +155,9 @@ Status TerrainExtract::blend(JsonValue& out) const {
     for (int m = 0; m < modes; ++m)
         for (int k = 0; k < MASKS; ++k)
             Sheets::paste(sheet, mask_picture(_masks[std::size_t(m)][std::size_t(k)]), k * CW + PAD, m * CH + PAD);
-    if (!Sheets::save(sheet, _store / "terrain/blend.png")) return fail("The sheet terrain/blend.png could not be written");
+    if (!Sheets::save(sheet, _store / "terrain/blend.png")) {
+        return fail("The sheet terrain/blend.png could not be written");
+    }
 
     out = JsonValue::object();
     out["file"] = "terrain/blend.png";

@@ -81,7 +81,9 @@ Result<std::unique_ptr<UnitExtract>> UnitExtract::make(const fs::path& root, con
     Result<Drs> drs = Drs::open(root / GRAPHICS);
     if (!drs) return fail(std::string(GRAPHICS) + " could not be read: " + drs.error());
     Result<Drs> interfac = Drs::open(root / ColourTables::INTERFACE_ARCHIVE);
-    if (!interfac) return fail(std::string(ColourTables::INTERFACE_ARCHIVE) + " could not be read: " + interfac.error());
+    if (!interfac) {
+        return fail(std::string(ColourTables::INTERFACE_ARCHIVE) + " could not be read: " + interfac.error());
+    }
     Result<ColourTables> tables = ColourTables::from_interface(*interfac);
     if (!tables) return tables.failure();
     return std::unique_ptr<UnitExtract>(new UnitExtract(store, std::move(*drs), std::move(*tables), rules, graphics));

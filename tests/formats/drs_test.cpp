@@ -98,7 +98,8 @@ TEST(Drs, EntriesPastTheEndFailTheOpen) {
     cut.resize(cut.size() - 2);  // the last entry runs past the end
     Bytes moved = whole;
     put32(moved, list + 12 + 4, 0xFFFFFFF0u);  // entry 2's offset past the end
-    for (const auto& [bytes, want] : {std::pair{cut, "1 file lies past the end"}, {moved, "1 file lies past the end"}}) {
+    for (const auto& [bytes, want] :
+         {std::pair{cut, "1 file lies past the end"}, {moved, "1 file lies past the end"}}) {
         auto drs = Drs::from_bytes(bytes);
         EXPECT_FALSE(drs);
         EXPECT_NE(drs.error().find(want), std::string::npos) << drs.error();

@@ -29,7 +29,8 @@ TEST(PeStrings, ReadsWhatPeWriterWrites) {
     using namespace std::string_literals;
     auto lib = PeWriter::write(
         std::map<int, std::string>{{1, ""}, {2, "two"}, {3, "Spearman\0"s}, {4, "a\0b\0\0"s}, {5, "\0"s}});
-    EXPECT_EQ(PeStrings::read(lib).value_or({}), (std::map<int, std::string>{{2, "two"}, {3, "Spearman"}, {4, "a\0b"s}}));
+    EXPECT_EQ(PeStrings::read(lib).value_or({}),
+              (std::map<int, std::string>{{2, "two"}, {3, "Spearman"}, {4, "a\0b"s}}));
 }
 
 TEST(PeStrings, LaterLanguageOfABlockWins) {
@@ -57,7 +58,8 @@ TEST(PeStrings, ReadAllLayersPatchOverExpansionOverBase) {
     put_file(en / "language_x1_p1.dll", PeWriter::write(std::map<int, std::string>{{100, "patch"}}));
     EXPECT_EQ(all().at(100), "patch");  // the expansion may be missing
     put_file(en / "language_x1.dll", PeWriter::write(std::map<int, std::string>{{100, "expansion"}, {102, "expansion"}, {103, "new"}}));
-    EXPECT_EQ(all(), (std::map<int, std::string>{{100, "patch"}, {101, "base only"}, {102, "expansion"}, {103, "new"}}));
+    EXPECT_EQ(all(),
+              (std::map<int, std::string>{{100, "patch"}, {101, "base only"}, {102, "expansion"}, {103, "new"}}));
 }
 
 TEST(PeStrings, ReadAllFailsOnALibraryThatIsNotAReadablePeFile) {

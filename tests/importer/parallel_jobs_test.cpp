@@ -27,7 +27,8 @@ TEST(ParallelJobs, EveryJobRunsOnceAndFailuresComeBackByIndex) {
         ASSERT_EQ(outcomes.size(), 6u);
         std::vector<std::string> errors;
         for (const Status& o : outcomes) errors.push_back(o ? "ok" : o.error());
-        EXPECT_EQ(errors, (std::vector<std::string>{"ok", "ok", "two failed", "ok", "unexpected error: four threw", "ok"}));
+        EXPECT_EQ(errors,
+                  (std::vector<std::string>{"ok", "ok", "two failed", "ok", "unexpected error: four threw", "ok"}));
         for (auto& r : runs) EXPECT_EQ(r.load(), 1);
     }
     EXPECT_TRUE(ParallelJobs::run({}).empty());

@@ -100,7 +100,8 @@ TEST_F(RulesStageTest, DamagedRulesFilesFailWithTheirMessage) {
          "The rules file (stonecrown2_x1_p1.dat) could not be unpacked"},
         {"not deflate", std::string(4096, '\xff'), true, "The rules file (stonecrown2_x1_p1.dat) could not be unpacked"},
         {"cut short", cut, true, "The rules file (stonecrown2_x1_p1.dat) could not be unpacked"},
-        {"not rules", deflate_raw(std::vector<uint8_t>(1200000, 0)), true, "The rules file (Data/stonecrown2_x1_p1.dat) has an unknown layout"},
+        {"not rules", deflate_raw(std::vector<uint8_t>(1200000, 0)), true,
+         "The rules file (Data/stonecrown2_x1_p1.dat) has an unknown layout"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

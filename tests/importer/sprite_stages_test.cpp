@@ -43,8 +43,9 @@ protected:
             s.set(std::make_shared<BaseStage>(
                 [](const Ctx&) -> Result<JsonValue> { return JsonValue{{"anims", JsonValue::object()}}; }));
         }
-        s.set(std::make_shared<TerrainStage>(
-            [](const Ctx&, const JsonValue&) -> Result<JsonValue> { return JsonValue{{"tiles", JsonValue::object()}}; }));
+        s.set(std::make_shared<TerrainStage>([](const Ctx&, const JsonValue&) -> Result<JsonValue> {
+            return JsonValue{{"tiles", JsonValue::object()}};
+        }));
         s.set(std::make_shared<SoundsStage>([](const Ctx&) -> Result<JsonValue> { return JsonValue::object(); },
                                             [](const Ctx&, const JsonValue&) -> Result<int> { return 3; }));
         s.set(std::make_shared<AiStage>([](const Ctx&) -> Result<int> { return 30; }));

@@ -306,7 +306,8 @@ TEST_F(UnitExtractTest, GraphicsWithoutFramesAreLeftOutWithAWarning) {
         ASSERT_TRUE(job);
         const JsonValue man = run_all(*job);
         EXPECT_EQ(man["anims"].contains(c.sheet), c.drawn);
-        const std::string warning = std::string("graphic ") + c.graphic + " has no frames; it is left out of " + c.sheet;
+        const std::string warning =
+            std::string("graphic ") + c.graphic + " has no frames; it is left out of " + c.sheet;
         const std::vector<std::string> lines = log.lines();
         EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                                [&](const std::string& l) { return l.find(warning) != std::string::npos; }),

@@ -86,7 +86,9 @@ Result<SampleCopyWriter::Report> SampleCopyWriter::write(const std::filesystem::
     Report counts;
 
     DatWriter writer;
-    if (!writer.status()) return fail("the rules layout data/dat_schema.json was not found: " + writer.status().error());
+    if (!writer.status()) {
+        return fail("the rules layout data/dat_schema.json was not found: " + writer.status().error());
+    }
     Result<std::vector<uint8_t>> rules = writer.write(SampleRecord::make(content));
     if (!rules) return fail("the rules do not fit the layout: " + rules.error());
     const std::vector<uint8_t> packed = deflate_raw(*rules);
