@@ -35,11 +35,10 @@ public:
     // The first task the last run reached, SIZE_MAX when none.
     std::size_t first_task() const { return _first_task; }
 
-    // The table with every stage wrapped in the hooks, for a test that drives
-    // the importer itself.
+private:
+    // The table with every stage wrapped in the hooks.
     ImportStages hooked();
 
-private:
     ImportStages _stages;
     std::map<std::string, std::function<void()>> _before_stage;
     std::function<void(std::size_t)> _before_task;
