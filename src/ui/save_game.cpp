@@ -358,6 +358,7 @@ Status SaveGame::restore(GameMap& map, const JsonValue& doc) {
     }
     for (const std::string& note : checked->notes) log_warning("saved game: " + note);
     for (const SaveSection* s : RESTORED) s->read(map, d);
+    map.recalc_pop();
     return {};
 }
 

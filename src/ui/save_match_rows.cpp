@@ -5,6 +5,7 @@
 
 #include "core/defs.h"
 #include "core/game_setup.h"
+#include "core/market.h"
 #include "ui/save_check.h"
 #include "units/game_map.h"
 #include "units/map_actor.h"
@@ -71,7 +72,7 @@ Status SaveMatchRows::check(JsonValue& doc, SaveCheck& check) const {
     }
     if (auto it = doc.find("prices"); it != doc.end()) {
         for (std::string_view name : Defs::RES_NAMES) {
-            if (Status s = check.number(*it, name, PRICE_MIN, PRICE_MAX); !s) return fail("prices: " + s.error());
+            if (Status s = check.number(*it, name, Market::PRICE_MIN, Market::PRICE_MAX); !s) return fail("prices: " + s.error());
         }
     }
     if (Status s = check.whole_number(doc, "wave", 0, MAX_COUNT); !s) return s;

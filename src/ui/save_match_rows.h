@@ -11,8 +11,6 @@ public:
     static constexpr double MAX_TIME = 1e9;   // game seconds
     static constexpr int64_t MAX_STOCK = 1000000000;
     static constexpr int64_t MAX_COUNT = 1000000000;
-    static constexpr double PRICE_MIN = 20.0;
-    static constexpr double PRICE_MAX = 300.0;
 
     void write(const GameMap& map, JsonValue& doc) const override;
     Status check(JsonValue& doc, SaveCheck& check) const override;
