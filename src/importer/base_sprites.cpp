@@ -167,7 +167,7 @@ void BaseSprites::walls_and_markers(const Drs& graphics, const Drs& interfac) {
     for (const auto& [key, lut] : markers) {
         Sprite s = sprite(graphics, GRAPHICS, MARKER_SPRITE, *lut);
         const int64_t weight = s.weight;
-        queue({"markers", key}, weight, [this, s = std::move(s), key](JsonValue& out) -> Status {
+        queue({"markers", key}, weight, [this, s = std::move(s), key = key](JsonValue& out) -> Status {
             Result<std::vector<SlpFrame>> frames = decode(s);
             if (!frames) return frames.failure();
             std::vector<SlpFrame> wide;

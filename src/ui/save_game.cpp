@@ -55,6 +55,7 @@ const std::array<const SaveSection*, 11> RESTORED = {&MATCH,  &TECH, &FOG,  &RES
                                                       &RIVALS, &FOES, &MOBS, &RELICS,    &TOMBS};
 
 constexpr std::string_view JSON_EXT = ".json";
+constexpr size_t DOCUMENT_KEYS = 64;
 constexpr std::string_view META_EXT = ".meta.json";
 
 double now_epoch() {
@@ -282,6 +283,9 @@ JsonValue SaveGame::snapshot(const Main& match) {
 
 JsonValue SaveGame::snapshot(const GameMap& map, std::optional<View> view) {
     JsonValue doc = JsonValue::object();
+    // Room for every key at once: the ordered object is a vector whose
+    // entries (const keys) are copied, lists and all, whenever it grows.
+    doc.get_ref<JsonValue::object_t&>().reserve(DOCUMENT_KEYS);
     doc["version"] = VERSION;
     doc["civ"] = map.civ;
     doc["seed"] = map.world_seed;

@@ -24,12 +24,23 @@ bool SaveResourceRows::fish_kind(int64_t uid) {
 }
 
 void SaveResourceRows::write(const GameMap& map, JsonValue& doc) const {
+    // Built in place: a Giant map has thousands of rows, and a list made
+    // from braces copies each value once more.
     JsonValue rows = JsonValue::array();
+    auto& out = rows.get_ref<JsonValue::array_t&>();
+    out.reserve(map.resources->res_by_cell().size());
+    const JsonValue fish_set("fish");
     map.resources->res_by_cell().for_each([&](int, const ResNode* node) {
-        if (!node->alive || dynamic_cast<const Carcass*>(node)) return;
-        const auto* fish = dynamic_cast<const FishNode*>(node);
-        rows.push_back(JsonValue::array({fish ? std::string("fish") : node->rname, fish ? fish->uid : node->variant,
-                                         node->cell.x, node->cell.y, node->amount}));
+        if (!node->alive || (node->hunt && dynamic_cast<const Carcass*>(node))) return;  // rows of their own
+        const auto* fish = node->kind == "fish" ? dynamic_cast<const FishNode*>(node) : nullptr;
+        JsonValue& row = out.emplace_back(JsonValue::value_t::array);
+        auto& cells = row.get_ref<JsonValue::array_t&>();
+        cells.reserve(5);
+        cells.emplace_back(fish ? fish_set : JsonValue(node->rname));
+        cells.emplace_back(fish ? fish->uid : node->variant);
+        cells.emplace_back(node->cell.x);
+        cells.emplace_back(node->cell.y);
+        cells.emplace_back(node->amount);
     });
     doc["res"] = std::move(rows);
 }
