@@ -230,7 +230,8 @@ fs::path SaveGame::new_path(std::string_view name) {
 }
 
 Status SaveGame::delete_slot(const fs::path& slot) {
-    if (slot.parent_path() != dir() || !ends_with(slot.filename().string(), JSON_EXT) ||
+    if (slot.lexically_normal().parent_path() != dir().lexically_normal() ||
+        !ends_with(slot.filename().string(), JSON_EXT) ||
         ends_with(slot.filename().string(), META_EXT)) {
         return fail(slot.string() + " is not a slot of the saved games' folder");
     }
