@@ -4,7 +4,8 @@
 // BM_Save: the match's document taken, dumped and written to a slot with
 // its meta file (temporary name, sync, rename), against a bare nlohmann
 // dump of the same document in the same run. Counters: save_ms and dump_ms
-// per save, save_ratio (save over dump; the goal is at most 1.5), rows.
+// per save, snapshot_ms (the document alone), save_ratio (save over dump;
+// the goal is at most 1.5), rows.
 //
 // BM_Load: a slot read and checked, the map generated again from its seed
 // and everything restored onto it, against the generation alone. Counters:
@@ -66,11 +67,12 @@ World& world() {
 void BM_Save(benchmark::State& state) {
     World& w = world();
     const SaveGame::View view{{0.0f, 5760.0f}, 1.0f};
-    double save_ms = 0.0, dump_ms = 0.0;
+    double save_ms = 0.0, snap_ms = 0.0, dump_ms = 0.0;
     size_t rows = 0;
     for (auto _ : state) {
         auto t = Clock::now();
         const JsonValue doc = SaveGame::snapshot(*w.map, view);
+        snap_ms += ms_since(t);
         if (!SaveGame::write_document(w.slot(), doc, "Bench")) state.SkipWithError("the slot was not written");
         save_ms += ms_since(t);
 
@@ -82,6 +84,7 @@ void BM_Save(benchmark::State& state) {
     }
     const double n = double(state.iterations());
     state.counters["save_ms"] = save_ms / n;
+    state.counters["snapshot_ms"] = snap_ms / n;
     state.counters["dump_ms"] = dump_ms / n;
     state.counters["save_ratio"] = dump_ms > 0.0 ? save_ms / dump_ms : 0.0;
     state.counters["rows"] = double(rows);
