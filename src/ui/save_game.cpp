@@ -68,11 +68,15 @@ bool is_readable_version(const JsonValue& doc) {
     return v && std::find(SaveGame::READABLE.begin(), SaveGame::READABLE.end(), *v) != SaveGame::READABLE.end();
 }
 
+// A slot's name as kept: valid UTF-8, at most MAX_NAME code points, so a
+// slug made of it always fits a file name.
+std::string kept_name(std::string_view name) { return std::string(Utf8::cut(Utf8::sanitize(name), SaveGame::MAX_NAME)); }
+
 // The meta object of a document: the name given, now, and what the load
 // page shows of the match.
 JsonValue meta_of(const JsonValue& doc, std::string_view name, double saved) {
     JsonValue meta = JsonValue::object();
-    meta["name"] = std::string(Utf8::cut(Utf8::sanitize(name), SaveGame::MAX_NAME));
+    meta["name"] = kept_name(name);
     meta["saved"] = saved;
     meta["game_time"] = Json::get_double(doc, "game_time", 0.0);
     meta["civ"] = Json::get_int(doc, "civ", 1);
@@ -101,7 +105,9 @@ bool ends_with(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::string slug_of(std::string_view name) {
+std::string slug_of(std::string_view given) {
+    const std::string kept = kept_name(given);
+    const std::string_view name = kept;
     // Lower case; white space and control characters off both ends.
     size_t a = 0, b = name.size();
     while (a < b && static_cast<unsigned char>(name[a]) <= 0x20) ++a;
@@ -129,7 +135,7 @@ bool meta_named(const fs::path& slot, std::string_view name) {
     std::optional<JsonValue> raw = Json::read_file(SaveGame::meta_path(slot), SaveGame::MAX_META_BYTES,
                                                    SaveGame::MAX_DEPTH);
     const JsonValue* n = raw ? Json::get(*raw, "name") : nullptr;
-    return n && n->is_string() && n->get_ref<const std::string&>() == name;
+    return n && n->is_string() && n->get_ref<const std::string&>() == kept_name(name);
 }
 
 bool present(const fs::path& p) {

@@ -497,6 +497,8 @@ TEST_F(SaveGameTest, NewPathSlugs) {
         {"a/../../b", "a_______b.json"},
     };
     for (const auto& [name, file] : table) EXPECT_EQ(SaveGame::new_path(name).filename(), file) << name;
+    // A name too long for a file name keeps a slug that fits one.
+    EXPECT_EQ(SaveGame::new_path(std::string(5000, 'x')).filename(), std::string(SaveGame::MAX_NAME, 'x') + ".json");
     EXPECT_EQ(SaveGame::new_path("x").parent_path(), SaveGame::dir());
 
     Main& main = busy_match();
@@ -506,6 +508,9 @@ TEST_F(SaveGameTest, NewPathSlugs) {
     EXPECT_EQ(SaveGame::new_path("MY FIRST GAME").filename(), "my_first_game_2.json");
     ASSERT_TRUE(SaveGame::write(SaveGame::new_path("MY FIRST GAME"), main, "MY FIRST GAME"));
     EXPECT_EQ(SaveGame::new_path("my first game!").filename(), "my_first_game_3.json");
+    const std::string long_name(5000, 'x');
+    ASSERT_TRUE(SaveGame::write(SaveGame::new_path(long_name), main, long_name));
+    EXPECT_EQ(SaveGame::new_path(long_name).filename(), std::string(SaveGame::MAX_NAME, 'x') + ".json");
     // A slot without a description counts as another name's.
     std::ofstream(SaveGame::dir() / "lone.json") << "{}";
     EXPECT_EQ(SaveGame::new_path("Lone").filename(), "lone_2.json");
