@@ -107,8 +107,8 @@ Building* MapBuildings::place_building(std::string_view kind, Vec2i origin, bool
 Building* MapBuildings::place_foe_building(std::string_view kind, Vec2i origin, bool finished, std::string_view axis,
                                            int seat) {
     if (seat <= 0 || seat >= GameMap::SEATS) return nullptr;
-    const MapActor* rival = _map.rival_of(seat);
-    const TechState* t = rival ? const_cast<MapActor*>(rival)->tech_state() : nullptr;
+    MapActor* rival = _map.rival_of(seat);
+    const TechState* t = rival ? rival->tech_state() : nullptr;
     const int age = t ? t->age() : 0;
     std::unique_ptr<Building> made =
         _map.make_foe_building ? _map.make_foe_building(_map, seat, age) : std::make_unique<Building>("building");
@@ -285,10 +285,13 @@ void MapBuildings::_leave_rubble(const MapBuilding& b) {
 }
 
 void MapBuildings::on_building_destroyed(MapBuilding& building, bool quiet) {
+    // Only what stands on the map is taken off it, once.
+    if (!_map.remove_building(building)) return;
     auto* b = dynamic_cast<Building*>(&building);
-    if (b) b->drop_relics();
-    _map.remove_building(building);
-    if (b) b->remove_decal();
+    if (b) {
+        b->drop_relics();
+        b->remove_decal();
+    }
     _unregister_walls(building);
     if (!quiet) {
         _leave_rubble(building);
@@ -312,13 +315,13 @@ void MapBuildings::on_building_destroyed(MapBuilding& building, bool quiet) {
 void MapBuildings::_check_defeat() {
     if (_map.finished) return;
     const bool tc_left = std::any_of(_map.buildings.begin(), _map.buildings.end(),
-                                     [](const Ref<MapBuilding>& b) { return b && b->kind == "tc"; });
+                                     [](const Ref<MapBuilding>& b) { return b && b->alive && b->kind == "tc"; });
     if (!tc_left) _map.lose();
 }
 
 void MapBuildings::on_foe_destroyed(MapBuilding& building) {
+    if (!_map.remove_building(building)) return;
     if (auto* b = dynamic_cast<Building*>(&building)) b->drop_relics();
-    _map.remove_building(building);
     _unregister_walls(building);
     _leave_rubble(building);
     Sfx::instance().at("collapse", Iso::to_world(building.tp));
@@ -360,17 +363,20 @@ std::string MapBuildings::deconstruct(MapBuilding& building) {
 Building* MapBuildings::convert_building(MapBuilding& building, int seat) {
     // Buildings pass only to the player.
     if (seat != 0 || building.team == 0 || !building.alive) return nullptr;
-    building.remove_auras();
-    const double share = building.max_hp > 0.0 ? building.hp / building.max_hp : 1.0;
+    const double share = building.max_hp > 0.0 ? std::clamp(building.hp / building.max_hp, 0.0, 1.0) : 1.0;
     const std::string kind = building.kind;
     const Vec2i origin = building.origin;
     const std::string axis = building.gate_axis;
     const Recti r = building.rect();
+    if (!_map.remove_building(building)) return nullptr;
+    building.remove_auras();
     auto* old = dynamic_cast<Building*>(&building);
-    if (old) old->drop_relics();
+    if (old) {
+        old->drop_relics();
+        old->remove_decal();
+        old->set_selected(false);
+    }
     building.alive = false;
-    if (old) old->set_selected(false);
-    _map.remove_building(building);
     _unregister_walls(building);
     building.queue_free();
     refresh_cells(r, &building);

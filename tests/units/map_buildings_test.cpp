@@ -246,14 +246,27 @@ TEST_F(MapBuildingsTest, ConquestCountsOnlySeatsAgainstThePlayer) {
     Building* ally = map.place_foe_building("house", {10, 10}, true, "x", 1);
     Building* camp = map.place_foe_building("barracks", {20, 20}, true, "x", 2);
     Building* wall = map.place_foe_building("wall", {30, 30}, true, "x", 2);
-    ASSERT_TRUE(ally && camp && wall);
+    Building* tower = map.place_foe_building("tower", {40, 40}, true, "x", 2);
+    ASSERT_TRUE(ally && camp && wall && tower);
     std::string reason;
     auto c = map.victory.connect([&] { reason = map.victory_reason; });
     camp->take_damage(camp->hp + 1.0, nullptr);
     EXPECT_FALSE(camp->alive);
-    EXPECT_EQ(map.foes.size(), 2u);
-    EXPECT_EQ(reason, "conquest");
     EXPECT_FALSE(map.is_occupied({21, 21}));
+    EXPECT_EQ(reason, "");  // the tower still stands
+
+    // A monk's takeover: the player's now, at the same share of hit points.
+    tower->hp = 0.5 * tower->max_hp;
+    const int64_t version = map.foes_version;
+    Building* mine = map.convert_building(*tower, 0);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->team, 0);
+    EXPECT_DOUBLE_EQ(mine->hp, 0.5 * mine->max_hp);
+    EXPECT_FALSE(tower->alive);
+    EXPECT_GT(map.foes_version, version);
+    EXPECT_EQ(map.foes.size(), 2u);  // the ally's house and the wall
+    EXPECT_EQ(solid({40, 40}), SHUT);
+    EXPECT_EQ(reason, "conquest");
 }
 
 }  // namespace
