@@ -10,8 +10,9 @@ class Texture;
 
 // A grave left for a while where a villager's or soldier's corpse vanished:
 // fades in over FADE_IN, stands until STAY, fades out over FADE game
-// seconds. The picture is the app's own (assets/tombstone.png),
-// given once through set_picture; until then a drawn stand-in serves.
+// seconds. Not kept by saved games: a grave is a passing thing. The
+// picture is the app's own (assets/tombstone.png), given once through
+// set_picture; until then a drawn stand-in serves.
 class Tombstone : public Sprite {
 public:
     using Sprite::Sprite;
