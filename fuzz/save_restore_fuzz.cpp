@@ -61,7 +61,6 @@ JsonValue base_document() {
     map->scatter_clump("gold", {60, 60}, 6, 1.5);
     map->scatter_fish();
     map->scatter_relics(3, {60, 60});
-    map->spawn_carcass({Vec2{50.0f, 50.0f}, 100, 2, "u65_die_blue"});
     map->tech.research(22);
     return SaveGame::snapshot(*map, SaveGame::View{{0.0f, 2900.0f}, 1.0f});
 }

@@ -14,6 +14,7 @@
 #include "core/fog.h"
 #include "core/game_setup.h"
 #include "core/iso.h"
+#include "core/market.h"
 #include "core/rules.h"
 #include "engine/base64.h"
 #include "engine/console_out.h"
@@ -44,7 +45,7 @@ namespace fs = std::filesystem;
 
 // The kinds the document holds; a kind added to the game joins this list,
 // and the sweep below fails until a match with one of it round-trips.
-const std::vector<std::string> KINDS = {"stock", "prices", "fog", "res", "carcasses", "tech", "relics", "tombs"};
+const std::vector<std::string> KINDS = {"stock", "fog", "res", "tech", "relics"};
 
 constexpr int TECH_LOOM = 22;
 constexpr int TECH_WHEEL = 213;
@@ -90,7 +91,8 @@ protected:
         tree.frame(0.0);
         return *main;
     }
-    // A match with something of every kind the document holds.
+    // A match with something of every kind the document holds, and the
+    // passing things it leaves out: moved prices, a carcass, a grave.
     Main& busy_match() {
         Main& main = open();
         GameMap& map = *main.map;
@@ -151,8 +153,6 @@ TEST_F(SaveGameTest, ASnapshotRestoredAndTakenAgainIsTheSameDocument) {
     EXPECT_EQ(again, doc) << Json::dump(again).substr(0, 600) << "\n" << Json::dump(doc).substr(0, 600);
     GameMap& map = *second.map;
     EXPECT_TRUE(map.tech.is_researched(TECH_LOOM));
-    EXPECT_EQ(map.carcasses().size(), 1u);
-    EXPECT_DOUBLE_EQ(map.carcasses()[0]->life, 99.5);
     EXPECT_EQ(second.cam->position(), (Vec2{812.5f, 2001.25f}));
     EXPECT_FLOAT_EQ(second.cam->zoom(), 1.3f);
     EXPECT_TRUE(map.attacks_paused);
@@ -230,17 +230,12 @@ TEST_F(SaveGameTest, HostileDocumentsAreRefusedOrCleaned) {
          "", [](const JsonValue& d) { return d["stock"]["gold"] == 1000000000 && d["stock"]["wood"] == 0; }},
         {"a fog of another map", [](JsonValue& d) { d["fog"] = "AAAA"; }, "",
          [](const JsonValue& d) { return d["fog"] == ""; }},
-        {"relics and graves off the map, a NaN carcass",
+        {"relics off the map",
          [=](JsonValue& d) {
              d["relics"].push_back({-5, 3});
              d["relics"].push_back({3, 1e9});
-             d["tombs"].push_back({{"p", {2000, 2}}, {"t", 1}});
-             d["carcasses"][0]["life"] = nan;
          },
-         "",
-         [&](const JsonValue& d) {
-             return d["relics"].size() == good["relics"].size() && d["tombs"].size() == 1 && d["carcasses"].empty();
-         }},
+         "", [&](const JsonValue& d) { return d["relics"].size() == good["relics"].size(); }},
         {"unknown settings and a wild view",
          [=](JsonValue& d) {
              d["reveal"] = "sideways";
@@ -282,6 +277,41 @@ TEST_F(SaveGameTest, HostileDocumentsAreRefusedOrCleaned) {
     EXPECT_TRUE(SaveGame::check(other));
     EXPECT_FALSE(SaveGame::restore(*main.map, other));
     EXPECT_EQ(SaveGame::snapshot(main), before);
+}
+
+// The market, carcasses and graves are not kept: a loaded match trades at
+// the market's start and has none of either, and what an older build of
+// ours wrote of them is left unread, whatever its shape.
+TEST_F(SaveGameTest, ARestoredMatchStartsItsMarketAfreshWithoutCarcassesOrGraves) {
+    Main& first = busy_match();
+    ASSERT_EQ(first.map->carcasses().size(), 1u);
+    ASSERT_EQ(first.map->tombs.size(), 1u);
+    const JsonValue doc = SaveGame::snapshot(first);
+    for (const char* key : {"prices", "carcasses", "tombs"}) EXPECT_FALSE(doc.contains(key)) << key;
+
+    JsonValue older = doc;
+    older["prices"] = {{"food", 100}, {"wood", 140}, {"stone", 100}, {"gold", 100}};
+    older["carcasses"] = JsonValue::array(
+        {JsonValue{{"p", {40.3, 52.6}}, {"food", 140}, {"f", 3}, {"d", "u65_die_blue"}, {"life", 99.5}}});
+    older["tombs"] = JsonValue::array({JsonValue{{"p", {44.25, 50.5}}, {"t", 2.5}}});
+    JsonValue odd = doc;
+    odd["prices"] = "lots";
+    odd["carcasses"] = 5;
+    odd["tombs"] = JsonValue::array({JsonValue{{"p", "here"}}, nullptr});
+    for (const JsonValue& form : {older, odd}) {
+        Result<SaveGame::Checked> checked = SaveGame::check(form);
+        ASSERT_TRUE(checked) << checked.error();
+        EXPECT_TRUE(checked->notes.empty());
+        EXPECT_EQ(checked->doc, doc);
+
+        Main::pending = form;
+        GameMap& map = *open().map;
+        EXPECT_TRUE(Main::pending.is_null());
+        EXPECT_DOUBLE_EQ(map.game_time, 321.5);  // restored, not a new match
+        for (const auto& [name, price] : map.prices) EXPECT_DOUBLE_EQ(price, Market::PRICE_HOME) << name;
+        EXPECT_TRUE(map.carcasses().empty());
+        EXPECT_TRUE(map.tombs.empty());
+    }
 }
 
 TEST_F(SaveGameTest, AVersionSixDocumentIsRead) {
