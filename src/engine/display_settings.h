@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 #include "engine/signal.h"
@@ -27,6 +28,8 @@ public:
     virtual bool has_display() const = 0;
     // Draw calls of the last finished frame.
     virtual int draw_calls() const { return 0; }
+    // Bytes of the textures the renderer holds now.
+    virtual int64_t video_bytes() const { return 0; }
 
     // Sent after the window's size changed.
     Signal<> resized;

@@ -49,6 +49,8 @@ public:
     virtual Image read_pixels() = 0;
     // Draw calls submitted in the last finished frame.
     virtual int draw_calls() const = 0;
+    // Bytes of the textures the backend holds now (its video memory).
+    virtual int64_t texture_bytes() const { return 0; }
 };
 
 }  // namespace quill

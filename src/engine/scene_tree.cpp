@@ -45,10 +45,12 @@ void SceneTree::frame(double real_dt) {
         for (size_t i = n->_children.size(); i-- > 0;) stack.push_back(n->_children[i].get());
     }
     _walking = true;
+    const int64_t start_us = _work_clock.now_us();
     for (size_t i = 0; i < _walk.size(); ++i) {
         Node* n = _walk[i];
         if (n && !n->_queued_free) n->process(real_dt);
     }
+    _last_work_us = _work_clock.now_us() - start_us;
     _walking = false;
     for (Node* n : _walk) {
         if (n) n->_walk_index = -1;

@@ -10,6 +10,7 @@
 #include "engine/node.h"
 #include "engine/ref.h"
 #include "engine/signal.h"
+#include "engine/system_clock.h"
 #include "engine/vec2.h"
 
 namespace quill {
@@ -36,6 +37,10 @@ public:
 
     void frame(double real_dt);
     uint64_t frame_count() const { return _frame_count; }
+    // Microseconds the last finished frame spent processing its nodes, on
+    // the steady clock whatever Clock::current() is (a --fixed-dt run's
+    // clock stands still within a frame).
+    int64_t last_work_us() const { return _last_work_us; }
     bool in_frame() const { return _in_frame; }
 
     // The scene is swapped at the end of the current (or next) frame; the
@@ -122,6 +127,8 @@ private:
     Ref<Node> _camera;
     Vec2 _viewport_size{1280.0f, 720.0f};
     uint64_t _frame_count = 0;
+    SystemClock _work_clock;
+    int64_t _last_work_us = 0;
     bool _in_frame = false;
     bool _quit = false;
 };

@@ -199,9 +199,10 @@ std::string Main::status_line() const {
         "video mem %d MB, textures %d MB, draw calls %d, script %.1f ms, zoom %.2f",
         static_cast<int64_t>(Clock::current().now_seconds()), static_cast<int64_t>(map ? map->game_time : 0.0), speed,
         _fps, map ? map->mobs.size() : 0u, map ? map->buildings.size() : 0u, map ? map->foes.size() : 0u, nodes,
-        Tracked::live_count(), static_cast<int64_t>(MemoryUse::heap_bytes() / MIB), int64_t{0},
+        Tracked::live_count(), static_cast<int64_t>(MemoryUse::heap_bytes() / MIB),
+        static_cast<int64_t>((display ? display->video_bytes() : 0) / int64_t(MIB)),
         static_cast<int64_t>(Texture::live_bytes() / MIB), display ? display->draw_calls() : 0,
-        map ? static_cast<double>(map->last_step_us()) / 1000.0 : 0.0, cam ? cam->zoom() : 1.0f);
+        tree() ? static_cast<double>(tree()->last_work_us()) / 1000.0 : 0.0, cam ? cam->zoom() : 1.0f);
 }
 
 }  // namespace quill

@@ -23,16 +23,20 @@ void keep_if(JsonValue& row, std::string_view key, const Status& ok) {
 }  // namespace
 
 SaveBuildingRows::Hooks& SaveBuildingRows::hooks() {
-    // The building classes write and make their own rows; tests may stand in.
-    static Hooks h{[](const MapBuilding& b, JsonValue& row) {
-                       if (b.save_list().empty()) return false;
-                       b.save_row(row);
-                       return true;
-                   },
-                   [](GameMap& map, const JsonValue& row, int seat) -> MapBuilding* {
-                       return Building::restore(map, row, seat);
-                   }};
+    static Hooks h = defaults();
     return h;
+}
+
+SaveBuildingRows::Hooks SaveBuildingRows::defaults() {
+    // The building classes write and make their own rows; tests may stand in.
+    return {[](const MapBuilding& b, JsonValue& row) {
+                if (b.save_list().empty()) return false;
+                b.save_row(row);
+                return true;
+            },
+            [](GameMap& map, const JsonValue& row, int seat) -> MapBuilding* {
+                return Building::restore(map, row, seat);
+            }};
 }
 
 void SaveBuildingRows::write(const GameMap& map, JsonValue& doc) const {

@@ -35,6 +35,8 @@ public:
         std::function<MapBuilding*(GameMap& map, const JsonValue& row, int seat)> make;
     };
     static Hooks& hooks();
+    // The building classes' own rows.
+    static Hooks defaults();
 
     // `foes`: the other seats' list rather than the player's.
     explicit SaveBuildingRows(bool foes) : _foes(foes) {}

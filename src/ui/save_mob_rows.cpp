@@ -21,8 +21,18 @@ void keep_if(JsonValue& row, std::string_view key, const Status& ok) {
 }  // namespace
 
 SaveMobRows::Hooks& SaveMobRows::hooks() {
-    static Hooks h;
+    static Hooks h = defaults();
     return h;
+}
+
+SaveMobRows::Hooks SaveMobRows::defaults() {
+    // The unit classes write and make their own rows; tests may stand in.
+    return {[](const Mob& m, JsonValue& row) {
+                if (m.save_list().empty()) return false;
+                m.save_row(row);
+                return true;
+            },
+            [](GameMap& map, const JsonValue& row) -> Mob* { return Mob::restore(map, row); }};
 }
 
 bool SaveMobRows::animal_kind(std::string_view kind) { return Defs::animal(kind) != nullptr; }

@@ -17,8 +17,8 @@ class Mob;
 // points are left out; a version-6 document's wild seat 2 is read as 9.
 //
 // What each kind keeps and how it is made again belongs to the unit
-// classes: they fill in `hooks` where the map makes units. Until then no
-// unit is written, and checked rows have nothing to be made by.
+// classes: `hooks` call their rows (Mob::save_row, Mob::restore) unless
+// replaced.
 class SaveMobRows : public SaveSection {
 public:
     static constexpr size_t MAX_ROWS = 50000;
@@ -38,6 +38,8 @@ public:
         std::function<Mob*(GameMap& map, const JsonValue& row)> make;
     };
     static Hooks& hooks();
+    // The unit classes' own rows.
+    static Hooks defaults();
 
     // "villager", a rules unit id in decimal that the rules hold, or (with
     // `animals`) an animal kind of the definitions.

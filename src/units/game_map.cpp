@@ -32,6 +32,7 @@
 #include "units/target_scan.h"
 #include "units/tombstone.h"
 #include "units/victory_rules.h"
+#include "units/villager.h"
 
 namespace quill {
 
@@ -101,6 +102,11 @@ GameMap::GameMap()
     relic_registry->set_layer(entities);
     set_art(&Assets::instance());
     set_building_art(&Assets::instance());
+    // The player's villagers are this map's own kind; the other roles wait
+    // for their classes.
+    unit_makers.villager = [](GameMap& m, const UnitSpec& spec) -> std::unique_ptr<Mob> {
+        return Villager::make(m, spec.male);
+    };
     relic_registry->set_held_test([this](const Relic& r) { return relic_held(r); });
     resources->set_player_base([this] {
         ResourceRegistry::PlayerBase base;

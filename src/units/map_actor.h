@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/game_setup.h"
 #include "engine/json.h"
 #include "engine/node.h"
 #include "engine/vec2.h"
@@ -41,6 +42,11 @@ public:
     // One of its villagers is made for it, or leaves it (death, conversion).
     virtual void add_villager(Mob& villager) { (void)villager; }
     virtual void on_worker_died(Mob& villager) { (void)villager; }
+
+    // A computer player of a new game starts with this stock instead of its own.
+    virtual void take_stock(const GameSetup::Stock& stock) { (void)stock; }
+    // The director places the wild packs of a new game.
+    virtual void start_packs() {}
 
     // Its part of a saved game: a computer player's record, or the
     // director's raid count and countdown ("wave", "next_raid"). Null when

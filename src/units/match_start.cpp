@@ -3,6 +3,7 @@
 #include "core/defs.h"
 #include "engine/log_sink.h"
 #include "units/game_map.h"
+#include "units/map_actor.h"
 
 namespace quill {
 
@@ -19,19 +20,36 @@ void MatchStart::offline(GameMap& map, Vec2i centre, const Overrides& overrides)
     map.mode = GameSetup::load_mode();
     map.victory_kind = GameSetup::load_victory();
     map.reveal = overrides.reveal.empty() ? GameSetup::load_reveal() : overrides.reveal;
-    map.stock = GameSetup::stock(GameSetup::load_resources(), map.mode);
+    const std::string resources = GameSetup::load_resources();
+    map.stock = GameSetup::stock(resources, map.mode);
+    const GameSetup::Stock start_stock = map.stock;
     map.player_base = centre;
+    // Placed before any scatter, so nothing grows on its cells.
+    map.place_building("tc", {centre.x - TC_BACK, centre.y - TC_BACK}, true);
 
     // Near and far clumps, fish, relics and forests, in the shared order.
     const Vec2i starts[] = {centre};
     map.start_resources(starts);
 
-    Defs::apply_civ_start(map.civ, map.stock);
+    // The villagers draw their sex from the shared stream, after the forests.
+    const auto at = [&](double dx, double dy) { return Vec2{float(centre.x + dx), float(centre.y + dy)}; };
+    for (int i = 0; i < START_VILLAGERS; ++i) map.make_unit("villager", 0, at(-2 + i, 3.0));
+    // Plain units of the kind until the soldiers' class makes them.
+    for (int i = 0; i < START_SOLDIERS; ++i) map.make_unit(START_SOLDIER, 0, at(3 + i, 3.0));
+    const int extra = Defs::apply_civ_start(map.civ, map.stock);
+    for (int i = 0; i < extra; ++i) map.make_unit("villager", 0, at(-4 + i, 4.5));
 
     const std::vector<GameSetup::AiEntry> players = GameSetup::load_ai();
     map.opponent = !overrides.opponent.empty() ? overrides.opponent : !players.empty() ? "rival" : "raids";
     if (map.opponent == "rival" && !start_rivals(map, centre, players)) map.opponent = "raids";
+    if (map.opponent == "rival" && (map.mode == "deathmatch" || resources != "low")) {
+        for (const Ref<MapActor>& r : map.rivals) {
+            if (r) r->take_stock(start_stock);
+        }
+    }
 
+    map.recalc_pop();
+    if (MapActor* d = map.director.get()) d->start_packs();
     map.start_fog();
 }
 

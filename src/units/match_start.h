@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/game_setup.h"
@@ -11,11 +12,18 @@ class GameMap;
 
 // The start of a new offline match on a freshly generated map: the match's
 // choices from the settings (mode, victory, reveal, starting stock, the
-// civilization's start, the opponent), the resources round the start cell in
-// the order both devices of an online match share, and the fog. Main calls
+// civilization's start, the opponent), the finished Town Center, the
+// resources round the start cell in the order both devices of an online
+// match share, the starting villagers and soldiers, the computer players,
+// the population, the wild packs (the director's) and the fog. Main calls
 // it after generation; tests call it to start a whole match without menus.
 class MatchStart {
 public:
+    static constexpr int TC_BACK = 2;  // the Town Center's origin, up and left of the start
+    static constexpr int START_VILLAGERS = 5;
+    static constexpr int START_SOLDIERS = 2;
+    static constexpr std::string_view START_SOLDIER = "74";
+
     // Values that win over the settings when not empty (the benchmark run's).
     struct Overrides {
         std::string opponent;

@@ -12,11 +12,12 @@ class Shape;
 // One resource on one cell: a tree, a berry bush, a gold or a stone mine
 // (and, through its subclasses, a fish school or a carcass). Gatherers take
 // from `amount` directly and ask the map to remove it at 0; only the map's
-// resource registry makes and frees these, and it sets `alive` false on
-// removal. Drawn at its cell's screen point; a yellow footprint diamond
-// shows while it is selected or flashed. The flash runs in real time (the
-// node's process), the rest in game time. Its tile position is its cell's
-// centre; it takes no damage and has no seat of its own.
+// resource registry makes and frees these, and it sets the base's `alive`
+// false on removal, so valid() on a held Ref tells a spent spot. Drawn at
+// its cell's screen point; a yellow footprint diamond shows while it is
+// selected or flashed. The flash runs in real time (the node's process),
+// the rest in game time. Its tile position is its cell's centre; it takes
+// no damage and has no seat of its own.
 class ResNode : public MapObject {
 public:
     static constexpr double DIAMOND_SCALE = 0.9;
@@ -27,7 +28,6 @@ public:
     std::string kind = "wood";
     Vec2i cell;
     int amount = 100;
-    bool alive = true;
     std::string rname;
     int variant = 0;
     bool hunt = false;

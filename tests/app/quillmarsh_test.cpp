@@ -263,6 +263,21 @@ TEST_F(QuillmarshRun, SnapshotLoadSnapshotAndTheAutomaticSave) {
     EXPECT_EQ(Json::get_int(*saved, "version", 0), 7);
     EXPECT_EQ(Json::get_int(*saved, "seed", 0), 4);
     EXPECT_NEAR(Json::get_double(*saved, "game_time", 0.0), 120.0, 0.2);
+    // The finished Town Center at the middle less two, and the villagers by it.
+    const JsonValue* buildings = Json::get_array(*saved, "buildings");
+    ASSERT_TRUE(buildings && !buildings->empty());
+    const JsonValue& tc = (*buildings)[0];
+    EXPECT_EQ(Json::get_string(tc, "k", ""), "tc");
+    EXPECT_EQ(tc["o"], JsonValue::array({58, 58}));
+    EXPECT_TRUE(Json::get_bool(tc, "done", false));
+    int villagers = 0;
+    for (const JsonValue& m : (*saved)["mobs"]) {
+        if (Json::get_string(m, "k", "") != "villager") continue;
+        ++villagers;
+        EXPECT_EQ(Json::get_int(m, "t", -1), 0);
+        EXPECT_TRUE(m.contains("male") && m.contains("cn") && m.contains("job"));
+    }
+    EXPECT_GE(villagers, 5);
     const auto meta = Json::read_file(dir / "home" / "saves" / "autosave.meta.json");
     ASSERT_TRUE(meta);
     EXPECT_EQ(Json::get_string(*meta, "name", "?"), "");

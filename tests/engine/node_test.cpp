@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "engine/manual_clock.h"
 #include "engine/ref.h"
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
@@ -83,6 +85,25 @@ TEST(Node, ProcessRunsParentsFirstAndFreesAtFrameEnd) {
     log.clear();
     tree.frame(0.016);
     EXPECT_EQ(log, (std::vector<std::string>{"process a", "process c", "process d"}));
+}
+
+// The time a frame's work took is measured on the steady clock, so a run
+// whose own clock stands still (--fixed-dt) still reports it.
+TEST(Node, AFramesWorkIsTimedWhateverTheAppsClock) {
+    ManualClock still;
+    Clock::set_current(&still);
+    std::vector<std::string> log;  // outlives the tree, whose nodes write to it
+    SceneTree tree;
+    auto* busy = tree.root().add_child(std::make_unique<Probe>("busy", &log));
+    busy->on_process = [](Probe&) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    };
+    tree.frame(0.016);
+    Clock::set_current(nullptr);
+    EXPECT_GE(tree.last_work_us(), 3000);
+    EXPECT_EQ(still.now_us(), 0);
 }
 
 TEST(Node, RemovedDuringFrameIsNotProcessed) {

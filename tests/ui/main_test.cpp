@@ -17,9 +17,12 @@
 #include "engine/sha1.h"
 #include "hud/rts_camera.h"
 #include "support/temp_dir.h"
+#include "units/building.h"
 #include "units/game_map.h"
+#include "units/mob.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
+#include "units/villager.h"
 #include "ui/save_game.h"
 
 namespace quill {
@@ -100,6 +103,24 @@ TEST_F(MainTest, ANewGameTakesItsChoicesFromTheSettings) {
 
     EXPECT_FALSE(map.resources->res_by_cell().empty());
     EXPECT_FALSE(map.fish_nodes().empty() && map.relics().empty());
+    // The finished Town Center up and left of the middle, with its plaza,
+    // and the five villagers below it (these rules hold no soldier 74).
+    ASSERT_EQ(map.buildings.size(), 1u);
+    auto* tc = dynamic_cast<Building*>(map.buildings[0].get());
+    ASSERT_NE(tc, nullptr);
+    EXPECT_EQ(tc->kind, "tc");
+    EXPECT_EQ(tc->origin, (Vec2i{58, 58}));
+    EXPECT_TRUE(tc->done);
+    EXPECT_NE(tc->decal(), nullptr);
+    ASSERT_EQ(map.mobs.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const Mob* v = map.mobs[size_t(i)].get();
+        ASSERT_TRUE(v && v->kind == "villager" && v->team == 0);
+        EXPECT_EQ(v->tp, (Vec2{float(58 + i), 63.0f}));
+        EXPECT_NE(dynamic_cast<const Villager*>(v), nullptr);
+    }
+    EXPECT_EQ(map.pop, 5);
+    EXPECT_EQ(map.pop_cap, tc->pop_value());
     ASSERT_TRUE(map.fog);
     EXPECT_EQ(map.fog->state_at({0, 0}), Fog::EXPLORED);
 
@@ -111,7 +132,7 @@ TEST_F(MainTest, ANewGameTakesItsChoicesFromTheSettings) {
 
     ASSERT_FALSE(lines.empty());  // the first status line goes out on the first frame
     EXPECT_TRUE(std::regex_match(
-        lines[0], std::regex(R"(\[status\] up \d+ s, game 0 s x1, fps \d+, mobs 0, buildings 0\+0, nodes \d+, )"
+        lines[0], std::regex(R"(\[status\] up \d+ s, game 0 s x1, fps \d+, mobs 5, buildings 1\+0, nodes \d+, )"
                              R"(objects \d+, script mem \d+ MB, video mem \d+ MB, textures \d+ MB, draw calls \d+, )"
                              R"(script \d+\.\d ms, zoom 0\.74)")))
         << lines[0];
@@ -251,9 +272,9 @@ TEST_F(MainTest, GoldenWorldsForFixedSeedsAndSizes) {
         std::string want;
     };
     const std::vector<Case> cases = {
-        {1, "tiny", "16cdab7f4d547371"},  {7, "tiny", "0a1bb63fa527d075"},
-        {20240611, "tiny", "b3dbfab7a564c280"}, {1, "small", "3bf9bce598b05d9e"},
-        {7, "small", "cc1e02dca3231b4a"}, {20240611, "small", "8256adb458c84974"},
+        {1, "tiny", "9bfd76205f06cd45"},  {7, "tiny", "4b4f75d1d1e9ed9b"},
+        {20240611, "tiny", "8c7a525bc42bb6ca"}, {1, "small", "1a45a4686b9584ab"},
+        {7, "small", "b15ae1b462300b7c"}, {20240611, "small", "fae81e788b2eb0a9"},
     };
     for (const auto& c : cases) {
         GameSetup::save_map_size(c.size);

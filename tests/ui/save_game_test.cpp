@@ -37,6 +37,8 @@
 #include "units/resource_registry.h"
 #include "units/tombstone.h"
 #include "units/victory_rules.h"
+#include "units/villager.h"
+#include "units/building.h"
 
 namespace quill {
 namespace {
@@ -45,7 +47,7 @@ namespace fs = std::filesystem;
 
 // The kinds the document holds; a kind added to the game joins this list,
 // and the sweep below fails until a match with one of it round-trips.
-const std::vector<std::string> KINDS = {"stock", "fog", "res", "tech", "relics"};
+const std::vector<std::string> KINDS = {"stock", "fog", "res", "buildings", "tech", "mobs", "relics"};
 
 constexpr int TECH_LOOM = 22;
 constexpr int TECH_WHEEL = 213;
@@ -66,6 +68,7 @@ protected:
         rules.tech(Rules::TECH_DARK_AGE, "Dark Age");
         rules.tech(TECH_LOOM, "Loom", {{"cost", {{0, 50}}}});
         rules.tech(TECH_WHEEL, "Wheelbarrow", {{"cost", {{0, 175}}}});
+        rules.unit(123, "Lumberjack", {{"work_rate", 0.4}, {"capacity", 10}});
         ASSERT_TRUE(Rules::instance().load_from(rules.doc));
         ConsoleOut::set_capture([](std::string_view) {});
     }
@@ -74,8 +77,8 @@ protected:
         Rules::instance().clear();
         Files::set_private_root({});
         Files::set_fail_before_rename_for_test(false);
-        SaveMobRows::hooks() = {};
-        SaveBuildingRows::hooks() = {};
+        SaveMobRows::hooks() = SaveMobRows::defaults();
+        SaveBuildingRows::hooks() = SaveBuildingRows::defaults();
         SaveRivalRows::hooks() = {};
         Main::fixed_seed = -1;
         Main::pending = JsonValue();
@@ -124,6 +127,22 @@ protected:
         std::vector<uint8_t> seen(size_t(map.size * map.size));
         for (size_t i = 0; i < seen.size(); i += 3) seen[i] = 1;
         EXPECT_TRUE(map.fog->restore(Base64::encode(seen)));
+        // Villagers at work: one sent to a tree with a load, one on a farm.
+        std::vector<Villager*> folk;
+        for (const Ref<Mob>& m : map.mobs) {
+            if (auto* v = dynamic_cast<Villager*>(m.get())) folk.push_back(v);
+        }
+        EXPECT_GE(folk.size(), 2u);
+        if (folk.size() >= 2) {
+            if (ResNode* oak = map.find_resource("wood", folk[0]->cell(), 40)) folk[0]->order_gather(*oak);
+            folk[0]->carry_n = 4;
+            folk[0]->carry_kind = "wood";
+            Building* farm = map.place_building("farm", {62, 64}, true);
+            EXPECT_NE(farm, nullptr);
+            if (farm) folk[1]->order_farm(*farm);
+            EXPECT_EQ(folk[0]->job, "gather");
+            EXPECT_EQ(folk[1]->job, "farm");
+        }
         main.cam->set_position({812.5f, 2001.25f});
         main.cam->set_zoom(1.3f);
         return main;
@@ -150,7 +169,12 @@ TEST_F(SaveGameTest, ASnapshotRestoredAndTakenAgainIsTheSameDocument) {
     Main& second = open();
     EXPECT_TRUE(Main::pending.is_null());
     const JsonValue again = SaveGame::snapshot(second);
-    EXPECT_EQ(again, doc) << Json::dump(again).substr(0, 600) << "\n" << Json::dump(doc).substr(0, 600);
+    EXPECT_TRUE(again == doc);
+    // Which kinds differ, shown whole rather than as one huge document.
+    for (auto it = doc.begin(); again != doc && it != doc.end(); ++it) {
+        EXPECT_EQ(Json::dump(again.value(it.key(), JsonValue())).substr(0, 2000), Json::dump(it.value()).substr(0, 2000))
+            << it.key();
+    }
     GameMap& map = *second.map;
     EXPECT_TRUE(map.tech.is_researched(TECH_LOOM));
     EXPECT_EQ(second.cam->position(), (Vec2{812.5f, 2001.25f}));
@@ -369,10 +393,12 @@ struct HookedRival : MapActor {
 };
 
 void hook_everything() {
+    // The new game's own units and Town Center are left out.
     SaveMobRows::hooks().write = [](const Mob& m, JsonValue& row) {
-        const auto& h = static_cast<const HookedMob&>(m);
-        row["hp"] = h.hp;
-        if (m.kind == "villager") row["male"] = h.male;
+        const auto* h = dynamic_cast<const HookedMob*>(&m);
+        if (!h) return false;
+        row["hp"] = h->hp;
+        if (m.kind == "villager") row["male"] = h->male;
         return true;
     };
     SaveMobRows::hooks().make = [](GameMap& map, const JsonValue& row) -> Mob* {
@@ -385,10 +411,11 @@ void hook_everything() {
         return map.place(std::move(m), map.mobs);
     };
     SaveBuildingRows::hooks().write = [](const MapBuilding& b, JsonValue& row) {
-        const auto& h = static_cast<const HookedBuilding&>(b);
+        const auto* h = dynamic_cast<const HookedBuilding*>(&b);
+        if (!h) return false;
         row["done"] = b.done;
-        row["hp"] = h.hp;
-        row["rt"] = h.research;
+        row["hp"] = h->hp;
+        row["rt"] = h->research;
         return true;
     };
     SaveBuildingRows::hooks().make = [](GameMap& map, const JsonValue& row, int seat) -> MapBuilding* {

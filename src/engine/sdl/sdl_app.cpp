@@ -290,5 +290,6 @@ void SdlApp::stop_text_input() {
 }
 
 int SdlApp::draw_calls() const { return _renderer ? _renderer->draw_calls() : 0; }
+int64_t SdlApp::video_bytes() const { return _renderer ? _renderer->texture_bytes() : 0; }
 
 }  // namespace quill

@@ -71,6 +71,7 @@ public:
     Vec2i window_size() const override;
     bool has_display() const override { return _window != nullptr; }
     int draw_calls() const override;
+    int64_t video_bytes() const override;
 
     // SDL's text input (the on-screen keyboard on a phone) while a field edits.
     void start_text_input(Rect2 screen_area) override;

@@ -77,6 +77,13 @@ SdlRenderer::~SdlRenderer() {
     if (_surface) SDL_FreeSurface(_surface);
 }
 
+int64_t SdlRenderer::texture_bytes() const {
+    int64_t bytes = _texture_bytes;
+    int w = 0, h = 0;
+    if (_target && SDL_QueryTexture(_target, nullptr, nullptr, &w, &h) == 0) bytes += int64_t(w) * h * 4;
+    return bytes;
+}
+
 SDL_Texture* SdlRenderer::sdl_texture(TextureId id) const {
     if (id == NO_TEXTURE || id > _textures.size()) return nullptr;
     return _textures[id - 1];
@@ -89,13 +96,17 @@ TextureId SdlRenderer::create_texture(const Image& image) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     SDL_UpdateTexture(t, nullptr, image.data(), image.stride());
+    const int64_t bytes = int64_t(image.width()) * image.height() * 4;
+    _texture_bytes += bytes;
     if (!_free_ids.empty()) {
         TextureId id = _free_ids.back();
         _free_ids.pop_back();
         _textures[id - 1] = t;
+        _bytes[id - 1] = bytes;
         return id;
     }
     _textures.push_back(t);
+    _bytes.push_back(bytes);
     return static_cast<TextureId>(_textures.size());
 }
 
@@ -117,6 +128,9 @@ void SdlRenderer::update_texture(TextureId id, const Image& image) {
     SDL_UpdateTexture(n, nullptr, image.data(), image.stride());
     SDL_DestroyTexture(t);
     _textures[id - 1] = n;
+    const int64_t bytes = int64_t(image.width()) * image.height() * 4;
+    _texture_bytes += bytes - _bytes[id - 1];
+    _bytes[id - 1] = bytes;
 }
 
 void SdlRenderer::destroy_texture(TextureId id) {
@@ -124,6 +138,8 @@ void SdlRenderer::destroy_texture(TextureId id) {
     if (!t) return;
     SDL_DestroyTexture(t);
     _textures[id - 1] = nullptr;
+    _texture_bytes -= _bytes[id - 1];
+    _bytes[id - 1] = 0;
     _free_ids.push_back(id);
 }
 

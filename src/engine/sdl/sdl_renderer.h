@@ -39,6 +39,8 @@ public:
 
     Image read_pixels() override;
     int draw_calls() const override { return _last_draw_calls; }
+    // The pictures' textures and the frame's own target.
+    int64_t texture_bytes() const override;
 
     // Window only: draw at 1/scale of the window's pixels (0.25..4) and
     // stretch the result; output_size() reports the smaller picture.
@@ -70,6 +72,8 @@ private:
     SDL_Texture* _target = nullptr;    // window: the frame before stretching
     bool _targets_supported = false;
     std::vector<SDL_Texture*> _textures;  // by id - 1; null where freed
+    std::vector<int64_t> _bytes;          // by id - 1: each texture's pixels
+    int64_t _texture_bytes = 0;
     std::vector<TextureId> _free_ids;
     int _max_texture_size = 0;
     Vec2i _output_size;

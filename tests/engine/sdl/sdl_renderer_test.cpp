@@ -77,11 +77,14 @@ TEST_F(SdlRendererTest, DrawsColouredAndTexturedGeometryAndCountsCalls) {
 
 TEST_F(SdlRendererTest, TextureIdsAreReusedAndStaleIdsDrawNothing) {
     Image pic(4, 4, RED);
+    EXPECT_EQ(r->texture_bytes(), 0);
     TextureId a = r->create_texture(pic);
     TextureId b = r->create_texture(pic);
     EXPECT_NE(a, b);
+    EXPECT_EQ(r->texture_bytes(), 2 * 4 * 4 * 4);  // the video memory held
     r->destroy_texture(a);
     r->destroy_texture(a);  // twice is harmless
+    EXPECT_EQ(r->texture_bytes(), 4 * 4 * 4);
     EXPECT_EQ(r->sdl_texture(a), nullptr);
     EXPECT_EQ(r->create_texture(Image()), NO_TEXTURE);
 
@@ -101,6 +104,7 @@ TEST_F(SdlRendererTest, TextureIdsAreReusedAndStaleIdsDrawNothing) {
     SDL_QueryTexture(r->sdl_texture(c), nullptr, nullptr, &w, &h);
     EXPECT_EQ(w, 8);
     EXPECT_EQ(h, 2);
+    EXPECT_EQ(r->texture_bytes(), 4 * 4 * 4 + 8 * 2 * 4);
     r->begin_frame({0, 0, 0, 1});
     draw(c, Quad(0, 0, 64, 48));
     r->end_frame();
