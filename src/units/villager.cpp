@@ -171,18 +171,15 @@ bool Villager::_in_reach(const Recti& rect) const { return rect_dist(tp, rect) <
 std::string Villager::status_text() const {
     const Lang& lang = Lang::instance();
     switch (state) {
-        case S::Goto:
-            return lang.t("walking to work");
+        case S::Goto: return lang.t("walking to work");
         case S::Work:
             if (job == "gather") return lang.t("gathering");
             if (job == "farm") return lang.t("farming");
             if (job == "build") return lang.t("building");
             if (job == "repair") return lang.t("repairing");
             return lang.t("working");
-        case S::Return:
-            return Format::of(lang.t("carrying %d %s"), carry_n, lang.t(carry_kind));
-        case S::Idle:
-            break;
+        case S::Return: return Format::of(lang.t("carrying %d %s"), carry_n, lang.t(carry_kind));
+        case S::Idle: break;
     }
     return lang.t(path.empty() ? "idle" : "walking");
 }
@@ -379,9 +376,7 @@ bool Villager::tick(double dt) {
             follow(dt, _walk_key());
             if (path.empty()) _arrive();
             break;
-        case S::Work:
-            _work(dt);
-            break;
+        case S::Work: _work(dt); break;
         case S::Return:
             follow(dt, _walk_key());
             if (path.empty()) _deposit();

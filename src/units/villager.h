@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +41,10 @@ public:
     enum class S { Idle, Goto, Work, Return };
 
     static constexpr float BAR_Y = 52.0f;
-    static constexpr double IDLE_FIRST = 0.5;      // game seconds to the first look for a camp
+    static constexpr double IDLE_FIRST = 0.5;  // game seconds to the first look for a camp
     static constexpr double IDLE_EVERY = 1.0;
-    static constexpr double MSG_EVERY = 8.0;       // the missing drop site's message, per villager
-    static constexpr double AGGRO_EVERY = 0.6;     // drawing attackers off a repaired building
+    static constexpr double MSG_EVERY = 8.0;    // the missing drop site's message, per villager
+    static constexpr double AGGRO_EVERY = 0.6;  // drawing attackers off a repaired building
     static constexpr double AGGRO_RADIUS = 12.0;
     static constexpr double HURT_SAY_EVERY = 4.0;  // real seconds
     static constexpr double HURT_SAY_CHANCE = 0.7;

@@ -97,8 +97,7 @@ TEST(Node, AFramesWorkIsTimedWhateverTheAppsClock) {
     auto* busy = tree.root().add_child(std::make_unique<Probe>("busy", &log));
     busy->on_process = [](Probe&) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
-        while (std::chrono::steady_clock::now() < until) {
-        }
+        while (std::chrono::steady_clock::now() < until) {}
     };
     tree.frame(0.016);
     Clock::set_current(nullptr);

@@ -17,13 +17,13 @@
 #include "engine/sha1.h"
 #include "hud/rts_camera.h"
 #include "support/temp_dir.h"
+#include "ui/save_game.h"
 #include "units/building.h"
 #include "units/game_map.h"
 #include "units/mob.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
 #include "units/villager.h"
-#include "ui/save_game.h"
 
 namespace quill {
 namespace {
@@ -32,7 +32,8 @@ namespace {
 std::string resource_cells(const GameMap& map) {
     std::string out;
     for (int i = 0; i < map.size * map.size; ++i) {
-        if (const ResNode* r = map.resources->at({i % map.size, i / map.size})) out += std::to_string(i) + r->kind + ",";
+        if (const ResNode* r = map.resources->at({i % map.size, i / map.size}))
+            out += std::to_string(i) + r->kind + ",";
     }
     return out;
 }
@@ -272,9 +273,8 @@ TEST_F(MainTest, GoldenWorldsForFixedSeedsAndSizes) {
         std::string want;
     };
     const std::vector<Case> cases = {
-        {1, "tiny", "9bfd76205f06cd45"},  {7, "tiny", "4b4f75d1d1e9ed9b"},
-        {20240611, "tiny", "8c7a525bc42bb6ca"}, {1, "small", "1a45a4686b9584ab"},
-        {7, "small", "b15ae1b462300b7c"}, {20240611, "small", "fae81e788b2eb0a9"},
+        {1, "tiny", "9bfd76205f06cd45"},  {7, "tiny", "4b4f75d1d1e9ed9b"},  {20240611, "tiny", "8c7a525bc42bb6ca"},
+        {1, "small", "1a45a4686b9584ab"}, {7, "small", "b15ae1b462300b7c"}, {20240611, "small", "fae81e788b2eb0a9"},
     };
     for (const auto& c : cases) {
         GameSetup::save_map_size(c.size);

@@ -28,8 +28,7 @@
 
 namespace quill {
 
-SdlApp::SdlApp(AppOptions options, const SceneRegistry& registry)
-    : _options(std::move(options)), _registry(registry) {}
+SdlApp::SdlApp(AppOptions options, const SceneRegistry& registry) : _options(std::move(options)), _registry(registry) {}
 
 SdlApp::~SdlApp() { shut_down(); }
 
