@@ -616,7 +616,9 @@ void Building::_ensure_ring() {
     if (_ring) return;
     auto ring = Deco::make(Deco::Mode::Diamond, float(bsize) * Iso::HW, float(bsize) * Iso::HH, RING_COLOR);
     ring->set_visible(false);
+    // On the ground round the footprint, under the picture.
     _ring = add_child(std::move(ring));
+    move_child(_ring, 0);
 }
 
 void Building::set_selected(bool v) {
