@@ -99,6 +99,8 @@ GameMap::GameMap()
     _targets.reset(size);
     resources->set_layer(entities);
     relic_registry->set_layer(entities);
+    resources->set_owner(this);
+    relic_registry->set_owner(this);
     set_art(&Assets::instance());
     set_building_art(&Assets::instance());
     relic_registry->set_held_test([this](const Relic& r) { return relic_held(r); });

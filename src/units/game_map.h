@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -239,6 +240,12 @@ public:
     void generate(int size, int64_t seed);
     bool in_bounds(Vec2i c) const { return c.x >= 0 && c.y >= 0 && c.x < size && c.y < size; }
     int index(Vec2i c) const { return c.y * size + c.x; }
+    // A tile position read from outside, before it is narrowed to floats:
+    // the floats it becomes stand on a cell of the map.
+    bool on_map(double x, double y) const {
+        if (!(std::abs(x) < MAX_SIZE * 2.0) || !(std::abs(y) < MAX_SIZE * 2.0)) return false;
+        return in_bounds(PathGrids::cell_of({float(x), float(y)}));
+    }
     // The camera's bounds: the map's diamond in world pixels.
     Rect2 world_rect() const;
     // Pictures for what the registries place and units play; the app's

@@ -422,9 +422,8 @@ Mob* Mob::restore(GameMap& m, const JsonValue& row) {
     if (!((seat >= 0 && seat < GameMap::SEATS) || seat == GameMap::WILD)) return nullptr;
     const double x = Json::as_double((*p)[0], NAN), y = Json::as_double((*p)[1], NAN);
     const double h = Json::as_double(*hp_v, NAN);
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(h)) return nullptr;
+    if (!m.on_map(x, y) || !std::isfinite(h)) return nullptr;
     const Vec2 at{float(x), float(y)};
-    if (!m.in_bounds(PathGrids::cell_of(at))) return nullptr;
     const bool animal = Defs::animal(k) != nullptr;
     // Animals are wild and the wild seat holds nothing else.
     if (animal != (seat == GameMap::WILD)) return nullptr;

@@ -48,10 +48,8 @@ void Relic::save_row(JsonValue& row) const {
 Relic* Relic::restore(GameMap& map, const JsonValue& row) {
     if (!row.is_array() || row.size() != 2 || !row[0].is_number() || !row[1].is_number()) return nullptr;
     const double x = Json::as_double(row[0], NAN), y = Json::as_double(row[1], NAN);
-    if (!std::isfinite(x) || !std::isfinite(y)) return nullptr;
-    const Vec2 at{float(x), float(y)};
-    if (!map.in_bounds(PathGrids::cell_of(at))) return nullptr;
-    return map.add_relic(at);
+    if (!map.on_map(x, y)) return nullptr;
+    return map.add_relic({float(x), float(y)});
 }
 
 }  // namespace quill

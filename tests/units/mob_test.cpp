@@ -131,6 +131,71 @@ TEST_F(MobTest, AMeleeBlowOutOfReachIsLostWhileAMissileFliesWhateverTheDistance)
     EXPECT_EQ(shots[0].kind, "arrow");
 }
 
+// A unit with a least range, and one that breaks walls in its way.
+class Kiter : public Mob {
+public:
+    double min_range() const override { return 3.0; }
+};
+class Breaker : public Mob {
+public:
+    bool breaks_walls() const override { return true; }
+};
+
+TEST_F(MobTest, ChasesBacksOffAndTakesTheWallInItsWay) {
+    GameMap& m = map();
+    // A chase closes in and swings once in reach.
+    Mob* hunter = unit(0, {4.0f, 4.0f}, fighter(3.0, 2.0));
+    Mob* prey = unit(1, {12.0f, 4.0f}, fighter(0.0, 1.0, 100.0));
+    hunter->target = prey;
+    bool swung = false;
+    run(0.05, 8.0, [&](double) {
+        EXPECT_TRUE(hunter->combat(0.05, "a_walk"));
+        swung = swung || hunter->swinging();
+    });
+    EXPECT_TRUE(swung);
+    EXPECT_LE(prey->dist_to(hunter->tp), hunter->atk_range() + 0.01);
+    EXPECT_LT(prey->hp, 100.0);
+
+    // Inside its least range it steps back.
+    Kiter* kiter = m.place(std::make_unique<Kiter>(), m.mobs);
+    kiter->init_mob(m, "280", fighter(3.0, 2.0), 0);
+    kiter->place({20.0f, 20.0f});
+    Mob* close = unit(1, {21.0f, 20.0f}, fighter(0.0, 1.0, 100.0));
+    kiter->target = close;
+    run(0.05, 2.0, [&](double) { kiter->combat(0.05, "a_walk"); });
+    EXPECT_GT(close->dist_to(kiter->tp), 2.0);
+    EXPECT_FALSE(kiter->swinging());
+
+    // A target walled in: the chase cannot be planned; a wall breaker takes
+    // the nearest hostile wall piece instead, anyone else gives up.
+    Mob* shut = unit(1, {26.0f, 8.0f}, fighter(0.0, 1.0, 100.0));
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx != 0 || dy != 0) m.set_solid({26 + dx, 8 + dy}, true);
+        }
+    }
+    auto* wall = m.place(std::make_unique<RecBuilding>(log, "wall", "wall"), m.foes);
+    wall->team = 1;
+    wall->origin = {25, 7};
+    wall->tp = {25.0f, 7.0f};
+    m.walls.add(wall->origin, *wall);
+    Mob* plain = unit(0, {20.0f, 8.0f}, fighter(3.0, 2.0));
+    plain->target = shut;
+    EXPECT_FALSE(plain->combat(0.05, "a_walk"));
+    EXPECT_EQ(plain->target.get(), nullptr);
+    Breaker* breaker = m.place(std::make_unique<Breaker>(), m.mobs);
+    breaker->init_mob(m, "74", fighter(3.0, 2.0), 0);
+    breaker->place({20.0f, 8.0f});
+    breaker->target = shut;
+    EXPECT_FALSE(breaker->combat(0.05, "a_walk"));
+    EXPECT_EQ(breaker->target.get(), wall);
+    EXPECT_EQ(m.nearest_blocker({20.0f, 8.0f}, 0), wall);
+    EXPECT_EQ(m.nearest_blocker({20.0f, 8.0f}, 1), nullptr);  // its own seat's
+    EXPECT_EQ(m.nearest_blocker({70.0f, 8.0f}, 0), nullptr);  // 40 tiles or more away
+    m.walls.remove(wall->origin, *wall);
+    EXPECT_TRUE(m.walls.empty());
+}
+
 TEST_F(MobTest, StuckReportsCountApartAndTheThirdJumpsTowardTheGoal) {
     struct Report {
         double time;
@@ -303,6 +368,38 @@ TEST_F(MobTest, DamageAlarmsDeathAndTheCorpse) {
     }
     u->take_damage(5.0, foe);  // the dead take nothing
     EXPECT_LE(u->hp, 0.0);
+}
+
+TEST(Deco, BarsTurnFromRedToGreenAndKeepTheirFraction) {
+    auto bar = Deco::make(Deco::Mode::Bar, 14.0f, 3.0f, Color{});
+    bar->set_frac(0.0);
+    EXPECT_EQ(bar->color, (Color{1.0f, 0.2f, 0.15f, 1.0f}));
+    bar->set_frac(2.0);
+    EXPECT_FLOAT_EQ(bar->frac(), 1.0f);
+    EXPECT_EQ(bar->color, (Color{0.0f, 1.0f, 0.15f, 1.0f}));
+    bar->set_frac(NAN);
+    EXPECT_FLOAT_EQ(bar->frac(), 0.0f);
+    bar->fixed = true;
+    bar->color = Color{0.2f, 0.4f, 1.0f, 1.0f};
+    bar->set_frac(0.5);
+    EXPECT_EQ(bar->color, (Color{0.2f, 0.4f, 1.0f, 1.0f}));
+    // The backing and the filled part, 28 by 3 pixels at full.
+    const std::optional<Rect2> box = bar->local_bounds();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(*box, (Rect2{-15.0f, -1.0f, 30.0f, 5.0f}));
+    for (Deco::Mode mode : {Deco::Mode::Ellipse, Deco::Mode::Diamond}) {
+        auto d = Deco::make(mode, 17.0f, 8.5f, Color{});
+        EXPECT_FALSE(d->empty());
+    }
+}
+
+TEST_F(MobTest, AUnitWithoutHitPointsShowsAnEmptyBar) {
+    Mob::Def none;
+    none.hp = 0.0;
+    Mob* u = unit(0, {6.0f, 6.0f}, none);
+    u->set_selected(true);
+    ASSERT_NE(u->bar(), nullptr);
+    EXPECT_FLOAT_EQ(u->bar()->frac(), 0.0f);
 }
 
 TEST_F(MobTest, MirroredUnitsReportHitsAndFollowTheirSnapshots) {

@@ -3,11 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "../core/rules_doc.h"
-#include "../core/town_rules.h"
-#include "core/defs.h"
-#include "core/rules.h"
 #include "engine/rng.h"
+#include "loaded_rules.h"
 #include "map_fixtures.h"
 #include "units/game_map.h"
 #include "units/map_actor.h"
@@ -60,17 +57,6 @@ public:
     std::vector<Mob*> lost;
 };
 
-struct LoadedRules {
-    LoadedRules() {
-        Defs::restore_defaults();
-        EXPECT_TRUE(Rules::instance().load_from(test::town().doc));
-    }
-    ~LoadedRules() {
-        Rules::instance().clear();
-        Defs::restore_defaults();
-    }
-};
-
 QMob* mob_on(GameMap& m, int seat, Vec2 at) {
     QMob* u = m.place(std::make_unique<QMob>(), m.mobs);
     u->init_mob(m, "74", {}, seat);
@@ -91,7 +77,7 @@ protected:
         return building_on(map(), seat, std::move(kind), at, n, finished);
     }
 
-    LoadedRules rules;
+    test::LoadedRules rules;
     MapInTree world{64};
 };
 

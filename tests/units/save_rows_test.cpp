@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "loaded_rules.h"
+#include "map_fixtures.h"
+#include "units/carcass.h"
+#include "units/fish_node.h"
+#include "units/game_map.h"
+#include "units/mob.h"
+#include "units/relic.h"
+#include "units/res_node.h"
+#include "units/resource_registry.h"
+
+namespace quill {
+namespace {
+
+using test::MapInTree;
+
+JsonValue row_of(const MapObject& o) {
+    JsonValue row;
+    o.save_row(row);
+    return row;
+}
+
+class SaveRows : public ::testing::Test {
+protected:
+    GameMap& map() { return *world.map; }
+    test::LoadedRules rules;
+    MapInTree world{32};
+};
+
+TEST_F(SaveRows, EachKindWritesItsRowAndReadsItBack) {
+    Mob* u = map().make_unit("74", 2, {5.12345f, 6.5f});
+    ASSERT_NE(u, nullptr);
+    u->hp = 100.0 / 3.0;
+    Mob* wolf = map().make_animal("wolf", {9.0f, 9.0f});
+    ResNode* tree = map().spawn_res_node("trees", 3, {4, 5});
+    ASSERT_NE(tree, nullptr);
+    tree->amount = 77;
+    FishNode* fish = map().spawn_fish(455, {10, 12}, 50);
+    ASSERT_NE(fish, nullptr);
+    Relic* relic = map().add_relic({3.5f, 4.25f});
+
+    const JsonValue mob_row = row_of(*u);
+    EXPECT_EQ(mob_row, JsonValue::parse(R"({"k":"74","t":2,"p":[5.123,6.5],"hp":33.333})"));
+    EXPECT_EQ(u->save_list(), "mobs");
+    EXPECT_EQ(row_of(*tree), JsonValue::parse(R"(["trees",3,4,5,77])"));
+    EXPECT_EQ(tree->save_list(), "res");
+    EXPECT_EQ(row_of(*fish), JsonValue::parse(R"(["fish",455,10,12,50])"));
+    EXPECT_EQ(row_of(*relic), JsonValue::parse(R"([3.5,4.25])"));
+    EXPECT_EQ(relic->save_list(), "relics");
+
+    // Onto a fresh map, and written again the same.
+    MapInTree other(32);
+    GameMap& m = *other.map;
+    Mob* back = Mob::restore(m, mob_row);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(row_of(*back), mob_row);
+    Mob* wolf_back = Mob::restore(m, row_of(*wolf));
+    ASSERT_NE(wolf_back, nullptr);
+    EXPECT_EQ(wolf_back->team, GameMap::WILD);
+    ResNode* tree_back = ResNode::restore(m, row_of(*tree));
+    ASSERT_NE(tree_back, nullptr);
+    EXPECT_EQ(row_of(*tree_back), row_of(*tree));
+    ResNode* fish_back = ResNode::restore(m, row_of(*fish));
+    ASSERT_NE(fish_back, nullptr);
+    EXPECT_EQ(fish_back->kind, "fish");
+    EXPECT_EQ(row_of(*fish_back), row_of(*fish));
+    Relic* relic_back = Relic::restore(m, row_of(*relic));
+    ASSERT_NE(relic_back, nullptr);
+    EXPECT_EQ(row_of(*relic_back), row_of(*relic));
+
+    // What is never saved says so.
+    u->ghost = true;
+    EXPECT_TRUE(u->save_list().empty());
+    relic->pick_up(*wolf);
+    EXPECT_TRUE(relic->save_list().empty());
+    Carcass* carcass = map().spawn_carcass({Vec2{20.0f, 20.0f}, 50, 0, ""});
+    ASSERT_NE(carcass, nullptr);
+    EXPECT_TRUE(carcass->save_list().empty());
+}
+
+TEST_F(SaveRows, UnsoundRowsMakeNothing) {
+    GameMap& m = map();
+    const char* mobs[] = {
+        R"({})",
+        R"([])",
+        R"({"k":"74","t":2,"p":[1,1]})",
+        R"({"k":"74","t":"2","p":[1,1],"hp":5})",
+        R"({"k":"74","t":2,"p":[1],"hp":5})",
+        R"({"k":"74","t":2,"p":["a","b"],"hp":5})",
+        R"({"k":"74","t":2,"p":[1,1],"hp":"5"})",
+        R"({"k":"74","t":5,"p":[1,1],"hp":5})",
+        R"({"k":"74","t":-1,"p":[1,1],"hp":5})",
+        R"({"k":"74","t":9,"p":[1,1],"hp":5})",
+        R"({"k":"wolf","t":0,"p":[1,1],"hp":5})",
+        R"({"k":"4242","t":1,"p":[1,1],"hp":5})",
+        R"({"k":74,"t":1,"p":[1,1],"hp":5})",
+        R"({"k":"74","t":1,"p":[-5,1],"hp":5})",
+        R"({"k":"74","t":1,"p":[1e300,1],"hp":5})",
+    };
+    for (const char* text : mobs) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Mob::restore(m, JsonValue::parse(text)), nullptr);
+    }
+    JsonValue nan_hp = JsonValue::parse(R"({"k":"74","t":1,"p":[1,1]})");
+    nan_hp["hp"] = NAN;
+    EXPECT_EQ(Mob::restore(m, nan_hp), nullptr);
+    EXPECT_TRUE(m.mobs.empty());
+    // Hit points out of range are brought into it.
+    Mob* big = Mob::restore(m, JsonValue::parse(R"({"k":"74","t":1,"p":[1,1],"hp":1e300})"));
+    ASSERT_NE(big, nullptr);
+    EXPECT_DOUBLE_EQ(big->hp, big->max_hp);
+    Mob* low = Mob::restore(m, JsonValue::parse(R"({"k":"74","t":1,"p":[2,1],"hp":-7})"));
+    ASSERT_NE(low, nullptr);
+    EXPECT_DOUBLE_EQ(low->hp, 1.0);
+
+    const char* res[] = {
+        R"(["lava",0,1,1,5])",  R"(["trees",-1,1,1,5])", R"(["trees",0,99,1,5])",   R"(["gold",0,1,1,-4])",
+        R"(["gold",0,1,1,"x"])", R"(["gold",0,1,1])",    R"({"gold":[0,1,1,5]})", R"([7,0,1,1,5])",
+        R"(["gold",1e20,1,1,5])",
+    };
+    for (const char* text : res) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ResNode::restore(m, JsonValue::parse(text)), nullptr);
+    }
+    ResNode* rich = ResNode::restore(m, JsonValue::parse(R"(["gold",0,3,3,1e12])"));
+    ASSERT_NE(rich, nullptr);
+    EXPECT_EQ(rich->amount, ResNode::MAX_AMOUNT);
+    EXPECT_EQ(ResNode::restore(m, JsonValue::parse(R"(["stone",0,3,3,5])")), nullptr);  // the cell is taken
+
+    for (const char* text : {R"([1])", R"(["a","b"])", R"([500,1])", R"({"x":1})", R"([1,2,3])"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Relic::restore(m, JsonValue::parse(text)), nullptr);
+    }
+    JsonValue nan_at = JsonValue::array({NAN, 1.0});
+    EXPECT_EQ(Relic::restore(m, nan_at), nullptr);
+    EXPECT_TRUE(m.relics().empty());
+}
+
+}  // namespace
+}  // namespace quill
