@@ -368,8 +368,8 @@ void Building::_draw_farm() {
             // The ground picture is a 3 by 3 grid; larger farms repeat its edges.
             const int frame = std::min(i, 2) + 3 * std::min(j, 2);
             s->set_texture(g->tex);
-            s->set_region(Rect2{float(g->pad + (frame % 3) * g->cw), float(g->pad + (frame / 3) * g->ch),
-                                float(g->tw), float(g->th)});
+            s->set_region(Rect2{float(g->pad + (frame % 3) * g->cw), float(g->pad + (frame / 3) * g->ch), float(g->tw),
+                                float(g->th)});
         }
     }
 }
@@ -616,7 +616,9 @@ void Building::_ensure_ring() {
     if (_ring) return;
     auto ring = Deco::make(Deco::Mode::Diamond, float(bsize) * Iso::HW, float(bsize) * Iso::HH, RING_COLOR);
     ring->set_visible(false);
+    // On the ground round the footprint, under the picture.
     _ring = add_child(std::move(ring));
+    move_child(_ring, 0);
 }
 
 void Building::set_selected(bool v) {

@@ -40,19 +40,19 @@ struct UnitRecord;
 // building on its first work, and a maximum of 0 reads as full.
 class Building : public MapBuilding {
 public:
-    static constexpr double SITE_HP = 0.1;       // a new site's share of its hit points
-    static constexpr double BUILD_HP = 0.9;      // what construction adds, per builder
+    static constexpr double SITE_HP = 0.1;   // a new site's share of its hit points
+    static constexpr double BUILD_HP = 0.9;  // what construction adds, per builder
     static constexpr double BUILDER_DAMPING = 0.3;
     static constexpr double REPAIR_TIMES = 4.0;  // one repairer restores all in four build times
     static constexpr double FLAMES_BELOW = 0.66;
     static constexpr double FLAMES_WORSE = 0.33;
     static constexpr double STAGE_1 = 0.34;
     static constexpr double STAGE_2 = 0.67;
-    static constexpr double FIRE_HEIGHT = 0.3;   // of the picture's height above the foot
-    static constexpr double FADE_TIME = 0.8;     // real seconds
+    static constexpr double FIRE_HEIGHT = 0.3;  // of the picture's height above the foot
+    static constexpr double FADE_TIME = 0.8;    // real seconds
     static constexpr double SEE_THROUGH = 0.4;
     static constexpr double SEE_THROUGH_RATE = 5.0;  // opacity a real second
-    static constexpr double FLASH_STEP = 0.25;   // real seconds each way
+    static constexpr double FLASH_STEP = 0.25;       // real seconds each way
     static constexpr double FLASH_LOW = 0.2;
     static constexpr double BAR_SLACK = 0.01;
     static constexpr float BAR_HALF_W = 34.0f;
@@ -60,7 +60,7 @@ public:
     static constexpr float BAR_HEIGHT = 5.0f;
     static constexpr float FARM_TOP = 90.0f;
     static constexpr float TOP_GAP = 6.0f;
-    static constexpr float MIN_SHOWN = 2.0f;     // pixels of a rising picture
+    static constexpr float MIN_SHOWN = 2.0f;  // pixels of a rising picture
     static constexpr int GATE_SITE_Y = 487;
     static constexpr int GATE_SITE_X = 490;
     static constexpr int FOUNDATION_MAX = 4;

@@ -100,6 +100,8 @@ GameMap::GameMap()
     _targets.reset(size);
     resources->set_layer(entities);
     relic_registry->set_layer(entities);
+    resources->set_owner(this);
+    relic_registry->set_owner(this);
     set_art(&Assets::instance());
     set_building_art(&Assets::instance());
     // The player's villagers are this map's own kind; the other roles wait

@@ -110,8 +110,8 @@ Building* MapBuildings::place_foe_building(std::string_view kind, Vec2i origin, 
     MapActor* rival = _map.rival_of(seat);
     const TechState* t = rival ? rival->tech_state() : nullptr;
     const int age = t ? t->age() : 0;
-    std::unique_ptr<Building> made =
-        _map.make_foe_building ? _map.make_foe_building(_map, seat, age) : std::make_unique<Building>("building");
+    std::unique_ptr<Building> made = _map.make_foe_building ? _map.make_foe_building(_map, seat, age)
+                                                            : std::make_unique<Building>("building");
     return _place(std::move(made), kind, origin, finished, axis, seat);
 }
 

@@ -14,6 +14,7 @@ RelicRegistry::~RelicRegistry() = default;
 
 Relic* RelicRegistry::add_relic(Vec2 tile) {
     auto made = std::make_unique<Relic>("relic");
+    made->map = _owner;
     made->setup(tile, _art);
     Node* parent = _layer;
     if (!parent) {

@@ -10,6 +10,7 @@
 
 namespace quill {
 
+class GameMap;
 class Occupancy;
 class PathGrids;
 class ResourceArt;
@@ -35,6 +36,8 @@ public:
     RelicRegistry& operator=(const RelicRegistry&) = delete;
 
     void set_layer(Node* layer) { _layer = layer; }
+    // The map the placed objects name as theirs.
+    void set_owner(GameMap* map) { _owner = map; }
     void set_art(const ResourceArt* art) { _art = art; }
     // Whether a relic's keeper is one of the player's buildings that is alive
     // and finished; without a test no relic earns.
@@ -59,6 +62,7 @@ private:
     Occupancy& _occ;
     Rng& _rng;
     Node* _layer = nullptr;
+    GameMap* _owner = nullptr;
     std::unique_ptr<Node> _holder;
     const ResourceArt* _art = nullptr;
     std::function<bool(const Relic&)> _held;

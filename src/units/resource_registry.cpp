@@ -97,6 +97,7 @@ int ResourceRegistry::strip_count(std::string_view strip) const {
 
 template <class T>
 T* ResourceRegistry::place(std::unique_ptr<T> node) {
+    node->map = _owner;
     node->apply_picture(_art);
     Node* parent = _layer;
     if (!parent) {

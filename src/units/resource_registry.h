@@ -18,6 +18,7 @@
 
 namespace quill {
 
+class GameMap;
 class Occupancy;
 class PathGrids;
 class ResourceArt;
@@ -72,6 +73,8 @@ public:
 
     // Where placed objects go (the entities layer); null: the registry's own.
     void set_layer(Node* layer) { _layer = layer; }
+    // The map the placed objects name as theirs.
+    void set_owner(GameMap* map) { _owner = map; }
     void set_art(const ResourceArt* art) { _art = art; }
     void set_player_base(std::function<PlayerBase()> fn) { _player_base = std::move(fn); }
     // A fish kind's amount by rules unit id; the default reads the rules.
@@ -138,6 +141,7 @@ private:
     Occupancy& _occ;
     Rng& _rng;
     Node* _layer = nullptr;
+    GameMap* _owner = nullptr;
     std::unique_ptr<Node> _holder;
     const ResourceArt* _art = nullptr;
     std::function<PlayerBase()> _player_base;

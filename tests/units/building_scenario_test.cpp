@@ -76,9 +76,8 @@ TEST_F(SampleBuildings, ADestroyedBuildingLeavesRubbleAndFreesItsCellsOnEveryGri
     frames(2);
 
     std::vector<std::string> said;
-    auto c = map.message.connect([&](const std::string& t, const GameMap::Args& a, const std::string&) {
-        said.push_back(Format::fill(t, a));
-    });
+    auto c = map.message.connect(
+        [&](const std::string& t, const GameMap::Args& a, const std::string&) { said.push_back(Format::fill(t, a)); });
     const size_t ground_before = map.ground->child_count();
     const Ref<Building> gone(barracks);
     barracks->take_damage(barracks->max_hp + 5.0, nullptr);

@@ -171,7 +171,7 @@ TEST_F(BuildingTest, AFarmGivesNoMoreFoodThanItHoldsThenLiesFallowUntilSown) {
     EXPECT_TRUE(farm->reseeding);
     EXPECT_EQ(farm->farm_stage(), "farm_cnst1");
     EXPECT_DOUBLE_EQ(farm->hp, 0.5 * farm->max_hp);  // a reseed keeps the hit points
-    EXPECT_DOUBLE_EQ(farm->take_food(1.0), 0.0);    // nothing from a site
+    EXPECT_DOUBLE_EQ(farm->take_food(1.0), 0.0);     // nothing from a site
 
     builders(*farm, 1);
     for (int i = 0; i < 2000 && !farm->done; ++i) map.step(0.05);

@@ -4,8 +4,8 @@
 
 #include "../core/hand_map.h"
 #include "../core/rules_doc.h"
-#include "core/rules.h"
 #include "core/fog.h"
+#include "core/rules.h"
 #include "fake_building_art.h"
 #include "lang/lang.h"
 #include "map_fixtures.h"
@@ -101,12 +101,9 @@ TEST_F(MapBuildingsTest, ADockWantsWetAndDryCellsAndOpenDeepWaterBeside) {
         Vec2i origin;
         bool ok;
     } cases[] = {
-        {"on the shore", {40, 31}, true},
-        {"wholly on dry land", {50, 50}, false},
-        {"wholly on deep water", {28, 31}, false},
-        {"in a pond of shallows, no deep water beside", {11, 50}, false},
-        {"partly off the map", {62, 31}, false},
-        {"off the map", {-1, 31}, false},
+        {"on the shore", {40, 31}, true},          {"wholly on dry land", {50, 50}, false},
+        {"wholly on deep water", {28, 31}, false}, {"in a pond of shallows, no deep water beside", {11, 50}, false},
+        {"partly off the map", {62, 31}, false},   {"off the map", {-1, 31}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(map.can_place("dock", c.origin), c.ok) << c.what;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/image.h"
 #include "engine/shape.h"
 #include "engine/sprite.h"
 #include "fake_art.h"
@@ -102,6 +103,12 @@ TEST(Tombstone, FadesInStaysAndFadesOut) {
     Tombstone::enabled = true;
     Tombstone* t = Tombstone::spawn(layer, {10.0f, 20.0f});
     ASSERT_NE(t, nullptr);
+    // The grave's own picture: transparent round it, stone in its middle.
+    const Image& pic = t->body().texture()->image();
+    EXPECT_EQ(pic.width(), Tombstone::PICTURE_W);
+    EXPECT_EQ(pic.height(), Tombstone::PICTURE_H);
+    EXPECT_EQ(pic.pixel(0, 0).a, 0);
+    EXPECT_EQ(pic.pixel(Tombstone::PICTURE_W / 2 - 3, Tombstone::PICTURE_H / 2).a, 255);
     const float w = float(t->body().texture()->width()), h = float(t->body().texture()->height());
     EXPECT_EQ(t->body().offset(), (Vec2{-w / 2.0f, -h + Tombstone::FOOT_DROP}));
     EXPECT_FLOAT_EQ(t->modulate().a, 0.0f);
