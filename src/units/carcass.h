@@ -7,7 +7,8 @@ namespace quill {
 
 // The food an animal leaves when it dies: gathered at the hunting rate,
 // blocks nothing, and rots away LIFE game seconds after the kill, fading
-// over the last FADE_FROM seconds. Not saved with the match.
+// over the last FADE_FROM seconds. Not kept by saved games: a carcass is a
+// passing thing, and a loaded game has none.
 class Carcass : public ResNode {
 public:
     static constexpr double LIFE = 160.0;

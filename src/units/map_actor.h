@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/json.h"
 #include "engine/node.h"
 #include "engine/vec2.h"
 
@@ -40,6 +41,12 @@ public:
     // One of its villagers is made for it, or leaves it (death, conversion).
     virtual void add_villager(Mob& villager) { (void)villager; }
     virtual void on_worker_died(Mob& villager) { (void)villager; }
+
+    // Its part of a saved game: a computer player's record, or the
+    // director's raid count and countdown ("wave", "next_raid"). Null when
+    // it keeps nothing; restore takes a record checked by the save's reader.
+    virtual JsonValue snapshot() const { return {}; }
+    virtual void restore(const JsonValue& record) { (void)record; }
 };
 
 }  // namespace quill
