@@ -21,18 +21,8 @@ void keep_if(JsonValue& row, std::string_view key, const Status& ok) {
 }  // namespace
 
 SaveMobRows::Hooks& SaveMobRows::hooks() {
-    static Hooks h = defaults();
+    static Hooks h;
     return h;
-}
-
-SaveMobRows::Hooks SaveMobRows::defaults() {
-    // The unit classes write and make their own rows; tests may stand in.
-    return {[](const Mob& m, JsonValue& row) {
-                if (m.save_list().empty()) return false;
-                m.save_row(row);
-                return true;
-            },
-            [](GameMap& map, const JsonValue& row) -> Mob* { return Mob::restore(map, row); }};
 }
 
 bool SaveMobRows::animal_kind(std::string_view kind) { return Defs::animal(kind) != nullptr; }
@@ -40,8 +30,9 @@ bool SaveMobRows::animal_kind(std::string_view kind) { return Defs::animal(kind)
 bool SaveMobRows::known_kind(std::string_view kind, bool animals) {
     if (kind == "villager") return true;
     if (animals && animal_kind(kind)) return true;
-    if (kind.empty() || kind.size() > 9 ||
-        !std::all_of(kind.begin(), kind.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (kind.empty() || kind.size() > 9 || !std::all_of(kind.begin(), kind.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        })) {
         return false;
     }
     int id = 0;
@@ -52,15 +43,18 @@ bool SaveMobRows::known_kind(std::string_view kind, bool animals) {
 void SaveMobRows::write(const GameMap& map, JsonValue& doc) const {
     JsonValue rows = JsonValue::array();
     const Hooks& h = hooks();
-    if (h.write) {
-        for (const Ref<Mob>& ref : map.mobs) {
-            const Mob* m = ref.get();
-            if (!m || !m->alive || m->ghost) continue;
-            JsonValue row = JsonValue::object();
-            row["k"] = m->kind;
-            row["t"] = m->team;
-            row["p"] = tile_json(m->tp);
+    for (const Ref<Mob>& ref : map.mobs) {
+        const Mob* m = ref.get();
+        if (!m || !m->alive || m->ghost) continue;
+        JsonValue row = JsonValue::object();
+        row["k"] = m->kind;
+        row["t"] = m->team;
+        row["p"] = tile_json(m->tp);
+        if (h.write) {
             if (h.write(*m, row)) rows.push_back(std::move(row));
+        } else if (m->save_list() == "mobs") {
+            m->save_row(row);
+            rows.push_back(std::move(row));
         }
     }
     doc["mobs"] = std::move(rows);
@@ -76,8 +70,7 @@ Result<JsonValue> SaveMobRows::check_row(JsonValue row, SaveCheck& check) {
     std::optional<int64_t> seat = t ? SaveCheck::whole(*t) : std::nullopt;
     if (seat && check.version() == 6 && *seat == V6_WILD) seat = GameMap::WILD;
     if (!seat || !((*seat >= 0 && *seat < GameMap::SEATS) || *seat == GameMap::WILD)) return fail("no such seat");
-    if ((*seat == GameMap::WILD) != animal_kind(kind))
-        return fail("an animal of a player, or a player's unit gone wild");
+    if ((*seat == GameMap::WILD) != animal_kind(kind)) return fail("an animal of a player, or a player's unit gone wild");
     row["t"] = *seat;
     if (!p || !check.tile(*p)) return fail("position off the map");
     const JsonValue* hp = Json::get(row, "hp");
@@ -130,8 +123,14 @@ Status SaveMobRows::check(JsonValue& doc, SaveCheck& check) const {
 void SaveMobRows::read(GameMap& map, const JsonValue& doc) const {
     const JsonValue* rows = Json::get_array(doc, "mobs");
     const Hooks& h = hooks();
-    if (!rows || !h.make) return;
-    for (const JsonValue& row : *rows) h.make(map, row);
+    if (!rows) return;
+    for (const JsonValue& row : *rows) {
+        if (h.make) {
+            h.make(map, row);
+        } else {
+            Mob::restore(map, row);
+        }
+    }
 }
 
 }  // namespace quill

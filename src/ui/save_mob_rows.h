@@ -17,8 +17,9 @@ class Mob;
 // points are left out; a version-6 document's wild seat 2 is read as 9.
 //
 // What each kind keeps and how it is made again belongs to the unit
-// classes: `hooks` call their rows (Mob::save_row, Mob::restore) unless
-// replaced.
+// classes: each unit writes its row (save_row, for the kinds save_list
+// names "mobs") and Mob::restore makes it again from a checked row. `hooks`
+// stand in for both when set.
 class SaveMobRows : public SaveSection {
 public:
     static constexpr size_t MAX_ROWS = 50000;
@@ -38,8 +39,6 @@ public:
         std::function<Mob*(GameMap& map, const JsonValue& row)> make;
     };
     static Hooks& hooks();
-    // The unit classes' own rows.
-    static Hooks defaults();
 
     // "villager", a rules unit id in decimal that the rules hold, or (with
     // `animals`) an animal kind of the definitions.

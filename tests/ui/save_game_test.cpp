@@ -28,6 +28,9 @@
 #include "ui/save_resource_rows.h"
 #include "ui/save_rival_rows.h"
 #include "units/building.h"
+#include "units/map_actor.h"
+#include "units/map_building.h"
+#include "units/mob.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
 #include "units/game_map.h"
@@ -77,7 +80,7 @@ protected:
         Rules::instance().clear();
         Files::set_private_root({});
         Files::set_fail_before_rename_for_test(false);
-        SaveMobRows::hooks() = SaveMobRows::defaults();
+        SaveMobRows::hooks() = {};
         SaveBuildingRows::hooks() = SaveBuildingRows::defaults();
         SaveRivalRows::hooks() = {};
         Main::fixed_seed = -1;
@@ -182,6 +185,34 @@ TEST_F(SaveGameTest, ASnapshotRestoredAndTakenAgainIsTheSameDocument) {
     EXPECT_FLOAT_EQ(second.cam->zoom(), 1.3f);
     EXPECT_TRUE(map.attacks_paused);
     EXPECT_DOUBLE_EQ(map.victory_rules->wonder_left, 300.25);
+}
+
+// Without stand-ins the units write their own rows and are made again by
+// the map from them.
+TEST_F(SaveGameTest, UnitsKeepTheirOwnRows) {
+    Main& first = busy_match();
+    GameMap& map = *first.map;
+    const size_t start = map.mobs.size();  // the new game's villagers
+    Mob* villager = map.make_unit("villager", 0, {58.5f, 63.25f});
+    ASSERT_NE(villager, nullptr);
+    villager->hp = 12.5;
+    ASSERT_NE(map.make_animal("boar", {20.0f, 30.5f}), nullptr);
+    Mob* ghost = map.make_unit("villager", 1, {70.0f, 70.0f});
+    ghost->ghost = true;  // the online opponent's: never written
+    const JsonValue doc = SaveGame::snapshot(first);
+    ASSERT_EQ(doc["mobs"].size(), start + 2);
+    const JsonValue& row = doc["mobs"][start];
+    EXPECT_EQ(row["k"], "villager");
+    EXPECT_EQ(row["p"], JsonValue::array({58.5, 63.25}));
+    EXPECT_EQ(row["hp"], 12.5);
+    EXPECT_EQ(row["job"], "");
+    EXPECT_TRUE(row.contains("male") && row.contains("cn") && row.contains("ck") && row.contains("gk"));
+    Main::pending = Json::parse(Json::dump(doc)).value();
+    Main& second = open();
+    EXPECT_EQ(SaveGame::snapshot(second), doc);
+    ASSERT_EQ(second.map->mobs.size(), start + 2);
+    EXPECT_EQ(second.map->mobs[start + 1]->team, GameMap::WILD);
+    EXPECT_TRUE(second.map->mobs[start + 1]->wild);
 }
 
 // A hand-made hostile document is refused whole, or loses only its bad
