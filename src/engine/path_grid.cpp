@@ -83,15 +83,24 @@ struct PathGrid::Search {
     const int stride;
     const int gx, gy;  // the goal, padded like the coordinates in Open
     const uint32_t open_mark, closed_mark;
-    Open next{};        // the best successor, held back from the heap
+    Open next{};  // the best successor, held back from the heap
     bool held = false;
-    Open cur{};         // the cell being expanded
-    double gc = 0.0;    // and its cost
+    Open cur{};       // the cell being expanded
+    double gc = 0.0;  // and its cost
 
     Search(const PathGrid& pg, Vec2i to)
-        : grid(pg), solid(pg._solid.data()), stamp(pg._stamp.data()), g(pg._g.data()), via(pg._via.data()),
-          parent(pg._parent.data()), open(pg._open), stride(pg._stride), gx(to.x + 1), gy(to.y + 1),
-          open_mark(pg._base), closed_mark(pg._base + 1) {}
+        : grid(pg),
+          solid(pg._solid.data()),
+          stamp(pg._stamp.data()),
+          g(pg._g.data()),
+          via(pg._via.data()),
+          parent(pg._parent.data()),
+          open(pg._open),
+          stride(pg._stride),
+          gx(to.x + 1),
+          gy(to.y + 1),
+          open_mark(pg._base),
+          closed_mark(pg._base + 1) {}
 
     double estimate(int x, int y) const {
         int dx = std::abs(x - gx), dy = std::abs(y - gy);
@@ -277,8 +286,7 @@ struct PathGrid::Search {
     }
 };
 
-PathGrid::PathGrid(int w, int h)
-    : _w(std::clamp(w, 0, MAX_SIDE)), _h(std::clamp(h, 0, MAX_SIDE)), _stride(_w + 2) {
+PathGrid::PathGrid(int w, int h) : _w(std::clamp(w, 0, MAX_SIDE)), _h(std::clamp(h, 0, MAX_SIDE)), _stride(_w + 2) {
     const size_t cells = static_cast<size_t>(_stride) * (_h + 2);
     _solid.assign(cells, 1);
     _row_words = (_stride + 63) / 64;
@@ -303,12 +311,66 @@ void PathGrid::mark(int x, int y, bool solid) {
 }
 
 void PathGrid::set_solid(Vec2i c, bool solid) {
-    if (in_bounds(c)) mark(c.x + 1, c.y + 1, solid);
+    if (!in_bounds(c)) return;
+    const int i = index(c);
+    if ((_solid[i] != 0) == solid) return;
+    mark(c.x + 1, c.y + 1, solid);
+    if (_stale) return;
+    if (solid) {
+        // It may cut its region in two.
+        _region[i] = 0;
+        _stale = true;
+        return;
+    }
+    // Freed: it joins the one region beside it, or starts one; beside two it
+    // may join them, and the labels are made again.
+    int32_t joined = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int32_t r = _region[i + _step[k]];
+        if (r == 0 || r == joined) continue;
+        if (joined != 0) {
+            _stale = true;
+            return;
+        }
+        joined = r;
+    }
+    _region[i] = joined != 0 ? joined : ++_regions;
 }
 
 void PathGrid::fill(bool solid) {
     for (int y = 1; y <= _h; ++y)
         for (int x = 1; x <= _w; ++x) mark(x, y, solid);
+    _stale = true;
+}
+
+void PathGrid::label_regions() const {
+    _region.assign(_solid.size(), 0);
+    _regions = 0;
+    std::vector<int> stack;
+    for (size_t s = 0; s < _solid.size(); ++s) {
+        if (_solid[s] || _region[s]) continue;
+        const int32_t r = ++_regions;
+        _region[s] = r;
+        stack.push_back(int(s));
+        while (!stack.empty()) {
+            const int c = stack.back();
+            stack.pop_back();
+            // The solid border keeps every neighbour inside the grid.
+            for (int k = 0; k < 4; ++k) {
+                const int n = c + _step[k];
+                if (_solid[n] || _region[n]) continue;
+                _region[n] = r;
+                stack.push_back(n);
+            }
+        }
+    }
+    _stale = false;
+}
+
+bool PathGrid::connected(Vec2i a, Vec2i b) const {
+    if (is_solid(a) || is_solid(b)) return false;
+    if (_stale) label_regions();
+    return _region[index(a)] == _region[index(b)];
 }
 
 double PathGrid::octile(Vec2i a, Vec2i b) {
@@ -327,6 +389,8 @@ std::vector<Vec2i> PathGrid::find_path(Vec2i from, Vec2i to) const {
     const int start = index(from), goal = index(to);
     if (_solid[goal]) return {};
     if (start == goal) return {from};
+    // Another region is never reached; a solid start may step out anywhere.
+    if (!_solid[start] && !connected(from, to)) return {};
 
     if (_base >= 0xFFFFFFFDu) {
         // Once in 2^31 queries: old stamps would look current.

@@ -29,7 +29,10 @@ namespace quill {
 // - from solid: the search may step out of it onto free neighbours (a unit
 //   caught on a cell that became solid still gets away); it never re-enters a
 //   solid cell, and the corner rule still applies to the first step.
-// - to unreachable: empty, after visiting from's whole region.
+// - to unreachable: empty at once. The free cells are labelled by region
+//   (4-connected: a diagonal step needs both cells beside it free, so that
+//   is what a path can join) when a query first needs it after a change; a
+//   cell freed beside one region only joins it, so cut trees cost nothing.
 // Among paths of equal cost the choice is fixed: jump points are generated in
 // a fixed order (E, W, S, N, SE, SW, NE, NW), ties in the heap go to the cell
 // nearest the goal, and a cell keeps the first parent that reached it at its
@@ -55,6 +58,8 @@ public:
 
     // The cells from `from` to `to`, both included; empty when there is none.
     std::vector<Vec2i> find_path(Vec2i from, Vec2i to) const;
+    // Whether a path joins two free cells (false when either is solid).
+    bool connected(Vec2i a, Vec2i b) const;
 
     // Sum of the step costs of a path (straight 1, diagonal sqrt 2); any other
     // step (a jump) counts its octile distance.
@@ -75,6 +80,7 @@ private:
     int index(Vec2i c) const { return (c.y + 1) * _stride + c.x + 1; }
     Vec2i cell_of(int i) const { return {i % _stride - 1, i / _stride - 1}; }
     void mark(int x, int y, bool solid);
+    void label_regions() const;
 
     int _w = 0;
     int _h = 0;
@@ -96,6 +102,12 @@ private:
     mutable std::vector<int32_t> _parent;  // the jump point it was reached from
     mutable std::vector<Open> _open;
     mutable uint32_t _base = 0;
+
+    // Region of each padded cell, 0 for solid ones; relabelled on the next
+    // query while stale.
+    mutable std::vector<int32_t> _region;
+    mutable int32_t _regions = 0;
+    mutable bool _stale = true;
 };
 
 }  // namespace quill

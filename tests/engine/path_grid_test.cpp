@@ -84,7 +84,8 @@ TEST(PathGrid, MatchesDijkstraOnRandomGrids) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) g.set_solid({x, y}, rng.randf() < density);
         for (int wall = static_cast<int>(rng.randi_range(0, 6)); wall > 0; --wall) {
-            const int x0 = static_cast<int>(rng.randi_range(0, w - 1)), y0 = static_cast<int>(rng.randi_range(0, h - 1));
+            const int x0 = static_cast<int>(rng.randi_range(0, w - 1)),
+                      y0 = static_cast<int>(rng.randi_range(0, h - 1));
             const int len = static_cast<int>(rng.randi_range(1, most));
             const bool across = rng.randi_range(0, 1) == 0;
             for (int i = 0; i < len; ++i) g.set_solid(across ? Vec2i{x0 + i, y0} : Vec2i{x0, y0 + i}, true);
@@ -111,6 +112,26 @@ TEST(PathGrid, MatchesDijkstraOnRandomGrids) {
     }
     EXPECT_GT(reachable, 600);
     EXPECT_GT(unreachable, 100);
+}
+
+// A wall with a gate across the grid: shut, the far side is another region;
+// opened, freed beside two regions, it joins them; a cell freed inside the
+// wall beside one region only joins that one.
+TEST(PathGrid, RegionsFollowAGateOpeningAndShutting) {
+    PathGrid g(20, 10);
+    for (int y = 0; y < 10; ++y) g.set_solid({10, y}, true);
+    EXPECT_TRUE(g.find_path({0, 0}, {19, 9}).empty());
+    EXPECT_FALSE(g.connected({0, 0}, {19, 9}));
+    g.set_solid({10, 5}, false);  // the gate opens
+    EXPECT_TRUE(g.connected({0, 0}, {19, 9}));
+    EXPECT_FALSE(g.find_path({0, 0}, {19, 9}).empty());
+    g.set_solid({10, 5}, true);  // and shuts
+    EXPECT_TRUE(g.find_path({0, 0}, {19, 9}).empty());
+    for (int y = 0; y < 10; ++y) g.set_solid({11, y}, true);  // a thicker wall
+    g.set_solid({10, 5}, false);                              // a notch on the west side only
+    EXPECT_TRUE(g.connected({0, 0}, {10, 5}));
+    EXPECT_FALSE(g.connected({10, 5}, {19, 9}));
+    EXPECT_FALSE(g.connected({0, 0}, {10, 0}));  // solid
 }
 
 // A turn forced exactly where a row (or column) of bits crosses a word: the
