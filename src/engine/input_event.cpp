@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/ascii.h"
+
 namespace quill {
 
 namespace {
@@ -23,16 +25,6 @@ static_assert(KEY_NAMES[static_cast<size_t>(Key::Z)] == "z");
 static_assert(KEY_NAMES[static_cast<size_t>(Key::Num9)] == "9");
 static_assert(KEY_NAMES[static_cast<size_t>(Key::F12)] == "f12");
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_folded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string_view key_name(Key key) {
@@ -47,10 +39,10 @@ Key key_from_name(std::string_view name) {
         {"control", Key::Ctrl}, {"pgup", Key::PageUp}, {"pgdn", Key::PageDown},
     };
     for (size_t i = 1; i < KEY_NAMES.size(); ++i) {
-        if (equal_folded(name, KEY_NAMES[i])) return static_cast<Key>(i);
+        if (Ascii::equal_folded(name, KEY_NAMES[i])) return static_cast<Key>(i);
     }
     for (const auto& [alias, key] : ALIASES) {
-        if (equal_folded(name, alias)) return key;
+        if (Ascii::equal_folded(name, alias)) return key;
     }
     return Key::Unknown;
 }

@@ -1,11 +1,11 @@
 #include "importer/sound_extract.h"
 
-#include <cctype>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "engine/ascii.h"
 #include "engine/byte_reader.h"
 #include "engine/files.h"
 #include "engine/log_sink.h"
@@ -51,11 +51,6 @@ std::vector<uint8_t> sound_of(const Drs& drs, int64_t id) {
     return bytes;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 std::map<std::string, int64_t> SoundExtract::sound_ids(const JsonValue& record) {
@@ -65,7 +60,7 @@ std::map<std::string, int64_t> SoundExtract::sound_ids(const JsonValue& record) 
             std::string key = RV::text(RV::member(item, "filename"));
             const std::size_t dot = key.rfind('.');
             if (dot != std::string::npos) key.resize(dot);
-            for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            key = Ascii::upper(key);
             if (key.empty()) continue;
             out.try_emplace(std::move(key), RV::integer(item, "resource_id", -1));
         }
@@ -127,7 +122,7 @@ ImportStages::Count SoundExtract::run(const fs::path& root, const fs::path& stor
             log_warning(std::string("missing sound ") + name);
             continue;
         }
-        if (!write("snd/" + lower(name) + ".wav", bytes)) return result;
+        if (!write("snd/" + Ascii::lower(name) + ".wav", bytes)) return result;
         ++result.count;
     }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/ascii.h"
 #include "make_sample_copy/pcm_buffer.h"
 
 namespace quill {
@@ -101,7 +102,7 @@ std::vector<uint8_t> SoundSynth::wav(const std::string& file_name) {
     for (char c : file_name) {
         if (c == '.') break;
         if (std::isdigit(static_cast<unsigned char>(c))) number = number * 10 + (c - '0');
-        else stem += char(std::tolower(static_cast<unsigned char>(c)));
+        else stem += Ascii::lower(c);
     }
     // Each numbered take of a sound differs a little in pitch and grain.
     const double k = 1.0 + 0.06 * (number % 7) - 0.12;
