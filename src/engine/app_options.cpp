@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/real_number.h"
+
 namespace quill {
 
 namespace {
@@ -16,9 +18,9 @@ bool parse_int(std::string_view s, T& out) {
 }
 
 bool parse_real(std::string_view s, double& out) {
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    const std::optional<double> v = RealNumber::parse(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool parse_size(std::string_view s, Vec2i& out) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/ascii.h"
+#include "engine/real_number.h"
 #include "engine/utf8.h"
 
 namespace quill {
@@ -15,16 +17,10 @@ constexpr std::string_view BUILT_IN[] = {"tap", "drag", "key", "type", "wait", "
 
 bool is_space(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trim_left(std::string_view s) {
-    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-    return s;
-}
+std::string_view trim_left(std::string_view s) { return Ascii::trim_start(s, " \t"); }
 
-std::string_view trim(std::string_view s) {
-    s = trim_left(s);
-    while (!s.empty() && (is_space(s.back()) || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
+// A line of a file written on Windows ends in "\r".
+std::string_view trim(std::string_view s) { return Ascii::trim_end(trim_left(s)); }
 
 std::vector<std::string_view> split(std::string_view s) {
     std::vector<std::string_view> out;
@@ -40,8 +36,9 @@ std::vector<std::string_view> split(std::string_view s) {
 
 bool parse_number(std::string_view s, double& out) {
     if (s.starts_with('+')) s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    const std::optional<double> v = RealNumber::parse(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool parse_coord(std::string_view s, float& out) {
