@@ -181,7 +181,7 @@ void BaseSprites::walls_and_markers(const Drs& graphics, const Drs& interfac) {
     for (const auto& [key, lut] : markers) {
         Sprite s = sprite(graphics, GRAPHICS, MARKER_SPRITE, *lut);
         const int64_t weight = s.weight;
-        queue({"markers", key}, weight, [this, s = std::move(s), key](JsonValue& out) {
+        queue({"markers", key}, weight, [this, s = std::move(s), key = key](JsonValue& out) {
             std::string error;
             std::optional<std::vector<SlpFrame>> frames = decode(s, error);
             if (!frames) return error;

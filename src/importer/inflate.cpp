@@ -294,8 +294,9 @@ bool Inflate::dynamic_block() {
     }
 
     if (!_lit) {
-        _lit = std::make_unique_for_overwrite<uint16_t[]>(std::size_t(1) << MAX_CODE_BITS);
-        _dist = std::make_unique_for_overwrite<uint16_t[]>(std::size_t(1) << MAX_CODE_BITS);
+        // Left unset: a table is filled before it is read.
+        _lit.reset(new uint16_t[std::size_t(1) << MAX_CODE_BITS]);
+        _dist.reset(new uint16_t[std::size_t(1) << MAX_CODE_BITS]);
     }
     unsigned lit_bits = 0;
     unsigned dist_bits = 0;

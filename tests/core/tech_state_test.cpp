@@ -135,7 +135,7 @@ TEST_F(TechStateTest, AttributeChanges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.effect.dump());
         r.tech(104, "Dark Age", {{"effect", 7}});
-        r.effect(7, {c.effect});
+        r.effect(7, JsonValue::array({c.effect}));
         TechState s = load(r.doc);
         c.check(s.stats(c.unit));
     }

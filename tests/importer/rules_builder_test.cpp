@@ -132,7 +132,7 @@ TEST_F(RulesBuilderTest, CommandsDropOnlyAimlessGatherOrders) {
 
 TEST_F(RulesBuilderTest, GaiaRowsOnlyForUnitsCivilizationOneLacks) {
     JsonValue gaia = civ({unit(59, 70, {{"hit_points", 1}}), unit(83, 70, {{"hit_points", 99}})});
-    JsonValue first = civ({unit(83, 70, {{"hit_points", 25}})});
+    JsonValue first = civ(JsonValue::array({unit(83, 70, {{"hit_points", 25}})}));
     JsonValue r = rules({{"civs", {gaia, first}}});
     EXPECT_EQ(r["units"]["83"]["hp"], 25);
     EXPECT_FALSE(r["units"]["83"].contains("gaia"));
@@ -195,7 +195,7 @@ TEST_F(RulesBuilderTest, TechnologiesEffectsAndTables) {
     JsonValue researches = {tech(-1, -1, zero),                         // 0: hidden, dropped
                             tech(109, -1, zero),                        // 1: a place is enough
                             tech(-1, 4, zero),                          // 2: an effect is enough
-                            tech(-1, -1, {cost(0, 500, 0)}),            // 3: a disabled cost is enough
+                            tech(-1, -1, JsonValue::array({cost(0, 500, 0)})),            // 3: a disabled cost is enough
                             tech(109, 3, {cost(0, 500, 1), cost(3, 0, 1)})};
     JsonValue bundles = {{{"effects", {{{"type_id", 255}}}}},
                          {{"effects",
