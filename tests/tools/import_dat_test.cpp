@@ -102,6 +102,17 @@ TEST_F(ImportDatTool, FailsClearlyWithoutAGameOrWithMissingFiles) {
     EXPECT_EQ(run_tool("a --home").status, 2);
 }
 
+TEST_F(ImportDatTool, SampleCopyToolPrintsItsUsageOnHelp) {
+    for (const char* flag : {"--help", "-h"}) {
+        Outcome help = run_tool_named("make_sample_copy", flag);
+        EXPECT_EQ(help.status, 0) << flag;
+        EXPECT_EQ(help.output.rfind("usage: make_sample_copy OUT", 0), 0u) << help.output;
+    }
+    // Asked wrongly, it still refuses.
+    EXPECT_EQ(run_tool_named("make_sample_copy", "").status, 2);
+    EXPECT_EQ(run_tool_named("make_sample_copy", "--nonsense").status, 2);
+}
+
 TEST_F(ImportDatTool, SampleCopyStopsOnCtrlCAndResumes) {
     const fs::path game = _tmp / "sample";
     const fs::path home = _tmp / "home";
