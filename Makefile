@@ -11,7 +11,7 @@ WERROR     ?= OFF
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run test bench test-asan test-clang fuzz clean
+.PHONY: all deps configure build run test screens bench test-asan test-clang fuzz clean
 
 all: build
 
@@ -29,6 +29,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# Screenshots for people to look at, into $(BUILD)/screens/.
+screens: build
+	cmake --build $(BUILD) --target screens
 
 bench: build
 	scripts/run-benches $(BUILD)

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/log_sink.h"
-#include "importer/dat_reader.h"
-#include "importer/dat_writer.h"
-#include "importer/inflate.h"
 #include "engine/files.h"
+#include "engine/log_sink.h"
+#include "formats/dat_reader.h"
+#include "formats/dat_writer.h"
+#include "formats/inflate.h"
 
 #include <cstdlib>
 

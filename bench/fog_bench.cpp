@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "core/fog.h"
+#include "core/fog_veil.h"
 #include "engine/image.h"
 
 namespace {
 
 using quill::Fog;
 using quill::FogSight;
+using quill::FogVeil;
 
 constexpr int N = 240;
 constexpr int FRAMES = 64;
@@ -75,7 +77,7 @@ struct Reference {
     std::vector<uint8_t> seen = std::vector<uint8_t>(N * N, 0);
     std::vector<uint8_t> explored = std::vector<uint8_t>(N * N, 0);
     std::vector<uint8_t> drawn = std::vector<uint8_t>(N * N, 0);
-    quill::Image veil{N, N, quill::Pixel{0, 0, 0, Fog::UNSEEN_ALPHA}};
+    quill::Image veil{N, N, quill::Pixel{0, 0, 0, FogVeil::UNSEEN_ALPHA}};
     int changed = 0;
 
     void paint_all() {
@@ -84,7 +86,7 @@ struct Reference {
             uint8_t st = seen[i] ? Fog::SEEN : explored[i] ? Fog::EXPLORED : Fog::UNSEEN;
             if (st == drawn[i]) continue;
             drawn[i] = st;
-            uint8_t a = st == Fog::SEEN ? 0 : st == Fog::EXPLORED ? Fog::EXPLORED_ALPHA : Fog::UNSEEN_ALPHA;
+            uint8_t a = st == Fog::SEEN ? 0 : st == Fog::EXPLORED ? FogVeil::EXPLORED_ALPHA : FogVeil::UNSEEN_ALPHA;
             veil.set_pixel(i % N, i / N, quill::Pixel{0, 0, 0, a});
             ++changed;
         }
@@ -133,10 +135,11 @@ void BM_FogRefresh(benchmark::State& state) {
     std::vector<std::vector<Centre>> cs;
     for (const auto& f : frames) cs.push_back(centres(f));
     const bool full = state.range(1) != 0;
-    Fog::set_variant(full ? "full" : "cheap");
+    FogVeil::set_variant(full ? "full" : "cheap");
     Fog fog;
+    FogVeil veil(fog);
     fog.setup(N, "normal");
-    Fog::set_variant("cheap");
+    FogVeil::set_variant("cheap");
     Reference naive, grid;
     // The three agree on every cell of every frame before anything is timed.
     for (int f = 0; f < FRAMES; ++f) {
@@ -167,7 +170,7 @@ void BM_FogRefresh(benchmark::State& state) {
             cells_changed += grid.changed;
             ++refreshes;
         }
-        benchmark::DoNotOptimize(fog.version());
+        benchmark::DoNotOptimize(veil.version());
     }
     const double per = 1e6 / static_cast<double>(refreshes);
     state.counters["fog_us"] = t_fog * per;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "importer/inflate.h"
+#include "formats/inflate.h"
 
 namespace {
 

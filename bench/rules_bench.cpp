@@ -16,9 +16,9 @@
 #include "core/tech_state.h"
 #include "engine/json.h"
 #include "importer/rules_builder.h"
-#include "importer/sample_content.h"
-#include "importer/sample_record.h"
 #include "lang/lang.h"
+#include "sample_art/sample_content.h"
+#include "sample_art/sample_record.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ std::string large_rules() {
 // data/rules.json of the --scale full sample copy, as the import writes it.
 const std::string& sample_text() {
     static const std::string text = [] {
-        const SampleContent content = SampleContent::make(SampleContent::Scale::FULL);
+        const SampleContent content = SampleContent::make(SampleContent::Scale::Full);
         std::map<int, std::string> strings = content.strings_base;
         for (const auto* more : {&content.strings_x1, &content.strings_p1}) {
             for (const auto& [id, t] : *more) strings[id] = t;

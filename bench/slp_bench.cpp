@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/image.h"
-#include "importer/slp.h"
-#include "importer/slp_writer.h"
+#include "formats/slp.h"
+#include "formats/slp_writer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "../tests/core/terrain_fixture.h"
 #include "../tests/engine/fake_renderer.h"
-#include "../tests/engine/temp_dir.h"
+#include "../tests/support/temp_dir.h"
 #include "core/iso.h"
 #include "core/map_gen.h"
 #include "core/terrain_blend.h"

@@ -20,15 +20,16 @@
 
 #include "engine/files.h"
 #include "engine/json.h"
+#include "formats/classic_ids.h"
+#include "formats/drs.h"
+#include "formats/drs_writer.h"
+#include "formats/pal_writer.h"
+#include "formats/slp.h"
+#include "formats/slp_writer.h"
 #include "importer/base_sprites.h"
 #include "importer/colour_tables.h"
-#include "importer/drs.h"
-#include "importer/drs_writer.h"
-#include "importer/pal_writer.h"
 #include "importer/rules_stage.h"
 #include "importer/sheets.h"
-#include "importer/slp.h"
-#include "importer/slp_writer.h"
 #include "importer/unit_extract.h"
 
 namespace {
@@ -143,7 +144,7 @@ Game make_game(const fs::path& root, int units, int buildings) {
     drs.write(root / "Data/graphics.drs");
     DrsWriter ifc;
     const std::string pal = PalWriter::text(palette());
-    ifc.add("bina", 50500, std::vector<uint8_t>(pal.begin(), pal.end()));
+    ifc.add("bina", ClassicIds::INTERFACE_PALETTE, std::vector<uint8_t>(pal.begin(), pal.end()));
     ifc.write(root / "Data/interfac.drs");
     return g;
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "importer/blendomatic.h"
-#include "importer/blendomatic_writer.h"
+#include "formats/blendomatic.h"
+#include "formats/blendomatic_writer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/log_sink.h"
-#include "importer/dat_reader.h"
-#include "importer/dat_writer.h"
+#include "formats/dat_reader.h"
+#include "formats/dat_writer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "importer/drs.h"
-#include "importer/drs_writer.h"
+#include "formats/drs.h"
+#include "formats/drs_writer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/log_sink.h"
-#include "importer/inflate.h"
+#include "formats/inflate.h"
 
 namespace {
 

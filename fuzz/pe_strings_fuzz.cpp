@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "importer/pe_strings.h"
-#include "importer/pe_writer.h"
+#include "formats/pe_strings.h"
+#include "formats/pe_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::vector<uint8_t> seed =

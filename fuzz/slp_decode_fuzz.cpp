@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/log_sink.h"
-#include "importer/slp.h"
-#include "importer/slp_writer.h"
+#include "formats/slp.h"
+#include "formats/slp_writer.h"
 
 namespace {
 

@@ -4,14 +4,21 @@
 #include "core/assets.h"
 #include "core/game_data.h"
 #include "core/rules.h"
+#include "core/sfx.h"
 #include "engine/app_options.h"
+#include "engine/audio_mixer.h"
 #include "engine/files.h"
 #include "engine/launch_options.h"
 #include "engine/scene_registry.h"
+#include "engine/sdl/mpg123_decoder.h"
 #include "engine/sdl/sdl_app.h"
+#include "engine/widget_script.h"
 #include "importer/importer.h"
 #include "lang/lang.h"
+#include "ui/boot.h"
 #include "ui/main.h"
+#include "ui/match_script.h"
+#include "ui/widgets_demo.h"
 
 int main(int argc, char** argv) {
     using namespace quill;
@@ -31,16 +38,24 @@ int main(int argc, char** argv) {
     // notify when the store appears or is erased.
     Importer::set_rescan_hook([] { GameData::rescan(); });
 
-    // The app-wide services, before the first scene.
+    // The app-wide services, before the first scene. The mixer outlives the
+    // app, which plays it on the sound output while it runs.
+    Mpg123Decoder::install();
+    AudioMixer mixer(AudioMixer::DEFAULT_RATE, Sfx::PLAYERS);
+    AudioMixer::set_current(&mixer);
     Lang::instance().start();
     Rules::instance().load_rules();
     Assets::instance().load_all();
+    Sfx::instance().start(mixer);
 
-    // Scenes join here as the modules that build them land; an unregistered
-    // "boot" runs an empty root.
+    // Scenes by name; "boot" is the first unless --scene names another.
     SceneRegistry scenes;
+    Boot::register_scene(scenes);
     Main::register_scene(scenes);
+    WidgetsDemo::register_scene(scenes);
 
     SdlApp app(*options, scenes);
+    WidgetScript::add_commands(app.script(), [&app] { return app.tree(); });
+    MatchScript::add_commands(app.script(), [&app] { return app.tree(); });
     return app.run();
 }

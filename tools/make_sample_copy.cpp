@@ -17,16 +17,16 @@ int usage(std::FILE* to = stderr, int status = 2) {
 
 int main(int argc, char** argv) {
     std::string out;
-    quill::SampleContent::Scale scale = quill::SampleContent::Scale::SMALL;
+    quill::SampleContent::Scale scale = quill::SampleContent::Scale::Small;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return usage(stdout, 0);
         if (arg == "--scale" && i + 1 < argc) {
             const std::string v = argv[++i];
             if (v == "small") {
-                scale = quill::SampleContent::Scale::SMALL;
+                scale = quill::SampleContent::Scale::Small;
             } else if (v == "full") {
-                scale = quill::SampleContent::Scale::FULL;
+                scale = quill::SampleContent::Scale::Full;
             } else {
                 std::fprintf(stderr, "make_sample_copy: unknown scale \"%s\" (small or full)\n", v.c_str());
                 return 2;

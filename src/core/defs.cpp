@@ -8,6 +8,7 @@
 #include "core/rules.h"
 #include "core/tech_state.h"
 #include "engine/format.h"
+#include "formats/classic_ids.h"
 #include "lang/lang.h"
 
 namespace quill {
@@ -108,7 +109,6 @@ std::vector<Defs::Building> Defs::BUILDINGS = default_buildings();
 std::vector<Defs::Unit> Defs::UNITS = default_units();
 std::vector<Defs::Animal> Defs::ANIMALS = default_animals();
 
-const std::vector<int> Defs::NAVAL = {13, 21, 250, 420, 442, 527, 528, 529, 532, 533, 539, 691, 831, 832};
 const std::map<int, int> Defs::TOWER_SHOTS = {{79, 1},  {234, 2}, {235, 3}, {82, 3},
                                               {109, 1}, {71, 1},  {141, 2}, {142, 3}};
 const std::vector<int> Defs::NO_TRAIN = {42, 331, 128, 204, 775, 17, 545, 844};
@@ -184,7 +184,7 @@ const Defs::Difficulty* Defs::difficulty(std::string_view key) {
 
 bool Defs::is_ship(std::string_view kind) {
     const std::optional<int> id = RulesTables::parse_id(kind);
-    return id && std::find(NAVAL.begin(), NAVAL.end(), *id) != NAVAL.end();
+    return id && ClassicIds::naval(*id);
 }
 
 int Defs::tower_shots(int uid) {
@@ -271,15 +271,14 @@ std::string Defs::cost_text(const ResCost& cost) {
     return out;
 }
 
-std::string Defs::lock_reason(const TechState& tech, std::string_view building_key) {
-    const Lang& lang = Lang::instance();
-    auto needs_age = [&](std::size_t age) { return Format::of(lang.t("Needs %s"), lang.t(Rules::AGE_NAMES[age])); };
+Refusal Defs::lock_reason(const TechState& tech, std::string_view building_key) {
+    auto needs_age = [](std::size_t age) { return Refusal::because("Needs %s", {std::string(Rules::AGE_NAMES[age])}); };
     const Building* b = find_key(BUILDINGS, building_key);
     // A key the table does not know is never placeable.
-    if (!b) return lang.t("Not available yet");
-    if (b->key == "gate") return tech.age() >= 1 ? std::string() : needs_age(1);
+    if (!b) return Refusal::because("Not available yet");
+    if (b->key == "gate") return tech.age() >= 1 ? Refusal() : needs_age(1);
     if (b->uid < 0 || tech.enabled(b->uid)) return {};
-    if (b->key == "farm") return lang.t("Needs a Mill");
+    if (b->key == "farm") return Refusal::because("Needs a Mill");
     const RulesTables& rules = tech.rules();
     for (std::size_t age = 1; age <= 3 && age < rules.age_buildings.size(); ++age) {
         for (int uid : rules.age_buildings[age]) {
@@ -287,14 +286,13 @@ std::string Defs::lock_reason(const TechState& tech, std::string_view building_k
             if (uid == b->uid || (row && row->name_en == b->name_en)) return needs_age(age);
         }
     }
-    return lang.t("Not available yet");
+    return Refusal::because("Not available yet");
 }
 
-std::string Defs::tech_lock_reason(const TechState& tech, int tech_id) {
-    const Lang& lang = Lang::instance();
+Refusal Defs::tech_lock_reason(const TechState& tech, int tech_id) {
     for (std::size_t i = 0; i < Rules::AGE_TECHS.size(); ++i) {
         if (Rules::AGE_TECHS[i] == tech_id) {
-            return Format::of(lang.t("Needs 2 %s buildings"), lang.t(Rules::AGE_NAMES[i]));
+            return Refusal::because("Needs 2 %s buildings", {std::string(Rules::AGE_NAMES[i])});
         }
     }
     const RulesTables& rules = tech.rules();
@@ -302,10 +300,12 @@ std::string Defs::tech_lock_reason(const TechState& tech, int tech_id) {
         for (int r : row->req) {
             const TechRow* need = rules.tech(r);
             if (!need || tech.is_researched(r)) continue;
-            return Format::of(lang.t("Needs %s"), need->name.empty() ? lang.t("more buildings") : need->name);
+            // The rules' name is in the current language already; the
+            // lookup of a text no table holds gives it back unchanged.
+            return Refusal::because("Needs %s", {need->name.empty() ? std::string("more buildings") : need->name});
         }
     }
-    return lang.t("Not available yet");
+    return Refusal::because("Not available yet");
 }
 
 std::string Defs::civ_name(int civ) {

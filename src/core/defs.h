@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/refusal.h"
+
 namespace quill {
 
 class Lang;
@@ -120,7 +122,6 @@ public:
     static std::vector<Unit> UNITS;
     static std::vector<Animal> ANIMALS;
 
-    static const std::vector<int> NAVAL;
     static const std::map<int, int> TOWER_SHOTS;
     static const std::vector<int> NO_TRAIN;
     static constexpr std::array<std::string_view, 4> RES_NAMES = {"wood", "food", "gold", "stone"};
@@ -159,8 +160,11 @@ public:
 
     static ResCost name_cost(const std::map<int, int>& cost);
     static std::string cost_text(const ResCost& cost);
-    static std::string lock_reason(const TechState& tech, std::string_view building_key);
-    static std::string tech_lock_reason(const TechState& tech, int tech_id);
+    // Why a building may not be placed yet; not refused when it may.
+    static Refusal lock_reason(const TechState& tech, std::string_view building_key);
+    // Why a technology may not be researched; always a reason, for the
+    // technologies a seat cannot research.
+    static Refusal tech_lock_reason(const TechState& tech, int tech_id);
     static std::string civ_name(int civ);
     static std::string app_version();
 

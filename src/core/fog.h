@@ -1,57 +1,45 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/fog_sight.h"
-#include "engine/canvas_item.h"
+#include "engine/result.h"
 #include "engine/signal.h"
 #include "engine/vec2.h"
 
 namespace quill {
 
 class Rules;
-class Shape;
-class Texture;
 
 // What the player knows of each cell: never seen, seen before, or in sight.
+// This is what the simulation and saves ask; it draws nothing (FogVeil
+// paints it).
 //
-// The map owns one Fog as a child and ticks it every step with game seconds;
-// every EVERY seconds the fog asks its sight source (set by the map) for the
+// The map owns one Fog and ticks it every step with game seconds; every
+// EVERY seconds the fog asks its sight source (set by the map) for the
 // viewers of the moment and recomputes the sight. The cost of a refresh is
-// the viewers' squares of sight, not the map: only cells in the previous or
-// the new seen list are compared against what the veil shows, and the veil's
-// picture is touched only where a state changed. The veil is drawn without
-// shaders: a small picture with one pixel per cell ("cheap"), or a few per
-// cell blended smoothly between cells ("full"), streamed to one texture and
-// stretched over the map's diamond by a four-vertex mesh.
-class Fog : public CanvasItem {
+// the viewers' squares of sight, not the map: the cells seen now and those
+// seen at the refresh before are kept as lists, so a painter compares only
+// those against what it shows.
+class Fog {
 public:
     static constexpr uint8_t UNSEEN = 0;
     static constexpr uint8_t EXPLORED = 1;
     static constexpr uint8_t SEEN = 2;
     static constexpr double EVERY = 0.25;
     static constexpr double SITE_LOS = 3.0;  // a building still being built
-    static constexpr int Z = 40;
     static constexpr int MAX_SIZE = 1024;
-    // Cells per side of a cell in the full veil.
-    static constexpr int FULL_SUB = 4;
-    // Veil darkness (alpha over black) of unseen and explored ground.
-    static constexpr uint8_t UNSEEN_ALPHA = 255;
-    static constexpr uint8_t EXPLORED_ALPHA = 128;
 
     using SightSource = std::function<void(FogSight&)>;
 
     Fog();
-    ~Fog() override;
-
-    // "cheap" (the default) or "full"; read at setup.
-    static const std::string& variant();
-    static void set_variant(std::string_view v);
+    ~Fog();
+    Fog(const Fog&) = delete;
+    Fog& operator=(const Fog&) = delete;
 
     // Sight of a rules unit: its "los" when the rules hold the unit and the
     // row gives one, else `fallback`. The map fills FogSight with it.
@@ -62,7 +50,8 @@ public:
     void set_sight_source(SightSource source) { _source = std::move(source); }
 
     // Grids for an n by n map; `reveal` is the game's "normal", "explored"
-    // or "all" (unknown texts count as "normal"). Refreshes once when enabled.
+    // or "all" (unknown texts count as "normal"). Refreshes once when
+    // enabled; a fog that is off only signals `refreshed`.
     void setup(int n, std::string_view reveal);
     // Game seconds of the step; refreshes every EVERY seconds, the first
     // tick at once.
@@ -73,6 +62,10 @@ public:
 
     // SEEN everywhere when the fog is off; UNSEEN outside the map.
     uint8_t state_at(Vec2i cell) const;
+    // The same for a cell index inside the map (y * size + x).
+    uint8_t state_of(int index) const {
+        return _seen[static_cast<size_t>(index)] ? SEEN : (_explored[static_cast<size_t>(index)] ? EXPLORED : UNSEEN);
+    }
     bool is_explored(Vec2i cell) const { return state_at(cell) != UNSEEN; }
     // Whether a unit against the player, standing at `tile`, may be shown.
     bool unit_shown(Vec2 tile) const;
@@ -87,63 +80,46 @@ public:
 
     // The explored cells, n x n bytes row by row, as Base64.
     std::string snapshot() const;
-    // Empty when taken back, else why not; a refused snapshot changes nothing.
-    std::string restore(std::string_view text);
+    // A refused snapshot changes nothing.
+    Status restore(std::string_view text);
 
     int size() const { return _n; }
     bool enabled() const { return _enabled; }
-    uint64_t version() const { return _version; }
-    bool full_veil() const { return _full; }
-    // The veil's node and picture, null when there is none.
-    const Shape* veil() const { return _veil; }
-    const std::shared_ptr<Texture>& veil_texture() const { return _texture; }
-    // Cells in sight after the last refresh.
+    // Cells in sight after the last refresh, and those of the refresh
+    // before: every cell whose state a refresh changed is in one of them.
     size_t seen_count() const { return _seen_count; }
+    std::span<const int> seen_cells() const { return {_seen_list.data(), _seen_count}; }
+    std::span<const int> prev_seen_cells() const { return {_prev_list.data(), _prev_count}; }
+    // Raised by setup (new grids) and by whatever changes the explored cells
+    // outside a refresh's lists (explore_all, restore), so a painter knows
+    // to look at every cell.
+    uint64_t layout() const { return _layout; }
+    uint64_t bulk() const { return _bulk; }
 
-    // After every refresh, so the map can hide and show the other seats' things.
+    // After every refresh, so the map can hide and show the other seats'
+    // things and the veil can repaint.
     Signal<> refreshed;
 
 private:
     void reveal(int cx, int cy, double radius);
     const std::vector<int>& disc(double radius);
-    uint8_t state_of(int index) const {
-        return _seen[index] ? SEEN : (_explored[index] ? EXPLORED : UNSEEN);
-    }
-    void make_veil();
-    // Brings the drawn state of one cell up to date; true when it changed.
-    bool sync_cell(int index) {
-        uint8_t st = state_of(index);
-        if (st == _drawn[static_cast<size_t>(index)]) return false;
-        paint_cell(index, st);
-        return true;
-    }
-    void paint_cell(int index, uint8_t st);
-    void repaint_all();
-    void finish_paint(bool changed);
-    void paint_full_block(int cx, int cy);
 
     int _n = 0;
     bool _enabled = true;
     bool _see_all = false;
-    bool _full = false;
-    uint64_t _version = 0;
+    uint64_t _layout = 0;
+    uint64_t _bulk = 0;
     double _timer = 0.0;
     std::vector<uint8_t> _explored;
     std::vector<uint8_t> _seen;
-    std::vector<uint8_t> _drawn;
     std::vector<int> _seen_list;
     std::vector<int> _prev_list;
     size_t _seen_count = 0;
     size_t _prev_count = 0;
-    // Full veil: cells whose block must be recomputed after a change.
-    std::vector<uint8_t> _dirty;
-    std::vector<int> _dirty_list;
     // Half widths of the disc of a radius, row by row; few radii occur.
     std::vector<std::pair<double, std::vector<int>>> _discs;
     SightSource _source;
     FogSight _sight;
-    Shape* _veil = nullptr;
-    std::shared_ptr<Texture> _texture;
 };
 
 }  // namespace quill

@@ -16,7 +16,6 @@ TechState::TechState(std::shared_ptr<const RulesTables> tables, int civ)
     : _rules(tables ? std::move(tables) : std::make_shared<const RulesTables>()) {
     _civ = _rules->clamp_civ(civ);
     _units.reserve(_rules->units.size());
-    _enabled.reserve(_rules->units.size());
     for (const UnitRow& row : _rules->units) {
         _units.push_back(UnitRecord::from_row(row));
         _enabled[row.id] = row.enabled;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -93,8 +92,10 @@ public:
     void building_done(int building);
 
     bool enabled(int unit) const;
-    const std::unordered_map<int, bool>& enabled_table() const { return _enabled; }
-    const std::unordered_map<int, int>& upgrades() const { return _upgrades; }
+    // Every table handed out walks in ascending identifier order, so rivals,
+    // saves and the relay that walk them see one order on every device.
+    const std::map<int, bool>& enabled_table() const { return _enabled; }
+    const std::map<int, int>& upgrades() const { return _upgrades; }
     double res(int value) const;
     const std::map<int, double>& res_table() const { return _res; }
     const std::set<int>& disabled_techs() const { return _disabled; }
@@ -118,8 +119,8 @@ private:
     int _civ = 1;
     std::vector<int> _researched;
     std::unordered_set<int> _researched_set;
-    std::unordered_map<int, bool> _enabled;
-    std::unordered_map<int, int> _upgrades;
+    std::map<int, bool> _enabled;
+    std::map<int, int> _upgrades;
     // Parallel to the rules' unit rows.
     std::vector<UnitRecord> _units;
     std::map<int, double> _res;

@@ -39,9 +39,13 @@ public:
     void set_name(std::string name) { _name = std::move(name); }
 
     bool visible() const { return _visible; }
-    void set_visible(bool v) { _visible = v; }
-    void show() { _visible = true; }
-    void hide() { _visible = false; }
+    void set_visible(bool v) {
+        if (v == _visible) return;
+        _visible = v;
+        visibility_changed();
+    }
+    void show() { set_visible(true); }
+    void hide() { set_visible(false); }
     // Visible and every ancestor visible.
     bool is_visible_in_tree() const;
 
@@ -87,6 +91,8 @@ public:
     virtual void exit_tree() {}
     virtual void ready() {}
     virtual void process(double real_dt) { (void)real_dt; }
+    // After set_visible changed this node's own flag (containers re-lay out).
+    virtual void visibility_changed() {}
     virtual bool input(const InputEvent& event) {
         (void)event;
         return false;
@@ -96,9 +102,10 @@ public:
     bool is_canvas_item() const { return (_role & ROLE_CANVAS_ITEM) != 0; }
     bool is_canvas_layer() const { return (_role & ROLE_CANVAS_LAYER) != 0; }
     bool is_y_sort() const { return (_role & ROLE_Y_SORT) != 0; }
+    bool is_control() const { return (_role & ROLE_CONTROL) != 0; }
 
 protected:
-    enum : uint8_t { ROLE_CANVAS_ITEM = 1, ROLE_CANVAS_LAYER = 2, ROLE_Y_SORT = 4 };
+    enum : uint8_t { ROLE_CANVAS_ITEM = 1, ROLE_CANVAS_LAYER = 2, ROLE_Y_SORT = 4, ROLE_CONTROL = 8 };
     uint8_t _role = 0;  // set by the drawing classes' constructors
 
 private:

@@ -212,6 +212,14 @@ Connection SceneTree::add_input_hook(InputHook hook) {
     return Connection(std::weak_ptr<SlotState>(h));
 }
 
+bool SceneTree::transfer_capture(int finger, Node* node) {
+    Capture* cap = find_capture(finger);
+    if (!cap || !node) return false;
+    cap->node = Ref<Node>(node);
+    cap->hook.reset();
+    return true;
+}
+
 Camera2D* SceneTree::camera() const {
     return static_cast<Camera2D*>(_camera.get());
 }

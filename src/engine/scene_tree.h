@@ -54,6 +54,10 @@ public:
     // Returns whether anyone took the event.
     bool push_input(const InputEvent& event);
     [[nodiscard]] Connection add_input_hook(InputHook hook);
+    // Hands a held finger to another node, which then gets its moves and
+    // release (a scroll area taking over a drag that began on a button).
+    // False when nobody holds that finger.
+    bool transfer_capture(int finger, Node* node);
 
     // The camera world items are drawn and touched through; a Camera2D
     // sets itself here when it becomes current.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/utf8.h"
+
 namespace quill {
 
 namespace {
@@ -119,7 +121,27 @@ int TextCache::line_height(int size_px, FontStyle style) {
 }
 
 void TextCache::wrap(std::string_view text, int size_px, FontStyle style, float wrap_width,
-                     std::vector<std::string>& out) {
+                     std::vector<std::string>& out, bool break_words) {
+    // Cuts the front of an over-wide line onto lines of their own: each the
+    // most code points that fit, found by halving, and at least one.
+    auto break_line = [&](std::string& line) {
+        while (break_words && measure(line, size_px, style).x > wrap_width) {
+            size_t lo = 1, hi = Utf8::length(line);
+            if (hi <= 1) break;
+            while (lo < hi) {
+                size_t mid = (lo + hi + 1) / 2;
+                if (measure(Utf8::cut(line, mid), size_px, style).x <= wrap_width) {
+                    lo = mid;
+                } else {
+                    hi = mid - 1;
+                }
+            }
+            size_t cut = Utf8::cut(line, lo).size();
+            if (cut >= line.size()) break;
+            out.push_back(line.substr(0, cut));
+            line.erase(0, cut);
+        }
+    };
     out.clear();
     text = bounded(text);
     size_t start = 0;
@@ -138,9 +160,11 @@ void TextCache::wrap(std::string_view text, int size_px, FontStyle style, float 
                 std::string candidate = line.empty() && !any ? std::string(word) : line + " " + std::string(word);
                 if (!any || measure(candidate, size_px, style).x <= wrap_width) {
                     line = std::move(candidate);
+                    if (!any) break_line(line);
                 } else {
                     out.push_back(std::move(line));
                     line = std::string(word);
+                    break_line(line);
                 }
                 any = true;
                 if (sp == std::string_view::npos) break;

@@ -39,8 +39,10 @@ public:
     int line_height(int size_px, FontStyle style);
 
     // Splits at '\n' and, when wrap_width > 0, between words so that each
-    // line fits; a word wider than the width gets a line of its own.
-    void wrap(std::string_view text, int size_px, FontStyle style, float wrap_width, std::vector<std::string>& out);
+    // line fits; a word wider than the width gets a line of its own, or with
+    // break_words is cut between code points over as many lines as it needs.
+    void wrap(std::string_view text, int size_px, FontStyle style, float wrap_width, std::vector<std::string>& out,
+              bool break_words = false);
 
     void end_frame();
     size_t entry_count() const { return _lines.size(); }

@@ -53,6 +53,12 @@ void TextItem::set_wrap_width(float w) {
     _dirty = true;
 }
 
+void TextItem::set_break_words(bool on) {
+    if (on == _break_words) return;
+    _break_words = on;
+    _dirty = true;
+}
+
 void TextItem::set_cache(TextCache* cache) {
     _cache = cache;
     _dirty = true;
@@ -72,7 +78,7 @@ void TextItem::layout() const {
     _size = {};
     if (_text.empty()) return;
     std::vector<std::string> rows;
-    c.wrap(_text, _size_px, _style, _wrap_width, rows);
+    c.wrap(_text, _size_px, _style, _wrap_width, rows, _break_words);
     float lh = static_cast<float>(c.line_height(_size_px, _style) + 2 * _outline_px);
     float y = 0.0f;
     float widest = 0.0f;

@@ -38,6 +38,9 @@ public:
     // 0 for no wrapping.
     float wrap_width() const { return _wrap_width; }
     void set_wrap_width(float w);
+    // A word wider than the wrap width is cut over several lines.
+    bool break_words() const { return _break_words; }
+    void set_break_words(bool on);
     // Null means TextCache::current().
     void set_cache(TextCache* cache);
 
@@ -65,6 +68,7 @@ private:
     Color _outline_color{0.0f, 0.0f, 0.0f, 1.0f};
     HAlign _align = HAlign::Left;
     float _wrap_width = 0.0f;
+    bool _break_words = false;
     TextCache* _cache = nullptr;
 
     mutable std::vector<Line> _lines;

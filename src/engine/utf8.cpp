@@ -1,5 +1,8 @@
 #include "engine/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace quill {
 
 namespace {
@@ -68,6 +71,18 @@ char32_t Utf8::decode_next(std::string_view s, std::size_t& pos) {
 bool Utf8::valid(std::string_view s) {
     std::size_t pos = 0;
     while (pos < s.size()) {
+        // Runs of ASCII, eight bytes at a time: most text is mostly ASCII.
+        while (pos + 8 <= s.size()) {
+            uint64_t word;
+            std::memcpy(&word, s.data() + pos, 8);
+            if (word & 0x8080808080808080ull) break;
+            pos += 8;
+        }
+        if (pos >= s.size()) break;
+        if (static_cast<unsigned char>(s[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         if (decode(s, pos) == BAD) return false;
     }
     return true;

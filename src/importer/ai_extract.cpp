@@ -7,7 +7,7 @@
 
 #include "engine/files.h"
 #include "engine/log_sink.h"
-#include "importer/drs.h"
+#include "formats/drs.h"
 
 namespace quill {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "formats/drs.h"
+#include "formats/slp_frame.h"
 #include "importer/colour_tables.h"
-#include "importer/drs.h"
-#include "importer/slp_frame.h"
 
 namespace quill {
 

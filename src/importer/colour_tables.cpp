@@ -2,15 +2,17 @@
 
 #include <string_view>
 
+#include "formats/classic_ids.h"
+
 namespace quill {
 
 std::optional<ColourTables> ColourTables::from_interface(const Drs& interfac, std::string& error) {
-    const std::vector<uint8_t> text = interfac.get_file("bina", PALETTE_ID);
+    const std::vector<uint8_t> text = interfac.get_file("bina", ClassicIds::INTERFACE_PALETTE);
     std::vector<uint8_t> palette =
         Slp::read_pal(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     if (palette.empty()) {
-        error = "The interface palette (resource " + std::to_string(PALETTE_ID) + " of " + INTERFACE_ARCHIVE +
-                ") is missing or damaged";
+        error = "The interface palette (resource " + std::to_string(ClassicIds::INTERFACE_PALETTE) + " of " +
+                INTERFACE_ARCHIVE + ") is missing or damaged";
         return std::nullopt;
     }
     return from_palette(std::move(palette));

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "importer/drs.h"
-#include "importer/slp.h"
+#include "formats/drs.h"
+#include "formats/slp.h"
 
 namespace quill {
 
@@ -14,7 +14,6 @@ namespace quill {
 // colours 0 and 206 as translucent shadow).
 class ColourTables {
 public:
-    static constexpr int64_t PALETTE_ID = 50500;
     static constexpr const char* INTERFACE_ARCHIVE = "Data/interfac.drs";
 
     // Nothing, with `error` set, when the palette resource is absent or unreadable.

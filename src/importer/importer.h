@@ -47,7 +47,6 @@ class Importer {
 public:
     static constexpr int VERSION = 1;
     static constexpr std::size_t UNITS_SAVE_EVERY = 20;
-    static constexpr int64_t MUSIC_BYTES = 6000000;
     static constexpr std::size_t RULES_MIN_BYTES = 1000000;
     static constexpr int AI_MIN_SCRIPTS = 25;
 

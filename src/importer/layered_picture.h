@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
+#include "formats/slp_frame.h"
 #include "importer/sheet_piece.h"
-#include "importer/slp_frame.h"
 
 namespace quill {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "importer/dat_reader.h"
-#include "importer/inflate.h"
-#include "importer/pe_strings.h"
+#include "formats/dat_reader.h"
+#include "formats/inflate.h"
+#include "formats/pe_strings.h"
 #include "importer/rules_builder.h"
 
 namespace quill {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/vec2.h"
-#include "importer/slp_frame.h"
+#include "formats/slp_frame.h"
 
 namespace quill {
 

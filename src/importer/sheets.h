@@ -9,8 +9,8 @@
 #include "engine/image.h"
 #include "engine/json.h"
 #include "engine/vec2.h"
+#include "formats/slp_frame.h"
 #include "importer/sheet_piece.h"
-#include "importer/slp_frame.h"
 
 namespace quill {
 

@@ -9,15 +9,12 @@
 #include "engine/byte_reader.h"
 #include "engine/files.h"
 #include "engine/log_sink.h"
-#include "importer/drs.h"
-#include "importer/importer.h"
+#include "formats/drs.h"
 #include "importer/record_value.h"
 
 namespace quill {
 
 namespace fs = std::filesystem;
-
-static_assert(SoundExtract::MUSIC_BYTES == Importer::MUSIC_BYTES, "the disc stage copies as much as is kept");
 
 namespace {
 
@@ -143,7 +140,7 @@ ImportStages::Count SoundExtract::run(const fs::path& root, const fs::path& stor
         std::error_code ec;
         if (!fs::is_regular_file(root / t.source, ec)) continue;
         report(std::string("Music ") + t.target);
-        std::optional<std::vector<uint8_t>> head = Files::read_head(root / t.source, MUSIC_BYTES);
+        std::optional<std::vector<uint8_t>> head = Files::read_head(root / t.source, ClassicIds::MUSIC_BYTES);
         if (!head) {
             log_warning(std::string("music ") + t.source + " could not be read");
             continue;

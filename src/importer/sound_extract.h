@@ -8,13 +8,14 @@
 #include <string>
 
 #include "engine/json.h"
+#include "formats/classic_ids.h"
 #include "importer/import_stages.h"
 
 namespace quill {
 
 // The "sounds" stage: the sound effects the match plays, copied unchanged
 // out of the sound archives (the expansion's first) and the interface
-// archive into snd/, and the two music tracks, cut to MUSIC_BYTES, into
+// archive into snd/, and the two music tracks, cut to ClassicIds::MUSIC_BYTES, into
 // music/.
 //
 // Only names of our own tables become file names; the rules' file names
@@ -34,14 +35,13 @@ public:
         int id;
         const char* name;
     };
-    static constexpr std::array<InterfaceSound, 1> INTERFACE_SOUNDS{{{50313, "convhorn"}}};
+    static constexpr std::array<InterfaceSound, 1> INTERFACE_SOUNDS{{{ClassicIds::CONVERSION_HORN, "convhorn"}}};
     struct Track {
         const char* source;  // in the game folder
         const char* target;  // in the store's music folder
     };
     static constexpr std::array<Track, 2> MUSIC{{{"Sound/music/music1.mp3", "m1.mp3"},
                                                  {"Sound/music/xmusic1.mp3", "m2.mp3"}}};
-    static constexpr std::size_t MUSIC_BYTES = 6000000;
     // The classic effects are well under a megabyte each.
     static constexpr uint32_t MAX_SOUND_BYTES = 16u << 20;
 

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "importer/drs.h"
-#include "importer/slp.h"
-#include "importer/slp_frame.h"
+#include "formats/drs.h"
+#include "formats/slp.h"
+#include "formats/slp_frame.h"
 
 namespace quill {
 

@@ -4,9 +4,10 @@
 #include <limits>
 
 #include "engine/files.h"
-#include "importer/drs.h"
+#include "formats/classic_ids.h"
+#include "formats/drs.h"
+#include "formats/slp.h"
 #include "importer/sheets.h"
-#include "importer/slp.h"
 
 namespace quill {
 
@@ -71,7 +72,7 @@ std::string TerrainExtract::check_inputs() {
     std::string why;
     std::optional<Drs> interface = Drs::open(_root / INTERFACE_DRS, &why);
     const std::vector<uint8_t> pal_bytes =
-        interface ? interface->get_file("bina", PALETTE_ID) : std::vector<uint8_t>();
+        interface ? interface->get_file("bina", ClassicIds::INTERFACE_PALETTE) : std::vector<uint8_t>();
     const std::vector<uint8_t> palette =
         Slp::read_pal(std::string_view(reinterpret_cast<const char*>(pal_bytes.data()), pal_bytes.size()));
     if (palette.empty()) return std::string("The terrain palette could not be read (") + INTERFACE_DRS + ")";

@@ -10,10 +10,10 @@
 
 #include "engine/image.h"
 #include "engine/json.h"
-#include "importer/blendomatic.h"
-#include "importer/drs.h"
+#include "formats/blendomatic.h"
+#include "formats/drs.h"
+#include "formats/slp.h"
 #include "importer/import_stages.h"
-#include "importer/slp.h"
 
 namespace quill {
 
@@ -73,7 +73,6 @@ public:
     static constexpr const char* TERRAIN_DRS = "Data/terrain.drs";
     static constexpr const char* INTERFACE_DRS = "Data/interfac.drs";
     static constexpr const char* BLEND_FILE = "Data/blendomatic_x1.dat";
-    static constexpr int PALETTE_ID = 50500;
 
     using Progress = std::function<void(const std::string&)>;
 

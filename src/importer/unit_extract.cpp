@@ -6,6 +6,7 @@
 
 #include "engine/files.h"
 #include "engine/log_sink.h"
+#include "formats/classic_ids.h"
 #include "importer/layered_picture.h"
 #include "importer/parallel_jobs.h"
 #include "importer/sheets.h"
@@ -85,9 +86,9 @@ std::string UnitExtract::describe(std::size_t index) const {
     const UnitPlan::Unit* u = _plan.unit(t.id);
     const std::string name = u ? u->name : std::to_string(t.id);
     switch (t.kind) {
-    case UnitPlan::Kind::UNIT: return "Unit: " + name;
-    case UnitPlan::Kind::CONS: return "Building site: " + name;
-    case UnitPlan::Kind::BLD: return "Building: " + name;
+    case UnitPlan::Kind::Unit: return "Unit: " + name;
+    case UnitPlan::Kind::Cons: return "Building site: " + name;
+    case UnitPlan::Kind::Bld: return "Building: " + name;
     }
     return name;
 }
@@ -97,9 +98,9 @@ std::string UnitExtract::run_task(std::size_t index) {
     const UnitPlan::Task& t = tasks()[index];
     std::string error;
     switch (t.kind) {
-    case UnitPlan::Kind::UNIT: error = run_unit(t.id); break;
-    case UnitPlan::Kind::CONS: error = run_site(t.id); break;
-    case UnitPlan::Kind::BLD: error = run_building(t.style, t.id); break;
+    case UnitPlan::Kind::Unit: error = run_unit(t.id); break;
+    case UnitPlan::Kind::Cons: error = run_site(t.id); break;
+    case UnitPlan::Kind::Bld: error = run_building(t.style, t.id); break;
     }
     _cache.clear();
     return error;
@@ -108,7 +109,7 @@ std::string UnitExtract::run_task(std::size_t index) {
 std::string UnitExtract::run_unit(int64_t id) {
     const UnitPlan::Unit* u = _plan.unit(id);
     if (!u) return "";
-    const bool red = u->attacks && (listed(ENEMY_CLASSES, u->cls) || listed(NAVAL_WAR, id));
+    const bool red = u->attacks && (listed(ENEMY_CLASSES, u->cls) || ClassicIds::warship(id));
     const UnitPlan::Unit* dead = u->dead >= 0 ? _plan.unit(u->dead) : nullptr;
     std::vector<std::pair<const char*, int64_t>> sets;
     for (const UnitAnim& a : UNIT_ANIMS) sets.emplace_back(a.set, u->gfx.*a.graphic);
@@ -129,7 +130,7 @@ std::string UnitExtract::run_unit(int64_t id) {
     std::vector<ParallelJobs::Job> jobs;
     std::vector<int64_t> weights;
     for (Sheet& sheet : sheets) {
-        if (sheet.kind == Sheet::Kind::NONE) continue;
+        if (sheet.kind == Sheet::Kind::None) continue;
         jobs.push_back([this, &sheet] { return write_sheet(sheet); });
         weights.push_back(sheet.weight);
     }
@@ -166,7 +167,7 @@ UnitExtract::Sheet UnitExtract::plan_sheet(const UnitPlan::Unit& u, const char* 
     sheet.look = Look{graphic, &lut, layered};
     if (auto it = _written.find(*sheet.look); it != _written.end()) {
         if (it->second.file.empty()) return sheet;
-        sheet.kind = Sheet::Kind::COPY;
+        sheet.kind = Sheet::Kind::Copy;
         sheet.same_as = it->second.file;
         sheet.record = Sheets::with_file(sheet.key + ".png", it->second.record);
         return sheet;
@@ -174,7 +175,7 @@ UnitExtract::Sheet UnitExtract::plan_sheet(const UnitPlan::Unit& u, const char* 
 
     const std::vector<SlpFrame>& own = _cache.frames(g->slp, lut);
     if (!g->deltas.empty() && (own.empty() || layered)) {
-        if (plan_layered(sheet, layered, lut)) sheet.kind = Sheet::Kind::LAYERED;
+        if (plan_layered(sheet, layered, lut)) sheet.kind = Sheet::Kind::Layered;
         return sheet;
     }
     if (g->frames < 1 || own.size() < static_cast<std::size_t>(g->frames)) return sheet;
@@ -188,7 +189,7 @@ UnitExtract::Sheet UnitExtract::plan_sheet(const UnitPlan::Unit& u, const char* 
     }
     if (!fits_sheet((cw + 2) * static_cast<int64_t>(per), (ch + 2) * sheet.rows, sheet.key)) return sheet;
     sheet.weight = (cw + 2) * (ch + 2) * static_cast<int64_t>(sheet.frames.size());
-    sheet.kind = Sheet::Kind::PLAIN;
+    sheet.kind = Sheet::Kind::Plain;
     return sheet;
 }
 
@@ -249,16 +250,16 @@ std::string UnitExtract::write_sheet(Sheet& sheet) const {
     const std::string file = sheet.key + ".png";
     std::string why;
     switch (sheet.kind) {
-    case Sheet::Kind::NONE: return "";
-    case Sheet::Kind::LAYERED: return write_layered(sheet);
-    case Sheet::Kind::COPY: {
+    case Sheet::Kind::None: return "";
+    case Sheet::Kind::Layered: return write_layered(sheet);
+    case Sheet::Kind::Copy: {
         if (sheet.same_as == file) return "";  // the same unit planned twice
         std::optional<std::vector<uint8_t>> bytes = Files::read_bytes(_store / sheet.same_as, MAX_SHEET_BYTES);
         const bool ok = bytes && Files::write_atomic(_store / file, std::string_view(reinterpret_cast<const char*>(
                                                                                     bytes->data()), bytes->size()));
         return ok ? "" : sheet_error(file, "it could not be copied from " + sheet.same_as);
     }
-    case Sheet::Kind::PLAIN: {
+    case Sheet::Kind::Plain: {
         std::optional<JsonValue> layout = Sheets::animation(sheet.frames, sheet.rows, _store / file, &why);
         if (!layout) return sheet_error(file, why);
         sheet.record = anim_record(file, *layout, *sheet.graphic);

@@ -13,8 +13,8 @@
 
 #include "engine/json.h"
 #include "engine/vec2.h"
+#include "formats/drs.h"
 #include "importer/colour_tables.h"
-#include "importer/drs.h"
 #include "importer/graphic_table.h"
 #include "importer/sprite_cache.h"
 #include "importer/unit_plan.h"
@@ -38,7 +38,6 @@ namespace quill {
 class UnitExtract : public UnitTaskList {
 public:
     static constexpr const char* GRAPHICS = "Data/graphics.drs";
-    static constexpr std::array<int, 13> NAVAL_WAR{21, 250, 420, 442, 527, 528, 529, 532, 533, 539, 691, 831, 832};
     static constexpr std::array<int, 11> ENEMY_CLASSES{0, 6, 12, 18, 22, 23, 36, 44, 47, 50, 54};
     static constexpr std::array<int, 3> GATES{487, 488, 490};
     // Unit classes whose animations are always layered from their deltas.
@@ -115,18 +114,18 @@ private:
     // One animation sheet of a unit task: planned (its sprites decoded) on
     // the worker, then written side by side with the task's other sheets.
     struct Sheet {
-        enum class Kind { NONE, PLAIN, LAYERED, COPY };
-        Kind kind = Kind::NONE;
+        enum class Kind { None, Plain, Layered, Copy };
+        Kind kind = Kind::None;
         std::string key;   // "u%d_%s_%s"
         std::string stem;  // the key less its colour
         const char* set = "";
         const GraphicTable::Graphic* graphic = nullptr;
         std::optional<Look> look;
-        std::span<const SlpFrame> frames;  // PLAIN: the frames placed
+        std::span<const SlpFrame> frames;  // Plain: the frames placed
         int rows = 0;
-        std::vector<Part> parts;  // LAYERED
+        std::vector<Part> parts;  // Layered
         int per_row = 0;
-        std::string same_as;  // COPY: the file of the same look written before
+        std::string same_as;  // Copy: the file of the same look written before
         int64_t weight = 0;   // pixels held while writing
         std::optional<JsonValue> record;
     };

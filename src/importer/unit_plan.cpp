@@ -219,12 +219,12 @@ void UnitPlan::plan() {
         buildings.insert(cat.buildings.begin(), cat.buildings.end());
         by_style[c.style].insert(cat.buildings.begin(), cat.buildings.end());
     }
-    for (int64_t id : units) _tasks.push_back({Kind::UNIT, 0, id});
+    for (int64_t id : units) _tasks.push_back({Kind::Unit, 0, id});
     for (int id : EXTRA_UNITS)
-        if (unit(id)) _tasks.push_back({Kind::UNIT, 0, id});
-    for (int64_t id : buildings) _tasks.push_back({Kind::CONS, 0, id});
+        if (unit(id)) _tasks.push_back({Kind::Unit, 0, id});
+    for (int64_t id : buildings) _tasks.push_back({Kind::Cons, 0, id});
     for (const auto& [style, ids] : by_style)
-        for (int64_t id : ids) _tasks.push_back({Kind::BLD, style, id});
+        for (int64_t id : ids) _tasks.push_back({Kind::Bld, style, id});
 }
 
 }  // namespace quill

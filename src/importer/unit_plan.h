@@ -63,9 +63,9 @@ public:
         std::vector<int64_t> units;
         std::vector<int64_t> buildings;
     };
-    enum class Kind { UNIT, CONS, BLD };
+    enum class Kind { Unit, Cons, Bld };
     struct Task {
-        Kind kind = Kind::UNIT;
+        Kind kind = Kind::Unit;
         int style = 0;
         int64_t id = -1;
         bool operator==(const Task&) const = default;

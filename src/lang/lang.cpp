@@ -7,8 +7,10 @@
 
 #include "engine/ascii.h"
 #include "engine/files.h"
+#include "engine/format.h"
 #include "engine/log_sink.h"
 #include "engine/settings_file.h"
+#include "engine/translation.h"
 #include "lang/lang_tables.h"
 
 namespace quill {
@@ -47,6 +49,9 @@ bool Lang::is_offered(std::string_view code) {
 }
 
 void Lang::start() {
+    // Widgets translate their captions through the engine's hook; only the
+    // app's own service installs it, so a short-lived Lang leaves no hook behind.
+    if (this == &instance()) Translation::set_hook([](std::string_view english) { return instance().t(english); });
     for (const LangTable& table : LangTables::builtin()) register_table(table);
     set_language(saved_or_device(), false);
 }
@@ -112,6 +117,7 @@ void Lang::set_language(std::string_view code, bool save) {
         }
     }
     changed.emit();
+    if (this == &instance()) Translation::notify_changed();
 }
 
 std::string Lang::t(std::string_view english) const {
@@ -120,6 +126,14 @@ std::string Lang::t(std::string_view english) const {
         if (it != _current->interface.end()) return it->second;
     }
     return std::string(english);
+}
+
+std::string Lang::text(const Refusal& refusal) const {
+    if (refusal.ok()) return {};
+    std::vector<FormatArg> args;
+    args.reserve(refusal.args().size());
+    for (const std::string& a : refusal.args()) args.emplace_back(t(a));
+    return Format::fill(t(refusal.reason()), args);
 }
 
 std::string Lang::civ_text(int civ, std::string_view english) const {

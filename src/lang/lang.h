@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/refusal.h"
 #include "engine/signal.h"
 #include "lang/lang_table.h"
 
@@ -51,6 +52,9 @@ public:
     const std::string& code() const { return _code; }
 
     std::string t(std::string_view english) const;
+    // A refusal as the player reads it: its template and each argument
+    // translated, then filled; empty when nothing was refused.
+    std::string text(const Refusal& refusal) const;
     std::string civ_text(int civ, std::string_view english) const;
     std::vector<std::string> chatter(std::string_view category) const;
 

@@ -2,8 +2,8 @@
 
 namespace quill {
 
-// The Spanish and Portuguese texts are not written yet: both languages can
-// be chosen and every lookup falls back to English until they are.
+// The Spanish and Portuguese tables hold no entries: both languages can be
+// chosen, and a text a table lacks is shown in English.
 std::vector<LangTable> LangTables::builtin() {
     std::vector<LangTable> tables(2);
     tables[0].code = "es";

@@ -7,12 +7,12 @@
 #include "core/game_setup.h"
 #include "core/graphics.h"
 #include "core/iso.h"
+#include "core/sfx.h"
 #include "engine/clock.h"
 #include "engine/console_out.h"
 #include "engine/display_settings.h"
 #include "engine/format.h"
 #include "engine/launch_options.h"
-#include "engine/log_sink.h"
 #include "engine/memory_use.h"
 #include "engine/rng.h"
 #include "engine/scene_registry.h"
@@ -20,6 +20,7 @@
 #include "engine/texture.h"
 #include "hud/rts_camera.h"
 #include "units/game_map.h"
+#include "units/match_start.h"
 #include "units/tombstone.h"
 
 namespace quill {
@@ -29,8 +30,6 @@ namespace {
 constexpr double MIB = 1048576.0;
 
 bool has_members(const JsonValue& v) { return v.is_object() && !v.empty(); }
-
-std::string cell_text(Vec2i c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
 
 }  // namespace
 
@@ -50,24 +49,24 @@ void Main::enter_tree() {
 }
 
 void Main::assemble() {
-    // 1. Settings that each match reads afresh.
+    // Settings that each match reads afresh.
     Graphics::apply();
     Tombstone::enabled = Defs::load_tombs();
 
-    // 2. The map, with what its director and generation read first.
+    // The map, with what its director and generation read first.
     auto made = std::make_unique<GameMap>();
     made->difficulty = Defs::load_difficulty();
     const int civ_setting = Defs::load_civ();
     made->civ = has_members(pending) ? static_cast<int>(Json::get_int(pending, "civ", civ_setting)) : civ_setting;
     map = add_child(std::move(made));
 
-    // 3. Which kind of match this is.
+    // Which kind of match this is.
     JsonValue mp = std::move(mp_params);
     mp_params = JsonValue();
     const bool online = has_members(mp);
     const bool loading = !online && has_members(pending);
 
-    // 4, 5. Size and seed.
+    // Size and seed.
     int size = GameSetup::load_map_tiles();
     if (online) {
         size = ONLINE_SIZE;
@@ -78,12 +77,12 @@ void Main::assemble() {
     const int64_t seed = pick_seed(online, loading, mp);
     restart_seed = -1;
 
-    // 6, 7. The world, and the start of a new game in its middle.
+    // The world, and the start of a new game in its middle.
     map->generate(size, seed);
-    const Vec2i centre{map->size / 2, map->size / 2};
+    const Vec2i centre = MatchStart::centre_of(*map);
     if (!online && !loading) new_game(centre);
 
-    // 8, 9. The view, over the start cell or where the saved game left it.
+    // The view, over the start cell or where the saved game left it.
     make_camera(centre);
     if (loading) {
         const JsonValue* at = Json::get_array(pending, "cam");
@@ -95,6 +94,9 @@ void Main::assemble() {
         cam->set_zoom(static_cast<float>(std::clamp<double>(zoom, RtsCamera::MIN_ZOOM, RtsCamera::MAX_ZOOM)));
         pending = JsonValue();
     }
+
+    // Positional sounds are weighed by this view.
+    Sfx::instance().cam = Ref<Camera2D>(cam);
 }
 
 int64_t Main::pick_seed(bool online, bool loading, const JsonValue& mp) const {
@@ -106,34 +108,7 @@ int64_t Main::pick_seed(bool online, bool loading, const JsonValue& mp) const {
     return fresh();
 }
 
-void Main::new_game(Vec2i centre) {
-    log_info("[event] new game at " + cell_text(centre));
-    map->mode = GameSetup::load_mode();
-    map->victory_kind = GameSetup::load_victory();
-    map->reveal = reveal.empty() ? GameSetup::load_reveal() : reveal;
-    GameSetup::Stock start = GameSetup::stock(GameSetup::load_resources(), map->mode);
-    map->stock = start;
-    map->player_base = centre;
-
-    // Near and far clumps, fish, relics and forests, in the shared order.
-    const Vec2i starts[] = {centre};
-    map->start_resources(starts);
-
-    Defs::apply_civ_start(map->civ, map->stock);
-
-    const std::vector<GameSetup::AiEntry> ai = GameSetup::load_ai();
-    map->opponent = !opponent.empty() ? opponent : !ai.empty() ? "rival" : "raids";
-    if (map->opponent == "rival" && !start_rivals(centre)) map->opponent = "raids";
-
-    map->start_fog();
-}
-
-bool Main::start_rivals(Vec2i centre) {
-    // No computer player can found a base yet: the match falls back to
-    // raids, as it does when none finds room.
-    (void)centre;
-    return false;
-}
+void Main::new_game(Vec2i centre) { MatchStart::offline(*map, centre, {opponent, reveal}); }
 
 void Main::make_camera(Vec2i start) {
     auto made = std::make_unique<RtsCamera>();

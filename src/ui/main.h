@@ -51,7 +51,8 @@ public:
     void enter_tree() override;
     void process(double real_dt) override;
 
-    // The offline start at cell `centre` of the freshly generated map.
+    // The offline start at cell `centre` of the freshly generated map, with
+    // this run's overrides.
     void new_game(Vec2i centre);
     // The "[status]" line as it would be written now.
     std::string status_line() const;
@@ -60,8 +61,6 @@ private:
     void assemble();
     void make_camera(Vec2i start);
     int64_t pick_seed(bool online, bool loading, const JsonValue& mp) const;
-    // Whether any computer player could be started.
-    bool start_rivals(Vec2i centre);
     int count_nodes(const Node& node) const;
 
     bool _assembled = false;

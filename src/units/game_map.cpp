@@ -5,6 +5,7 @@
 #include "core/assets.h"
 #include "core/defs.h"
 #include "core/fog.h"
+#include "core/fog_veil.h"
 #include "core/iso.h"
 #include "core/map_gen.h"
 #include "core/rules.h"
@@ -12,6 +13,7 @@
 #include "core/terrain_layer.h"
 #include "engine/clock.h"
 #include "engine/console_out.h"
+#include "formats/classic_ids.h"
 #include "lang/lang.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
@@ -96,7 +98,10 @@ GameMap::GameMap()
     }));
 }
 
-GameMap::~GameMap() = default;
+GameMap::~GameMap() {
+    // Children outlive the members: the veil, which reads the fog, goes first.
+    if (veil) remove_child(veil);
+}
 
 const std::vector<Ref<FishNode>>& GameMap::fish_nodes() const { return resources->fish_nodes(); }
 const std::vector<Ref<Carcass>>& GameMap::carcasses() const { return resources->carcasses(); }
@@ -146,16 +151,17 @@ void GameMap::generate(int n, int64_t seed) {
 }
 
 Fog& GameMap::start_fog() {
-    if (Fog* old = fog.get()) remove_child(old);
-    auto made = std::make_unique<Fog>();
-    made->set_sight_source([this](FogSight& sight) { _gather_sight(sight); });
-    made->own(made->refreshed.connect([this] { _apply_fog(); }));
-    Fog* f = add_child(std::move(made));
-    fog = f;
-    f->setup(size, reveal);
-    // A fog that is off never refreshes: what an earlier one hid shows now.
-    if (!f->enabled()) _apply_fog();
-    return *f;
+    // The veil follows the fog it was made for, so it goes first.
+    if (veil) remove_child(veil);
+    veil = nullptr;
+    fog = std::make_unique<Fog>();
+    fog->set_sight_source([this](FogSight& sight) { _gather_sight(sight); });
+    // The fog ends with the map, so the connection never outlives its slot.
+    fog->refreshed.connect([this] { _apply_fog(); }).release();
+    veil = add_child(std::make_unique<FogVeil>(*fog));
+    // Set up last, so its first refresh reaches the units and the veil.
+    fog->setup(size, reveal);
+    return *fog;
 }
 
 void GameMap::_gather_sight(FogSight& sight) const {
@@ -266,6 +272,18 @@ void GameMap::_tick_buildings(double dt) {
             if (ref && ref->alive) ref->tick(dt);
         }
     }
+}
+
+bool GameMap::remove_building(const MapBuilding& building) {
+    for (auto* list : {&buildings, &foes}) {
+        auto it = std::find_if(list->begin(), list->end(),
+                               [&](const Ref<MapBuilding>& b) { return b.get() == &building; });
+        if (it == list->end()) continue;
+        list->erase(it);
+        if (list == &foes) ++foes_version;
+        return true;
+    }
+    return false;
 }
 
 bool GameMap::relic_held(const Relic& relic) const {
@@ -393,7 +411,7 @@ MapBuilding* GameMap::nearest_dock(Vec2 tp) const {
     return best;
 }
 
-double GameMap::fish_rate() const { return tech.stats(FISHING_SHIP).work_rate * 1.75 * 1.5; }
-double GameMap::fish_capacity() const { return tech.stats(FISHING_SHIP).capacity; }
+double GameMap::fish_rate() const { return tech.stats(ClassicIds::FISHING_SHIP).work_rate * 1.75 * 1.5; }
+double GameMap::fish_capacity() const { return tech.stats(ClassicIds::FISHING_SHIP).capacity; }
 
 }  // namespace quill

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/alliances.h"
@@ -27,6 +28,7 @@ namespace quill {
 
 class FishNode;
 class Fog;
+class FogVeil;
 class MapActor;
 class MapBuilding;
 class MapMob;
@@ -68,7 +70,6 @@ struct FogSight;
 class GameMap : public Node {
 public:
     static constexpr int WILD = 9;
-    static constexpr int FISHING_SHIP = 13;  // the rules unit whose rates fishing uses
     static constexpr int SEATS = 5;  // 0 the player, 1 to 4 the rivals
     static constexpr int DEFAULT_SIZE = 128;
     // Saved games and online peers hand in sizes: they are clamped to these.
@@ -109,6 +110,8 @@ public:
     std::vector<Ref<MapMob>> corpses;
     std::vector<Ref<MapBuilding>> buildings;
     std::vector<Ref<MapBuilding>> foes;
+    // Raised whenever a building joins or leaves `foes`, so a cache of the
+    // other seats' buildings knows to rebuild.
     int64_t foes_version = 0;
     std::vector<Ref<MapObject>> projectiles;
     std::vector<Ref<Tombstone>> tombs;
@@ -138,7 +141,8 @@ public:
     Ref<MapActor> rival;
     Vec2i player_base;
     Ref<MapActor> director;
-    Ref<Fog> fog;  // none until start_fog
+    std::unique_ptr<Fog> fog;  // none until start_fog
+    FogVeil* veil = nullptr;   // paints the fog; a child of the map
     std::unique_ptr<VictoryRules> victory_rules;
     Ref<Node> mp;  // the online match link; none offline
 
@@ -178,13 +182,17 @@ public:
     // Pictures for what the registries place; the app's catalogue unless set.
     void set_art(const ResourceArt* art);
 
-    // A new fog for the map's reveal setting, replacing any earlier one.
+    // A new fog for the map's reveal setting and its veil, replacing any
+    // earlier ones.
     Fog& start_fog();
 
     // Puts an object on the map: a child of `layer` (the standing things by
     // default) and the last entry of `list`.
     template <class T, class L>
     T* place(std::unique_ptr<T> object, std::vector<Ref<L>>& list, CanvasItem* layer = nullptr);
+    // Takes a building off `buildings` or `foes` (a destroyed one leaves its
+    // list at once and frees itself after its fade); false when on neither.
+    bool remove_building(const MapBuilding& building);
 
     // Whether a relic is stored in one of the player's live, finished buildings.
     bool relic_held(const Relic& relic) const;
@@ -290,7 +298,12 @@ template <class T, class L>
 T* GameMap::place(std::unique_ptr<T> object, std::vector<Ref<L>>& list, CanvasItem* layer) {
     CanvasItem* parent = layer ? layer : entities;
     T* raw = parent->add_child(std::move(object));
-    if (raw) list.emplace_back(raw);
+    if (raw) {
+        list.emplace_back(raw);
+        if constexpr (std::is_same_v<L, MapBuilding>) {
+            if (&list == &foes) ++foes_version;
+        }
+    }
     return raw;
 }
 

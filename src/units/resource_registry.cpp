@@ -118,7 +118,9 @@ void ResourceRegistry::discard(ResNode* node) {
 ResNode* ResourceRegistry::spawn_res_node(std::string_view rname, int variant, Vec2i cell) {
     if (rname == "fish") return spawn_fish(variant, cell);
     const int i = index_of(cell);
-    if (i < 0) return nullptr;
+    // One resource a cell: a second would take the first's entry and leave
+    // it drawn, solid and never removable.
+    if (i < 0 || _by_cell.find(i)) return nullptr;
     const std::string_view kind = kind_of_strip(rname);
     auto made = std::make_unique<ResNode>("res");
     made->setup(std::string(kind), cell, res_amount(kind));
@@ -135,7 +137,7 @@ ResNode* ResourceRegistry::spawn_res_node(std::string_view rname, int variant, V
 
 FishNode* ResourceRegistry::spawn_fish(int uid, Vec2i cell, int amount) {
     const int i = index_of(cell);
-    if (i < 0) return nullptr;
+    if (i < 0 || _by_cell.find(i)) return nullptr;
     auto made = std::make_unique<FishNode>("fish");
     made->setup_fish(uid, cell, amount < 0 ? (_fish_amount ? _fish_amount(uid) : DEFAULT_FISH) : amount);
     made->set_position(Iso::to_world(cell));
@@ -231,7 +233,8 @@ std::optional<Vec2i> ResourceRegistry::random_free_cell(bool reachable) {
         const int x = int(_rng.randi_range(FREE_CELL_MARGIN, size - 1 - FREE_CELL_MARGIN));
         const int y = int(_rng.randi_range(FREE_CELL_MARGIN, size - 1 - FREE_CELL_MARGIN));
         const Vec2i c{x, y};
-        if (!_occ.resource_ok(c)) continue;
+        // Carcasses and fish leave the occupancy free but hold their cell.
+        if (!_occ.resource_ok(c) || at(c)) continue;
         const Vec2 p = centre_of(c);
         if (std::any_of(base.buildings.begin(), base.buildings.end(),
                         [&](Vec2 b) { return PathGrids::distance(b, p) < BUILDING_CLEARANCE; }))

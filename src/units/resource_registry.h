@@ -83,8 +83,8 @@ public:
     // A tree was removed, at this tile position ("tree_fall").
     Signal<Vec2> tree_fell;
 
-    // Placing. The caller passes a free cell; a cell outside the map places
-    // nothing and gives null.
+    // Placing. A cell outside the map, or one that already holds a resource
+    // (a spot, a school or a carcass), places nothing and gives null.
     ResNode* spawn_res_node(std::string_view rname, int variant, Vec2i cell);
     // amount < 0: the rules amount of the kind.
     FishNode* spawn_fish(int uid, Vec2i cell, int amount = -1);

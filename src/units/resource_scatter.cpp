@@ -97,8 +97,7 @@ int ResourceScatter::scatter_items(std::string_view strip, Vec2i centre, int cou
         const double dy = rng.randfn(0.0, spread);
         const Vec2i c{centre.x + NumberCast::round_int(dx, 0), centre.y + NumberCast::round_int(dy, 0)};
         if (!occ.resource_ok(c)) continue;
-        _res.spawn_res_node(strip, int(rng.next_u32() % pictures), c);
-        ++placed;
+        if (_res.spawn_res_node(strip, int(rng.next_u32() % pictures), c)) ++placed;
     }
     return placed;
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/image.h"
+#include "engine/json.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -16,16 +19,8 @@ namespace fs = std::filesystem;
 // not exit normally.
 class QuillmarshRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("quill_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     int run(const std::string& args) {
-        std::string cmd = std::string("'") + QUILL_BINARY_DIR + "/quillmarsh' --headless --home '" +
+        std::string cmd = env + std::string("'") + QUILL_BINARY_DIR + "/quillmarsh' --headless --home '" +
                           (dir / "home").string() + "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" +
                           (dir / "err.txt").string() + "'";
         int raw = std::system(cmd.c_str());
@@ -43,7 +38,26 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir;
+    // A store of the player's own that the locator takes as complete: the
+    // files it looks for and the import's marker, no content. The packed
+    // store beside the binary is set aside, so the run sees only this one.
+    void imported_store() {
+        const fs::path store = dir / "home" / "gamedata";
+        fs::create_directories(store / "data");
+        std::ofstream(store / "manifest.json") << "{}";
+        std::ofstream(store / "data" / "rules.json") << "{}";
+        std::ofstream(store / ".complete") << "";
+        env = "STC_DATA=imported ";
+    }
+    void settings(const std::string& lines) {
+        fs::create_directories(dir / "home");
+        std::ofstream(dir / "home" / "game.cfg") << "[game]\n" << lines;
+    }
+
+    std::string env;
+    // A folder of its own: runs of other builds on the machine share /tmp.
+    test::TempDir tmp;
+    fs::path dir = tmp.path();
 };
 
 TEST_F(QuillmarshRun, ScriptedRunWritesAScreenshotAndExitsZero) {
@@ -78,18 +92,20 @@ TEST_F(QuillmarshRun, CommandLineErrors) {
 // The match scene without a data store: the ground in flat colours, under
 // the veil where nothing is explored.
 TEST_F(QuillmarshRun, TheMatchSceneOpensOnTheSettingsNewGame) {
-    auto shoot = [&](const std::string& reveal, const std::string& name) {
-        fs::create_directories(dir / "home");
-        std::ofstream(dir / "home" / "game.cfg") << "[game]\nmap_size=\"tiny\"\nreveal=\"" << reveal << "\"\n";
+    // Panned far from the start, past whatever the player's units see there.
+    std::string pan;
+    for (int i = 0; i < 5; ++i) pan += "drag 160 170 160 10 0.3\n";
+    auto shoot = [&](const std::string& reveal, const std::string& name, bool far) {
+        settings("map_size=\"tiny\"\nreveal=\"" + reveal + "\"\n");
         fs::path shot = dir / name;
-        int status = run("--scene main --seed 7 --fixed-dt 0.1 --frames 30 --size 320x180 " +
-                         script("wait 1\nscreenshot " + shot.string() + "\n"));
+        int status = run("--scene main --seed 7 --fixed-dt 0.1 --size 320x180 " +
+                         script("wait 1\n" + (far ? pan + "wait 0.5\n" : "") + "screenshot " + shot.string() + "\n"));
         EXPECT_EQ(status, 0) << err();
         auto img = Image::load_png(shot.string());
         EXPECT_TRUE(img);
         return img.value_or(Image());
     };
-    Image open = shoot("all", "all.png");
+    Image open = shoot("all", "all.png", false);
     ASSERT_EQ(open.size(), (Vec2i{320, 180}));
     EXPECT_NE(out().find("[status] up "), std::string::npos) << out();
     EXPECT_NE(err().find("[event] new game at (60, 60)"), std::string::npos) << err();
@@ -98,10 +114,123 @@ TEST_F(QuillmarshRun, TheMatchSceneOpensOnTheSettingsNewGame) {
     for (int y = 0; y < 180; y += 10)
         for (int x = 0; x < 320; x += 10) green += open.pixel(x, y).g > open.pixel(x, y).r ? 1 : 0;
     EXPECT_GT(green, 32 * 18 / 2);
-    EXPECT_EQ(shoot("all", "again.png"), open);  // one seed, one world
+    EXPECT_EQ(shoot("all", "again.png", false), open);  // one seed, one world
 
-    Image veiled = shoot("normal", "normal.png");
-    EXPECT_EQ(veiled.pixel(160, 90), (Pixel{0, 0, 0, 255}));
+    // Far from the start: the ground itself with everything visible, black
+    // under the veil, and half dark where the map starts explored.
+    const Image ground = shoot("all", "far_all.png", true);
+    EXPECT_NE(ground, open);  // the view did move
+    const Image veiled = shoot("normal", "far_normal.png", true);
+    const Image explored = shoot("explored", "far_explored.png", true);
+    for (Vec2i at : {Vec2i{160, 90}, Vec2i{40, 30}, Vec2i{280, 150}}) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        const Pixel g = ground.pixel(at.x, at.y);
+        ASSERT_GT(int(g.r) + g.g + g.b, 60);  // not black itself
+        EXPECT_EQ(veiled.pixel(at.x, at.y), (Pixel{0, 0, 0, 255}));
+        const Pixel e = explored.pixel(at.x, at.y);
+        EXPECT_NEAR(e.r, g.r / 2, 2);
+        EXPECT_NEAR(e.g, g.g / 2, 2);
+        EXPECT_NEAR(e.b, g.b / 2, 2);
+    }
+}
+
+// The default first scene: a complete store goes to the match on the
+// settings' new game.
+TEST_F(QuillmarshRun, StartUpWithACompleteStoreOpensTheMatch) {
+    imported_store();
+    settings("map_size=\"tiny\"\nreveal=\"all\"\n");
+    fs::path shot = dir / "boot.png";
+    EXPECT_EQ(run("--seed 7 --fixed-dt 0.1 --size 320x180 " + script("wait 0.5\nscreenshot " + shot.string() + "\n")),
+              0)
+        << err();
+    EXPECT_NE(err().find("[event] new game at (60, 60)"), std::string::npos) << err();
+    EXPECT_EQ(err().find("tools/import_dat SOURCE"), std::string::npos) << err();
+    EXPECT_NE(out().find("[status] up "), std::string::npos) << out();
+}
+
+// Without a store there is nothing to play: the log and the screen say how
+// to import one, and the app runs on until it is closed.
+TEST_F(QuillmarshRun, StartUpWithoutAStoreSaysHowToImport) {
+    env = "STC_DATA=imported ";
+    fs::path shot = dir / "no_store.png";
+    EXPECT_EQ(run("--fixed-dt 0.1 --size 320x180 " + script("wait 0.3\nscreenshot " + shot.string() + "\n")), 0)
+        << err();
+    EXPECT_NE(err().find("No imported game data was found. Import your copy of the game with: "
+                         "tools/import_dat SOURCE"),
+              std::string::npos)
+        << err();
+    EXPECT_EQ(err().find("[event] new game"), std::string::npos) << err();
+    auto img = Image::load_png(shot.string());
+    ASSERT_TRUE(img);
+    // Light text in the middle band of a black screen.
+    int lit_middle = 0, lit_edges = 0;
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const Pixel p = img->pixel(x, y);
+            const bool lit = p.r > 128 && p.g > 128 && p.b > 128;
+            (y > 45 && y < 135 ? lit_middle : lit_edges) += lit ? 1 : 0;
+        }
+    EXPECT_GT(lit_middle, 200);
+    EXPECT_EQ(lit_edges, 0);
+}
+
+
+// The widget commands on the developer page of widgets.
+TEST_F(QuillmarshRun, PressExpectAndDumpDriveAPageOfButtons) {
+    fs::path dump = dir / "page.json";
+    int status = run("--scene widgets_demo --fixed-dt 0.05 --size 640x480 " +
+                     script("expect Ready\npress Play\npress Play\nexpect Played 2\npress Options\n"
+                            "expect Options on\ntap 300 130\ntype \xc3\xb1" "and\xc3\xba\nkey enter\n"
+                            "expect Name \xc3\xb1" "and\xc3\xba\ndump " + dump.string() +
+                            "\npress Dialog\nexpect Are you sure?\npress Close\npress Item 3\nexpect Item 3\n"));
+    EXPECT_EQ(status, 0) << err();
+    auto doc = Json::read_file(dump);
+    ASSERT_TRUE(doc);
+    int buttons = 0;
+    bool locked_seen = false;
+    for (const JsonValue& row : (*doc)["controls"]) {
+        const std::string text = Json::get_string(row, "text", "");
+        const JsonValue* rect = Json::get_array(row, "rect");
+        ASSERT_TRUE(rect && rect->size() == 4) << text;
+        EXPECT_GT(Json::as_int((*rect)[2], 0), 0) << text;
+        if (Json::get_string(row, "kind", "") == "button") ++buttons;
+        if (text == "Locked") {
+            locked_seen = true;
+            EXPECT_FALSE(Json::get_bool(row, "enabled", true));
+        }
+        EXPECT_NE(text, "Are you sure?");  // the dialog was not up yet
+    }
+    EXPECT_TRUE(locked_seen);
+    EXPECT_GT(buttons, 6);  // the row and the list's first items
+}
+
+TEST_F(QuillmarshRun, PressOnADisabledButtonFailsTheRunNamingIt) {
+    EXPECT_EQ(run("--scene widgets_demo --fixed-dt 0.05 " + script("press Play\npress Locked\nquit\n")), 1);
+    EXPECT_NE(err().find("line 2: press: button 'Locked' is disabled"), std::string::npos) << err();
+    EXPECT_EQ(run("--scene widgets_demo --fixed-dt 0.05 " + script("press Dialog\npress Play\n")), 1);
+    EXPECT_NE(err().find("line 2: press: button 'Play' is covered by a modal layer"), std::string::npos) << err();
+    EXPECT_EQ(run("--scene widgets_demo --fixed-dt 0.05 " + script("snapshot " + (dir / "s.json").string() + "\n")), 1);
+    EXPECT_NE(err().find("snapshot: no match is running"), std::string::npos) << err();
+}
+
+TEST_F(QuillmarshRun, TapcellAndSnapshotOnTheMatchScene) {
+    fs::create_directories(dir / "home");
+    std::ofstream(dir / "home" / "game.cfg") << "[game]\nmap_size=\"tiny\"\n";
+    fs::path snap = dir / "snap.json";
+    // The camera starts over the middle of cell (61.5, 61.5).
+    int status = run("--scene main --seed 7 --fixed-dt 0.1 --size 320x180 " +
+                     script("tapcell 61.5 61.5\ntapcell 60 62.25\nsnapshot " + snap.string() + "\ntapcell 0 0\n"));
+    EXPECT_EQ(status, 1) << err();
+    EXPECT_NE(err().find("line 4: tapcell: map position (0.0, 0.0) is off screen"), std::string::npos) << err();
+    auto doc = Json::read_file(snap);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Json::get_int(*doc, "size", 0), 120);
+    EXPECT_EQ(Json::get_int(*doc, "seed", 0), 7);
+    const JsonValue* stock = Json::get_object(*doc, "stock");
+    ASSERT_TRUE(stock);
+    for (const char* r : {"wood", "food", "gold", "stone"}) EXPECT_GT(Json::get_int(*stock, r, -1), 0) << r;
+    // No save slot was written.
+    EXPECT_FALSE(fs::exists(dir / "home" / "saves"));
 }
 
 }  // namespace

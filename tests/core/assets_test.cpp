@@ -5,11 +5,11 @@
 
 #include <fstream>
 
-#include "../engine/temp_dir.h"
 #include "core/game_data.h"
 #include "engine/files.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

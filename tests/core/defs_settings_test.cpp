@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "../engine/temp_dir.h"
 #include "core/defs.h"
 #include "core/game_config.h"
 #include "core/rules.h"
 #include "engine/files.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -60,6 +60,13 @@ TEST_F(DefsSettingsTest, EachKeyWithAValidAnInvalidAndAMissingValue) {
         {"civ", "", "1"},
         {"civ", "civ=7", "1"},
         {"civ", "civ=-99999999999", "1"},
+        // A value of another type takes the default.
+        {"difficulty", "difficulty=true", "medium"},
+        {"difficulty", "difficulty=2.5", "medium"},
+        {"ui_scale", "ui_scale=true", std::to_string(1.0)},
+        {"fps_hud", "fps_hud=1", "off"},
+        {"tombstones", "tombstones=\"false\"", "on"},
+        {"rival_scripts", "rival_scripts=0.0", "on"},
     };
     for (const auto& c : cases) {
         write("[game]\n" + c.line + "\n");
@@ -72,7 +79,8 @@ TEST_F(DefsSettingsTest, CivilizationIsClampedToTheRulesList) {
     doc["civs"] = JsonValue::array();
     for (int i = 0; i < 5; ++i) doc["civs"].push_back({{"id", i}, {"name", "C" + std::to_string(i)}});
     ASSERT_TRUE(Rules::instance().load_from(doc));
-    const std::vector<std::pair<std::string, int>> cases = {{"civ=3", 3}, {"civ=9", 4}, {"civ=0", 1}, {"", 1}};
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"civ=3", 3}, {"civ=9", 4}, {"civ=0", 1}, {"", 1}, {"civ=3.0", 1}, {"civ=\"3\"", 1}, {"civ=true", 1}};
     for (const auto& [line, want] : cases) {
         write("[game]\n" + line + "\n");
         EXPECT_EQ(Defs::load_civ(), want) << line;

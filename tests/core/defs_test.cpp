@@ -10,6 +10,9 @@
 namespace quill {
 namespace {
 
+// A refusal as the player reads it in the current language.
+std::string shown(const Refusal& r) { return Lang::instance().text(r); }
+
 class DefsTest : public ::testing::Test {
 protected:
     void SetUp() override { Defs::restore_defaults(); }
@@ -118,22 +121,28 @@ TEST_F(DefsTest, LockReasons) {
         {"castle", "Needs Castle Age"}, {"wonder", "Needs Imperial Age"}, {"tower", "Not available yet"},
         {"mill", ""},                   {"no_such", "Not available yet"},
     };
-    for (const auto& c : dark) EXPECT_EQ(Defs::lock_reason(s, c.key), c.want) << c.key;
-    EXPECT_EQ(Defs::tech_lock_reason(s, 101), "Needs 2 Dark Age buildings");
-    EXPECT_EQ(Defs::tech_lock_reason(s, 102), "Needs 2 Feudal Age buildings");
-    EXPECT_EQ(Defs::tech_lock_reason(s, 103), "Needs 2 Castle Age buildings");
-    EXPECT_EQ(Defs::tech_lock_reason(s, 30), "Needs more buildings");
-    EXPECT_EQ(Defs::tech_lock_reason(s, 31), "Not available yet");
+    for (const auto& c : dark) EXPECT_EQ(shown(Defs::lock_reason(s, c.key)), c.want) << c.key;
+    EXPECT_EQ(shown(Defs::tech_lock_reason(s, 101)), "Needs 2 Dark Age buildings");
+    EXPECT_EQ(shown(Defs::tech_lock_reason(s, 102)), "Needs 2 Feudal Age buildings");
+    EXPECT_EQ(shown(Defs::tech_lock_reason(s, 103)), "Needs 2 Castle Age buildings");
+    EXPECT_EQ(shown(Defs::tech_lock_reason(s, 30)), "Needs more buildings");
+    EXPECT_EQ(shown(Defs::tech_lock_reason(s, 31)), "Not available yet");
 
     s.research(777);
-    EXPECT_EQ(Defs::tech_lock_reason(s, 30), "Needs Feudal Age");
+    EXPECT_EQ(shown(Defs::tech_lock_reason(s, 30)), "Needs Feudal Age");
     s.building_done(68);
     s.building_done(12);
     s.research(101);
-    EXPECT_EQ(Defs::lock_reason(s, "gate"), "");
-    EXPECT_EQ(Defs::lock_reason(s, "farm"), "");
-    EXPECT_EQ(Defs::lock_reason(s, "archery_range"), "");
-    EXPECT_EQ(Defs::tech_lock_reason(s, 30), "Needs Castle Age");
+    EXPECT_TRUE(Defs::lock_reason(s, "gate").ok());
+    EXPECT_TRUE(Defs::lock_reason(s, "farm").ok());
+    EXPECT_TRUE(Defs::lock_reason(s, "archery_range").ok());
+    EXPECT_EQ(shown(Defs::tech_lock_reason(s, 30)), "Needs Castle Age");
+
+    // The reasons travel as English templates and arguments, so the rivals
+    // and scripts compare them without the interface's language.
+    EXPECT_EQ(Defs::lock_reason(s, "castle"), Refusal::because("Needs %s", {"Castle Age"}));
+    EXPECT_EQ(Defs::lock_reason(s, "no_such"), Refusal::because("Not available yet"));
+    EXPECT_EQ(Defs::tech_lock_reason(s, 102), Refusal::because("Needs 2 %s buildings", {"Feudal Age"}));
 }
 
 TEST_F(DefsTest, ShipsCivilizationStartsAndNames) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../engine/fake_renderer.h"
+#include "core/fog_veil.h"
 #include "core/rules.h"
 #include "engine/camera_2d.h"
 #include "engine/canvas_renderer.h"
@@ -26,18 +27,20 @@ FogSight one_viewer(float x, float y, double radius) {
     return s;
 }
 
+// A fog and the veil that paints it.
 struct MadeFog {
     explicit MadeFog(int n, const char* reveal = "normal", const char* variant = "cheap") {
-        Fog::set_variant(variant);
+        FogVeil::set_variant(variant);
         fog.setup(n, reveal);
-        Fog::set_variant("cheap");
+        FogVeil::set_variant("cheap");
     }
     Fog fog;
+    FogVeil veil{fog};
 };
 
-uint8_t veil_alpha(const Fog& fog, int x, int y) {
-    const Image& img = fog.veil_texture()->image();
-    int sub = img.width() / fog.size();
+uint8_t veil_alpha(const MadeFog& s, int x, int y) {
+    const Image& img = s.veil.veil_texture()->image();
+    int sub = img.width() / s.fog.size();
     return img.pixel(x * sub + sub / 2, y * sub + sub / 2).a;
 }
 
@@ -56,12 +59,13 @@ TEST(Fog, RevealModes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reveal);
         Fog fog;
+        FogVeil veil(fog);
         FogSight town;
         town.buildings.push_back({{10, 10}, 4, 8.0, true});
         fog.set_sight_source([&](FogSight& s) { s = town; });
         fog.setup(40, c.reveal);
         EXPECT_EQ(fog.enabled(), c.enabled);
-        EXPECT_EQ(fog.veil() != nullptr, c.enabled);
+        EXPECT_EQ(veil.veil() != nullptr, c.enabled);
         EXPECT_EQ(fog.state_at({12, 12}), c.near);
         EXPECT_EQ(fog.state_at({39, 39}), c.far);
         EXPECT_EQ(fog.is_explored({39, 39}), c.far != Fog::UNSEEN);
@@ -112,18 +116,30 @@ TEST(Fog, SightIsADiscRoundTheRoundedCell) {
     EXPECT_EQ(s.fog.seen_count(), 0u);
 }
 
+// The viewer that covers the map comes first: every viewer after it marks
+// cells that are already listed, with every cell of the map in the list.
 TEST(Fog, ViewersAtAndBeyondTheEdgeStayInside) {
     MadeFog s(12);
     FogSight sight;
+    sight.units.push_back({{6.0f, 6.0f}, 1e12});  // covers the map, no more
     sight.units.push_back({{0.0f, 0.0f}, 3.0});
     sight.units.push_back({{-2.0f, 11.0f}, 3.0});
     sight.units.push_back({{1e9f, -1e9f}, 5.0});
     sight.units.push_back({{INFINITY, 3.0f}, 5.0});
-    sight.units.push_back({{6.0f, 6.0f}, 1e12});  // covers the map, no more
+    sight.units.push_back({{11.0f, 11.0f}, 2.0});
     sight.buildings.push_back({{2000000000, -2000000000}, 5, 9.0, true});
-    s.fog.refresh(sight);
-    EXPECT_EQ(s.fog.seen_count(), 144u);
-    EXPECT_EQ(s.fog.state_at({-1, -1}), Fog::UNSEEN);
+    sight.buildings.push_back({{9, 9}, 4, 6.0, true});
+    for (int round = 0; round < 2; ++round) {
+        s.fog.refresh(sight);
+        EXPECT_EQ(s.fog.seen_count(), 144u);
+        EXPECT_EQ(s.fog.state_at({11, 11}), Fog::SEEN);
+        EXPECT_EQ(s.fog.state_at({-1, -1}), Fog::UNSEEN);
+    }
+    EXPECT_EQ(veil_alpha(s, 11, 11), 0);
+    // A small map with a few viewers sees all of it the same way.
+    MadeFog tiny(3);
+    tiny.fog.refresh(FogSight{{{{1.0f, 1.0f}, 2.0}, {{0.0f, 0.0f}, 1.0}, {{2.0f, 2.0f}, 1.0}}, {}});
+    EXPECT_EQ(tiny.fog.seen_count(), 9u);
 }
 
 TEST(Fog, BuildingsSeeFromTheirMiddleAndLessWhileBuilt) {
@@ -142,19 +158,19 @@ TEST(Fog, SeenGroundStaysExploredAndVersionFollowsChanges) {
     MadeFog s(30);
     FogSight villager = one_viewer(5.0f, 5.0f, 4.0);
     s.fog.refresh(villager);
-    const uint64_t v = s.fog.version();
+    const uint64_t v = s.veil.version();
     s.fog.refresh(villager);  // nothing changes
-    EXPECT_EQ(s.fog.version(), v);
-    EXPECT_EQ(veil_alpha(s.fog, 5, 5), 0);
+    EXPECT_EQ(s.veil.version(), v);
+    EXPECT_EQ(veil_alpha(s, 5, 5), 0);
 
     s.fog.refresh(FogSight{});  // the villager is gone
-    EXPECT_EQ(s.fog.version(), v + 1);
+    EXPECT_EQ(s.veil.version(), v + 1);
     EXPECT_EQ(s.fog.state_at({5, 5}), Fog::EXPLORED);
-    EXPECT_EQ(veil_alpha(s.fog, 5, 5), Fog::EXPLORED_ALPHA);
-    EXPECT_EQ(veil_alpha(s.fog, 20, 20), Fog::UNSEEN_ALPHA);
+    EXPECT_EQ(veil_alpha(s, 5, 5), FogVeil::EXPLORED_ALPHA);
+    EXPECT_EQ(veil_alpha(s, 20, 20), FogVeil::UNSEEN_ALPHA);
     for (int i = 0; i < 3; ++i) s.fog.refresh(FogSight{});
     EXPECT_EQ(s.fog.state_at({5, 5}), Fog::EXPLORED);
-    EXPECT_EQ(s.fog.version(), v + 1);
+    EXPECT_EQ(s.veil.version(), v + 1);
 }
 
 TEST(Fog, HidesEnemiesOutOfSightAndKeepsFoundBuildings) {
@@ -181,7 +197,7 @@ TEST(Fog, SeeAllOffBringsTheFogBackAtTheNextRefresh) {
         s.fog.refresh(scout);
         EXPECT_EQ(s.fog.state_at({20, 20}), Fog::SEEN);
         EXPECT_TRUE(s.fog.unit_shown({20.0f, 20.0f}));
-        EXPECT_EQ(veil_alpha(s.fog, 20, 20), 0);
+        EXPECT_EQ(veil_alpha(s, 20, 20), 0);
 
         s.fog.set_see_all(false);
         EXPECT_EQ(s.fog.state_at({20, 20}), Fog::SEEN);  // until the refresh
@@ -190,7 +206,7 @@ TEST(Fog, SeeAllOffBringsTheFogBackAtTheNextRefresh) {
         EXPECT_EQ(s.fog.state_at({3, 3}), Fog::SEEN);
         EXPECT_FALSE(s.fog.unit_shown({20.0f, 20.0f}));
         EXPECT_EQ(s.fog.seen_count(), 13u);
-        EXPECT_NE(veil_alpha(s.fog, 20, 20), 0);
+        EXPECT_NE(veil_alpha(s, 20, 20), 0);
     }
 }
 
@@ -220,15 +236,15 @@ TEST(Fog, SnapshotRoundTripsIntoAMapOfTheSameSize) {
     EXPECT_EQ(text.size(), 1200u);  // 900 bytes
 
     MadeFog b(30);
-    EXPECT_EQ(b.fog.restore(text), "");
+    EXPECT_TRUE(b.fog.restore(text).ok());
     EXPECT_EQ(b.fog.snapshot(), text);
     EXPECT_EQ(b.fog.state_at({7, 20}), Fog::EXPLORED);
     EXPECT_EQ(b.fog.state_at({25, 2}), Fog::EXPLORED);
     EXPECT_EQ(b.fog.state_at({15, 15}), Fog::UNSEEN);
-    EXPECT_EQ(veil_alpha(b.fog, 7, 20), Fog::EXPLORED_ALPHA);
+    EXPECT_EQ(veil_alpha(b, 7, 20), FogVeil::EXPLORED_ALPHA);
 
     MadeFog other(31);
-    EXPECT_NE(other.fog.restore(text), "");
+    EXPECT_FALSE(other.fog.restore(text).ok());
     EXPECT_EQ(other.fog.state_at({7, 20}), Fog::UNSEEN);
 }
 
@@ -250,10 +266,12 @@ TEST(Fog, BadSnapshotsAreRefusedAndChangeNothing) {
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 30));
-        EXPECT_NE(s.fog.restore(text), "");
+        const Status st = s.fog.restore(text);
+        EXPECT_FALSE(st.ok());
+        EXPECT_FALSE(st.error().empty());
         EXPECT_EQ(s.fog.snapshot(), before);
     }
-    EXPECT_EQ(s.fog.restore("AQEBAQEBAQEBAQEBAQEBAQ=="), "");
+    EXPECT_TRUE(s.fog.restore("AQEBAQEBAQEBAQEBAQEBAQ==").ok());
     EXPECT_EQ(s.fog.state_at({3, 3}), Fog::EXPLORED);
 }
 
@@ -261,23 +279,23 @@ TEST(Fog, ExploreAllMarksEveryCellAndRepaints) {
     MadeFog s(10);
     s.fog.set_sight_source([](FogSight& sight) { sight = one_viewer(2.0f, 2.0f, 1.0); });
     s.fog.refresh();
-    const uint64_t v = s.fog.version();
+    const uint64_t v = s.veil.version();
     s.fog.explore_all();
-    EXPECT_GT(s.fog.version(), v);
+    EXPECT_GT(s.veil.version(), v);
     EXPECT_EQ(s.fog.state_at({9, 0}), Fog::EXPLORED);
     EXPECT_EQ(s.fog.state_at({2, 2}), Fog::SEEN);
-    EXPECT_EQ(veil_alpha(s.fog, 9, 0), Fog::EXPLORED_ALPHA);
+    EXPECT_EQ(veil_alpha(s, 9, 0), FogVeil::EXPLORED_ALPHA);
 }
 
 TEST(Fog, VeilCoversTheMapDiamondAtItsDrawOrder) {
     for (const char* variant : {"cheap", "full"}) {
         SCOPED_TRACE(variant);
         MadeFog s(50, "normal", variant);
-        ASSERT_NE(s.fog.veil(), nullptr);
-        EXPECT_EQ(s.fog.veil()->effective_z(), Fog::Z);
-        const int side = s.fog.veil_texture()->width();
-        EXPECT_EQ(side, std::string(variant) == "full" ? 50 * Fog::FULL_SUB : 50);
-        const Mesh& m = s.fog.veil()->mesh();
+        ASSERT_NE(s.veil.veil(), nullptr);
+        EXPECT_EQ(s.veil.veil()->effective_z(), FogVeil::Z);
+        const int side = s.veil.veil_texture()->width();
+        EXPECT_EQ(side, std::string(variant) == "full" ? 50 * FogVeil::FULL_SUB : 50);
+        const Mesh& m = s.veil.veil()->mesh();
         ASSERT_EQ(m.vertices.size(), 4u);
         // Top, right, bottom and left corners of the map's diamond.
         const Vec2 corners[] = {{0, -24}, {2400, 1176}, {0, 2376}, {-2400, 1176}};
@@ -295,6 +313,7 @@ TEST(Fog, VeilIsOneQuadUploadedOnlyWhenItChanges) {
     test::FakeRenderer backend;
     CanvasRenderer renderer(backend);
     Fog fog;
+    FogVeil veil(fog);
     fog.setup(64, "normal");
     Camera2D camera;
     camera.set_viewport_size({800, 600});
@@ -302,7 +321,7 @@ TEST(Fog, VeilIsOneQuadUploadedOnlyWhenItChanges) {
     camera.set_zoom(0.35f);
     auto frame = [&] {
         backend.begin_frame({});
-        renderer.draw(fog, &camera);
+        renderer.draw(veil, &camera);
         backend.end_frame();
     };
     frame();
@@ -323,10 +342,10 @@ TEST(Fog, VeilIsOneQuadUploadedOnlyWhenItChanges) {
 TEST(Fog, FullVeilFadesBetweenStates) {
     MadeFog s(40, "normal", "full");
     s.fog.refresh(one_viewer(20.0f, 20.0f, 6.0));
-    const Image& img = s.fog.veil_texture()->image();
-    const int sub = Fog::FULL_SUB;
+    const Image& img = s.veil.veil_texture()->image();
+    const int sub = FogVeil::FULL_SUB;
     EXPECT_EQ(img.pixel(20 * sub, 20 * sub).a, 0);
-    EXPECT_EQ(img.pixel(2 * sub, 2 * sub).a, Fog::UNSEEN_ALPHA);
+    EXPECT_EQ(img.pixel(2 * sub, 2 * sub).a, FogVeil::UNSEEN_ALPHA);
     // Along a row out of sight the alpha climbs without a jump of a full step.
     int prev = 0, steps = 0;
     for (int px = 20 * sub; px < 32 * sub; ++px) {
@@ -378,10 +397,37 @@ TEST(Fog, IncrementalRefreshMatchesARecompute) {
             }
         }
         // A veil painted once from the final state equals the incremental one.
-        ASSERT_EQ(fresh_veil.fog.restore(s.fog.snapshot()), "");
+        ASSERT_TRUE(fresh_veil.fog.restore(s.fog.snapshot()).ok());
         fresh_veil.fog.refresh(sight);
-        EXPECT_TRUE(fresh_veil.fog.veil_texture()->image() == s.fog.veil_texture()->image());
+        EXPECT_TRUE(fresh_veil.veil.veil_texture()->image() == s.veil.veil_texture()->image());
     }
+}
+
+// The state answers without any veil; a veil made later paints what the
+// fog already knows, and follows a new set-up of its fog.
+TEST(Fog, TheStateNeedsNoVeilAndAVeilFollowsItsFog) {
+    Fog fog;
+    fog.set_sight_source([](FogSight& s) { s = one_viewer(4.0f, 4.0f, 2.0); });
+    fog.setup(20, "normal");
+    fog.refresh(one_viewer(15.0f, 15.0f, 1.0));
+    EXPECT_EQ(fog.state_at({4, 4}), Fog::EXPLORED);
+    EXPECT_EQ(fog.state_at({15, 15}), Fog::SEEN);
+
+    FogVeil veil(fog);
+    ASSERT_NE(veil.veil(), nullptr);
+    const Image& first = veil.veil_texture()->image();
+    EXPECT_EQ(first.pixel(4, 4).a, FogVeil::EXPLORED_ALPHA);
+    EXPECT_EQ(first.pixel(15, 15).a, 0);
+    EXPECT_EQ(first.pixel(10, 10).a, FogVeil::UNSEEN_ALPHA);
+
+    fog.setup(32, "explored");
+    ASSERT_NE(veil.veil(), nullptr);
+    EXPECT_EQ(veil.veil_texture()->width(), 32);
+    EXPECT_EQ(veil.veil_texture()->image().pixel(30, 30).a, FogVeil::EXPLORED_ALPHA);
+    EXPECT_EQ(veil.veil_texture()->image().pixel(4, 4).a, 0);
+    fog.setup(32, "all");
+    EXPECT_EQ(veil.veil(), nullptr);
+    EXPECT_EQ(veil.child_count(), 0u);
 }
 
 TEST(Fog, LineOfSightComesFromTheRulesRow) {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/files.h"
-#include "../engine/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

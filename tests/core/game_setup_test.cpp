@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "../engine/temp_dir.h"
 #include "core/game_config.h"
 #include "core/graphics.h"
 #include "engine/files.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -105,6 +105,19 @@ TEST_F(GameSetupTest, ValuesAreKeptOnlyWhenAllowedAndRangesClamp) {
         {"ai", "ai_count=-3", ""},
         {"ai", "ai_count=\"two\"\nai_civ_0=5", "5/0"},
         {"ai", "ai_civ_0=3\nai_team_0=4", "3/4"},
+        // A value of another type takes the default: never turned into text
+        // for the list, never a real clamped into a whole-number range.
+        {"resources", "resources=2", "low"},
+        {"victory", "victory=1.5", "standard"},
+        {"reveal", "reveal=2", "normal"},
+        {"map_size", "map_size=true", "normal 200"},
+        {"player_team", "player_team=2.0", "0"},
+        {"player_team", "player_team=true", "0"},
+        {"max_fps", "max_fps=30.0", "60"},
+        {"ai", "ai_count=2.0", "0/0"},
+        {"ai", "ai_count=3.7\nai_civ_0=6", "6/0"},
+        {"ai", "ai_count=true", "0/0"},
+        {"ai", "ai_count=2\nai_civ_0=3.0\nai_team_0=\"2\"\nai_civ_1=false\nai_team_1=1.0", "0/0,0/0"},
         // Another section's keys are not the game's.
         {"mode", "[other]\nmode=\"deathmatch\"", "standard"},
     };

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "core/game_config.h"
 #include "engine/display_settings.h"
 #include "engine/files.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

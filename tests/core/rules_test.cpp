@@ -6,13 +6,13 @@
 #include <fstream>
 #include <limits>
 
-#include "../engine/temp_dir.h"
 #include "core/defs.h"
 #include "core/game_data.h"
 #include "engine/files.h"
 #include "engine/log_sink.h"
 #include "lang/lang.h"
 #include "rules_doc.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -122,7 +122,7 @@ TEST(Rules, SwitchingLanguageAwayAndBackRestoresTheEnglishNames) {
     EXPECT_EQ(Defs::building("house")->name, "Casa");
     EXPECT_EQ(Defs::building("tc")->levels[1].name, "Centro urbano feudal");
     EXPECT_EQ(Defs::animal("wolf")->name, "Lobo");
-    lang.set_language("pt", false);  // no Portuguese table yet: English
+    lang.set_language("pt", false);  // the Portuguese table lacks it: English
     EXPECT_EQ(rules.name_of(83), "Villager");
     lang.set_language("es", false);
     lang.set_language("en", false);

@@ -76,6 +76,28 @@ TEST_F(TechStateTest, MarkersAgesAndUpgrades) {
     EXPECT_EQ(s.generation(), after);
 }
 
+// The tables a state hands out walk in ascending identifier order, whatever
+// order the rules and the effects give them in.
+TEST_F(TechStateTest, TablesWalkInIdentifierOrder) {
+    test::RulesDoc r;
+    const int ids[] = {907, 3, 511, 64, 1200, 17, 250, 8};
+    for (int id : ids) r.unit(id, "Unit " + std::to_string(id), {{"enabled", id % 2 == 0}});
+    r.tech(104, "Dark Age", {{"effect", 1}});
+    JsonValue changes = JsonValue::array();
+    for (int id : {700, 12, 430, 5, 99}) changes.push_back({3, id, id + 1, -1, 0});
+    for (int id : {64, 3}) changes.push_back({2, id, id == 3 ? 1 : 0, -1, 0});
+    r.effect(1, changes);
+    TechState s = load(r.doc);
+    std::vector<int> enabled_ids, upgrade_ids;
+    for (const auto& [id, on] : s.enabled_table()) enabled_ids.push_back(id);
+    for (const auto& [id, to] : s.upgrades()) upgrade_ids.push_back(id);
+    EXPECT_EQ(enabled_ids, (std::vector<int>{3, 8, 17, 64, 250, 511, 907, 1200}));
+    EXPECT_EQ(upgrade_ids, (std::vector<int>{5, 12, 99, 430, 700}));
+    EXPECT_TRUE(s.enabled(3));
+    EXPECT_FALSE(s.enabled(64));
+    EXPECT_TRUE(s.enabled(8));
+}
+
 TEST_F(TechStateTest, PrerequisiteCountTwoOfFour) {
     test::RulesDoc r;
     r.tech(104, "Dark Age");

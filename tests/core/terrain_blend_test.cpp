@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "../engine/fake_renderer.h"
-#include "../engine/temp_dir.h"
 #include "core/iso.h"
 #include "core/terrain_catalog.h"
 #include "core/terrain_layer.h"
 #include "engine/camera_2d.h"
 #include "engine/canvas_renderer.h"
+#include "support/temp_dir.h"
 #include "terrain_fixture.h"
 
 namespace quill {

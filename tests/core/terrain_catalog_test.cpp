@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 
-#include "../engine/temp_dir.h"
 #include "engine/files.h"
+#include "support/temp_dir.h"
 #include "terrain_fixture.h"
 
 namespace quill {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "support/temp_dir.h"
+
 namespace quill {
 namespace {
 
@@ -41,8 +43,8 @@ TEST(Image, PngRoundTripsThroughBytesAndFiles) {
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, img);
 
-    auto dir = std::filesystem::temp_directory_path() / "quill_image_test";
-    std::filesystem::create_directories(dir);
+    test::TempDir tmp;
+    const std::filesystem::path dir = tmp.path();
     std::string path = (dir / "pic.png").string();
     ASSERT_TRUE(img.save_png(path));
     auto loaded = Image::load_png(path);

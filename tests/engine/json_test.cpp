@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

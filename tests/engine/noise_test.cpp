@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 using quill::Noise;
@@ -142,3 +144,72 @@ TEST(Noise, NormalizeSpansZeroToOne) {
 }
 
 }  // namespace
+
+namespace golden {
+
+// FNV-1a over the bit patterns of many samples.
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void mix(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            h ^= (bits >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    }
+};
+
+struct Setting {
+    uint64_t seed;
+    float frequency;
+    int octaves;
+    float lacunarity;
+    float gain;
+};
+
+Noise made(const Setting& s) {
+    Noise n(s.seed);
+    n.set_frequency(s.frequency);
+    n.set_octaves(s.octaves);
+    n.set_lacunarity(s.lacunarity);
+    n.set_gain(s.gain);
+    return n;
+}
+
+}  // namespace golden
+
+// Samples over a grid of fractional points and whole tileable images, for
+// several seeds, frequencies and octave counts (the terrain's, the forests',
+// the fog's grain among them). A build that contracts any multiply-add on
+// the noise's path fails here.
+TEST(Noise, GoldenHashesOfManySamplesAndTileableImages) {
+    struct Case {
+        golden::Setting setting;
+        uint64_t points;
+        uint64_t image;
+    };
+    const Case cases[] = {
+        {{0, 0.01f, 5, 2.0f, 0.5f}, 0xbaa6d566785bb6d6ull, 0x7740d1c1acfc9fb7ull},
+        {{7, 0.04f, 3, 2.0f, 0.5f}, 0xef40e5f48f40ea4cull, 0xd68e85a0a6994409ull},
+        {{14, 0.02f, 1, 2.0f, 0.5f}, 0x3d229bd58bb60a6cull, 0x77bef0415b4ea363ull},
+        {{11, 0.12f, 2, 2.0f, 0.5f}, 0xc6daf0fa24a54941ull, 0x0941c50c8b718372ull},
+        {{77, 0.017f, 4, 2.0f, 0.5f}, 0xba9ddbd3dd4d7eb7ull, 0x03e7166c25bf1747ull},
+        {{12345, 0.3f, 6, 1.87f, 0.61f}, 0xa9940f3c8712c1aeull, 0x3171e3a23b20e743ull},
+        {{0xfeedfacef00dull, 0.0731f, 8, 2.31f, 0.43f}, 0x873e9b25661dc792ull, 0x7f59b79da5e0bd35ull},
+    };
+    for (const Case& c : cases) {
+        const Noise n = golden::made(c.setting);
+        golden::Fnv points;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 48; ++x) {
+                points.mix(n.get(x * 3.37f - 61.0f, y * 2.91f + 17.25f));
+                points.mix(n.get(x * 41.7f + 1000.5f, -y * 13.3f));
+            }
+        }
+        golden::Fnv image;
+        for (float v : n.tileable(40, 28)) image.mix(v);
+        EXPECT_EQ(points.h, c.points) << "seed " << c.setting.seed << std::hex << " points 0x" << points.h;
+        EXPECT_EQ(image.h, c.image) << "seed " << c.setting.seed << std::hex << " image 0x" << image.h;
+    }
+}

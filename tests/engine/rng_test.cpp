@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 using quill::Rng;
@@ -153,3 +154,64 @@ TEST(Rng, NormalDrawsAreAccurate) {
 }
 
 }  // namespace
+
+namespace golden {
+
+// FNV-1a over the bit patterns of a long run of draws, so a difference in
+// any last bit anywhere shows.
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void mix(uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    }
+    void mix_real(double d) {
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        mix(bits);
+    }
+};
+
+uint64_t draw_hash(uint64_t seed, int rounds) {
+    Rng r(seed);
+    Fnv f;
+    const int64_t ranges[][2] = {{0, 1}, {-10, 10}, {6, 193}, {-1000000007, 999999937}, {INT64_MIN, INT64_MAX}};
+    for (int i = 0; i < rounds; ++i) {
+        f.mix(r.next_u32());
+        const auto& range = ranges[i % 5];
+        f.mix(static_cast<uint64_t>(r.randi_range(range[0], range[1])));
+        f.mix_real(r.randf());
+        // a + (b - a) * t and the normal draw's series, products and root
+        // are where a contracting build would differ.
+        f.mix_real(r.randf_range(-3.7 + i * 0.01, 11.3 - i * 0.003));
+        f.mix_real(r.randfn(0.0, 1.0));
+        f.mix_real(r.randfn(-2.5 + (i % 7), 0.3 + (i % 11) * 0.7));
+    }
+    f.mix(r.state());
+    return f.h;
+}
+
+}  // namespace golden
+
+// Thousands of draws of every kind for a few seeds. A build whose compiler
+// fuses multiply-adds (-ffp-contract not off) or changes the draw order fails
+// here, before any map differs between two devices.
+TEST(Rng, GoldenHashesOfLongRunsOfEveryDraw) {
+    struct Case {
+        uint64_t seed;
+        uint64_t want;
+    };
+    const Case cases[] = {
+        {0, 0x84484473c063fe56ull},
+        {1, 0xbd5b5725316b5dd9ull},
+        {42, 0xafd2979a1e64e50eull},
+        {20240611, 0x949edf13e75b2065ull},
+        {0xdeadbeefcafef00dull, 0x2ab1e3d6540f328cull},
+    };
+    for (const Case& c : cases) {
+        const uint64_t h = golden::draw_hash(c.seed, 2000);
+        EXPECT_EQ(h, c.want) << "seed " << c.seed << std::hex << " hash 0x" << h;
+    }
+}

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_dir.h"
+
 namespace quill {
 namespace {
 
@@ -101,7 +103,8 @@ TEST(ScriptRunner, RejectsOversizedInput) {
 }
 
 TEST(ScriptRunner, LoadFileNamesTheFile) {
-    auto path = std::filesystem::temp_directory_path() / "quill_script_runner_test.txt";
+    test::TempDir tmp;
+    const std::filesystem::path path = tmp / "script.txt";
     {
         std::ofstream(path) << "wait 1\nfly\n";
     }

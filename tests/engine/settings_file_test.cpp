@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/files.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

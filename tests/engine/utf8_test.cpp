@@ -96,3 +96,27 @@ TEST(Utf8, EncodeAndLatin1) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+// Long ASCII runs are checked a word at a time: a bad byte is found at every
+// offset within and after a word, and so are sequences split across words.
+TEST(Utf8, ValidityHoldsAtEveryOffsetOfLongAsciiRuns) {
+    for (size_t at = 0; at < 20; ++at) {
+        SCOPED_TRACE(at);
+        std::string s(24, 'a');
+        EXPECT_TRUE(Utf8::valid(s));
+        std::string bad = s;
+        bad[at] = '\xff';
+        EXPECT_FALSE(Utf8::valid(bad));
+        std::string good = s;
+        good.replace(at, 2, "\xc3\xb1");
+        EXPECT_TRUE(Utf8::valid(good));
+        std::string cut = s.substr(0, at) + "\xe2\x82";
+        EXPECT_FALSE(Utf8::valid(cut));
+    }
+}
+
+}  // namespace
+}  // namespace quill

@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "../engine/temp_dir.h"
-#include "importer/drs_writer.h"
+#include "formats/drs_writer.h"
 #include "media_fixture.h"
-#include "sprite_fixtures.h"
+#include "support/sprite_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

@@ -5,29 +5,18 @@
 #include <functional>
 #include <set>
 
-#include "../engine/temp_dir.h"
 #include "engine/image.h"
+#include "formats/slp.h"
 #include "game_folder_fixture.h"
-#include "importer/slp.h"
 #include "sprite_art_fixture.h"
-#include "sprite_fixtures.h"
-#include "stage_fixtures.h"
+#include "support/sprite_fixtures.h"
+#include "support/store_files.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A sheet enlarged four times, so a reader can see it.
-void save_screen(const fs::path& sheet, const std::string& name) {
-    std::optional<Image> img = Image::load_png(sheet.string());
-    ASSERT_TRUE(img.has_value()) << sheet;
-    Image big(img->width() * 4, img->height() * 4);
-    for (int y = 0; y < big.height(); ++y)
-        for (int x = 0; x < big.width(); ++x) big.set_pixel(x, y, img->pixel(x / 4, y / 4));
-    fs::create_directories(fs::path(QUILL_BINARY_DIR) / "screens");
-    EXPECT_TRUE(big.save_png((fs::path(QUILL_BINARY_DIR) / "screens" / name).string()));
-}
 
 Pixel palette_colour(int i) {
     const std::vector<uint8_t> p = test::test_palette();
@@ -127,9 +116,6 @@ TEST_F(BaseSpritesTest, WritesEveryBaseSheetAndItsCatalogue) {
     EXPECT_TRUE(anims.contains("boar_run"));
     EXPECT_EQ((*man)["foundations"]["3"]["file"], "found_3.png");
     EXPECT_EQ((*man)["missiles"]["burst"]["file"], "m_burst.png");
-
-    save_screen(_store / "a_vm_walk.png", "base_villager_walk.png");
-    save_screen(_store / "b_tc.png", "base_town_center.png");
 }
 
 TEST_F(BaseSpritesTest, AMissingOrDamagedRequiredSpriteFailsTheStageByName) {

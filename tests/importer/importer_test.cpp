@@ -11,8 +11,8 @@
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log_sink.h"
-#include "../engine/temp_dir.h"
 #include "game_folder_fixture.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

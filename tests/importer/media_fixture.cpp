@@ -3,10 +3,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "importer/blendomatic.h"
-#include "importer/blendomatic_writer.h"
-#include "importer/drs_writer.h"
-#include "importer/pal_writer.h"
+#include "formats/blendomatic.h"
+#include "formats/blendomatic_writer.h"
+#include "formats/drs_writer.h"
+#include "formats/pal_writer.h"
 
 namespace quill::test {
 
@@ -92,24 +92,6 @@ JsonValue terrain_rules(const std::vector<TerrainRow>& rows) {
                         {"id", r.id}});
     }
     return {{"terrains", list}};
-}
-
-uint8_t mask_value(int mode, int tile, int x, int) {
-    if (x < 20 + tile) return 0;
-    if (x < 60 + mode) return 64;
-    if (x < 80) return 128;
-    return 200;
-}
-
-Bytes blend_bytes(int modes, int tiles) {
-    BlendomaticWriter w;
-    for (int m = 0; m < modes; ++m) {
-        std::vector<BlendomaticWriter::Values> mode;
-        for (int k = 0; k < tiles; ++k)
-            mode.push_back(BlendomaticWriter::tile([&](int x, int y) { return mask_value(m, k, x, y); }));
-        w.add_mode(std::move(mode));
-    }
-    return w.bytes();
 }
 
 void write_terrain_inputs(const std::filesystem::path& root, const std::vector<TerrainRow>& rows, int frames) {

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "engine/json.h"
-#include "importer/slp_writer.h"
+#include "formats/slp_writer.h"
+#include "support/blend_fixture.h"
 
 namespace quill::test {
-
-using Bytes = std::vector<uint8_t>;
 
 // A mono 8-bit PCM WAV of `samples` samples of one level.
 Bytes wav_bytes(std::size_t samples, uint8_t level);
@@ -34,11 +33,6 @@ struct TerrainRow {
 // [0, 2], [12, 2], [9, 2].
 std::vector<TerrainRow> terrain_rows();
 JsonValue terrain_rules(const std::vector<TerrainRow>& rows);
-
-// Tile `tile` of mode `mode`: bands across the diamond, 0 left of
-// x = 20 + tile, then 64 up to x = 60 + mode, 128 up to 80, then 200.
-uint8_t mask_value(int mode, int tile, int x, int y);
-Bytes blend_bytes(int modes, int tiles);
 
 // Writes what the terrain stage reads into a game folder: terrain.drs
 // with each row's sprite (`frames` frames; terrain 0 always 101),

@@ -6,18 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "engine/files.h"
 #include "engine/json.h"
+#include "formats/classic_ids.h"
+#include "formats/drs_writer.h"
+#include "formats/pal_writer.h"
 #include "game_folder_fixture.h"
 #include "importer/ai_extract.h"
-#include "importer/drs_writer.h"
 #include "importer/importer.h"
-#include "importer/pal_writer.h"
 #include "importer/sound_extract.h"
 #include "importer/terrain_extract.h"
 #include "media_fixture.h"
-#include "sprite_fixtures.h"
+#include "support/hooked_import.h"
+#include "support/sprite_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -75,10 +77,7 @@ protected:
     }
     Importer::Snapshot run() {
         test::LogCapture quiet;
-        Importer imp(media_stages());
-        imp.start(_game.string());
-        imp.wait();
-        return imp.snapshot();
+        return test::HookedImport(media_stages()).run(_game);
     }
     std::vector<std::string> done() const {
         std::optional<JsonValue> p = Json::read_file(store() / "progress.json");
@@ -112,7 +111,7 @@ TEST_F(MediaStages, DamagedInputsStopTheRunAndARepairedCopyCompletesIt) {
     test::write_bytes(sounds, Bytes(sound_bytes.begin(), sound_bytes.begin() + 90));
     DrsWriter palette_only;  // without the interface's one sound
     const std::string pal = PalWriter::text(test::ramp_palette());
-    palette_only.add("bina", TerrainExtract::PALETTE_ID, Bytes(pal.begin(), pal.end()));
+    palette_only.add("bina", ClassicIds::INTERFACE_PALETTE, Bytes(pal.begin(), pal.end()));
     palette_only.write(_game / SoundExtract::INTERFACE_DRS);
     s = run();
     EXPECT_EQ(s.error, "No sounds could be read");

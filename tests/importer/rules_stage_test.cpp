@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "engine/files.h"
 #include "engine/json.h"
+#include "formats/dat_writer.h"
+#include "formats/pe_writer.h"
 #include "game_folder_fixture.h"
-#include "importer/dat_writer.h"
 #include "importer/importer.h"
-#include "importer/pe_writer.h"
+#include "support/hooked_import.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -114,10 +115,7 @@ TEST_F(RulesStageTest, DamagedRulesFilesFailWithTheirMessage) {
 TEST_F(RulesStageTest, TheStandardImportWritesTheRulesTablesThenStopsAtTheEmptyArchives) {
     write_rules(deflate_raw(rules_bytes()));
     Files::set_private_root(_tmp.path() / "home");
-    Importer imp;
-    imp.start(_root.string());
-    imp.wait();
-    Importer::Snapshot s = imp.snapshot();
+    Importer::Snapshot s = test::HookedImport().run(_root);
     Files::set_private_root({});
     EXPECT_EQ(s.state, "error");
     EXPECT_EQ(s.stage, "Terrain, trees, villagers and soldiers");

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "engine/files.h"
-#include "sprite_fixtures.h"
+#include "support/sprite_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -323,27 +323,11 @@ TEST(SheetsTest, FailedWriteKeepsTheOldSheet) {
     EXPECT_EQ(load(path).width(), 7);
 }
 
-// A walking figure in five facings, written for a person to look at.
-TEST(SheetsTest, WalkSheetScreenshot) {
-    std::vector<SlpFrame> frames;
-    for (int row = 0; row < 5; ++row) {
-        for (int k = 0; k < 6; ++k) {
-            SlpFrame f{16, 24, 8, 22, Image(16, 24)};
-            const Pixel body{uint8_t(60 + row * 40), 90, 200, 255}, skin{230, 190, 150, 255};
-            for (int y = 2; y < 8; ++y)
-                for (int x = 5; x < 11; ++x) f.picture.set_pixel(x + row % 2, y, skin);
-            for (int y = 8; y < 16; ++y)
-                for (int x = 4; x < 12; ++x) f.picture.set_pixel(x, y, body);
-            const int swing = (k < 3 ? k : 6 - k) - 1;
-            for (int y = 16; y < 23; ++y) {
-                f.picture.set_pixel(6 - swing * (y - 16) / 3, y, body);
-                f.picture.set_pixel(9 + swing * (y - 16) / 3, y, body);
-            }
-            frames.push_back(std::move(f));
-        }
-    }
-    const fs::path path = fs::path(QUILL_BINARY_DIR) / "screens" / "sheets_walk.png";
-    auto rec = Sheets::animation(frames, 5, path);
+// A walking figure in five facings of six frames: one row a facing.
+TEST(SheetsTest, WalkSheetHoldsAFacingARow) {
+    test::TempDir dir;
+    const fs::path path = dir / "walk.png";
+    auto rec = Sheets::animation(test::walking_figure(), 5, path);
     ASSERT_TRUE(rec);
     EXPECT_EQ(load(path).size(), (Vec2i{6 * 18, 5 * 26}));
 }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
-#include "importer/drs_writer.h"
+#include "formats/drs_writer.h"
 #include "media_fixture.h"
-#include "sprite_fixtures.h"
+#include "support/sprite_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include "formats/drs_writer.h"
+#include "formats/pal_writer.h"
 #include "game_folder_fixture.h"
 #include "importer/base_sprites.h"
-#include "importer/drs_writer.h"
-#include "importer/pal_writer.h"
-#include "sprite_fixtures.h"
+#include "support/sprite_fixtures.h"
 
 namespace quill::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "importer/slp_writer.h"
+#include "formats/slp_writer.h"
 
 namespace quill::test {
 

@@ -6,29 +6,20 @@
 #include <functional>
 #include <map>
 
-#include "../engine/temp_dir.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "game_folder_fixture.h"
 #include "importer/importer.h"
-#include "sprite_fixtures.h"
-#include "stage_fixtures.h"
+#include "support/hooked_import.h"
+#include "support/sprite_fixtures.h"
+#include "support/store_files.h"
+#include "support/temp_dir.h"
 #include "unit_scene_fixture.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every file of a store by relative path, but the progress records.
-std::map<std::string, std::string> store_files(const fs::path& store) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(store)) {
-        if (!e.is_regular_file()) continue;
-        out[fs::relative(e.path(), store).string()] = test::read_file(e.path());
-    }
-    return out;
-}
 
 class SpriteStagesTest : public ::testing::Test {
 protected:
@@ -37,20 +28,13 @@ protected:
 
     // The real base and units stages over `scene`; the rules stage hands over
     // its tables, and the later stages succeed without work.
-    ImportStages stages(const test::UnitScene& scene, bool real_base, std::function<void(std::size_t)> hook = {}) {
+    ImportStages stages(const test::UnitScene& scene, bool real_base) {
         ImportStages s = ImportStages::standard();
         using Ctx = ImportStages::Context;
         s.rules = [&scene](const Ctx&) {
             return ImportStages::Result{{{"rules", scene.rules}, {"graphics", scene.graphics}}, ""};
         };
         if (!real_base) s.base = [](const Ctx&) { return ImportStages::Result{{{"anims", JsonValue::object()}}, ""}; };
-        auto real_units = s.units;
-        s.units = [real_units, hook](const Ctx& ctx, const JsonValue& rules, const JsonValue& graphics,
-                                     std::string& error) -> std::unique_ptr<UnitTaskList> {
-            std::unique_ptr<UnitTaskList> real = real_units(ctx, rules, graphics, error);
-            if (!real) return nullptr;
-            return std::make_unique<test::HookedUnits>(std::move(real), hook);
-        };
         s.terrain = [](const Ctx&, const JsonValue&) { return ImportStages::Result{{{"tiles", JsonValue::object()}}, ""}; };
         s.rules_record = [](const Ctx&) { return ImportStages::Result{JsonValue::object(), ""}; };
         s.sounds = [](const Ctx&, const JsonValue&) { return ImportStages::Count{3, ""}; };
@@ -58,14 +42,7 @@ protected:
         return s;
     }
 
-    Importer::Snapshot run(ImportStages s, Importer** running = nullptr) {
-        Importer imp(std::move(s));
-        if (running) *running = &imp;
-        imp.start(_game.string());
-        imp.wait();
-        if (running) *running = nullptr;
-        return imp.snapshot();
-    }
+    Importer::Snapshot run(ImportStages s) { return test::HookedImport(std::move(s)).run(_game); }
 
     fs::path store() const { return Importer::store_dir(); }
 
@@ -77,30 +54,26 @@ TEST_F(SpriteStagesTest, AUnitsStageStoppedAndResumedWritesTheSameStoreAsOneRun)
     const test::UnitScene scene = test::UnitScene::standard(10);
     scene.art.write(_game);
     ASSERT_EQ(run(stages(scene, false)).state, "done");
-    const std::map<std::string, std::string> want = store_files(store());
+    const std::map<std::string, std::string> want = test::store_files(store());
     ASSERT_TRUE(want.count("units.json"));
     ASSERT_GT(want.size(), 30u);
 
     for (std::size_t stop_at : {std::size_t{19}, std::size_t{41}}) {
         Importer::erase();
-        Importer* running = nullptr;
-        Importer::Snapshot s = run(stages(scene, false,
-                                          [&](std::size_t i) {
-                                              if (i == stop_at && running) running->cancel();
-                                          }),
-                                   &running);
+        test::HookedImport stopped(stages(scene, false));
+        Importer::Snapshot s = stopped.stop_at_task(stop_at).run(_game);
         ASSERT_EQ(s.state, "cancelled") << stop_at;
         const std::size_t saved = (stop_at + 1) / 20 * 20;
         JsonValue prog = Json::read_file(store() / "progress.json").value_or(JsonValue());
         EXPECT_EQ(prog["units_next"], saved) << stop_at;
         EXPECT_FALSE(fs::exists(store() / "units.json"));
 
-        std::size_t first = SIZE_MAX;
-        s = run(stages(scene, false, [&](std::size_t i) { first = std::min(first, i); }));
+        test::HookedImport resumed(stages(scene, false));
+        s = resumed.run(_game);
         ASSERT_EQ(s.state, "done") << s.error;
         EXPECT_TRUE(s.resumed);
-        EXPECT_EQ(first, saved);
-        EXPECT_EQ(store_files(store()), want) << "stopped at " << stop_at;
+        EXPECT_EQ(resumed.first_task(), saved);
+        EXPECT_EQ(test::store_files(store()), want) << "stopped at " << stop_at;
     }
 }
 
@@ -140,7 +113,7 @@ TEST_F(SpriteStagesTest, ADamagedSpriteArchiveEndsTheRunWithAMessageAndAReadable
         EXPECT_EQ((*prog)["done"], JsonValue(c.done)) << c.name;
         std::optional<JsonValue> rules = Json::read_file(store() / "data/rules.json");
         ASSERT_TRUE(rules && rules->is_object()) << c.name;
-        for (const auto& [rel, content] : store_files(store())) {
+        for (const auto& [rel, content] : test::store_files(store())) {
             EXPECT_NE(fs::path(rel).extension(), ".part") << c.name << ": " << rel;
             if (fs::path(rel).extension() == ".json") {
                 EXPECT_TRUE(Json::parse(content).has_value()) << rel;

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "engine/image.h"
-#include "importer/drs.h"
-#include "importer/drs_writer.h"
-#include "importer/slp.h"
+#include "formats/drs.h"
+#include "formats/drs_writer.h"
+#include "formats/slp.h"
 #include "media_fixture.h"
-#include "sprite_fixtures.h"
+#include "support/sprite_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -98,12 +98,6 @@ TEST_F(TerrainExtractOutput, TileSheetHoldsTheFramesInTheirCells) {
         EXPECT_EQ(sheet.crop({x0, y0, 97, 49}), want) << f;
         EXPECT_EQ(sheet.pixel(x0 - 1, y0 + 24).a, 0) << f;  // the margin stays clear
     }
-    // Screenshots for a reader to look at.
-    fs::create_directories(fs::path(QUILL_BINARY_DIR) / "screens");
-    EXPECT_TRUE(sheet.save_png((fs::path(QUILL_BINARY_DIR) / "screens/terrain_sheet_grass.png").string()));
-    EXPECT_TRUE(load(store() / "terrain/overlay.png")
-                    .crop({0, 0, 31 * 99, 4 * 51})
-                    .save_png((fs::path(QUILL_BINARY_DIR) / "screens/terrain_overlay_grass.png").string()));
 }
 
 TEST_F(TerrainExtractOutput, MasksAreWhiteWithTheFilesAlphaInTileOrder) {

@@ -5,11 +5,11 @@
 #include <random>
 #include <set>
 
-#include "../engine/temp_dir.h"
 #include "engine/image.h"
+#include "formats/drs_writer.h"
 #include "game_folder_fixture.h"
-#include "importer/drs_writer.h"
-#include "sprite_fixtures.h"
+#include "support/sprite_fixtures.h"
+#include "support/temp_dir.h"
 #include "unit_scene_fixture.h"
 
 namespace quill {
@@ -70,10 +70,10 @@ TEST_F(UnitExtractTest, PlansWhatAnyCivilizationCanHaveInTheStagesOrder) {
     EXPECT_EQ(job->chain(109, 3), 71);
 
     std::vector<Task> want;
-    for (int64_t id : {4, 5, 6, 7, 8, 9, 21, 35, 42, 53, 300, 53, 65, 285}) want.push_back({Kind::UNIT, 0, id});
-    for (int64_t id : one.buildings) want.push_back({Kind::CONS, 0, id});
+    for (int64_t id : {4, 5, 6, 7, 8, 9, 21, 35, 42, 53, 300, 53, 65, 285}) want.push_back({Kind::Unit, 0, id});
+    for (int64_t id : one.buildings) want.push_back({Kind::Cons, 0, id});
     for (int style : {0, 1})
-        for (int64_t id : one.buildings) want.push_back({Kind::BLD, style, id});
+        for (int64_t id : one.buildings) want.push_back({Kind::Bld, style, id});
     EXPECT_EQ(job->tasks(), want);
     EXPECT_EQ(job->describe(0), "Unit: Archer");
     EXPECT_EQ(job->describe(14), "Building site: Barracks");
@@ -217,10 +217,6 @@ TEST_F(UnitExtractTest, BuildingLooksPerStyleLayersAndAnnexes) {
     bool warned = false;
     for (const std::string& line : log.lines()) warned |= line.find("nest too deeply") != std::string::npos;
     EXPECT_TRUE(warned);
-
-    fs::create_directories(fs::path(QUILL_BINARY_DIR) / "screens");
-    fs::copy_file(_store / "bld_109.png", fs::path(QUILL_BINARY_DIR) / "screens" / "units_town_center.png",
-                  fs::copy_options::overwrite_existing);
 }
 
 TEST_F(UnitExtractTest, DamagedArchivesSkipSpritesOrRefuseClearly) {

@@ -6,10 +6,13 @@
 #include <regex>
 #include <sstream>
 
-#include "../engine/temp_dir.h"
+#include "engine/button.h"
 #include "engine/files.h"
+#include "engine/label.h"
 #include "engine/settings_file.h"
+#include "engine/translation.h"
 #include "lang/lang_tables.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -127,6 +130,21 @@ TEST_F(LangTest, LookupsFallBackToEnglish) {
     EXPECT_EQ(lang.t("Needs %s"), "Needs %s");
 }
 
+TEST_F(LangTest, RefusalsAreTranslatedWithTheirArgumentsAndFilled) {
+    Lang lang;
+    lang.register_table({"es", {{"Needs %s", "Necesita %s"}, {"Feudal Age", "Edad Feudal"}}, {}, {}});
+    const Refusal age = Refusal::because("Needs %s", {"Feudal Age"});
+    const Refusal named = Refusal::because("Needs %s", {"Arco compuesto"});  // a name the rules translated
+    lang.set_language("en", false);
+    EXPECT_EQ(lang.text(age), "Needs Feudal Age");
+    EXPECT_EQ(lang.text(Refusal()), "");
+    lang.set_language("es", false);
+    EXPECT_EQ(lang.text(age), "Necesita Edad Feudal");
+    EXPECT_EQ(lang.text(named), "Necesita Arco compuesto");
+    EXPECT_EQ(lang.text(Refusal::because("Not available yet")), "Not available yet");
+    EXPECT_EQ(lang.text(Refusal()), "");
+}
+
 // Every shipped translation is filled in by the same code as its English
 // template, so it must hold the same directives in the same order.
 TEST_F(LangTest, ShippedTranslationsKeepTheirTemplatesDirectives) {
@@ -147,6 +165,40 @@ TEST_F(LangTest, ShippedTranslationsKeepTheirTemplatesDirectives) {
         }
     }
     EXPECT_EQ(codes, (std::vector<std::string>{"es", "pt"}));
+}
+
+}  // namespace
+}  // namespace quill
+
+namespace quill {
+namespace {
+
+// The app's service is what the widgets translate through, and a switch
+// reaches them at once.
+TEST(LangWidgets, CaptionsFollowTheAppsLanguage) {
+    test::TempDir home;
+    Files::set_private_root(home.path());
+    Lang::set_device_code_source([] { return std::string("en"); });
+    Lang& lang = Lang::instance();
+    lang.start();
+    lang.register_table({"es", {{"Villager", "Aldeano"}}, {}, {}});
+    Label label("Villager");
+    Button button("Villager");
+    EXPECT_EQ(label.shown_text(), "Villager");
+    lang.set_language("es", false);
+    EXPECT_EQ(label.shown_text(), "Aldeano");
+    EXPECT_EQ(button.shown_caption(), "Aldeano");
+    lang.set_language("en", false);
+    EXPECT_EQ(button.shown_caption(), "Villager");
+
+    Lang local;  // a second service never takes the hook over
+    local.start();
+    local.register_table({"es", {{"Villager", "Campesino"}}, {}, {}});
+    local.set_language("es", false);
+    EXPECT_EQ(label.shown_text(), "Villager");
+    EXPECT_EQ(Translation::tr("Villager"), "Villager");
+    Lang::set_device_code_source(nullptr);
+    Files::set_private_root({});
 }
 
 }  // namespace

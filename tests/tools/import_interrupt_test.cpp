@@ -1,138 +1,131 @@
-// Interrupting an import of the sample copy anywhere — between two stages,
-// or by killing the process outright — and running it again must leave the
-// same store, file for file, as one uninterrupted import (the packed store
-// the build made from the same copy).
+// An import of the sample copy interrupted anywhere and run again must
+// leave the same store, file for file, as one uninterrupted import: stopped
+// between two stages or inside the units stage (in this process, so the
+// resumed run can be watched), or the import_dat tool stopped by Ctrl-C or
+// killed outright.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
+#include <cstddef>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <string>
-#include <vector>
 
-#include "../engine/temp_dir.h"
-#include "../importer/sprite_fixtures.h"
 #include "engine/files.h"
+#include "engine/json.h"
 #include "importer/importer.h"
+#include "support/hooked_import.h"
+#include "support/log_capture.h"
+#include "support/sample_copy.h"
+#include "support/store_files.h"
+#include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path GAME = fs::path(QUILL_BINARY_DIR) / "sample_copy";
-const fs::path WANT = fs::path(QUILL_BINARY_DIR) / "assets" / "stc";
+const test::SampleCopy& sample() { return test::SampleCopy::shared(); }
 
-// Relative path to content of every file below a folder.
-std::map<std::string, std::string> tree(const fs::path& root) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file()) continue;
-        out[fs::relative(e.path(), root).string()] = Files::read_file(e.path(), std::size_t{1} << 30).value_or("?");
-    }
-    return out;
-}
-
-void expect_same_store(const fs::path& got) {
-    const auto a = tree(got), b = tree(WANT);
-    EXPECT_EQ(a.size(), b.size());
-    for (const auto& [name, bytes] : b) {
-        auto it = a.find(name);
-        if (it == a.end()) {
-            ADD_FAILURE() << "missing " << name;
-        } else if (it->second != bytes) {
-            ADD_FAILURE() << "differs " << name;
-        }
-    }
-}
-
-int run_import(const fs::path& home) {
-    const std::string cmd = "'" + std::string(QUILL_BINARY_DIR) + "/import_dat' '" + GAME.string() + "' --home '" +
-                            home.string() + "' > /dev/null 2>&1";
-    const int st = std::system(cmd.c_str());
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-class ImportInterrupt : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!fs::is_regular_file(WANT / ".complete") || !fs::is_directory(GAME)) {
-            GTEST_SKIP() << "this build carries no packed store";
-        }
-    }
-    test::TempDir dir;
-};
-
-TEST_F(ImportInterrupt, StoppedBetweenStagesThenResumed) {
-    Files::set_private_root(dir.path());
+// In this process, with the store under `home`.
+Importer::Snapshot import_here(const fs::path& home, test::HookedImport& import) {
+    Files::set_private_root(home);
     test::LogCapture quiet;
-    Importer* running = nullptr;
-    auto import = [&](bool stop_after_terrain) {
-        ImportStages s = ImportStages::standard();
-        if (stop_after_terrain) {
-            auto terrain = s.terrain;
-            // The stop arrives while the stage works: it ends, then the run halts before "sounds".
-            s.terrain = [terrain, &running](const ImportStages::Context& ctx, const JsonValue& rules) {
-                if (running) running->cancel();
-                return terrain(ctx, rules);
-            };
-        }
-        Importer imp(std::move(s));
-        running = &imp;
-        imp.start(GAME.string());
-        imp.wait();
-        running = nullptr;
-        return imp.snapshot();
-    };
-    Importer::Snapshot s = import(true);
-    EXPECT_EQ(s.state, "cancelled");
-    EXPECT_TRUE(Importer::has_unfinished());
-    s = import(false);
+    Importer::Snapshot s = import.run(sample().game());
     Files::set_private_root({});
+    return s;
+}
+
+bool unfinished(const fs::path& home) {
+    Files::set_private_root(home);
+    const bool left = Importer::has_unfinished();
+    Files::set_private_root({});
+    return left;
+}
+
+test::ToolOutcome import_tool(const fs::path& home, const char* until = "", int signal = 0) {
+    return test::ToolRun::run_until("import_dat", {sample().game().string(), "--home", home.string()}, until, signal);
+}
+
+void stopped_between_stages(const fs::path& home) {
+    // The stop arrives while the terrain stage works: it ends, then the run halts before "sounds".
+    test::HookedImport import;
+    import.stop_in_stage("terrain");
+    const Importer::Snapshot s = import_here(home, import);
+    EXPECT_EQ(s.state, "cancelled");
+    EXPECT_TRUE(unfinished(home));
+}
+
+void stopped_inside_the_units_stage(const fs::path& home) {
+    // The units stage saves every 20 tasks: stopped at task 47 it resumes from 40.
+    test::HookedImport import;
+    import.stop_at_task(47);
+    const Importer::Snapshot s = import_here(home, import);
+    EXPECT_EQ(s.state, "cancelled");
+    EXPECT_EQ(Json::read_file(home / "gamedata" / "progress.json").value_or(JsonValue())["units_next"], 40);
+}
+
+void stopped_by_ctrl_c(const fs::path& home) {
+    const test::ToolOutcome o = import_tool(home, "Importing from", SIGINT);
+    ASSERT_TRUE(o.sent) << o.output;
+    EXPECT_EQ(o.status, 130) << o.output;
+    EXPECT_NE(o.output.find("stopped; run it again to continue"), std::string::npos) << o.output;
+}
+
+void killed_in_the_units_stage(const fs::path& home) {
+    // Well into the units stage, past its first saved step of 20 tasks.
+    const test::ToolOutcome o = import_tool(home, "Units and buildings: Building", SIGKILL);
+    ASSERT_TRUE(o.sent) << o.output;
+    EXPECT_EQ(o.signal, SIGKILL);
+}
+
+void resume_here(const fs::path& home, std::size_t first_task) {
+    test::HookedImport import;
+    const Importer::Snapshot s = import_here(home, import);
     ASSERT_EQ(s.state, "done") << s.error;
     EXPECT_TRUE(s.resumed);
-    expect_same_store(dir.path() / "gamedata");
+    EXPECT_EQ(import.first_task(), first_task);
 }
 
-TEST_F(ImportInterrupt, KilledInTheUnitsStageThenRunAgain) {
-    const fs::path home = dir.path() / "home";
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], 1);
-        ::close(fds[0]);
-        const std::string exe = std::string(QUILL_BINARY_DIR) + "/import_dat";
-        const std::string game = GAME.string(), h = home.string();
-        ::execl(exe.c_str(), exe.c_str(), game.c_str(), "--home", h.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string out;
-    std::array<char, 4096> buf{};
-    ssize_t n;
-    bool killed = false;
-    // Well into the units stage, past its first saved step of 20 tasks.
-    while ((n = ::read(fds[0], buf.data(), buf.size())) > 0) {
-        out.append(buf.data(), static_cast<std::size_t>(n));
-        if (!killed && out.find("Units and buildings: Building") != std::string::npos) {
-            ::kill(pid, SIGKILL);
-            killed = true;
-        }
-    }
-    ::close(fds[0]);
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    ASSERT_TRUE(killed) << out;
-    ASSERT_TRUE(WIFSIGNALED(st));
+void resume_with_the_tool(const fs::path& home) {
+    const test::ToolOutcome o = import_tool(home);
+    EXPECT_EQ(o.status, 0) << o.output;
+}
+
+struct Interruption {
+    const char* name;
+    std::function<void(const fs::path& home)> interrupt;
+    std::function<void(const fs::path& home)> resume;
+};
+
+class ImportInterrupt : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(ImportInterrupt, ResumedItLeavesTheStoreOfOneImport) {
+    ASSERT_TRUE(sample().ok()) << sample().error();
+    test::TempDir dir;
+    const fs::path home = dir / "home";
+    GetParam().interrupt(home);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(fs::exists(home / "gamedata" / ".complete"));
-
-    EXPECT_EQ(run_import(home), 0);
-    expect_same_store(home / "gamedata");
+    GetParam().resume(home);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(fs::is_regular_file(home / "gamedata" / ".complete"));
+    test::expect_same_files(home / "gamedata", sample().store());
 }
+
+// The units stage has run whole before "terrain" and is not run again.
+constexpr std::size_t NO_TASK = SIZE_MAX;
+
+INSTANTIATE_TEST_SUITE_P(
+    Everywhere, ImportInterrupt,
+    ::testing::Values(
+        Interruption{"BetweenStages", stopped_between_stages, [](const fs::path& h) { resume_here(h, NO_TASK); }},
+        Interruption{"InsideTheUnitsStage", stopped_inside_the_units_stage,
+                     [](const fs::path& h) { resume_here(h, 40); }},
+        Interruption{"Sigint", stopped_by_ctrl_c, resume_with_the_tool},
+        Interruption{"Sigkill", killed_in_the_units_stage, resume_with_the_tool}),
+    [](const ::testing::TestParamInfo<Interruption>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quill

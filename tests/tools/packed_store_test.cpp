@@ -7,6 +7,7 @@
 
 #include "engine/image.h"
 #include "engine/json.h"
+#include "support/store_files.h"
 
 namespace quill {
 namespace {
@@ -15,18 +16,6 @@ namespace fs = std::filesystem;
 
 // The store the build imported from the sample copy, beside the executables.
 fs::path store() { return fs::path(QUILL_BINARY_DIR) / "assets" / "stc"; }
-
-// Every "file" named anywhere in a catalogue.
-void files_of(const JsonValue& v, std::set<std::string>& out) {
-    if (v.is_object()) {
-        for (auto& [key, item] : v.items()) {
-            if (key == "file" && item.is_string()) out.insert(item.get<std::string>());
-            else files_of(item, out);
-        }
-    } else if (v.is_array()) {
-        for (const JsonValue& item : v) files_of(item, out);
-    }
-}
 
 std::size_t count_in(const fs::path& dir, const std::string& extension) {
     std::size_t n = 0;
@@ -47,7 +36,7 @@ TEST(PackedStore, IsACompleteImportOfTheSampleCopy) {
         std::optional<JsonValue> json = Json::read_file(store() / catalogue);
         ASSERT_TRUE(json.has_value()) << catalogue;
         std::set<std::string> files;
-        files_of(*json, files);
+        test::catalogue_files(*json, files);
         EXPECT_FALSE(files.empty()) << catalogue;
         for (const std::string& f : files) EXPECT_TRUE(fs::is_regular_file(store() / f)) << catalogue << ": " << f;
         if (std::string(catalogue) == "manifest.json") base = files;

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "importer/slp.h"
-#include "importer/slp_writer.h"
+#include "formats/slp.h"
+#include "formats/slp_writer.h"
 #include "sample_art/blend_mask_art.h"
 #include "sample_art/building_art.h"
 #include "sample_art/sample_art.h"
@@ -42,15 +42,15 @@ TEST(SamplePalette, TeamColourAndReservedIndices) {
     const std::vector<uint8_t>& pal = SamplePalette::colours();
     ASSERT_EQ(pal.size(), 768u);
     // The team colour is palette 0..7; the hostile table shows it as 32..39, the red ramp.
-    EXPECT_EQ(SamplePalette::index({Ramp::PLAYER, 0}), 0);
-    EXPECT_EQ(SamplePalette::index({Ramp::PLAYER, 7}), 7);
-    EXPECT_EQ(SamplePalette::index({Ramp::RED, 0}), 32);
+    EXPECT_EQ(SamplePalette::index({Ramp::Player, 0}), 0);
+    EXPECT_EQ(SamplePalette::index({Ramp::Player, 7}), 7);
+    EXPECT_EQ(SamplePalette::index({Ramp::Red, 0}), 32);
     const Slp::Lut red = Slp::lut(pal, Slp::RED);
-    EXPECT_EQ(red[Slp::PLAYER + 5], SamplePalette::pixel(Ramp::RED, 5));
+    EXPECT_EQ(red[Slp::PLAYER + 5], SamplePalette::pixel(Ramp::Red, 5));
     // No ramp shade lands on the index buildings draw as shadow, and every
     // ramp shade is its own colour.
     std::set<int> seen;
-    for (int r = 0; r < static_cast<int>(Ramp::COUNT); ++r)
+    for (int r = 0; r < static_cast<int>(Ramp::Count); ++r)
         for (int s = 0; s < SamplePalette::shades(static_cast<Ramp>(r)); ++s) {
             const int i = SamplePalette::index({static_cast<Ramp>(r), s});
             EXPECT_NE(i, SamplePalette::RESERVED);
@@ -61,18 +61,18 @@ TEST(SamplePalette, TeamColourAndReservedIndices) {
 
 TEST(SamplePalette, QuantisesExactlyAndKeepsTeamColourApart) {
     Image img(4, 1);
-    img.set_pixel(0, 0, SamplePalette::pixel(Ramp::PLAYER, 3));
+    img.set_pixel(0, 0, SamplePalette::pixel(Ramp::Player, 3));
     img.set_pixel(1, 0, Slp::SHADOW_RGBA);
-    img.set_pixel(2, 0, SamplePalette::pixel(Ramp::GRASS, 6));
+    img.set_pixel(2, 0, SamplePalette::pixel(Ramp::Grass, 6));
     // Near the team blue but not on it: an ordinary colour, never team colour.
-    Pixel near = SamplePalette::pixel(Ramp::PLAYER, 4);
+    Pixel near = SamplePalette::pixel(Ramp::Player, 4);
     near.r = static_cast<uint8_t>(near.r + 3);
     img.set_pixel(3, 0, near);
     const SlpWriter::Frame f = SamplePalette::to_slp({img, 0, 0});
     ASSERT_EQ(f.codes.size(), 4u);
     EXPECT_EQ(f.codes[0], Slp::PLAYER + 3);
     EXPECT_EQ(f.codes[1], Slp::SHADOW);
-    EXPECT_EQ(f.codes[2], SamplePalette::index({Ramp::GRASS, 6}));
+    EXPECT_EQ(f.codes[2], SamplePalette::index({Ramp::Grass, 6}));
     EXPECT_GT(f.codes[3], SamplePalette::PLAYER_LAST);
     EXPECT_LT(f.codes[3], Slp::PLAYER);
 }
@@ -86,11 +86,11 @@ TEST(SampleArt, UnitsComeInFacingsWithTeamColourAndShadow) {
         bool team;
     };
     const Case cases[] = {
-        {ArtKind::VILLAGER, ArtAction::WALK, true},    {ArtKind::VILLAGER, ArtAction::CHOP, true},
-        {ArtKind::SWORDSMAN, ArtAction::ATTACK, true}, {ArtKind::ARCHER, ArtAction::ATTACK, true},
-        {ArtKind::KNIGHT, ArtAction::WALK, true},      {ArtKind::MONK, ArtAction::IDLE, true},
-        {ArtKind::WOLF, ArtAction::RUN, false},        {ArtKind::DEER, ArtAction::DIE, false},
-        {ArtKind::RAM, ArtAction::ATTACK, true},       {ArtKind::GALLEY, ArtAction::WALK, true},
+        {ArtKind::Villager, ArtAction::Walk, true},    {ArtKind::Villager, ArtAction::Chop, true},
+        {ArtKind::Swordsman, ArtAction::Attack, true}, {ArtKind::Archer, ArtAction::Attack, true},
+        {ArtKind::Knight, ArtAction::Walk, true},      {ArtKind::Monk, ArtAction::Idle, true},
+        {ArtKind::Wolf, ArtAction::Run, false},        {ArtKind::Deer, ArtAction::Die, false},
+        {ArtKind::Ram, ArtAction::Attack, true},       {ArtKind::Galley, ArtAction::Walk, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -121,17 +121,17 @@ TEST(SampleArt, UnitsComeInFacingsWithTeamColourAndShadow) {
 }
 
 TEST(SampleArt, KindsUseTheirDefaultCounts) {
-    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::OAK}).size(), 14u);
-    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::PINE}).size(), 8u);
-    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::BOLT}).size(), 10u);
-    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::CURSOR}).size(), 20u);
-    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::WALL}).size(), 5u);
-    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::FOUNDATION, .size = 2}).size(), 3u);
-    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::FARM_TILES, .variant = 3}).size(), 9u);
-    EXPECT_EQ(SampleArt::default_frames(ArtSpec{.kind = ArtKind::VILLAGER, .action = ArtAction::WALK}), 10);
-    for (const ArtFrame& f : SampleArt::draw(ArtSpec{.kind = ArtKind::MARKER})) EXPECT_GT(f.picture.width(), 1);
+    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::Oak}).size(), 14u);
+    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::Pine}).size(), 8u);
+    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::Bolt}).size(), 10u);
+    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::Cursor}).size(), 20u);
+    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::Wall}).size(), 5u);
+    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::Foundation, .size = 2}).size(), 3u);
+    EXPECT_EQ(SampleArt::draw(ArtSpec{.kind = ArtKind::FarmTiles, .variant = 3}).size(), 9u);
+    EXPECT_EQ(SampleArt::default_frames(ArtSpec{.kind = ArtKind::Villager, .action = ArtAction::Walk}), 10);
+    for (const ArtFrame& f : SampleArt::draw(ArtSpec{.kind = ArtKind::Marker})) EXPECT_GT(f.picture.width(), 1);
     // An arrow pointing down is taller than wide, one pointing left wider than tall.
-    const std::vector<ArtFrame> bolt = SampleArt::draw(ArtSpec{.kind = ArtKind::BOLT});
+    const std::vector<ArtFrame> bolt = SampleArt::draw(ArtSpec{.kind = ArtKind::Bolt});
     EXPECT_GT(bolt.front().picture.height(), bolt.front().picture.width());
     EXPECT_GT(bolt[4].picture.width(), bolt[4].picture.height());
 }
@@ -139,7 +139,7 @@ TEST(SampleArt, KindsUseTheirDefaultCounts) {
 TEST(BuildingArt, StylesStagesAndRubble) {
     std::vector<Image> styles;
     for (int s = 0; s < 5; ++s) {
-        const std::vector<ArtFrame> tc = SampleArt::draw(ArtSpec{.kind = ArtKind::TOWN_CENTER, .style = s});
+        const std::vector<ArtFrame> tc = SampleArt::draw(ArtSpec{.kind = ArtKind::TownCenter, .style = s});
         ASSERT_EQ(tc.size(), 1u);
         for (const Image& other : styles) EXPECT_FALSE(other == tc[0].picture);
         styles.push_back(tc[0].picture);
@@ -147,7 +147,7 @@ TEST(BuildingArt, StylesStagesAndRubble) {
         EXPECT_GT(count_codes(tc).player, 0);
         EXPECT_GT(tc[0].hotspot_y, tc[0].picture.height() / 2);
     }
-    const ArtSpec house{.kind = ArtKind::HOUSE, .style = 2};
+    const ArtSpec house{.kind = ArtKind::House, .style = 2};
     const std::vector<ArtFrame> site = BuildingArt::construction(house);
     ASSERT_EQ(site.size(), 3u);
     const ArtFrame done = SampleArt::draw(house).at(0);
@@ -157,15 +157,15 @@ TEST(BuildingArt, StylesStagesAndRubble) {
     EXPECT_LT(opaque(site[1].picture), opaque(site[2].picture));
     EXPECT_LT(opaque(site[2].picture), opaque(done.picture));
     EXPECT_LT(site[0].hotspot_y, 2 * 24 + 12);
-    const std::vector<ArtFrame> walls = SampleArt::draw(ArtSpec{.kind = ArtKind::WALL});
+    const std::vector<ArtFrame> walls = SampleArt::draw(ArtSpec{.kind = ArtKind::Wall});
     for (std::size_t i = 0; i < walls.size(); ++i)
         for (std::size_t j = i + 1; j < walls.size(); ++j) EXPECT_FALSE(walls[i].picture == walls[j].picture);
-    const ArtFrame rubble = SampleArt::draw(ArtSpec{.kind = ArtKind::RUBBLE, .size = 3}).at(0);
+    const ArtFrame rubble = SampleArt::draw(ArtSpec{.kind = ArtKind::Rubble, .size = 3}).at(0);
     EXPECT_LT(rubble.picture.height(), 3 * 49 + 20);
 }
 
 TEST(BuildingArt, PiecesComposeBackToThePicture) {
-    const ArtFrame tc = SampleArt::draw(ArtSpec{.kind = ArtKind::TOWN_CENTER, .style = 1, .age = 2}).at(0);
+    const ArtFrame tc = SampleArt::draw(ArtSpec{.kind = ArtKind::TownCenter, .style = 1, .age = 2}).at(0);
     const std::vector<ArtFrame> parts = BuildingArt::pieces(tc, 7);
     ASSERT_EQ(parts.size(), 7u);
     Image again(tc.picture.width(), tc.picture.height());
@@ -244,8 +244,8 @@ TEST(BlendMaskArt, MasksReachInFromTheirSides) {
 
 // What the import will decode is what was drawn, through the real writer and reader.
 TEST(SampleArt, SurvivesTheSpriteWriterAndReader) {
-    std::vector<ArtFrame> frames = SampleArt::draw(ArtSpec{.kind = ArtKind::VILLAGER, .action = ArtAction::MINE, .facings = 2, .frames = 2});
-    for (ArtFrame& f : SampleArt::draw(ArtSpec{.kind = ArtKind::BARRACKS, .style = 3})) frames.push_back(std::move(f));
+    std::vector<ArtFrame> frames = SampleArt::draw(ArtSpec{.kind = ArtKind::Villager, .action = ArtAction::Mine, .facings = 2, .frames = 2});
+    for (ArtFrame& f : SampleArt::draw(ArtSpec{.kind = ArtKind::Barracks, .style = 3})) frames.push_back(std::move(f));
     const std::vector<SlpWriter::Frame> slp = SampleArt::to_slp(frames);
     const std::optional<std::vector<uint8_t>> bytes = SlpWriter::write(slp);
     ASSERT_TRUE(bytes.has_value());

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -14,13 +12,16 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "importer/dat_reader.h"
-#include "importer/drs.h"
-#include "importer/pe_strings.h"
+#include "formats/dat_reader.h"
+#include "formats/drs.h"
+#include "formats/pe_strings.h"
+#include "formats/slp.h"
+#include "formats/slp_command.h"
 #include "importer/rules_builder.h"
-#include "importer/sample_ids.h"
-#include "importer/slp.h"
-#include "importer/slp_command.h"
+#include "sample_art/sample_ids.h"
+#include "support/sample_copy.h"
+#include "support/temp_dir.h"
+#include "support/tool_run.h"
 
 namespace quill {
 namespace {
@@ -61,23 +62,8 @@ const std::pair<int, int> BASE_SPRITES[] = {
 // The terrains the terrain stage extracts.
 constexpr int TERRAINS[] = {0, 1, 2, 3, 4, 6, 9, 10, 11, 12, 13, 22, 23};
 
-// Runs the tool without a shell; its exit status.
-int run_tool(const std::vector<std::string>& args) {
-    const std::string tool = std::string(QUILL_BINARY_DIR) + "/make_sample_copy";
-    std::vector<char*> argv;
-    std::vector<std::string> all = {tool};
-    all.insert(all.end(), args.begin(), args.end());
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execv(tool.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// make_sample_copy's exit status.
+int run_tool(const std::vector<std::string>& args) { return test::ToolRun::run("make_sample_copy", args).status; }
 
 std::vector<uint8_t> bytes_of(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -142,30 +128,30 @@ struct CommandCount {
                 ++next_byte;
                 return next();
             };
-            if (v == 0x0F) return add(SlpCommand::END_OF_ROW);
+            if (v == 0x0F) return add(SlpCommand::EndOfRow);
             if ((v & 3) == 0) {
-                add(SlpCommand::COLOUR_LIST);
+                add(SlpCommand::ColourList);
                 at += std::size_t(v >> 2);
             } else if ((v & 3) == 1) {
-                add(SlpCommand::SKIP);
+                add(SlpCommand::Skip);
                 if ((v >> 2) == 0) ++next_byte, next();
             } else if ((v & 15) == 2) {
-                add(SlpCommand::BIG_COLOUR_LIST);
+                add(SlpCommand::BigColourList);
                 at += std::size_t(nibble * 256 + next());
             } else if ((v & 15) == 3) {
-                add(SlpCommand::BIG_SKIP);
+                add(SlpCommand::BigSkip);
                 next();
             } else if ((v & 15) == 6) {
-                at += std::size_t(counted(SlpCommand::PLAYER_COLOUR_LIST));
+                at += std::size_t(counted(SlpCommand::PlayerColourList));
             } else if ((v & 15) == 7 || (v & 15) == 10) {
-                counted((v & 15) == 7 ? SlpCommand::FILL : SlpCommand::PLAYER_COLOUR_FILL);
+                counted((v & 15) == 7 ? SlpCommand::Fill : SlpCommand::PlayerColourFill);
                 next();
             } else if ((v & 15) == 11) {
-                counted(SlpCommand::SHADOW);
+                counted(SlpCommand::Shadow);
             } else if ((v & 15) == 14) {
-                if (nibble == 4 || nibble == 6) add(SlpCommand::OUTLINE);
-                else if (nibble == 5 || nibble == 7) add(SlpCommand::OUTLINE_SPAN), next();
-                else add(SlpCommand::EXTENDED_NOOP);
+                if (nibble == 4 || nibble == 6) add(SlpCommand::Outline);
+                else if (nibble == 5 || nibble == 7) add(SlpCommand::OutlineSpan), next();
+                else add(SlpCommand::ExtendedNoop);
             } else {
                 ok = false;
             }
@@ -249,16 +235,8 @@ void forms(const std::string& text, int& rules, std::vector<std::string>& loads)
 
 class SampleCopyTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        root = new fs::path(fs::path(::testing::TempDir()) / ("sample_copy_" + std::to_string(getpid())));
-        fs::remove_all(*root);
-        status = run_tool({(*root / "a").string()});
-    }
-    static void TearDownTestSuite() {
-        fs::remove_all(*root);
-        delete root;
-    }
-    static fs::path game() { return *root / "a"; }
+    void SetUp() override { ASSERT_TRUE(test::SampleCopy::shared().ok()) << test::SampleCopy::shared().error(); }
+    static const fs::path& game() { return test::SampleCopy::shared().game(); }
     static const JsonValue& record() {
         static const JsonValue r = [] {
             DatReader reader;
@@ -276,22 +254,16 @@ protected:
         return Slp::read_pal(Files::read_file(game() / "Data" / file, 1 << 20).value_or(""));
     }
 
-    static fs::path* root;
-    static int status;
+    test::TempDir _tmp;
 };
 
-fs::path* SampleCopyTest::root = nullptr;
-int SampleCopyTest::status = -1;
-
 TEST_F(SampleCopyTest, WritesEveryRequiredFile) {
-    ASSERT_EQ(status, 0);
     for (const char* f : REQUIRED) EXPECT_TRUE(fs::is_regular_file(game() / f)) << f;
     EXPECT_TRUE(fs::is_regular_file(game() / "Bin/en/language_x1.dll"));
     EXPECT_TRUE(fs::is_regular_file(game() / "Bin/en/language_x1_p1.dll"));
 }
 
 TEST_F(SampleCopyTest, RulesFileReadsWholeAndHoldsEveryNamedIdentifier) {
-    ASSERT_EQ(status, 0);
     const std::vector<uint8_t> data = inflate_raw(bytes_of(game() / "Data/stonecrown2_x1_p1.dat"));
     ASSERT_GE(data.size(), 1000000u);
     EXPECT_EQ(std::string(data.begin(), data.begin() + 7), "VER 5.7");
@@ -308,7 +280,9 @@ TEST_F(SampleCopyTest, RulesFileReadsWholeAndHoldsEveryNamedIdentifier) {
     EXPECT_EQ(rules["source"], "Stonecrown dat VER 5.7");
     const JsonValue& units = rules["units"];
     const JsonValue& techs = rules["techs"];
-    for (int id : SampleIds::UNITS) {
+    std::vector<int> unit_ids(std::begin(SampleIds::UNITS), std::end(SampleIds::UNITS));
+    unit_ids.insert(unit_ids.end(), SampleIds::SHIPS.begin(), SampleIds::SHIPS.end());
+    for (int id : unit_ids) {
         ASSERT_TRUE(units.contains(std::to_string(id))) << "unit " << id;
         EXPECT_FALSE(units[std::to_string(id)]["name"].get<std::string>().empty()) << "unit " << id;
     }
@@ -335,7 +309,6 @@ TEST_F(SampleCopyTest, RulesFileReadsWholeAndHoldsEveryNamedIdentifier) {
 }
 
 TEST_F(SampleCopyTest, LanguageLibrariesCarryAccentsAndThePatch) {
-    ASSERT_EQ(status, 0);
     const std::map<int, std::string> all = PeStrings::read_all(game());
     const std::map<int, std::string> base = PeStrings::read(bytes_of(game() / "Bin/en/language.dll"));
     auto text = [](const std::map<int, std::string>& m, int id) {
@@ -352,17 +325,15 @@ TEST_F(SampleCopyTest, LanguageLibrariesCarryAccentsAndThePatch) {
 }
 
 TEST_F(SampleCopyTest, TwoRunsAreByteIdentical) {
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(run_tool({(*root / "b").string()}), 0);
+    ASSERT_EQ(run_tool({(_tmp / "b").string()}), 0);
     for (const auto& entry : fs::recursive_directory_iterator(game())) {
         if (!entry.is_regular_file()) continue;
         const fs::path rel = fs::relative(entry.path(), game());
-        EXPECT_EQ(bytes_of(entry.path()), bytes_of(*root / "b" / rel)) << rel;
+        EXPECT_EQ(bytes_of(entry.path()), bytes_of(_tmp.path() / "b" / rel)) << rel;
     }
 }
 
 TEST_F(SampleCopyTest, EverySpriteTheStagesNameDecodes) {
-    ASSERT_EQ(status, 0);
     std::optional<Drs> graphics = archive("graphics.drs"), interface = archive("interfac.drs"),
                        terrain = archive("terrain.drs");
     ASSERT_TRUE(graphics && interface && terrain);
@@ -420,7 +391,6 @@ TEST_F(SampleCopyTest, EverySpriteTheStagesNameDecodes) {
 }
 
 TEST_F(SampleCopyTest, SpritesUseEveryCommandKind) {
-    ASSERT_EQ(status, 0);
     CommandCount count;
     for (const char* name : {"graphics.drs", "interfac.drs", "terrain.drs"}) {
         std::optional<Drs> drs = archive(name);
@@ -433,7 +403,6 @@ TEST_F(SampleCopyTest, SpritesUseEveryCommandKind) {
 }
 
 TEST_F(SampleCopyTest, EverySoundAndBothTracks) {
-    ASSERT_EQ(status, 0);
     std::optional<Drs> base = archive("sounds.drs"), x1 = archive("sounds_x1.drs");
     ASSERT_TRUE(base && x1);
     std::map<std::string, int> ids;
@@ -463,7 +432,6 @@ TEST_F(SampleCopyTest, EverySoundAndBothTracks) {
 }
 
 TEST_F(SampleCopyTest, BlendMasksHoldEightModesOfThirtyOneDiamonds) {
-    ASSERT_EQ(status, 0);
     const std::vector<uint8_t> b = bytes_of(game() / "Data/blendomatic_x1.dat");
     ASSERT_GE(b.size(), 8u);
     auto u32 = [&](std::size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
@@ -488,7 +456,6 @@ TEST_F(SampleCopyTest, BlendMasksHoldEightModesOfThirtyOneDiamonds) {
 }
 
 TEST_F(SampleCopyTest, RuleScriptsLoadAHundredRules) {
-    ASSERT_EQ(status, 0);
     std::optional<Drs> drs = archive("gamedata_x1.drs");
     ASSERT_TRUE(drs);
     std::map<int, std::string> texts;
@@ -536,9 +503,18 @@ TEST_F(SampleCopyTest, RuleScriptsLoadAHundredRules) {
 
 TEST_F(SampleCopyTest, RejectsBadArguments) {
     EXPECT_NE(run_tool({}), 0);
-    EXPECT_NE(run_tool({(*root / "c").string(), "--scale", "huge"}), 0);
-    EXPECT_NE(run_tool({(*root / "c").string(), "--disc", "x.iso"}), 0);
-    EXPECT_FALSE(fs::exists(*root / "c"));
+    EXPECT_NE(run_tool({(_tmp / "c").string(), "--scale", "huge"}), 0);
+    EXPECT_NE(run_tool({(_tmp / "c").string(), "--disc", "x.iso"}), 0);
+    EXPECT_FALSE(fs::exists(_tmp / "c"));
+}
+
+TEST(SampleCopyTool, PrintsItsUsageOnHelp) {
+    for (const char* flag : {"--help", "-h"}) {
+        test::ToolOutcome help = test::ToolRun::run("make_sample_copy", {flag});
+        EXPECT_EQ(help.status, 0) << flag;
+        EXPECT_EQ(help.output.rfind("usage: make_sample_copy OUT", 0), 0u) << help.output;
+    }
+    EXPECT_EQ(run_tool({"--nonsense"}), 2);
 }
 
 }  // namespace

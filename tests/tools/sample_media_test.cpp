@@ -2,9 +2,6 @@
 // terrain, sounds and rule-script stages: what they wrote is what the
 // match's readers expect.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,62 +10,32 @@
 #include <string>
 #include <vector>
 
-#include "../engine/temp_dir.h"
 #include "core/terrain_blend.h"
 #include "core/terrain_catalog.h"
 #include "engine/files.h"
 #include "engine/image.h"
 #include "engine/json.h"
+#include "formats/classic_ids.h"
+#include "formats/drs.h"
 #include "importer/ai_extract.h"
-#include "importer/drs.h"
 #include "importer/sound_extract.h"
 #include "importer/terrain_extract.h"
+#include "support/sample_copy.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a tool of the build without a shell, its output dropped; its exit status.
-int run_tool(const std::string& name, std::vector<std::string> args) {
-    args.insert(args.begin(), std::string(QUILL_BINARY_DIR) + "/" + name);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::optional<Image> picture(const fs::path& p) { return Image::load_png(p.string()); }
 
 class SampleMedia : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        _dir = new test::TempDir();
-        _made = run_tool("make_sample_copy", {game().string()}) == 0 &&
-                run_tool("import_dat", {game().string(), "--home", (_dir->path() / "home").string()}) == 0;
-    }
-    static void TearDownTestSuite() { delete _dir; }
-    void SetUp() override { ASSERT_TRUE(_made) << "the sample copy could not be made or imported"; }
-    static fs::path game() { return _dir->path() / "sample"; }
-    static fs::path store() { return _dir->path() / "home" / "gamedata"; }
-
-    static test::TempDir* _dir;
-    static bool _made;
+    void SetUp() override { ASSERT_TRUE(sample().ok()) << sample().error(); }
+    static const test::SampleCopy& sample() { return test::SampleCopy::shared(); }
+    static const fs::path& game() { return sample().game(); }
+    static const fs::path& store() { return sample().store(); }
 };
-test::TempDir* SampleMedia::_dir = nullptr;
-bool SampleMedia::_made = false;
 
 TEST_F(SampleMedia, TerrainSheetsMasksAndOverlaysAsTheMatchReadsThem) {
     ASSERT_TRUE(fs::is_regular_file(store() / ".complete"));
@@ -94,13 +61,6 @@ TEST_F(SampleMedia, TerrainSheetsMasksAndOverlaysAsTheMatchReadsThem) {
     std::optional<Image> overlay = picture(store() / "terrain/overlay.png");
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->size(), (Vec2i{31 * 99, int(combos.size()) * 4 * 51}));
-
-    // Screenshots for a reader: a terrain sheet, the masks, the first overlays.
-    const fs::path screens = fs::path(QUILL_BINARY_DIR) / "screens";
-    fs::create_directories(screens);
-    EXPECT_TRUE(picture(store() / "terrain/t2.png")->save_png((screens / "sample_terrain_beach.png").string()));
-    EXPECT_TRUE(blend->save_png((screens / "sample_terrain_masks.png").string()));
-    EXPECT_TRUE(overlay->crop({0, 0, 31 * 99, 8 * 51}).save_png((screens / "sample_terrain_overlays.png").string()));
 
     // The match blends with the table the overlays were cut with.
     for (std::size_t r = 0; r < 8; ++r)
@@ -135,7 +95,7 @@ TEST_F(SampleMedia, EverySoundTheMusicAndTheRuleScripts) {
     for (const SoundExtract::Track& t : SoundExtract::MUSIC) {
         const fs::path m = store() / "music" / t.target;
         ASSERT_TRUE(fs::is_regular_file(m)) << t.target;
-        EXPECT_EQ(fs::file_size(m), std::min<std::uintmax_t>(fs::file_size(game() / t.source), SoundExtract::MUSIC_BYTES));
+        EXPECT_EQ(fs::file_size(m), std::min<std::uintmax_t>(fs::file_size(game() / t.source), ClassicIds::MUSIC_BYTES));
     }
 
     std::optional<Drs> archive = Drs::open(game() / AiExtract::ARCHIVE);

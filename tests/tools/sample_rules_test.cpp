@@ -3,9 +3,9 @@
 #include "../core/rules_checks.h"
 #include "core/rules.h"
 #include "importer/rules_builder.h"
-#include "importer/sample_content.h"
-#include "importer/sample_record.h"
 #include "lang/lang.h"
+#include "sample_art/sample_content.h"
+#include "sample_art/sample_record.h"
 
 namespace quill {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 class SampleRulesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const SampleContent content = SampleContent::make(SampleContent::Scale::SMALL);
+        const SampleContent content = SampleContent::make(SampleContent::Scale::Small);
         std::map<int, std::string> strings = content.strings_base;
         for (const auto* more : {&content.strings_x1, &content.strings_p1}) {
             for (const auto& [id, text] : *more) strings[id] = text;

@@ -5,7 +5,6 @@
 #include <regex>
 
 #include "../core/rules_doc.h"
-#include "../engine/temp_dir.h"
 #include "core/defs.h"
 #include "core/fog.h"
 #include "core/game_setup.h"
@@ -13,9 +12,11 @@
 #include "core/rules.h"
 #include "engine/console_out.h"
 #include "engine/files.h"
+#include "engine/log_sink.h"
 #include "engine/scene_tree.h"
 #include "engine/sha1.h"
 #include "hud/rts_camera.h"
+#include "support/temp_dir.h"
 #include "units/game_map.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
@@ -116,7 +117,7 @@ TEST_F(MainTest, ANewGameTakesItsChoicesFromTheSettings) {
 }
 
 TEST_F(MainTest, SeedsComeFromTheReplayThenTheFixedSeedElseAtRandom) {
-    GameSetup::save_ai({{0, 0}});  // a computer player that cannot start yet
+    GameSetup::save_ai({{0, 0}});  // a computer player that finds no base: raids
     Main::fixed_seed = 11;
     Main::restart_seed = 5;
     Main& replay = open();
@@ -143,11 +144,24 @@ TEST_F(MainTest, ASavedGameGivesSizeSeedCivilizationAndView) {
     Main::pending = Json::parse(R"({"version": 7, "civ": 6, "size": 130, "seed": 99,
                                     "cam": [480.5, 960.0], "zoom": 9.0})")
                         .value();
+    std::vector<std::string> events;
+    const int listener = LogSink::instance().add_listener([&](LogLevel, std::string_view line) {
+        if (line.find("[event]") != std::string_view::npos) events.emplace_back(line);
+    });
     Main& main = open();
+    LogSink::instance().remove_listener(listener);
     EXPECT_EQ(main.map->size, 130);
     EXPECT_EQ(main.map->world_seed, 99);
     EXPECT_EQ(main.map->civ, 6);
-    EXPECT_TRUE(main.map->resources->res_by_cell().empty());  // the restore places everything
+    // A save holds no terrain: the map is the one its seed and size make.
+    GameMap fresh;
+    fresh.civ = 6;
+    fresh.generate(130, 99);
+    EXPECT_EQ(main.map->tgrid, fresh.tgrid);
+    // No new game is started under the saved one: nothing logged as one,
+    // nothing drawn from the map's stream.
+    EXPECT_TRUE(events.empty()) << events.front();
+    EXPECT_EQ(main.map->rng.state(), fresh.rng.state());
     EXPECT_EQ(main.cam->position(), (Vec2{480.5f, 960.0f}));
     EXPECT_FLOAT_EQ(main.cam->zoom(), RtsCamera::MAX_ZOOM);
     EXPECT_TRUE(Main::pending.is_null());

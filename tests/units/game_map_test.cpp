@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fog.h"
+#include "core/fog_veil.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
 #include "units/relic_registry.h"
@@ -380,6 +381,28 @@ TEST_F(GameMapTest, TheFogRefreshesEveryQuarterGameSecondFromThePlayersSight) {
     EXPECT_TRUE(far_enemy->visible());
     EXPECT_EQ(m.fog->state_at({28, 28}), Fog::SEEN);
     EXPECT_EQ(m.child_count(), 4u);  // the earlier fog is gone
+    ASSERT_NE(m.veil, nullptr);
+    EXPECT_EQ(m.veil->veil(), nullptr);  // nothing to paint with the fog off
+}
+
+TEST_F(GameMapTest, TheFoesVersionFollowsEveryChangeOfTheirList) {
+    GameMap& m = map();
+    const int64_t v0 = m.foes_version;
+    RecBuilding* mine = m.place(make<RecBuilding>(log, "mine"), m.buildings);
+    EXPECT_EQ(m.foes_version, v0);
+    RecBuilding* a = m.place(make<RecBuilding>(log, "a"), m.foes);
+    RecBuilding* b = m.place(make<RecBuilding>(log, "b"), m.foes);
+    EXPECT_EQ(m.foes_version, v0 + 2);
+
+    EXPECT_TRUE(m.remove_building(*a));
+    EXPECT_EQ(m.foes_version, v0 + 3);
+    EXPECT_EQ(m.foes.size(), 1u);
+    EXPECT_EQ(m.foes[0].get(), b);
+    EXPECT_FALSE(m.remove_building(*a));  // already off
+    EXPECT_EQ(m.foes_version, v0 + 3);
+    EXPECT_TRUE(m.remove_building(*mine));
+    EXPECT_TRUE(m.buildings.empty());
+    EXPECT_EQ(m.foes_version, v0 + 3);
 }
 
 TEST_F(GameMapTest, GenerateSetsTheWorldFromSizeAndSeed) {

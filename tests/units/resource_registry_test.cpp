@@ -264,6 +264,68 @@ TEST_F(Registry, RegrowthFindingNoCellDropsQuietly) {
     EXPECT_EQ(said, 0);
 }
 
+// One resource a cell: a second spawn on a filled cell (a save restoring
+// through it, regrowth) is refused, so the first stays registered and
+// removable.
+TEST_F(Registry, ASpawnOnAFilledCellIsRefused) {
+    ResNode* tree = res.spawn_res_node("trees", 0, {10, 10});
+    Carcass* meat = res.spawn_carcass({{20.0f, 20.0f}, 100, 0, ""});
+    FishNode* school = res.spawn_fish(455, {60, 60});
+    ASSERT_TRUE(tree && meat && school);
+    struct Case {
+        std::string_view rname;
+        Vec2i cell;
+        ResNode* holder;
+    };
+    const Case cases[] = {{"gold", {10, 10}, tree},    {"trees", {20, 20}, meat}, {"berries", {20, 20}, meat},
+                          {"stone", {60, 60}, school}, {"fish", {60, 60}, school}, {"fish", {10, 10}, tree}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rname) + " on " + std::to_string(c.cell.x));
+        EXPECT_EQ(res.spawn_res_node(c.rname, 0, c.cell), nullptr);
+        EXPECT_EQ(res.at(c.cell), c.holder);
+    }
+    EXPECT_EQ(res.spawn_fish(53, {10, 10}), nullptr);
+    EXPECT_EQ(count("wood"), 1);
+    EXPECT_EQ(count("gold"), 0);
+    EXPECT_EQ(count("food"), 1);
+    EXPECT_EQ(count("fish"), 1);
+    EXPECT_EQ(res.fish_nodes().size(), 1u);
+
+    // Each first one still leaves when removed.
+    Ref<ResNode> t(tree), m(meat), f(school);
+    res.remove_res(meat);
+    res.remove_fish(school);
+    res.remove_res(tree);
+    EXPECT_FALSE(t.valid() || m.valid() || f.valid());
+    EXPECT_TRUE(res.res_by_cell().empty());
+    EXPECT_TRUE(res.carcasses().empty());
+}
+
+// Regrowth looks past a carcass's cell, which the occupancy leaves free:
+// a bush there would take the carcass's entry and the carcass would never
+// be freed.
+TEST_F(Registry, RegrowthKeepsOffACarcass) {
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) occ.set_occ({x, y}, true);
+    occ.set_occ({30, 30}, false);
+    occ.set_occ({31, 31}, false);
+    ResNode* bush = res.spawn_res_node("berries", 0, {31, 31});
+    Carcass* meat = res.spawn_carcass({{30.0f, 30.0f}, 100, 0, ""});
+    ASSERT_TRUE(bush && meat);
+    occ.set_occ({31, 31}, true);  // the bush's own cell is taken meanwhile
+    int said = 0;
+    auto c = res.resource_found.connect([&](const std::string&) { ++said; });
+    res.remove_res(bush);
+    EXPECT_EQ(said, 0);
+    EXPECT_EQ(res.at({30, 30}), meat);
+    EXPECT_EQ(count("food"), 1);
+    Ref<Carcass> ref(meat);
+    res.remove_res(meat);
+    EXPECT_FALSE(ref.valid());
+    EXPECT_TRUE(res.carcasses().empty());
+    EXPECT_EQ(count("food"), 0);
+}
+
 TEST_F(Registry, ClearResourcesRemovesStandingOnesWithRegrowth) {
     for (int i = 0; i < 4; ++i) res.spawn_res_node("trees", 0, {20 + i, 20});
     res.spawn_res_node("gold", 0, {20, 22});

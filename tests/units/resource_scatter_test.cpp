@@ -137,13 +137,14 @@ TEST(ResourceScatter, GoldenHashesOnGeneratedMaps) {
 }
 
 TEST(ResourceScatter, TwoBasesGiveOneWorldWhateverTheSlot) {
-    // Both devices run the same calls with both start cells in index order.
+    // Each device places its own base first and the other's second, then
+    // both run the same calls with both start cells in index order.
     const Vec2i starts[] = {{30, 90}, {90, 30}};
     uint64_t hashes[2];
     for (int slot = 0; slot < 2; ++slot) {
         World w(99);
-        w.base(starts[0]);
-        w.base(starts[1]);
+        w.base(starts[slot]);
+        w.base(starts[1 - slot]);
         w.scatter.start_resources(99, starts, w.relics);
         hashes[slot] = w.hash();
         w.res.res_set("wood")->for_each([&](int, ResNode* n) {
@@ -151,6 +152,34 @@ TEST(ResourceScatter, TwoBasesGiveOneWorldWhateverTheSlot) {
         });
     }
     EXPECT_EQ(hashes[0], hashes[1]);
+    // The start cells in the other order make another world: the order is
+    // what both devices share, not the slot.
+    World swapped(99);
+    swapped.base(starts[0]);
+    swapped.base(starts[1]);
+    const Vec2i reversed[] = {starts[1], starts[0]};
+    swapped.scatter.start_resources(99, reversed, swapped.relics);
+    EXPECT_NE(swapped.hash(), hashes[0]);
+}
+
+// The start's clumps on open land of 200 by 200 cells, where every clump
+// finds room for all its nodes: 15 gold, 12 stone and 18 berry clumps of 5
+// over the map, and beside the base 6 gold, 5 stone and 6 berries.
+TEST(ResourceScatter, StartClumpsOfA200Map) {
+    for (uint32_t seed : {1u, 77u, 4096u}) {
+        SCOPED_TRACE(seed);
+        World w(seed, 200);
+        w.map = HandMap::make(200, {});
+        w.bind();
+        const Vec2i start{100, 100};
+        w.base(start);
+        w.scatter.near_clumps(start);
+        w.scatter.far_clumps(std::span<const Vec2i>(&start, 1));
+        EXPECT_EQ(w.res.res_set("gold")->size(), size_t(6 + 15 * 5));
+        EXPECT_EQ(w.res.res_set("stone")->size(), size_t(5 + 12 * 5));
+        EXPECT_EQ(w.res.res_set("food")->size(), size_t(6 + 18 * 5));
+        EXPECT_TRUE(w.res.res_set("wood")->empty());
+    }
 }
 
 TEST(ResourceScatter, ShoreFishKeepApartOnReachableShallows) {

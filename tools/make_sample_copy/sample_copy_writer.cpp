@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "engine/files.h"
-#include "importer/blendomatic_writer.h"
-#include "importer/dat_writer.h"
-#include "importer/drs_writer.h"
-#include "importer/pal_writer.h"
-#include "importer/pe_writer.h"
-#include "importer/sample_record.h"
+#include "formats/blendomatic_writer.h"
+#include "formats/classic_ids.h"
+#include "formats/dat_writer.h"
+#include "formats/drs_writer.h"
+#include "formats/pal_writer.h"
+#include "formats/pe_writer.h"
 #include "make_sample_copy/melody.h"
 #include "make_sample_copy/rule_scripts.h"
 #include "make_sample_copy/sound_synth.h"
@@ -21,6 +21,7 @@
 #include "make_sample_copy/sprite_encoder.h"
 #include "make_sample_copy/sprite_plan.h"
 #include "sample_art/blend_mask_art.h"
+#include "sample_art/sample_record.h"
 
 namespace quill {
 
@@ -52,7 +53,7 @@ struct Music {
 };
 
 Music music_of(SampleContent::Scale scale) {
-    return scale == SampleContent::Scale::FULL ? Music{{400.0, 250.0}, 128} : Music{{20.0, 16.0}, 64};
+    return scale == SampleContent::Scale::Full ? Music{{400.0, 250.0}, 128} : Music{{20.0, 16.0}, 64};
 }
 
 // Sounds the expansion brought or changed live in its own archive; "ready"
@@ -122,7 +123,7 @@ bool SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Sc
     });
     DrsWriter graphics, interface, terrain;
     const std::string palette = PalWriter::text(SpriteArt::palette());
-    interface.add("bina", INTERFACE_PALETTE, as_bytes(palette));
+    interface.add("bina", ClassicIds::INTERFACE_PALETTE, as_bytes(palette));
     for (std::size_t i : order) {
         const SpriteJob& job = jobs[i];
         std::vector<uint8_t>& bytes = sprites.sprites[i];
@@ -131,20 +132,20 @@ bool SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Sc
             return false;
         }
         switch (job.target) {
-        case SpriteJob::Target::GRAPHICS: graphics.add("slp", job.id, std::move(bytes)); break;
-        case SpriteJob::Target::INTERFACE: interface.add("slp", job.id, std::move(bytes)); break;
-        case SpriteJob::Target::TERRAIN: terrain.add("slp", job.id, std::move(bytes)); break;
-        case SpriteJob::Target::OAK_FILE:
+        case SpriteJob::Target::Graphics: graphics.add("slp", job.id, std::move(bytes)); break;
+        case SpriteJob::Target::Interface: interface.add("slp", job.id, std::move(bytes)); break;
+        case SpriteJob::Target::Terrain: terrain.add("slp", job.id, std::move(bytes)); break;
+        case SpriteJob::Target::OakFile:
             if (!put(out, "Data/Slp/foak_nn.slp", as_text(bytes), error)) return false;
             break;
-        case SpriteJob::Target::PINE_FILE:
+        case SpriteJob::Target::PineFile:
             if (!put(out, "Data/Slp/fpin_nn.slp", as_text(bytes), error)) return false;
             break;
         }
         ++counts.sprites;
     }
     counts.commands = sprites.usage;
-    interface.add("wav", INTERFACE_SOUND, SoundSynth::wav("convhorn.wav"));
+    interface.add("wav", ClassicIds::CONVERSION_HORN, SoundSynth::wav("convhorn.wav"));
     if (!put_archive(out, "Data/graphics.drs", graphics, error) ||
         !put_archive(out, "Data/interfac.drs", interface, error) || !put_archive(out, "Data/terrain.drs", terrain, error))
         return false;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "importer/sample_content.h"
-#include "importer/slp_writer.h"
+#include "formats/slp_writer.h"
+#include "sample_art/sample_content.h"
 
 namespace quill {
 
@@ -18,8 +18,6 @@ class SampleCopyWriter {
 public:
     static constexpr const char* RULES_FILE = "Data/stonecrown2_x1_p1.dat";
     // The interface archive's palette and its one sound.
-    static constexpr uint32_t INTERFACE_PALETTE = 50500;
-    static constexpr uint32_t INTERFACE_SOUND = 50313;
     static constexpr uint32_t FIRST_SCRIPT = 60001;
     static constexpr uint32_t LAST_SCRIPT = 60029;
 

@@ -13,8 +13,8 @@ const std::vector<uint8_t>& SpriteArt::palette() { return SamplePalette::colours
 
 std::vector<uint8_t> SpriteArt::pine_palette() {
     std::vector<uint8_t> out = palette();
-    for (int s = 0; s < SamplePalette::shades(Ramp::FOLIAGE); ++s) {
-        uint8_t* px = &out[std::size_t(SamplePalette::index(Ink{Ramp::FOLIAGE, s})) * 3];
+    for (int s = 0; s < SamplePalette::shades(Ramp::Foliage); ++s) {
+        uint8_t* px = &out[std::size_t(SamplePalette::index(Ink{Ramp::Foliage, s})) * 3];
         px[0] = uint8_t(px[0] * 3 / 4);
         px[2] = uint8_t(std::min(255, px[2] + 20));
     }
@@ -33,7 +33,7 @@ std::vector<SlpWriter::Frame> SpriteArt::frames(const SpriteJob& job) {
         const std::vector<ArtFrame> bands = BuildingArt::pieces(picture[0], job.pieces);
         return SampleArt::to_slp({bands[std::size_t(std::clamp(job.art.variant, 0, job.pieces - 1))]});
     }
-    const bool ground = job.art.kind == ArtKind::TERRAIN || job.art.kind == ArtKind::FARM_TILES;
+    const bool ground = job.art.kind == ArtKind::Terrain || job.art.kind == ArtKind::FarmTiles;
     return SampleArt::to_slp(SampleArt::draw(job.art), ground);
 }
 

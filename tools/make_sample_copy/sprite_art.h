@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "importer/slp_writer.h"
+#include "formats/slp_writer.h"
 #include "make_sample_copy/sprite_job.h"
 
 namespace quill {

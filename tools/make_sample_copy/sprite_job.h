@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "importer/slp_writer.h"
+#include "formats/slp_writer.h"
 #include "sample_art/art_spec.h"
 
 namespace quill {
@@ -9,9 +9,9 @@ namespace quill {
 // One sprite of the sample copy: where it goes, what it shows and how it is
 // encoded.
 struct SpriteJob {
-    enum class Target : uint8_t { GRAPHICS, INTERFACE, TERRAIN, OAK_FILE, PINE_FILE };
+    enum class Target : uint8_t { Graphics, Interface, Terrain, OakFile, PineFile };
 
-    Target target = Target::GRAPHICS;
+    Target target = Target::Graphics;
     uint32_t id = 0;
     ArtSpec art;
     // A building drawn from several sprites: the picture is cut into this

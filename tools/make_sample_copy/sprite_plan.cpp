@@ -18,7 +18,7 @@ struct Look {
     Kind kind;
     int tier = 0;
     int variant = 0;
-    Action action = Action::IDLE;  // for remains: DECAY
+    Action action = Action::Idle;  // for remains: DECAY
     int size = 1;
 };
 
@@ -26,144 +26,144 @@ struct Look {
 // listed name raises the tier by one.
 const std::map<std::string_view, Look>& looks() {
     static const std::map<std::string_view, Look> TABLE = {
-        {"Militia", {Kind::SWORDSMAN, 0}},
-        {"Man-at-Arms", {Kind::SWORDSMAN, 1}},
-        {"Long Swordsman", {Kind::SWORDSMAN, 2}},
-        {"Two-Handed Swordsman", {Kind::TWO_HANDED, 2}},
-        {"Champion", {Kind::TWO_HANDED, 3}},
-        {"Spearman", {Kind::SPEARMAN, 0}},
-        {"Pikeman", {Kind::SPEARMAN, 1}},
-        {"Halberdier", {Kind::SPEARMAN, 2}},
-        {"Eagle Warrior", {Kind::SPEARMAN, 1, 1}},
-        {"Archer", {Kind::ARCHER, 0}},
-        {"Crossbowman", {Kind::CROSSBOWMAN, 1}},
-        {"Arbalest", {Kind::CROSSBOWMAN, 2}},
-        {"Skirmisher", {Kind::SKIRMISHER, 0}},
-        {"Cavalry Archer", {Kind::HORSE_ARCHER, 0}},
-        {"Heavy Cavalry Archer", {Kind::HORSE_ARCHER, 2}},
-        {"Hand Cannoneer", {Kind::GUNNER, 1}},
-        {"Scout Cavalry", {Kind::SCOUT, 0}},
-        {"Light Cavalry", {Kind::SCOUT, 1}},
-        {"Hussar", {Kind::SCOUT, 2}},
-        {"Knight", {Kind::KNIGHT, 1}},
-        {"Cavalier", {Kind::KNIGHT, 2}},
-        {"Paladin", {Kind::KNIGHT, 3}},
-        {"Camel", {Kind::CAMEL_RIDER, 0}},
-        {"Heavy Camel", {Kind::CAMEL_RIDER, 2}},
-        {"Battering Ram", {Kind::RAM, 0}},
-        {"Capped Ram", {Kind::RAM, 1}},
-        {"Siege Ram", {Kind::RAM, 2}},
-        {"Mangonel", {Kind::MANGONEL, 0}},
-        {"Onager", {Kind::MANGONEL, 1}},
-        {"Siege Onager", {Kind::MANGONEL, 2}},
-        {"Scorpion", {Kind::SCORPION, 0}},
-        {"Heavy Scorpion", {Kind::SCORPION, 1}},
-        {"Bombard Cannon", {Kind::BOMBARD, 0}},
-        {"Trebuchet (Packed)", {Kind::TREBUCHET, 0, 1}},
-        {"Trebuchet", {Kind::TREBUCHET, 0}},
-        {"Petard", {Kind::SWORDSMAN, 0, 2}},
-        {"Galley", {Kind::GALLEY, 0}},
-        {"War Galley", {Kind::GALLEY, 1}},
-        {"Galleon", {Kind::GALLEY, 2}},
-        {"Fire Ship", {Kind::FIRE_SHIP, 0}},
-        {"Fast Fire Ship", {Kind::FIRE_SHIP, 1}},
-        {"Demolition Ship", {Kind::DEMOLITION_SHIP, 0}},
-        {"Heavy Demolition Ship", {Kind::DEMOLITION_SHIP, 1}},
-        {"Cannon Galleon", {Kind::CANNON_GALLEON, 0}},
-        {"Longboat", {Kind::GALLEY, 0, 1}},
-        {"Turtle Ship", {Kind::CANNON_GALLEON, 1, 2}},
-        {"Fishing Ship", {Kind::FISHING_SHIP, 0}},
-        {"Trade Cog", {Kind::TRADE_COG, 0}},
-        {"Transport Ship", {Kind::TRANSPORT_SHIP, 0}},
-        {"Trade Cart", {Kind::TRADE_CART, 0}},
-        {"Supply Cart", {Kind::TRADE_CART, 0, 1}},
-        {"Monk", {Kind::MONK, 0}},
-        {"Missionary", {Kind::MONK, 0, 1}},
-        {"Monk with Relic", {Kind::MONK, 0, 2}},
-        {"King", {Kind::KING, 0}},
-        {"Saboteur", {Kind::SWORDSMAN, 0, 3}},
-        {"Infiltrator", {Kind::SWORDSMAN, 1, 4}},
-        {"Longbowman", {Kind::ARCHER, 1, 2}},
-        {"Throwing Axeman", {Kind::SWORDSMAN, 1, 5}},
-        {"Huskarl", {Kind::SWORDSMAN, 2, 6}},
-        {"Teutonic Knight", {Kind::TWO_HANDED, 3, 1}},
-        {"Samurai", {Kind::SWORDSMAN, 2, 7}},
-        {"Chu Ko Nu", {Kind::CROSSBOWMAN, 1, 1}},
-        {"Cataphract", {Kind::KNIGHT, 2, 1}},
-        {"War Elephant", {Kind::KNIGHT, 3, 2}},
-        {"Mameluke", {Kind::CAMEL_RIDER, 1, 1}},
-        {"Janissary", {Kind::GUNNER, 2, 1}},
-        {"Berserk", {Kind::SWORDSMAN, 1, 8}},
-        {"Mangudai", {Kind::HORSE_ARCHER, 1, 1}},
-        {"Woad Raider", {Kind::SWORDSMAN, 0, 9}},
-        {"Conquistador", {Kind::HORSE_ARCHER, 2, 2}},
-        {"Jaguar Warrior", {Kind::SWORDSMAN, 2, 10}},
-        {"Plumed Archer", {Kind::ARCHER, 2, 1}},
-        {"Tarkan", {Kind::KNIGHT, 1, 3}},
-        {"War Wagon", {Kind::TRADE_CART, 1, 2}},
+        {"Militia", {Kind::Swordsman, 0}},
+        {"Man-at-Arms", {Kind::Swordsman, 1}},
+        {"Long Swordsman", {Kind::Swordsman, 2}},
+        {"Two-Handed Swordsman", {Kind::TwoHanded, 2}},
+        {"Champion", {Kind::TwoHanded, 3}},
+        {"Spearman", {Kind::Spearman, 0}},
+        {"Pikeman", {Kind::Spearman, 1}},
+        {"Halberdier", {Kind::Spearman, 2}},
+        {"Eagle Warrior", {Kind::Spearman, 1, 1}},
+        {"Archer", {Kind::Archer, 0}},
+        {"Crossbowman", {Kind::Crossbowman, 1}},
+        {"Arbalest", {Kind::Crossbowman, 2}},
+        {"Skirmisher", {Kind::Skirmisher, 0}},
+        {"Cavalry Archer", {Kind::HorseArcher, 0}},
+        {"Heavy Cavalry Archer", {Kind::HorseArcher, 2}},
+        {"Hand Cannoneer", {Kind::Gunner, 1}},
+        {"Scout Cavalry", {Kind::Scout, 0}},
+        {"Light Cavalry", {Kind::Scout, 1}},
+        {"Hussar", {Kind::Scout, 2}},
+        {"Knight", {Kind::Knight, 1}},
+        {"Cavalier", {Kind::Knight, 2}},
+        {"Paladin", {Kind::Knight, 3}},
+        {"Camel", {Kind::CamelRider, 0}},
+        {"Heavy Camel", {Kind::CamelRider, 2}},
+        {"Battering Ram", {Kind::Ram, 0}},
+        {"Capped Ram", {Kind::Ram, 1}},
+        {"Siege Ram", {Kind::Ram, 2}},
+        {"Mangonel", {Kind::Mangonel, 0}},
+        {"Onager", {Kind::Mangonel, 1}},
+        {"Siege Onager", {Kind::Mangonel, 2}},
+        {"Scorpion", {Kind::Scorpion, 0}},
+        {"Heavy Scorpion", {Kind::Scorpion, 1}},
+        {"Bombard Cannon", {Kind::Bombard, 0}},
+        {"Trebuchet (Packed)", {Kind::Trebuchet, 0, 1}},
+        {"Trebuchet", {Kind::Trebuchet, 0}},
+        {"Petard", {Kind::Swordsman, 0, 2}},
+        {"Galley", {Kind::Galley, 0}},
+        {"War Galley", {Kind::Galley, 1}},
+        {"Galleon", {Kind::Galley, 2}},
+        {"Fire Ship", {Kind::FireShip, 0}},
+        {"Fast Fire Ship", {Kind::FireShip, 1}},
+        {"Demolition Ship", {Kind::DemolitionShip, 0}},
+        {"Heavy Demolition Ship", {Kind::DemolitionShip, 1}},
+        {"Cannon Galleon", {Kind::CannonGalleon, 0}},
+        {"Longboat", {Kind::Galley, 0, 1}},
+        {"Turtle Ship", {Kind::CannonGalleon, 1, 2}},
+        {"Fishing Ship", {Kind::FishingShip, 0}},
+        {"Trade Cog", {Kind::TradeCog, 0}},
+        {"Transport Ship", {Kind::TransportShip, 0}},
+        {"Trade Cart", {Kind::TradeCart, 0}},
+        {"Supply Cart", {Kind::TradeCart, 0, 1}},
+        {"Monk", {Kind::Monk, 0}},
+        {"Missionary", {Kind::Monk, 0, 1}},
+        {"Monk with Relic", {Kind::Monk, 0, 2}},
+        {"King", {Kind::King, 0}},
+        {"Saboteur", {Kind::Swordsman, 0, 3}},
+        {"Infiltrator", {Kind::Swordsman, 1, 4}},
+        {"Longbowman", {Kind::Archer, 1, 2}},
+        {"Throwing Axeman", {Kind::Swordsman, 1, 5}},
+        {"Huskarl", {Kind::Swordsman, 2, 6}},
+        {"Teutonic Knight", {Kind::TwoHanded, 3, 1}},
+        {"Samurai", {Kind::Swordsman, 2, 7}},
+        {"Chu Ko Nu", {Kind::Crossbowman, 1, 1}},
+        {"Cataphract", {Kind::Knight, 2, 1}},
+        {"War Elephant", {Kind::Knight, 3, 2}},
+        {"Mameluke", {Kind::CamelRider, 1, 1}},
+        {"Janissary", {Kind::Gunner, 2, 1}},
+        {"Berserk", {Kind::Swordsman, 1, 8}},
+        {"Mangudai", {Kind::HorseArcher, 1, 1}},
+        {"Woad Raider", {Kind::Swordsman, 0, 9}},
+        {"Conquistador", {Kind::HorseArcher, 2, 2}},
+        {"Jaguar Warrior", {Kind::Swordsman, 2, 10}},
+        {"Plumed Archer", {Kind::Archer, 2, 1}},
+        {"Tarkan", {Kind::Knight, 1, 3}},
+        {"War Wagon", {Kind::TradeCart, 1, 2}},
         // Animals.
-        {"Wolf", {Kind::WOLF, 0}},
-        {"Jaguar", {Kind::WOLF, 0, 1}},
-        {"Wild Boar", {Kind::BOAR, 0}},
-        {"Javelina", {Kind::BOAR, 0, 1}},
-        {"Deer", {Kind::DEER, 0}},
-        {"Hawk", {Kind::DEER, 0, 2}},
-        {"Sheep", {Kind::SHEEP, 0}},
-        {"Turkey", {Kind::SHEEP, 0, 1}},
+        {"Wolf", {Kind::Wolf, 0}},
+        {"Jaguar", {Kind::Wolf, 0, 1}},
+        {"Wild Boar", {Kind::Boar, 0}},
+        {"Javelina", {Kind::Boar, 0, 1}},
+        {"Deer", {Kind::Deer, 0}},
+        {"Hawk", {Kind::Deer, 0, 2}},
+        {"Sheep", {Kind::Sheep, 0}},
+        {"Turkey", {Kind::Sheep, 0, 1}},
         // Remains.
-        {"Dead Villager", {Kind::VILLAGER, 0, 0, Action::DECAY}},
-        {"Dead Soldier", {Kind::SWORDSMAN, 0, 0, Action::DECAY}},
-        {"Dead Horse", {Kind::HORSE, 0, 0, Action::DECAY}},
-        {"Shipwreck", {Kind::GALLEY, 0, 0, Action::DECAY}},
-        {"Dead Monk", {Kind::MONK, 0, 0, Action::DECAY}},
-        {"Deer (Dead)", {Kind::DEER, 0, 0, Action::DECAY}},
-        {"Wild Boar (Dead)", {Kind::BOAR, 0, 0, Action::DECAY}},
-        {"Javelina (Dead)", {Kind::BOAR, 0, 1, Action::DECAY}},
-        {"Sheep (Dead)", {Kind::SHEEP, 0, 0, Action::DECAY}},
-        {"Turkey (Dead)", {Kind::SHEEP, 0, 1, Action::DECAY}},
-        {"Wolf (Dead)", {Kind::WOLF, 0, 0, Action::DECAY}},
-        {"Jaguar (Dead)", {Kind::WOLF, 0, 1, Action::DECAY}},
+        {"Dead Villager", {Kind::Villager, 0, 0, Action::Decay}},
+        {"Dead Soldier", {Kind::Swordsman, 0, 0, Action::Decay}},
+        {"Dead Horse", {Kind::Horse, 0, 0, Action::Decay}},
+        {"Shipwreck", {Kind::Galley, 0, 0, Action::Decay}},
+        {"Dead Monk", {Kind::Monk, 0, 0, Action::Decay}},
+        {"Deer (Dead)", {Kind::Deer, 0, 0, Action::Decay}},
+        {"Wild Boar (Dead)", {Kind::Boar, 0, 0, Action::Decay}},
+        {"Javelina (Dead)", {Kind::Boar, 0, 1, Action::Decay}},
+        {"Sheep (Dead)", {Kind::Sheep, 0, 0, Action::Decay}},
+        {"Turkey (Dead)", {Kind::Sheep, 0, 1, Action::Decay}},
+        {"Wolf (Dead)", {Kind::Wolf, 0, 0, Action::Decay}},
+        {"Jaguar (Dead)", {Kind::Wolf, 0, 1, Action::Decay}},
         // Nature.
-        {"Forage Bush", {Kind::BERRY_BUSH}},
-        {"Gold Mine", {Kind::GOLD_MINE}},
-        {"Stone Mine", {Kind::STONE_MINE}},
-        {"Tree (Oak Forest)", {Kind::OAK}},
-        {"Tree (Forest)", {Kind::OAK, 0, 1}},
-        {"Tree (Palm Forest)", {Kind::PALM}},
-        {"Tree (Pine Forest)", {Kind::PINE}},
-        {"Shore Fish", {Kind::FISH, 0, 1}},
-        {"Relic", {Kind::RELIC}},
+        {"Forage Bush", {Kind::BerryBush}},
+        {"Gold Mine", {Kind::GoldMine}},
+        {"Stone Mine", {Kind::StoneMine}},
+        {"Tree (Oak Forest)", {Kind::Oak}},
+        {"Tree (Forest)", {Kind::Oak, 0, 1}},
+        {"Tree (Palm Forest)", {Kind::Palm}},
+        {"Tree (Pine Forest)", {Kind::Pine}},
+        {"Shore Fish", {Kind::Fish, 0, 1}},
+        {"Relic", {Kind::Relic}},
         // Buildings; the ages of the upgraded forms come from their identifiers.
-        {"Town Center", {Kind::TOWN_CENTER}},
-        {"Feudal Town Center", {Kind::TOWN_CENTER}},
-        {"Castle Town Center", {Kind::TOWN_CENTER}},
-        {"Imperial Town Center", {Kind::TOWN_CENTER}},
-        {"House", {Kind::HOUSE}},
-        {"Lumber Camp", {Kind::LUMBER_CAMP}},
-        {"Mining Camp", {Kind::MINING_CAMP}},
-        {"Mill", {Kind::MILL}},
-        {"Farm", {Kind::FARM}},
-        {"Fish Trap", {Kind::FARM, 0, 1}},
-        {"Barracks", {Kind::BARRACKS}},
-        {"Archery Range", {Kind::ARCHERY_RANGE}},
-        {"Stable", {Kind::STABLE}},
-        {"Blacksmith", {Kind::BLACKSMITH}},
-        {"Market", {Kind::MARKET}},
-        {"University", {Kind::UNIVERSITY}},
-        {"Siege Workshop", {Kind::SIEGE_WORKSHOP}},
-        {"Monastery", {Kind::MONASTERY}},
-        {"Castle", {Kind::CASTLE}},
-        {"Dock", {Kind::DOCK}},
-        {"Outpost", {Kind::TOWER}},
-        {"Watch Tower", {Kind::TOWER}},
-        {"Guard Tower", {Kind::TOWER}},
-        {"Keep", {Kind::TOWER}},
-        {"Bombard Tower", {Kind::TOWER, 0, 1}},
-        {"Palisade Wall", {Kind::PALISADE}},
-        {"Stone Wall", {Kind::WALL}},
-        {"Fortified Wall", {Kind::WALL}},
-        {"Gate", {Kind::GATE}},
-        {"Wonder", {Kind::WONDER}},
+        {"Town Center", {Kind::TownCenter}},
+        {"Feudal Town Center", {Kind::TownCenter}},
+        {"Castle Town Center", {Kind::TownCenter}},
+        {"Imperial Town Center", {Kind::TownCenter}},
+        {"House", {Kind::House}},
+        {"Lumber Camp", {Kind::LumberCamp}},
+        {"Mining Camp", {Kind::MiningCamp}},
+        {"Mill", {Kind::Mill}},
+        {"Farm", {Kind::Farm}},
+        {"Fish Trap", {Kind::Farm, 0, 1}},
+        {"Barracks", {Kind::Barracks}},
+        {"Archery Range", {Kind::ArcheryRange}},
+        {"Stable", {Kind::Stable}},
+        {"Blacksmith", {Kind::Blacksmith}},
+        {"Market", {Kind::Market}},
+        {"University", {Kind::University}},
+        {"Siege Workshop", {Kind::SiegeWorkshop}},
+        {"Monastery", {Kind::Monastery}},
+        {"Castle", {Kind::Castle}},
+        {"Dock", {Kind::Dock}},
+        {"Outpost", {Kind::Tower}},
+        {"Watch Tower", {Kind::Tower}},
+        {"Guard Tower", {Kind::Tower}},
+        {"Keep", {Kind::Tower}},
+        {"Bombard Tower", {Kind::Tower, 0, 1}},
+        {"Palisade Wall", {Kind::Palisade}},
+        {"Stone Wall", {Kind::Wall}},
+        {"Fortified Wall", {Kind::Wall}},
+        {"Gate", {Kind::Gate}},
+        {"Wonder", {Kind::Wonder}},
     };
     return TABLE;
 }
@@ -187,7 +187,7 @@ ArtSpec request(Kind kind, Action action, int facings, int frames, uint32_t seed
     return a;
 }
 
-bool person_or_animal(Kind k) { return k <= Kind::HORSE; }
+bool person_or_animal(Kind k) { return k <= Kind::Horse; }
 
 class Planner {
 public:
@@ -221,7 +221,7 @@ public:
         art.seed = art.seed ? art.seed : uint32_t(g.slp);
         // A graphic with parts is one picture cut into the main sprite and its parts.
         if (!g.deltas.empty()) pieces = int(g.deltas.size()) + 1;
-        add(Target::GRAPHICS, uint32_t(g.slp), art, {}, pieces, flag);
+        add(Target::Graphics, uint32_t(g.slp), art, {}, pieces, flag);
         for (std::size_t k = 0; k < g.deltas.size(); ++k) {
             ArtSpec part = art;
             part.variant = int(k) + 1;
@@ -251,16 +251,16 @@ void Planner::fixed() {
         int frames;
     };
     const VillagerAction VILLAGER[] = {
-        {Action::WALK, 1484, 1392, 15},       {Action::IDLE, 1479, 1388, 10},       {Action::CARRY_WOOD, 1536, 1883, 15},
-        {Action::CARRY_STONE, 1552, 1879, 15}, {Action::CARRY_FOOD, 2592, 4602, 15}, {Action::CHOP, 1545, 1884, 15},
-        {Action::MINE, 1560, 1880, 15},       {Action::FORAGE, 2589, 2573, 15},     {Action::FARM, 1512, 1876, 15},
-        {Action::BUILD, 1496, 1874, 15},      {Action::DIE, 1476, 1385, 10},        {Action::HUNT, 1518, 1421, 15},
-        {Action::FISH, 3575, 3569, 15}};
+        {Action::Walk, 1484, 1392, 15},       {Action::Idle, 1479, 1388, 10},       {Action::CarryWood, 1536, 1883, 15},
+        {Action::CarryStone, 1552, 1879, 15}, {Action::CarryFood, 2592, 4602, 15}, {Action::Chop, 1545, 1884, 15},
+        {Action::Mine, 1560, 1880, 15},       {Action::Forage, 2589, 2573, 15},     {Action::Farm, 1512, 1876, 15},
+        {Action::Build, 1496, 1874, 15},      {Action::Die, 1476, 1385, 10},        {Action::Hunt, 1518, 1421, 15},
+        {Action::Fish, 3575, 3569, 15}};
     for (const VillagerAction& v : VILLAGER)
         for (int sex = 0; sex < 2; ++sex) {
-            ArtSpec a = request(Kind::VILLAGER, v.action, 5, v.frames, uint32_t(sex ? v.female : v.male));
+            ArtSpec a = request(Kind::Villager, v.action, 5, v.frames, uint32_t(sex ? v.female : v.male));
             a.female = sex == 1;
-            add(Target::GRAPHICS, uint32_t(sex ? v.female : v.male), a);
+            add(Target::Graphics, uint32_t(sex ? v.female : v.male), a);
         }
     // Soldiers and animals the base stage packs: walk, attack, stand, die (and run).
     struct Fighter {
@@ -268,59 +268,59 @@ void Planner::fixed() {
         int tier;
         int walk, attack, stand, die, run;
     };
-    const Fighter FIGHTERS[] = {{Kind::SWORDSMAN, 0, 1048, 1038, 1044, 1041, -1}, {Kind::ARCHER, 0, 12, 2, 8, 5, -1},
-                                {Kind::TWO_HANDED, 2, 1185, 1175, 1181, 1178, -1}, {Kind::CROSSBOWMAN, 1, 1654, 1644, 1650, 1647, -1},
-                                {Kind::SPEARMAN, 0, 997, 987, 993, 990, -1},     {Kind::KNIGHT, 1, 673, 663, 669, 666, -1},
-                                {Kind::WOLF, 0, 1640, 1629, 1635, 1632, 1636},   {Kind::BOAR, 0, 2559, 2555, 2557, 2556, 3577}};
+    const Fighter FIGHTERS[] = {{Kind::Swordsman, 0, 1048, 1038, 1044, 1041, -1}, {Kind::Archer, 0, 12, 2, 8, 5, -1},
+                                {Kind::TwoHanded, 2, 1185, 1175, 1181, 1178, -1}, {Kind::Crossbowman, 1, 1654, 1644, 1650, 1647, -1},
+                                {Kind::Spearman, 0, 997, 987, 993, 990, -1},     {Kind::Knight, 1, 673, 663, 669, 666, -1},
+                                {Kind::Wolf, 0, 1640, 1629, 1635, 1632, 1636},   {Kind::Boar, 0, 2559, 2555, 2557, 2556, 3577}};
     for (const Fighter& f : FIGHTERS) {
-        const std::pair<Action, int> SETS[] = {{Action::WALK, f.walk},   {Action::ATTACK, f.attack}, {Action::IDLE, f.stand},
-                                               {Action::DIE, f.die},     {Action::RUN, f.run}};
+        const std::pair<Action, int> SETS[] = {{Action::Walk, f.walk},   {Action::Attack, f.attack}, {Action::Idle, f.stand},
+                                               {Action::Die, f.die},     {Action::Run, f.run}};
         for (const auto& [action, id] : SETS) {
             if (id < 0) continue;
-            ArtSpec a = request(f.kind, action, 5, action == Action::WALK || action == Action::RUN ? 15 : 10, uint32_t(id));
+            ArtSpec a = request(f.kind, action, 5, action == Action::Walk || action == Action::Run ? 15 : 10, uint32_t(id));
             a.tier = f.tier;
-            add(Target::GRAPHICS, uint32_t(id), a);
+            add(Target::Graphics, uint32_t(id), a);
         }
     }
     // Town Center ground of each age (two pieces in the last).
     const std::pair<int, int> PLAZAS[] = {{889, 0}, {892, 1}, {904, 2}, {916, 3}, {920, 3}};
     for (const auto& [id, age] : PLAZAS) {
-        ArtSpec a = request(Kind::TC_PLAZA, Action::IDLE, 1, 1, uint32_t(id));
+        ArtSpec a = request(Kind::TcPlaza, Action::Idle, 1, 1, uint32_t(id));
         a.age = age;
         a.size = 4;
         a.variant = id == 920 ? 1 : 0;
-        add(Target::GRAPHICS, uint32_t(id), a);
+        add(Target::Graphics, uint32_t(id), a);
     }
     for (int size = 1; size <= 4; ++size) {
-        ArtSpec a = request(Kind::FOUNDATION, Action::IDLE, 1, 3, uint32_t(235 + size));
+        ArtSpec a = request(Kind::Foundation, Action::Idle, 1, 3, uint32_t(235 + size));
         a.size = size;
-        add(Target::GRAPHICS, uint32_t(235 + size), a);
+        add(Target::Graphics, uint32_t(235 + size), a);
     }
     for (int k = 0; k < 3; ++k) {
-        ArtSpec a = request(Kind::RUBBLE, Action::IDLE, 1, 1, uint32_t(928 + k));
+        ArtSpec a = request(Kind::Rubble, Action::Idle, 1, 1, uint32_t(928 + k));
         a.size = k + 2;
-        add(Target::GRAPHICS, uint32_t(928 + k), a);
-        add(Target::GRAPHICS, uint32_t(362 + k),
-            request(Kind(int(Kind::FIRE_SMALL) + k), Action::IDLE, 1, 10, uint32_t(362 + k)));
+        add(Target::Graphics, uint32_t(928 + k), a);
+        add(Target::Graphics, uint32_t(362 + k),
+            request(Kind(int(Kind::FireSmall) + k), Action::Idle, 1, 10, uint32_t(362 + k)));
     }
-    add(Target::GRAPHICS, 2098, request(Kind::WALL, Action::IDLE, 1, 5, 2098));
-    add(Target::GRAPHICS, 1034, request(Kind::STONE_MINE, Action::IDLE, 1, 7, 1034));
-    add(Target::GRAPHICS, 2560, request(Kind::BERRY_BUSH, Action::IDLE, 1, 4, 2560));
-    add(Target::GRAPHICS, 4479, request(Kind::GOLD_MINE, Action::IDLE, 1, 7, 4479));
-    add(Target::GRAPHICS, 4500, request(Kind::BOULDER, Action::IDLE, 1, 10, 4500));
-    add(Target::GRAPHICS, 3812, request(Kind::BOLT, Action::IDLE, 1, 10, 3812));
-    add(Target::GRAPHICS, 3803, request(Kind::BALL, Action::IDLE, 1, 10, 3803));
-    add(Target::GRAPHICS, 416, request(Kind::BURST, Action::IDLE, 1, 8, 416));
+    add(Target::Graphics, 2098, request(Kind::Wall, Action::Idle, 1, 5, 2098));
+    add(Target::Graphics, 1034, request(Kind::StoneMine, Action::Idle, 1, 7, 1034));
+    add(Target::Graphics, 2560, request(Kind::BerryBush, Action::Idle, 1, 4, 2560));
+    add(Target::Graphics, 4479, request(Kind::GoldMine, Action::Idle, 1, 7, 4479));
+    add(Target::Graphics, 4500, request(Kind::Boulder, Action::Idle, 1, 10, 4500));
+    add(Target::Graphics, 3812, request(Kind::Bolt, Action::Idle, 1, 10, 3812));
+    add(Target::Graphics, 3803, request(Kind::Ball, Action::Idle, 1, 10, 3803));
+    add(Target::Graphics, 416, request(Kind::Burst, Action::Idle, 1, 8, 416));
     // Counts in the byte after the command, and switches that draw nothing:
     // the command forms the other sprites do not need.
     SlpWriter::Options next_byte;
     next_byte.count_in_next_byte = true;
-    add(Target::GRAPHICS, SpritePlan::MARKER, request(Kind::MARKER, Action::IDLE, 1, 8, SpritePlan::MARKER), next_byte);
+    add(Target::Graphics, SpritePlan::MARKER, request(Kind::Marker, Action::Idle, 1, 8, SpritePlan::MARKER), next_byte);
     SlpWriter::Options switches;
-    switches.force = SlpCommand::EXTENDED_NOOP;
-    add(Target::INTERFACE, SpritePlan::CURSOR, request(Kind::CURSOR, Action::IDLE, 1, 20, SpritePlan::CURSOR), switches);
-    add(Target::OAK_FILE, 0, request(Kind::OAK, Action::IDLE, 1, 14, 1));
-    add(Target::PINE_FILE, 0, request(Kind::PINE, Action::IDLE, 1, 8, 2));
+    switches.force = SlpCommand::ExtendedNoop;
+    add(Target::Interface, SpritePlan::CURSOR, request(Kind::Cursor, Action::Idle, 1, 20, SpritePlan::CURSOR), switches);
+    add(Target::OakFile, 0, request(Kind::Oak, Action::Idle, 1, 14, 1));
+    add(Target::PineFile, 0, request(Kind::Pine, Action::Idle, 1, 8, 2));
 }
 
 void Planner::unit(const SampleContent::Unit& u) {
@@ -330,14 +330,14 @@ void Planner::unit(const SampleContent::Unit& u) {
         it = looks().find(std::string_view(u.name).substr(6));
         tier_up = 1;
     }
-    Look look{u.cls == 6 ? Kind::SWORDSMAN : Kind::VILLAGER};
+    Look look{u.cls == 6 ? Kind::Swordsman : Kind::Villager};
     uint32_t seed = 0;
     if (it != looks().end()) {
         look = it->second;
     } else if (u.name.rfind("Rubble", 0) == 0) {
-        look = {Kind::RUBBLE, 0, 0, Action::IDLE, std::max(1, int(u.id) - 142)};
+        look = {Kind::Rubble, 0, 0, Action::Idle, std::max(1, int(u.id) - 142)};
     } else if (u.name.find("Fish") != std::string::npos) {
-        look = {Kind::FISH};
+        look = {Kind::Fish};
     } else {
         // People of the scenarios look alike by kind, so their sprites repeat.
         uint32_t h = 2166136261u;  // FNV-1a of the first word
@@ -353,42 +353,42 @@ void Planner::unit(const SampleContent::Unit& u) {
     if (u.type == 80) {
         base.size = std::max(1, int(std::lround(u.radius * 2)));
         base.age = building_age(u.id);
-        if (look.kind == Kind::GATE) base.variant = u.id == 488 ? 1 : 0;
+        if (look.kind == Kind::Gate) base.variant = u.id == 488 ? 1 : 0;
         for (int s = 0; s < SampleContent::STYLES; ++s) {
             ArtSpec a = base;
             a.style = s;
             graphic(u.idle[std::size_t(s)], a);
         }
-        ArtSpec site = request(Kind::FOUNDATION, Action::IDLE, 1, 3, 0);
+        ArtSpec site = request(Kind::Foundation, Action::Idle, 1, 3, 0);
         site.size = base.size;
         graphic(u.construction, site, 3);
-        graphic(u.garrison_gfx, request(Kind::RELIC, Action::IDLE, 1, 1, 0), 0, true);
+        graphic(u.garrison_gfx, request(Kind::Relic, Action::Idle, 1, 1, 0), 0, true);
         return;
     }
     if (u.type == 60) {
         const bool bullet = u.name == "Bullet";
-        Kind kind = Kind::BOLT;
-        if (u.name == "Boulder") kind = Kind::BOULDER;
-        if (u.name == "Cannon Ball" || bullet) kind = Kind::BALL;
-        ArtSpec a = request(kind, Action::IDLE, 1, 1, 0);
+        Kind kind = Kind::Bolt;
+        if (u.name == "Boulder") kind = Kind::Boulder;
+        if (u.name == "Cannon Ball" || bullet) kind = Kind::Ball;
+        ArtSpec a = request(kind, Action::Idle, 1, 1, 0);
         a.variant = bullet || u.name == "Arrow" ? 1 : 0;
         graphic(u.idle[0], a);
         return;
     }
     const std::pair<int, Action> SLOTS[] = {
-        {u.idle[0], look.action}, {u.move, Action::WALK}, {u.attack, Action::ATTACK}, {u.die, Action::DIE}};
+        {u.idle[0], look.action}, {u.move, Action::Walk}, {u.attack, Action::Attack}, {u.die, Action::Die}};
     for (const auto& [gid, action] : SLOTS) {
         ArtSpec a = base;
         a.action = action;
-        if (u.name == "Monk with Relic" && action != Action::DIE) a.action = Action::CARRY_RELIC;
+        if (u.name == "Monk with Relic" && action != Action::Die) a.action = Action::CarryRelic;
         graphic(gid, a);
     }
 }
 
 void Planner::leftovers() {
-    for (int k = 0; k < 3; ++k) graphic(_c.fire[std::size_t(k)], request(Kind(int(Kind::FIRE_SMALL) + k), Action::IDLE, 1, 1, 0));
+    for (int k = 0; k < 3; ++k) graphic(_c.fire[std::size_t(k)], request(Kind(int(Kind::FireSmall) + k), Action::Idle, 1, 1, 0));
     // Anything a unit does not reach still gets a picture of its own.
-    for (const SampleContent::Graphic& g : _c.graphics) graphic(g.id, request(Kind::RELIC, Action::IDLE, 1, 1, 0), 0, true);
+    for (const SampleContent::Graphic& g : _c.graphics) graphic(g.id, request(Kind::Relic, Action::Idle, 1, 1, 0), 0, true);
 }
 
 // Terrains beyond the ones the match extracts are drawn like the nearest of those.
@@ -407,13 +407,13 @@ void Planner::terrains() {
         if (!t.enabled || t.slp < 0) continue;
         auto farm = FARM_STAGES.find(t.id);
         ArtSpec a = farm != FARM_STAGES.end()
-                           ? request(Kind::FARM_TILES, Action::IDLE, 1, SpritePlan::FARM_TILES, uint32_t(t.slp))
-                           : request(Kind::TERRAIN, Action::IDLE, 1, SpritePlan::TERRAIN_TILES, uint32_t(t.slp));
+                           ? request(Kind::FarmTiles, Action::Idle, 1, SpritePlan::FARM_TILES, uint32_t(t.slp))
+                           : request(Kind::Terrain, Action::Idle, 1, SpritePlan::TERRAIN_TILES, uint32_t(t.slp));
         a.variant = farm != FARM_STAGES.end() ? farm->second : ground_look(t.id);
         // Ground rows are all colour, as the classic tiles are stored.
         SlpWriter::Options lists;
-        lists.force = SlpCommand::BIG_COLOUR_LIST;
-        add(Target::TERRAIN, uint32_t(t.slp), a, lists);
+        lists.force = SlpCommand::BigColourList;
+        add(Target::Terrain, uint32_t(t.slp), a, lists);
     }
 }
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "importer/sample_content.h"
 #include "make_sample_copy/sprite_job.h"
+#include "sample_art/sample_content.h"
 
 namespace quill {
 

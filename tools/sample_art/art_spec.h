@@ -9,119 +9,119 @@ namespace quill {
 // strip of variants, terrain as its 100 tiles.
 enum class ArtKind : uint8_t {
     // People. `tier` picks the upgrade look (0 basic .. 3 elite).
-    VILLAGER,
-    SWORDSMAN,   // militia, man-at-arms, long swordsman, champion
-    TWO_HANDED,  // two-handed swordsman
-    SPEARMAN,    // spearman, pikeman, halberdier
-    ARCHER,      // archer, crossbowman, arbalest
-    CROSSBOWMAN,
-    SKIRMISHER,
-    GUNNER,      // hand cannoneer
-    SCOUT,       // light horse, no armour
-    KNIGHT,      // knight, cavalier, paladin
-    HORSE_ARCHER,
-    CAMEL_RIDER,
-    MONK,
-    KING,
+    Villager,
+    Swordsman,  // militia, man-at-arms, long swordsman, champion
+    TwoHanded,  // two-handed swordsman
+    Spearman,   // spearman, pikeman, halberdier
+    Archer,     // archer, crossbowman, arbalest
+    Crossbowman,
+    Skirmisher,
+    Gunner,  // hand cannoneer
+    Scout,   // light horse, no armour
+    Knight,  // knight, cavalier, paladin
+    HorseArcher,
+    CamelRider,
+    Monk,
+    King,
     // Animals.
-    DEER,
-    BOAR,
-    WOLF,
-    SHEEP,
-    HORSE,
+    Deer,
+    Boar,
+    Wolf,
+    Sheep,
+    Horse,
     // Machines and ships.
-    RAM,
-    MANGONEL,
-    SCORPION,
-    TREBUCHET,
-    BOMBARD,
-    TRADE_CART,
-    FISHING_SHIP,
-    TRANSPORT_SHIP,
-    GALLEY,
-    FIRE_SHIP,
-    DEMOLITION_SHIP,
-    TRADE_COG,
-    CANNON_GALLEON,
+    Ram,
+    Mangonel,
+    Scorpion,
+    Trebuchet,
+    Bombard,
+    TradeCart,
+    FishingShip,
+    TransportShip,
+    Galley,
+    FireShip,
+    DemolitionShip,
+    TradeCog,
+    CannonGalleon,
     // Buildings (`age` 0..3 where a building changes with the ages).
-    TOWN_CENTER,
-    HOUSE,
-    BARRACKS,
-    MILL,
-    LUMBER_CAMP,
-    MINING_CAMP,
-    FARM,
-    DOCK,
-    TOWER,       // age 0 outpost .. 3 keep
-    WALL,        // frames: the five wall pieces
-    PALISADE,    // frames: the five wall pieces
-    GATE,        // variant 0 along x, 1 along y
-    CASTLE,
-    MARKET,
-    BLACKSMITH,
-    MONASTERY,
-    UNIVERSITY,
-    ARCHERY_RANGE,
-    STABLE,
-    SIEGE_WORKSHOP,
-    WONDER,
-    FOUNDATION,  // the generic site of `size` cells: three frames
-    RUBBLE,      // of `size` cells
-    TC_PLAZA,    // the ground under a Town Center, per `age`
+    TownCenter,
+    House,
+    Barracks,
+    Mill,
+    LumberCamp,
+    MiningCamp,
+    Farm,
+    Dock,
+    Tower,     // age 0 outpost .. 3 keep
+    Wall,      // frames: the five wall pieces
+    Palisade,  // frames: the five wall pieces
+    Gate,      // variant 0 along x, 1 along y
+    Castle,
+    Market,
+    Blacksmith,
+    Monastery,
+    University,
+    ArcheryRange,
+    Stable,
+    SiegeWorkshop,
+    Wonder,
+    Foundation,  // the generic site of `size` cells: three frames
+    Rubble,      // of `size` cells
+    TcPlaza,     // the ground under a Town Center, per `age`
     // Nature; frames are variants.
-    OAK,
-    PINE,
-    PALM,
-    STUMP,
-    GOLD_MINE,
-    STONE_MINE,
-    BERRY_BUSH,
-    FISH,        // a unit: swimming frames
-    RELIC,       // a unit: a glinting casket
+    Oak,
+    Pine,
+    Palm,
+    Stump,
+    GoldMine,
+    StoneMine,
+    BerryBush,
+    Fish,   // a unit: swimming frames
+    Relic,  // a unit: a glinting casket
     // Effects.
-    FIRE_SMALL,
-    FIRE_MEDIUM,
-    FIRE_LARGE,
-    BOULDER,
-    BOLT,        // frames from pointing down to pointing up, facing left
-    BALL,
-    BURST,
-    MARKER,      // red: the hostile target; the palette swap makes it green
-    CURSOR,      // frames: pointer shapes
+    FireSmall,
+    FireMedium,
+    FireLarge,
+    Boulder,
+    Bolt,  // frames from pointing down to pointing up, facing left
+    Ball,
+    Burst,
+    Marker,  // red: the hostile target; the palette swap makes it green
+    Cursor,  // frames: pointer shapes
     // Ground: `variant` is the terrain or farm stage, frames are tiles.
-    TERRAIN,
-    FARM_TILES,
-    COUNT,
+    Terrain,
+    FarmTiles,
+    Count,
 };
 
 enum class ArtAction : uint8_t {
-    IDLE,
-    WALK,
-    RUN,
-    ATTACK,
-    DIE,
-    DECAY,  // the corpse, frames decaying
-    CARRY_WOOD,
-    CARRY_GOLD,
-    CARRY_STONE,
-    CARRY_FOOD,
-    CARRY_RELIC,
-    CHOP,
-    MINE,
-    FORAGE,
-    FARM,
-    BUILD,
-    HUNT,
-    FISH,
-    COUNT,
+    Idle,
+    Walk,
+    Run,
+    Attack,
+    Die,
+    Decay,  // the corpse, frames decaying
+    CarryWood,
+    CarryGold,
+    CarryStone,
+    CarryFood,
+    CarryRelic,
+    Chop,
+    Mine,
+    Forage,
+    Farm,
+    Build,
+    Hunt,
+    Fish,
+    Count,
 };
 
 // Building stages, in the order construction strips hold them.
-enum class ArtStage : uint8_t { FOUNDATION, SCAFFOLD, HALF, COMPLETE };
+enum class ArtStage : uint8_t { Foundation, Scaffold, Half, Complete };
 
 struct ArtSpec {
-    ArtKind kind = ArtKind::VILLAGER;
-    ArtAction action = ArtAction::IDLE;
+    ArtKind kind = ArtKind::Villager;
+    ArtAction action = ArtAction::Idle;
     int facings = 5;   // stored facings (units); 1 draws one fixed view
     int frames = 0;    // per facing; 0 takes the kind's usual count
     int style = 0;     // architecture style 0..4
@@ -130,7 +130,7 @@ struct ArtSpec {
     int size = 0;      // cells on a side; 0 takes the kind's usual size
     int variant = 0;   // gate axis, terrain identifier, farm stage, ...
     bool female = false;
-    ArtStage stage = ArtStage::COMPLETE;
+    ArtStage stage = ArtStage::Complete;
     uint32_t seed = 0;  // varies details (hair, tree shapes); the sprite id serves
 };
 

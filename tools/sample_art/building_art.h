@@ -16,7 +16,7 @@ public:
     static int default_size(ArtKind kind);
     static int default_frames(const ArtSpec& order);
     // The finished building (or the stage asked for); walls and palisades give
-    // their five pieces, FOUNDATION its three site pictures.
+    // their five pieces, Foundation its three site pictures.
     static std::vector<ArtFrame> draw(const ArtSpec& order);
     // The three pictures of the building's own site: foundation, scaffold,
     // half built.

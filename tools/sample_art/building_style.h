@@ -3,8 +3,8 @@
 
 namespace quill {
 
-enum class RoofShape : uint8_t { GABLE, HIP, FLAT, SWEEP };
-enum class TowerTop : uint8_t { CONE, PYRAMID, DOME, SWEEP };
+enum class RoofShape : uint8_t { Gable, Hip, Flat, Sweep };
+enum class TowerTop : uint8_t { Cone, Pyramid, Dome, Sweep };
 
 // The materials and shapes that make one architecture style: walls, the
 // stone for plinths and fortifications, roofs and how towers are capped.
@@ -15,11 +15,11 @@ struct BuildingStyle {
     BuildingMaterial::Fn roof_top;  // flat roofs and parapet tops
     BuildingMaterial::Fn wood;
     BuildingMaterial::Fn dome;
-    RoofShape roof_shape = RoofShape::GABLE;
-    TowerTop tower_top = TowerTop::CONE;
+    RoofShape roof_shape = RoofShape::Gable;
+    TowerTop tower_top = TowerTop::Cone;
     double pitch = 1.0;  // roof height factor
-    Ink trim{Ramp::WOOD, 3};
-    Ink window{Ramp::GREY, 1};
+    Ink trim{Ramp::Wood, 3};
+    Ink window{Ramp::Grey, 1};
 
     // Styles 0..4: western timber and tile, northern wood and thatch,
     // southern whitewash and low tiles, eastern adobe and domes, far

@@ -33,14 +33,14 @@ ArtFrame fire(int size, int frame, int frames) {
             const Vec2d base{o.x + x, o.y - 2.0 * layer};
             const Vec2d tongue[] = {{base.x - w, base.y}, {base.x - w * 0.6, base.y - h * 0.5}, {base.x + sway, base.y - h},
                                     {base.x + w * 0.6, base.y - h * 0.5}, {base.x + w, base.y}};
-            p.fill_polygon(tongue, Painter::solid(Ink{Ramp::FIRE, 4 + 3 * layer}));
+            p.fill_polygon(tongue, Painter::solid(Ink{Ramp::Fire, 4 + 3 * layer}));
         }
     }
     if (size >= 1) {
         for (int i = 0; i < size + 1; ++i) {
             const double rise = std::fmod(t + i * 0.37, 1.0);
             const Vec2d c{o.x + 4.0 * Trig::sin((rise + i) * 3.0), o.y - 14.0 * s - rise * 18.0 * s};
-            p.fill_ellipse(c, (3.0 + 4.0 * rise) * s, (2.5 + 3.0 * rise) * s, Painter::solid(Ink{Ramp::GREY, 3 + static_cast<int>(rise * 2)}));
+            p.fill_ellipse(c, (3.0 + 4.0 * rise) * s, (2.5 + 3.0 * rise) * s, Painter::solid(Ink{Ramp::Grey, 3 + static_cast<int>(rise * 2)}));
         }
     }
     return p.crop(static_cast<int>(o.x), static_cast<int>(o.y));
@@ -56,8 +56,8 @@ ArtFrame boulder(int frame) {
         const double r = 5.0 + (k % 3) * 0.8;
         poly.push_back({c.x + cosd(a) * r, c.y + sind(a) * r});
     }
-    p.fill_polygon(poly, Painter::lit({Ramp::STONE, 6}, c, 6.0, 2.5));
-    p.outline(SamplePalette::pixel(Ramp::GREY, 0));
+    p.fill_polygon(poly, Painter::lit({Ramp::Stone, 6}, c, 6.0, 2.5));
+    p.outline(SamplePalette::pixel(Ramp::Grey, 0));
     return p.crop(12, 12);
 }
 
@@ -69,19 +69,19 @@ ArtFrame bolt(int frame, int frames) {
     const Vec2d d{-sind(a), cosd(a)};
     const Vec2d c{20, 20};
     const Vec2d tail = c - d * 8.0, tip = c + d * 8.0;
-    p.fill_capsule(tail, tip, 0.6, 0.6, Painter::solid(Ink{Ramp::WOOD, 6}));
+    p.fill_capsule(tail, tip, 0.6, 0.6, Painter::solid(Ink{Ramp::Wood, 6}));
     const Vec2d n{-d.y, d.x};
     const Vec2d head[] = {tip + d * 2.5, tip + n * 1.6, tip - n * 1.6};
-    p.fill_polygon(head, Painter::solid(Ink{Ramp::SLATE, 4}));
-    p.line(tail, tail - d * 2.0 + n * 1.8, Painter::solid(Ink{Ramp::PLASTER, 10}));
-    p.line(tail, tail - d * 2.0 - n * 1.8, Painter::solid(Ink{Ramp::PLASTER, 10}));
+    p.fill_polygon(head, Painter::solid(Ink{Ramp::Slate, 4}));
+    p.line(tail, tail - d * 2.0 + n * 1.8, Painter::solid(Ink{Ramp::Plaster, 10}));
+    p.line(tail, tail - d * 2.0 - n * 1.8, Painter::solid(Ink{Ramp::Plaster, 10}));
     return p.crop(20, 20);
 }
 
 ArtFrame ball() {
     Image img(16, 16);
     Painter p(img);
-    p.fill_ellipse({8, 8}, 3.2, 3.2, Painter::lit({Ramp::SLATE, 3}, {8, 8}, 3.2, 2.0));
+    p.fill_ellipse({8, 8}, 3.2, 3.2, Painter::lit({Ramp::Slate, 3}, {8, 8}, 3.2, 2.0));
     return p.crop(8, 8);
 }
 
@@ -94,9 +94,9 @@ ArtFrame burst(int frame, int frames) {
         const double a = 40.0 * i + 13.0;
         const double r = 4.0 + 14.0 * t;
         const Vec2d q{c.x + cosd(a) * r, c.y + sind(a) * r * 0.5 - 6.0 * t};
-        p.fill_ellipse(q, 4.0 * (1.0 - t) + 1.5, 3.0 * (1.0 - t) + 1.2, Painter::solid(Ink{t < 0.4 ? Ramp::FIRE : Ramp::DIRT, t < 0.4 ? 9 : 7 - static_cast<int>(t * 3)}));
+        p.fill_ellipse(q, 4.0 * (1.0 - t) + 1.5, 3.0 * (1.0 - t) + 1.2, Painter::solid(Ink{t < 0.4 ? Ramp::Fire : Ramp::Dirt, t < 0.4 ? 9 : 7 - static_cast<int>(t * 3)}));
     }
-    if (t < 0.5) p.fill_ellipse(c, 6.0 * (1.0 - t), 4.0 * (1.0 - t), Painter::solid(Ink{Ramp::FIRE, 11}));
+    if (t < 0.5) p.fill_ellipse(c, 6.0 * (1.0 - t), 4.0 * (1.0 - t), Painter::solid(Ink{Ramp::Fire, 11}));
     return p.crop(32, 40);
 }
 
@@ -107,7 +107,7 @@ ArtFrame marker(int frame, int frames) {
     const Vec2d c{28, 20};
     const double t = static_cast<double>(frame) / std::max(1, frames);
     const double r = 16.0 - 7.0 * t;
-    const Ink red{Ramp::RED, 5};
+    const Ink red{Ramp::Red, 5};
     for (int a = 0; a < 360; a += 6) {
         const Vec2d q{c.x + cosd(a) * r, c.y + sind(a) * r * 0.5};
         p.fill_ellipse(q, 1.0, 1.0, Painter::solid(red));
@@ -127,30 +127,30 @@ ArtFrame cursor(int frame) {
     Painter p(img);
     // Frame 17 is the one the game shows as its pointer: keep it the plain white arrow.
     const bool plain = frame == 17 || frame % 3 == 0;
-    const Ink fill = plain ? Ink{Ramp::PLASTER, 11} : frame % 3 == 1 ? Ink{Ramp::GOLD, 9} : Ink{Ramp::RED, 6};
+    const Ink fill = plain ? Ink{Ramp::Plaster, 11} : frame % 3 == 1 ? Ink{Ramp::Gold, 9} : Ink{Ramp::Red, 6};
     const double scale = frame == 17 ? 1.0 : 1.0 + 0.08 * (frame % 4);
     const Vec2d arrow[] = {{2, 2}, {2 + 0 * scale, 2 + 17 * scale}, {2 + 5 * scale, 2 + 13 * scale}, {2 + 8 * scale, 2 + 20 * scale},
                            {2 + 11 * scale, 2 + 19 * scale}, {2 + 8 * scale, 2 + 12 * scale}, {2 + 14 * scale, 2 + 12 * scale}};
     p.fill_polygon(arrow, Painter::solid(fill));
-    p.outline(SamplePalette::pixel(Ramp::GREY, 0));
+    p.outline(SamplePalette::pixel(Ramp::Grey, 0));
     return p.crop(2, 2);
 }
 
 }  // namespace
 
-bool EffectArt::handles(ArtKind kind) { return kind >= ArtKind::FIRE_SMALL && kind <= ArtKind::CURSOR; }
+bool EffectArt::handles(ArtKind kind) { return kind >= ArtKind::FireSmall && kind <= ArtKind::Cursor; }
 
 int EffectArt::default_frames(ArtKind kind) {
     switch (kind) {
-        case ArtKind::FIRE_SMALL:
-        case ArtKind::FIRE_MEDIUM:
-        case ArtKind::FIRE_LARGE: return 10;
-        case ArtKind::BOULDER: return 4;
-        case ArtKind::BOLT: return 10;
-        case ArtKind::BALL: return 1;
-        case ArtKind::BURST: return 6;
-        case ArtKind::MARKER: return 8;
-        case ArtKind::CURSOR: return 20;
+        case ArtKind::FireSmall:
+        case ArtKind::FireMedium:
+        case ArtKind::FireLarge: return 10;
+        case ArtKind::Boulder: return 4;
+        case ArtKind::Bolt: return 10;
+        case ArtKind::Ball: return 1;
+        case ArtKind::Burst: return 6;
+        case ArtKind::Marker: return 8;
+        case ArtKind::Cursor: return 20;
         default: return 1;
     }
 }
@@ -160,14 +160,14 @@ std::vector<ArtFrame> EffectArt::draw(const ArtSpec& order) {
     std::vector<ArtFrame> out;
     for (int i = 0; i < frames; ++i) {
         switch (order.kind) {
-            case ArtKind::FIRE_SMALL: out.push_back(fire(0, i, frames)); break;
-            case ArtKind::FIRE_MEDIUM: out.push_back(fire(1, i, frames)); break;
-            case ArtKind::FIRE_LARGE: out.push_back(fire(2, i, frames)); break;
-            case ArtKind::BOULDER: out.push_back(boulder(i)); break;
-            case ArtKind::BOLT: out.push_back(bolt(i, frames)); break;
-            case ArtKind::BALL: out.push_back(ball()); break;
-            case ArtKind::BURST: out.push_back(burst(i, frames)); break;
-            case ArtKind::MARKER: out.push_back(marker(i, frames)); break;
+            case ArtKind::FireSmall: out.push_back(fire(0, i, frames)); break;
+            case ArtKind::FireMedium: out.push_back(fire(1, i, frames)); break;
+            case ArtKind::FireLarge: out.push_back(fire(2, i, frames)); break;
+            case ArtKind::Boulder: out.push_back(boulder(i)); break;
+            case ArtKind::Bolt: out.push_back(bolt(i, frames)); break;
+            case ArtKind::Ball: out.push_back(ball()); break;
+            case ArtKind::Burst: out.push_back(burst(i, frames)); break;
+            case ArtKind::Marker: out.push_back(marker(i, frames)); break;
             default: out.push_back(cursor(i)); break;
         }
     }

@@ -31,7 +31,7 @@ double keys(double t, std::initializer_list<std::pair<double, double>> k) {
 }
 
 bool mounted(ArtKind kind) {
-    return kind == ArtKind::SCOUT || kind == ArtKind::KNIGHT || kind == ArtKind::HORSE_ARCHER || kind == ArtKind::CAMEL_RIDER;
+    return kind == ArtKind::Scout || kind == ArtKind::Knight || kind == ArtKind::HorseArcher || kind == ArtKind::CamelRider;
 }
 
 
@@ -54,22 +54,22 @@ void swing_arms(HumanPose& p, double t, double amount, bool right_too) {
 // How a soldier carries its weapon while not fighting.
 void carry_weapon(HumanPose& p, const HumanLook& look) {
     switch (look.tool) {
-        case Tool::SWORD:
+        case Tool::Sword:
             p.arm_pitch[1] = 22.0, p.elbow[1] = 45.0, p.tool_pitch = 55.0;
             break;
-        case Tool::GREAT_SWORD:
+        case Tool::GreatSword:
             p.arm_pitch[1] = 30.0, p.elbow[1] = 70.0, p.arm_out[1] = 15.0, p.tool_pitch = 25.0, p.two_hands = true, p.grip = -2.2;
             break;
-        case Tool::SPEAR:
-        case Tool::LANCE:
-        case Tool::STAFF:
+        case Tool::Spear:
+        case Tool::Lance:
+        case Tool::Staff:
             p.arm_pitch[1] = 18.0, p.elbow[1] = 65.0, p.arm_out[1] = 14.0, p.tool_pitch = 6.0;
             break;
-        case Tool::BOW:
+        case Tool::Bow:
             p.arm_pitch[0] = 20.0, p.elbow[0] = 25.0, p.arm_out[0] = 14.0;
             break;
-        case Tool::CROSSBOW:
-        case Tool::GUN:
+        case Tool::Crossbow:
+        case Tool::Gun:
             p.arm_pitch[1] = 30.0, p.elbow[1] = 55.0, p.tool_pitch = 70.0;
             p.two_hands = true, p.grip = 4.0;
             break;
@@ -140,33 +140,33 @@ void die(HumanPose& p, double t) {
 HumanPose villager_pose(ArtAction action, double t, HumanLook& look) {
     HumanPose p;
     switch (action) {
-        case ArtAction::WALK:
-        case ArtAction::RUN:
-            walk_legs(p, t, action == ArtAction::RUN ? 5.0 : 3.5, action == ArtAction::RUN ? 2.6 : 1.6);
-            swing_arms(p, t, action == ArtAction::RUN ? 32.0 : 20.0, true);
-            if (action == ArtAction::RUN) p.lean = 12.0, p.elbow[0] = p.elbow[1] = 75.0;
+        case ArtAction::Walk:
+        case ArtAction::Run:
+            walk_legs(p, t, action == ArtAction::Run ? 5.0 : 3.5, action == ArtAction::Run ? 2.6 : 1.6);
+            swing_arms(p, t, action == ArtAction::Run ? 32.0 : 20.0, true);
+            if (action == ArtAction::Run) p.lean = 12.0, p.elbow[0] = p.elbow[1] = 75.0;
             break;
-        case ArtAction::CARRY_WOOD:
+        case ArtAction::CarryWood:
             walk_legs(p, t, 3.0, 1.4);
             swing_arms(p, t, 18.0, false);
             p.arm_pitch[1] = 40.0, p.arm_out[1] = 25.0, p.elbow[1] = 125.0;
-            look.load = Load::WOOD;
+            look.load = Load::Wood;
             break;
-        case ArtAction::CARRY_GOLD:
-        case ArtAction::CARRY_STONE:
-        case ArtAction::CARRY_RELIC:
+        case ArtAction::CarryGold:
+        case ArtAction::CarryStone:
+        case ArtAction::CarryRelic:
             walk_legs(p, t, 3.0, 1.4);
             p.arm_pitch[0] = p.arm_pitch[1] = 15.0, p.elbow[0] = p.elbow[1] = 100.0, p.arm_out[0] = p.arm_out[1] = 12.0;
             p.lean = 8.0;
-            look.load = action == ArtAction::CARRY_GOLD ? Load::GOLD : action == ArtAction::CARRY_STONE ? Load::STONE : Load::RELIC;
+            look.load = action == ArtAction::CarryGold ? Load::Gold : action == ArtAction::CarryStone ? Load::Stone : Load::Relic;
             break;
-        case ArtAction::CARRY_FOOD:
+        case ArtAction::CarryFood:
             walk_legs(p, t, 3.0, 1.4);
             p.arm_pitch[0] = p.arm_pitch[1] = 25.0, p.elbow[0] = p.elbow[1] = 65.0, p.arm_out[0] = p.arm_out[1] = 4.0;
-            look.load = Load::FOOD;
+            look.load = Load::Food;
             break;
-        case ArtAction::CHOP:
-            look.tool = Tool::AXE;
+        case ArtAction::Chop:
+            look.tool = Tool::Axe;
             p.arm_pitch[1] = keys(t, {{0.0, 35.0}, {0.45, 130.0}, {0.62, 55.0}, {1.0, 35.0}});
             p.elbow[1] = keys(t, {{0.0, 30.0}, {0.45, 40.0}, {0.62, 10.0}, {1.0, 30.0}});
             p.tool_pitch = keys(t, {{0.0, 70.0}, {0.45, -45.0}, {0.62, 100.0}, {1.0, 70.0}});
@@ -176,8 +176,8 @@ HumanPose villager_pose(ArtAction action, double t, HumanLook& look) {
             p.two_hands = true, p.grip = -3.0;
             p.foot[0] = {1.5, 2.4, 0.0}, p.foot[1] = {-1.0, -2.4, 0.0};
             break;
-        case ArtAction::MINE:
-            look.tool = Tool::PICK;
+        case ArtAction::Mine:
+            look.tool = Tool::Pick;
             p.arm_pitch[1] = keys(t, {{0.0, 40.0}, {0.45, 165.0}, {0.62, 55.0}, {1.0, 40.0}});
             p.elbow[1] = keys(t, {{0.0, 30.0}, {0.45, 20.0}, {0.62, 10.0}, {1.0, 30.0}});
             p.tool_pitch = keys(t, {{0.0, 60.0}, {0.45, -60.0}, {0.62, 150.0}, {1.0, 60.0}});
@@ -185,8 +185,8 @@ HumanPose villager_pose(ArtAction action, double t, HumanLook& look) {
             p.two_hands = true, p.grip = -3.0;
             p.foot[0] = {1.8, 2.4, 0.0}, p.foot[1] = {-1.5, -2.4, 0.0};
             break;
-        case ArtAction::FARM:
-            look.tool = Tool::HOE;
+        case ArtAction::Farm:
+            look.tool = Tool::Hoe;
             p.arm_pitch[1] = keys(t, {{0.0, 30.0}, {0.5, 115.0}, {0.68, 45.0}, {1.0, 30.0}});
             p.elbow[1] = keys(t, {{0.0, 30.0}, {0.5, 35.0}, {0.68, 10.0}, {1.0, 30.0}});
             p.tool_pitch = keys(t, {{0.0, 120.0}, {0.5, 0.0}, {0.68, 165.0}, {1.0, 120.0}});
@@ -194,8 +194,8 @@ HumanPose villager_pose(ArtAction action, double t, HumanLook& look) {
             p.two_hands = true, p.grip = -4.0;
             p.foot[0] = {1.8, 2.4, 0.0}, p.foot[1] = {-1.5, -2.4, 0.0};
             break;
-        case ArtAction::BUILD:
-            look.tool = Tool::HAMMER;
+        case ArtAction::Build:
+            look.tool = Tool::Hammer;
             p.crouch = 4.0;
             p.lean = 25.0;
             p.arm_pitch[1] = keys(t, {{0.0, 55.0}, {0.5, 140.0}, {0.7, 50.0}, {1.0, 55.0}});
@@ -204,8 +204,8 @@ HumanPose villager_pose(ArtAction action, double t, HumanLook& look) {
             p.arm_pitch[0] = 50.0, p.elbow[0] = 20.0, p.arm_out[0] = 15.0;
             p.foot[0] = {2.5, 2.6, 0.0}, p.foot[1] = {-2.0, -2.6, 0.0};
             break;
-        case ArtAction::FORAGE:
-            look.load = Load::BASKET;
+        case ArtAction::Forage:
+            look.load = Load::Basket;
             p.crouch = 5.0;
             p.lean = 30.0;
             p.arm_pitch[0] = 30.0, p.elbow[0] = 70.0, p.arm_out[0] = 20.0;
@@ -214,28 +214,28 @@ HumanPose villager_pose(ArtAction action, double t, HumanLook& look) {
             p.arm_out[1] = keys(t, {{0.0, 12.0}, {0.7, -10.0}, {1.0, 12.0}});
             p.foot[0] = {2.0, 2.8, 0.0}, p.foot[1] = {-1.0, -2.8, 0.0};
             break;
-        case ArtAction::HUNT:
-            look.tool = Tool::BOW;
+        case ArtAction::Hunt:
+            look.tool = Tool::Bow;
             shoot_bow(p, t);
             break;
-        case ArtAction::FISH:
-            look.tool = Tool::NET;
+        case ArtAction::Fish:
+            look.tool = Tool::Net;
             p.lean = 18.0;
             p.arm_pitch[0] = p.arm_pitch[1] = keys(t, {{0.0, 55.0}, {0.5, 95.0}, {1.0, 55.0}});
             p.elbow[0] = p.elbow[1] = 15.0;
             p.arm_out[0] = p.arm_out[1] = 18.0;
             p.foot[0] = {2.0, 2.5, 0.0}, p.foot[1] = {-1.5, -2.5, 0.0};
             break;
-        case ArtAction::ATTACK:
-            look.tool = Tool::KNIFE;
+        case ArtAction::Attack:
+            look.tool = Tool::Knife;
             thrust(p, t);
             p.tool_pitch = 70.0;
             break;
-        case ArtAction::DIE:
-        case ArtAction::DECAY:
-            die(p, action == ArtAction::DECAY ? 1.0 : t);
+        case ArtAction::Die:
+        case ArtAction::Decay:
+            die(p, action == ArtAction::Decay ? 1.0 : t);
             break;
-        case ArtAction::IDLE:
+        case ArtAction::Idle:
         default:
             p.crouch = 0.4 * wave(t);
             p.elbow[0] = p.elbow[1] = 12.0 + 5.0 * wave(t);
@@ -248,36 +248,36 @@ HumanPose villager_pose(ArtAction action, double t, HumanLook& look) {
 HumanPose soldier_pose(ArtKind kind, ArtAction action, double t, HumanLook& look) {
     HumanPose p;
     switch (action) {
-        case ArtAction::WALK:
-        case ArtAction::RUN:
-            walk_legs(p, t, action == ArtAction::RUN ? 5.0 : 3.6, 1.7);
+        case ArtAction::Walk:
+        case ArtAction::Run:
+            walk_legs(p, t, action == ArtAction::Run ? 5.0 : 3.6, 1.7);
             swing_arms(p, t, 20.0, true);
             carry_weapon(p, look);
             break;
-        case ArtAction::ATTACK:
-            if (look.tool == Tool::BOW) shoot_bow(p, t);
-            else if (look.tool == Tool::CROSSBOW || look.tool == Tool::GUN) shoot_crossbow(p, t);
-            else if (look.tool == Tool::SPEAR || look.tool == Tool::LANCE) thrust(p, t);
-            else if (kind == ArtKind::MONK) {
+        case ArtAction::Attack:
+            if (look.tool == Tool::Bow) shoot_bow(p, t);
+            else if (look.tool == Tool::Crossbow || look.tool == Tool::Gun) shoot_crossbow(p, t);
+            else if (look.tool == Tool::Spear || look.tool == Tool::Lance) thrust(p, t);
+            else if (kind == ArtKind::Monk) {
                 p.arm_pitch[0] = keys(t, {{0.0, 120.0}, {0.5, 150.0}, {1.0, 120.0}});
                 p.arm_pitch[1] = keys(t, {{0.0, 150.0}, {0.5, 120.0}, {1.0, 150.0}});
                 p.arm_out[0] = p.arm_out[1] = 35.0;
                 p.elbow[0] = p.elbow[1] = 20.0;
                 p.tool_pitch = 10.0;
-            } else melee_swing(p, t, look.tool == Tool::GREAT_SWORD);
+            } else melee_swing(p, t, look.tool == Tool::GreatSword);
             if (look.shield) p.arm_pitch[0] = 55.0, p.arm_out[0] = 22.0, p.elbow[0] = 45.0;
             break;
-        case ArtAction::DIE:
-        case ArtAction::DECAY:
-            die(p, action == ArtAction::DECAY ? 1.0 : t);
+        case ArtAction::Die:
+        case ArtAction::Decay:
+            die(p, action == ArtAction::Decay ? 1.0 : t);
             break;
-        case ArtAction::CARRY_RELIC:
+        case ArtAction::CarryRelic:
             walk_legs(p, t, 3.0, 1.4);
             p.arm_pitch[0] = p.arm_pitch[1] = 15.0, p.elbow[0] = p.elbow[1] = 100.0;
-            look.load = Load::RELIC;
-            look.tool = Tool::NONE;
+            look.load = Load::Relic;
+            look.tool = Tool::None;
             break;
-        case ArtAction::IDLE:
+        case ArtAction::Idle:
         default:
             p.crouch = 0.4 * wave(t);
             p.foot[0] = {0.6, 2.5, 0.0}, p.foot[1] = {-0.6, -2.5, 0.0};
@@ -290,14 +290,14 @@ HumanPose soldier_pose(ArtKind kind, ArtAction action, double t, HumanLook& look
 
 // A rider sits at the saddle; legs hang astride.
 HumanPose rider_pose(ArtAction action, double t, HumanLook& look, double saddle) {
-    HumanPose p = soldier_pose(ArtKind::KNIGHT, action == ArtAction::ATTACK ? ArtAction::ATTACK : ArtAction::IDLE, t, look);
+    HumanPose p = soldier_pose(ArtKind::Knight, action == ArtAction::Attack ? ArtAction::Attack : ArtAction::Idle, t, look);
     p.seat = saddle;
     p.crouch = 0.0;
     p.fall = 0.0;
     p.foot[0] = {1.5, 4.8, saddle - 10.0};
     p.foot[1] = {1.5, -4.8, saddle - 10.0};
-    if (action == ArtAction::DIE || action == ArtAction::DECAY) {
-        const double k = action == ArtAction::DECAY ? 1.0 : Trig::smooth(std::min(1.0, t / 0.6));
+    if (action == ArtAction::Die || action == ArtAction::Decay) {
+        const double k = action == ArtAction::Decay ? 1.0 : Trig::smooth(std::min(1.0, t / 0.6));
         p.seat = lerp(saddle, 2.0, k);
         p.fall = 90.0 * k;
         p.foot[0] = {lerp(1.5, 3.0, k), 4.8, lerp(saddle - 10.0, 0.0, k)};
@@ -311,15 +311,15 @@ HumanPose rider_pose(ArtAction action, double t, HumanLook& look, double saddle)
 QuadLook mount_look(ArtKind kind, int tier) {
     QuadLook q;
     q.length = 11.5, q.girth = 5.0, q.legs = 12.5, q.neck = 9.0, q.neck_rise = 55.0, q.head = 6.5, q.head_r = 2.3, q.tail = 8.0, q.leg_width = 1.4;
-    q.coat = {Ramp::WOOD, 4}, q.mane = {Ramp::HAIR, 0}, q.hoof = {Ramp::GREY, 1};
-    if (kind == ArtKind::CAMEL_RIDER) {
-        q.coat = {Ramp::SAND, 4}, q.mane = {Ramp::SAND, 2}, q.hump = true, q.legs = 13.5, q.neck = 9.0, q.neck_rise = 35.0;
+    q.coat = {Ramp::Wood, 4}, q.mane = {Ramp::Hair, 0}, q.hoof = {Ramp::Grey, 1};
+    if (kind == ArtKind::CamelRider) {
+        q.coat = {Ramp::Sand, 4}, q.mane = {Ramp::Sand, 2}, q.hump = true, q.legs = 13.5, q.neck = 9.0, q.neck_rise = 35.0;
         q.head = 5.0, q.head_r = 1.7, q.tail = 4.0;
-    } else if (kind == ArtKind::KNIGHT) {
+    } else if (kind == ArtKind::Knight) {
         q.caparison = true;
-        q.coat = tier >= 2 ? Ink{Ramp::PLASTER, 8} : Ink{Ramp::GREY, 3};
-    } else if (kind == ArtKind::SCOUT) {
-        q.coat = {Ramp::WOOD, 6}, q.length = 8.8, q.girth = 4.0;
+        q.coat = tier >= 2 ? Ink{Ramp::Plaster, 8} : Ink{Ramp::Grey, 3};
+    } else if (kind == ArtKind::Scout) {
+        q.coat = {Ramp::Wood, 6}, q.length = 8.8, q.girth = 4.0;
     }
     return q;
 }
@@ -328,20 +328,20 @@ QuadPose mount_pose(ArtAction action, double t) {
     QuadPose q;
     q.phase = t;
     switch (action) {
-        case ArtAction::WALK:
+        case ArtAction::Walk:
             q.stride = 3.5, q.lift = 2.2;
             break;
-        case ArtAction::RUN:
+        case ArtAction::Run:
             q.stride = 5.5, q.lift = 3.5, q.gallop = true;
             break;
-        case ArtAction::ATTACK:
+        case ArtAction::Attack:
             q.phase = 0.0;
             q.head_pitch = 10.0 * wave(t);
             q.lunge = 1.5 * wave(t);
             break;
-        case ArtAction::DIE:
-        case ArtAction::DECAY: {
-            const double k = action == ArtAction::DECAY ? 1.0 : Trig::smooth(std::min(1.0, t / 0.7));
+        case ArtAction::Die:
+        case ArtAction::Decay: {
+            const double k = action == ArtAction::Decay ? 1.0 : Trig::smooth(std::min(1.0, t / 0.7));
             q.roll = 90.0 * k;
             q.crouch = 3.0 * k;
             q.head_pitch = -20.0 * k;
@@ -357,20 +357,20 @@ QuadPose mount_pose(ArtAction action, double t) {
 
 }  // namespace
 
-bool FigureArt::handles(ArtKind kind) { return kind >= ArtKind::VILLAGER && kind <= ArtKind::KING; }
+bool FigureArt::handles(ArtKind kind) { return kind >= ArtKind::Villager && kind <= ArtKind::King; }
 
 int FigureArt::default_frames(ArtKind kind, ArtAction action) {
     switch (action) {
-        case ArtAction::IDLE: return mounted(kind) ? 10 : 6;
-        case ArtAction::WALK:
-        case ArtAction::RUN:
-        case ArtAction::CARRY_WOOD:
-        case ArtAction::CARRY_GOLD:
-        case ArtAction::CARRY_STONE:
-        case ArtAction::CARRY_FOOD:
-        case ArtAction::CARRY_RELIC: return 10;
-        case ArtAction::DIE: return 10;
-        case ArtAction::DECAY: return 5;
+        case ArtAction::Idle: return mounted(kind) ? 10 : 6;
+        case ArtAction::Walk:
+        case ArtAction::Run:
+        case ArtAction::CarryWood:
+        case ArtAction::CarryGold:
+        case ArtAction::CarryStone:
+        case ArtAction::CarryFood:
+        case ArtAction::CarryRelic: return 10;
+        case ArtAction::Die: return 10;
+        case ArtAction::Decay: return 5;
         default: return 10;
     }
 }
@@ -383,123 +383,123 @@ double FigureArt::heading(int facing, int facings) {
 HumanLook FigureArt::look(const ArtSpec& order) {
     HumanLook l;
     l.scale = 1.1;
-    l.legs = {Ramp::THATCH, 4};
+    l.legs = {Ramp::Thatch, 4};
     const uint32_t h = Painter::hash(static_cast<int>(order.seed), order.female ? 1 : 0, 0x5eed);
     const int tier = std::clamp(order.tier, 0, 3);
-    l.hair = {Ramp::HAIR, h % 7 == 0 ? 6 : static_cast<int>(h % 5)};
-    l.skin = {Ramp::SKIN, 4 + static_cast<int>(h / 7 % 2)};
+    l.hair = {Ramp::Hair, h % 7 == 0 ? 6 : static_cast<int>(h % 5)};
+    l.skin = {Ramp::Skin, 4 + static_cast<int>(h / 7 % 2)};
     switch (order.kind) {
-        case ArtKind::VILLAGER:
+        case ArtKind::Villager:
             if (order.female) {
                 l.skirt = true;
                 l.long_hair = h / 21 % 2 == 0;
-                l.head = l.long_hair ? Headgear::BARE : Headgear::SCARF;
-                l.head_ink = {Ramp::PLASTER, 9};
-                l.shirt = l.sleeves = {Ramp::PLAYER, 5};
-                l.belt = {Ramp::PLASTER, 8};
+                l.head = l.long_hair ? Headgear::Bare : Headgear::Scarf;
+                l.head_ink = {Ramp::Plaster, 9};
+                l.shirt = l.sleeves = {Ramp::Player, 5};
+                l.belt = {Ramp::Plaster, 8};
             } else {
-                l.head = h / 21 % 3 == 0 ? Headgear::CAP : Headgear::BARE;
-                l.head_ink = {Ramp::THATCH, 5};
+                l.head = h / 21 % 3 == 0 ? Headgear::Cap : Headgear::Bare;
+                l.head_ink = {Ramp::Thatch, 5};
                 l.beard = h / 63 % 3 == 0;
             }
             break;
-        case ArtKind::SWORDSMAN:
+        case ArtKind::Swordsman:
             l.scale = 1.15;
-            l.tool = Tool::SWORD;
-            l.head = tier == 0 ? Headgear::CAP : tier == 3 ? Headgear::GREAT_HELM : Headgear::HELMET;
-            l.head_ink = tier == 0 ? Ink{Ramp::WOOD, 4} : Ink{Ramp::SLATE, 8};
+            l.tool = Tool::Sword;
+            l.head = tier == 0 ? Headgear::Cap : tier == 3 ? Headgear::GreatHelm : Headgear::Helmet;
+            l.head_ink = tier == 0 ? Ink{Ramp::Wood, 4} : Ink{Ramp::Slate, 8};
             l.shield = tier >= 1;
             l.mail = tier >= 2;
             l.plume = tier == 3;
-            l.legs = {Ramp::WOOD, 3};
+            l.legs = {Ramp::Wood, 3};
             break;
-        case ArtKind::TWO_HANDED:
+        case ArtKind::TwoHanded:
             l.scale = 1.18;
-            l.tool = Tool::GREAT_SWORD;
-            l.head = tier >= 1 ? Headgear::GREAT_HELM : Headgear::HELMET;
+            l.tool = Tool::GreatSword;
+            l.head = tier >= 1 ? Headgear::GreatHelm : Headgear::Helmet;
             l.mail = true;
             l.plume = tier >= 1;
             break;
-        case ArtKind::SPEARMAN:
+        case ArtKind::Spearman:
             l.scale = 1.15;
-            l.tool = Tool::SPEAR;
-            l.head = Headgear::HELMET;
-            l.head_ink = tier == 0 ? Ink{Ramp::WOOD, 5} : Ink{Ramp::SLATE, 8};
+            l.tool = Tool::Spear;
+            l.head = Headgear::Helmet;
+            l.head_ink = tier == 0 ? Ink{Ramp::Wood, 5} : Ink{Ramp::Slate, 8};
             l.mail = tier >= 2;
             l.shield = tier == 0;
             break;
-        case ArtKind::ARCHER:
-            l.tool = Tool::BOW;
-            l.head = Headgear::HOOD;
-            l.head_ink = {Ramp::FOLIAGE, 4};
+        case ArtKind::Archer:
+            l.tool = Tool::Bow;
+            l.head = Headgear::Hood;
+            l.head_ink = {Ramp::Foliage, 4};
             l.quiver = true;
             l.mail = tier >= 2;
-            l.legs = {Ramp::OLIVE, 4};
+            l.legs = {Ramp::Olive, 4};
             break;
-        case ArtKind::CROSSBOWMAN:
-            l.tool = Tool::CROSSBOW;
-            l.head = Headgear::KETTLE;
+        case ArtKind::Crossbowman:
+            l.tool = Tool::Crossbow;
+            l.head = Headgear::Kettle;
             l.mail = tier >= 1;
             l.quiver = true;
             break;
-        case ArtKind::SKIRMISHER:
-            l.tool = Tool::SPEAR;
-            l.head = Headgear::CAP;
-            l.head_ink = {Ramp::PLAYER, 3};
+        case ArtKind::Skirmisher:
+            l.tool = Tool::Spear;
+            l.head = Headgear::Cap;
+            l.head_ink = {Ramp::Player, 3};
             l.shield = true;
-            l.shield_ink = {Ramp::WOOD, 6};
+            l.shield_ink = {Ramp::Wood, 6};
             break;
-        case ArtKind::GUNNER:
-            l.tool = Tool::GUN;
-            l.head = Headgear::KETTLE;
-            l.head_ink = {Ramp::SLATE, 6};
-            l.legs = {Ramp::SLATE, 4};
+        case ArtKind::Gunner:
+            l.tool = Tool::Gun;
+            l.head = Headgear::Kettle;
+            l.head_ink = {Ramp::Slate, 6};
+            l.legs = {Ramp::Slate, 4};
             break;
-        case ArtKind::SCOUT:
-            l.tool = Tool::SPEAR;
-            l.head = Headgear::CAP;
-            l.head_ink = {Ramp::WOOD, 5};
+        case ArtKind::Scout:
+            l.tool = Tool::Spear;
+            l.head = Headgear::Cap;
+            l.head_ink = {Ramp::Wood, 5};
             l.mounted = true;
             break;
-        case ArtKind::KNIGHT:
-            l.tool = tier >= 1 ? Tool::LANCE : Tool::SWORD;
-            l.head = Headgear::GREAT_HELM;
+        case ArtKind::Knight:
+            l.tool = tier >= 1 ? Tool::Lance : Tool::Sword;
+            l.head = Headgear::GreatHelm;
             l.mail = true;
             l.shield = true;
             l.plume = tier >= 2;
             l.mounted = true;
             break;
-        case ArtKind::HORSE_ARCHER:
-            l.tool = Tool::BOW;
-            l.head = Headgear::HOOD;
-            l.head_ink = {Ramp::WOOD, 6};
+        case ArtKind::HorseArcher:
+            l.tool = Tool::Bow;
+            l.head = Headgear::Hood;
+            l.head_ink = {Ramp::Wood, 6};
             l.quiver = true;
             l.mounted = true;
             break;
-        case ArtKind::CAMEL_RIDER:
-            l.tool = Tool::SWORD;
-            l.head = Headgear::TURBAN;
-            l.head_ink = {Ramp::PLASTER, 10};
+        case ArtKind::CamelRider:
+            l.tool = Tool::Sword;
+            l.head = Headgear::Turban;
+            l.head_ink = {Ramp::Plaster, 10};
             l.mounted = true;
             break;
-        case ArtKind::MONK:
+        case ArtKind::Monk:
             l.robe = true;
-            l.shirt = l.sleeves = {Ramp::WOOD, 6};
-            l.legs = {Ramp::WOOD, 4};
-            l.belt = {Ramp::PLAYER, 4};
-            l.head = Headgear::HOOD;
-            l.head_ink = {Ramp::PLAYER, 3};
-            l.tool = Tool::STAFF;
-            l.hair = {Ramp::HAIR, 1};
+            l.shirt = l.sleeves = {Ramp::Wood, 6};
+            l.legs = {Ramp::Wood, 4};
+            l.belt = {Ramp::Player, 4};
+            l.head = Headgear::Hood;
+            l.head_ink = {Ramp::Player, 3};
+            l.tool = Tool::Staff;
+            l.hair = {Ramp::Hair, 1};
             break;
-        case ArtKind::KING:
+        case ArtKind::King:
             l.scale = 1.18;
-            l.head = Headgear::CROWN;
+            l.head = Headgear::Crown;
             l.cape = true;
             l.beard = true;
-            l.shirt = l.sleeves = {Ramp::PLAYER, 5};
-            l.legs = {Ramp::RED, 2};
-            l.tool = Tool::SWORD;
+            l.shirt = l.sleeves = {Ramp::Player, 5};
+            l.legs = {Ramp::Red, 2};
+            l.tool = Tool::Sword;
             break;
         default:
             break;
@@ -508,7 +508,7 @@ HumanLook FigureArt::look(const ArtSpec& order) {
 }
 
 HumanPose FigureArt::pose(const ArtSpec& order, double t, HumanLook& look) {
-    if (order.kind == ArtKind::VILLAGER) return villager_pose(order.action, t, look);
+    if (order.kind == ArtKind::Villager) return villager_pose(order.action, t, look);
     if (mounted(order.kind)) {
         const QuadLook q = mount_look(order.kind, order.tier);
         return rider_pose(order.action, t, look, Quadruped::saddle_height(q, mount_pose(order.action, t)));
@@ -530,11 +530,11 @@ std::vector<ArtFrame> FigureArt::draw(const ArtSpec& order) {
             const double t = static_cast<double>(k) / frames;
             HumanLook l = look(order);
             HumanPose p = pose(order, t, l);
-            if (order.action == ArtAction::DECAY) {
+            if (order.action == ArtAction::Decay) {
                 // The corpse darkens and fades to bones over its frames.
                 const int dim = static_cast<int>(std::lround(3.0 * k / std::max(1, frames - 1)));
                 for (Ink* ink : {&l.shirt, &l.sleeves, &l.legs, &l.skin, &l.hair, &l.boots, &l.head_ink}) *ink = ink->darker(dim);
-                if (k * 2 >= frames) l.skin = {Ramp::PLASTER, 8}, l.tool = Tool::NONE;
+                if (k * 2 >= frames) l.skin = {Ramp::Plaster, 8}, l.tool = Tool::None;
             }
             Image canvas(side, side);
             Painter painter(canvas);
@@ -543,7 +543,7 @@ std::vector<ArtFrame> FigureArt::draw(const ArtSpec& order) {
                 const QuadLook q = mount_look(order.kind, order.tier);
                 const QuadPose qp = mount_pose(order.action, t);
                 Quadruped::build(scene, q, qp, heading);
-                if (order.action == ArtAction::DIE || order.action == ArtAction::DECAY) {
+                if (order.action == ArtAction::Die || order.action == ArtAction::Decay) {
                     // The rider falls off toward the viewer's side.
                     HumanRig::build(scene, l, p, heading + 90.0, Vec3d{0.0, 6.0, 0.0});
                 } else {
@@ -553,7 +553,7 @@ std::vector<ArtFrame> FigureArt::draw(const ArtSpec& order) {
                 HumanRig::build(scene, l, p, heading);
             }
             scene.paint(painter);
-            painter.outline(SamplePalette::pixel(Ramp::GREY, 0));
+            painter.outline(SamplePalette::pixel(Ramp::Grey, 0));
             out.push_back(painter.crop(static_cast<int>(origin.x), static_cast<int>(origin.y)));
         }
     }

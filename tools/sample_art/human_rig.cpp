@@ -151,7 +151,7 @@ private:
 
 void Builder::body() {
     const double s = _k.s;
-    const Ink legs = _look.mail ? Ink{Ramp::SLATE, 6} : _look.legs;
+    const Ink legs = _look.mail ? Ink{Ramp::Slate, 6} : _look.legs;
     const bool covered = _look.skirt || _look.robe;
     for (int i = 0; i < 2; ++i) {
         if (!covered) capsule(_k.hip[i], _k.knee[i], 1.95, 1.6, legs);
@@ -177,10 +177,10 @@ void Builder::body() {
     if (_look.quiver) {
         const Vec3d back = Vec3d{cosd(_pose.turn), sind(_pose.turn), 0.0} * (-2.4 * s);
         const Vec3d c = _k.pelvis + _k.up * (6.0 * s) + back + _k.lat * (1.2 * s);
-        capsule(c - _k.up * (3.5 * s) + _k.lat * (-1.0 * s), c + _k.up * (4.5 * s) + _k.lat * (1.5 * s), 1.3, 1.3, {Ramp::WOOD, 3}, -0.5);
-        ball(c + _k.up * (4.8 * s) + _k.lat * (1.6 * s), 1.0, {Ramp::PLASTER, 8}, -0.4);
+        capsule(c - _k.up * (3.5 * s) + _k.lat * (-1.0 * s), c + _k.up * (4.5 * s) + _k.lat * (1.5 * s), 1.3, 1.3, {Ramp::Wood, 3}, -0.5);
+        ball(c + _k.up * (4.8 * s) + _k.lat * (1.6 * s), 1.0, {Ramp::Plaster, 8}, -0.4);
     }
-    const Ink sleeve = _look.mail ? Ink{Ramp::SLATE, 6} : _look.sleeves;
+    const Ink sleeve = _look.mail ? Ink{Ramp::Slate, 6} : _look.sleeves;
     for (int i = 0; i < 2; ++i) {
         const double bias = _look.robe ? 2.5 : 0.8;
         capsule(_k.shoulder[i], _k.elbow[i], 1.6, 1.4, sleeve, bias);
@@ -196,9 +196,9 @@ void Builder::body() {
             rim.push_back(_at(c + e1 * (cosd(a) * 4.3 * s) + e2 * (sind(a) * 4.6 * s)));
             face.push_back(_at(c + n * (0.3 * s) + e1 * (cosd(a) * 3.4 * s) + e2 * (sind(a) * 3.7 * s)));
         }
-        _scene.hull(rim, {Ramp::SLATE, 5}, 2.0);
+        _scene.hull(rim, {Ramp::Slate, 5}, 2.0);
         _scene.hull(face, _look.shield_ink, 2.1);
-        _scene.ball(_at(c + n * (0.6 * s)), 1.0 * s, {Ramp::SLATE, 8}, 2.2);
+        _scene.ball(_at(c + n * (0.6 * s)), 1.0 * s, {Ramp::Slate, 8}, 2.2);
     }
 }
 
@@ -213,55 +213,55 @@ void Builder::head() {
     ball(h, 3.4, _look.skin);
     const Vec3d back = h - fwd * (0.9 * s);
     switch (_look.head) {
-        case Headgear::BARE:
+        case Headgear::Bare:
             dome(back + Vec3d{0, 0, 0.5 * s}, 3.5, face, -0.2, _look.hair, 0.1);
             break;
-        case Headgear::CAP:
+        case Headgear::Cap:
             dome(back + Vec3d{0, 0, 0.4 * s}, 3.5, face, -0.1, _look.hair, 0.1);
             dome(h + Vec3d{0, 0, 0.9 * s}, 3.6, 1.0, -0.35, _look.head_ink, 0.4);
             break;
-        case Headgear::HOOD:
+        case Headgear::Hood:
             dome(back + Vec3d{0, 0, 0.2 * s}, 4.0, face, 0.15, _look.head_ink, 0.1);
             capsule(h - fwd * (1.6 * s), h - fwd * (2.2 * s) - _k.up * (3.5 * s), 2.4, 1.4, _look.head_ink, -0.5);
             break;
-        case Headgear::SCARF:
+        case Headgear::Scarf:
             dome(back + Vec3d{0, 0, 0.5 * s}, 3.8, face, 0.0, _look.head_ink, 0.1);
             break;
-        case Headgear::TURBAN:
+        case Headgear::Turban:
             dome(h + Vec3d{0, 0, 1.3 * s}, 3.7, 1.0, -0.1, _look.head_ink, 0.3);
             break;
-        case Headgear::HELMET:
-        case Headgear::KETTLE:
-            if (_look.head == Headgear::KETTLE) ellipse(h + Vec3d{0, 0, 1.0 * s}, 5.0, 2.2, _look.head_ink.darker(), 0.2);
+        case Headgear::Helmet:
+        case Headgear::Kettle:
+            if (_look.head == Headgear::Kettle) ellipse(h + Vec3d{0, 0, 1.0 * s}, 5.0, 2.2, _look.head_ink.darker(), 0.2);
             dome(h + Vec3d{0, 0, 0.6 * s} - fwd * (0.3 * s), 3.75, std::max(face, 0.2), -0.15, _look.head_ink, 0.3);
-            if (_look.head == Headgear::HELMET && face > 0.0)
+            if (_look.head == Headgear::Helmet && face > 0.0)
                 capsule(h + fwd * (3.1 * s) + Vec3d{0, 0, 1.0 * s}, h + fwd * (3.4 * s) - Vec3d{0, 0, 0.8 * s}, 0.55, 0.55,
                         _look.head_ink.darker(2), 2.0);
             break;
-        case Headgear::GREAT_HELM:
+        case Headgear::GreatHelm:
             capsule(h - Vec3d{0, 0, 1.0 * s}, h + Vec3d{0, 0, 1.4 * s}, 3.6, 3.6, _look.head_ink, 0.3);
             break;
-        case Headgear::CROWN:
+        case Headgear::Crown:
             dome(back + Vec3d{0, 0, 0.5 * s}, 3.5, face, -0.2, _look.hair, 0.1);
-            capsule(h + Vec3d{0, 0, 2.4 * s}, h + Vec3d{0, 0, 3.3 * s}, 2.7, 2.9, {Ramp::GOLD, 8}, 0.5);
+            capsule(h + Vec3d{0, 0, 2.4 * s}, h + Vec3d{0, 0, 3.3 * s}, 2.7, 2.9, {Ramp::Gold, 8}, 0.5);
             break;
     }
-    if (_look.plume) capsule(h + Vec3d{0, 0, 3.6 * s}, h - fwd * (3.0 * s) + Vec3d{0, 0, 5.5 * s}, 1.4, 0.9, {Ramp::RED, 5}, 0.6);
+    if (_look.plume) capsule(h + Vec3d{0, 0, 3.6 * s}, h - fwd * (3.0 * s) + Vec3d{0, 0, 5.5 * s}, 1.4, 0.9, {Ramp::Red, 5}, 0.6);
     if (_look.beard && face > -0.3) ball(h + fwd * (2.0 * s) - Vec3d{0, 0, 2.0 * s}, 1.8, _look.hair, 0.5);
     // Eyes only where the face is turned to the viewer.
-    if (face > 0.25 && _look.head != Headgear::GREAT_HELM) {
+    if (face > 0.25 && _look.head != Headgear::GreatHelm) {
         const Vec3d eye0 = _at(h + fwd * (3.0 * s) + _k.lat * (1.25 * s) + Vec3d{0, 0, 0.2 * s});
         const Vec3d eye1 = _at(h + fwd * (3.0 * s) - _k.lat * (1.25 * s) + Vec3d{0, 0, 0.2 * s});
         const Vec2d p0 = _scene.project(eye0), p1 = _scene.project(eye1);
         _scene.custom(SpriteScene::depth(_at(h)) + 3.0, [p0, p1](Painter& p) {
-            const Pixel dark = SamplePalette::pixel(Ramp::HAIR, 0);
+            const Pixel dark = SamplePalette::pixel(Ramp::Hair, 0);
             p.put(static_cast<int>(std::floor(p0.x)), static_cast<int>(std::floor(p0.y)), dark);
             p.put(static_cast<int>(std::floor(p1.x)), static_cast<int>(std::floor(p1.y)), dark);
         });
     }
-    if (_look.head == Headgear::GREAT_HELM && face > 0.0) {
+    if (_look.head == Headgear::GreatHelm && face > 0.0) {
         const Vec3d a = h + fwd * (3.4 * s) + Vec3d{0, 0, 0.4 * s};
-        _scene.line(_at(a + _k.lat * (1.8 * s)), _at(a - _k.lat * (1.8 * s)), {Ramp::GREY, 0}, 3.0);
+        _scene.line(_at(a + _k.lat * (1.8 * s)), _at(a - _k.lat * (1.8 * s)), {Ramp::Grey, 0}, 3.0);
     }
 }
 
@@ -269,7 +269,7 @@ void Builder::tool() {
     const double s = _k.s;
     const Vec3d h = _k.hand[1], u = _k.tool_u, p = _k.tool_p;
     const Vec3d w = Trig::normalized(u.cross(p));
-    const Ink wood{Ramp::WOOD, 5}, iron{Ramp::SLATE, 8}, steel{Ramp::STONE, 10};
+    const Ink wood{Ramp::Wood, 5}, iron{Ramp::Slate, 8}, steel{Ramp::Stone, 10};
     auto along = [&](double a, double b = 0.0, double c = 0.0) { return h + u * (a * s) + p * (b * s) + w * (c * s); };
     auto blade = [&](std::initializer_list<Vec3d> pts, Ink ink, double bias) {
         std::vector<Vec3d> v;
@@ -277,58 +277,58 @@ void Builder::tool() {
         _scene.hull(v, ink, bias);
     };
     switch (_look.tool) {
-        case Tool::NONE:
+        case Tool::None:
             break;
-        case Tool::AXE:
+        case Tool::Axe:
             capsule(along(-2.0), along(10.0), 0.7, 0.7, wood, 1.0);
             blade({{7.0, 0.5, 0}, {10.5, 0.5, 0}, {11.5, 4.2, 0}, {6.0, 4.0, 0}}, steel, 1.2);
             break;
-        case Tool::PICK:
+        case Tool::Pick:
             capsule(along(-2.0), along(10.0), 0.7, 0.7, wood, 1.0);
             capsule(along(9.0, -5.0), along(10.2, 0.0), 0.5, 1.0, iron, 1.2);
             capsule(along(10.2, 0.0), along(9.0, 5.0), 1.0, 0.5, iron, 1.2);
             break;
-        case Tool::HOE:
+        case Tool::Hoe:
             capsule(along(-3.0), along(11.0), 0.7, 0.7, wood, 1.0);
             blade({{10.0, 0.3, -1.4}, {11.5, 0.3, -1.4}, {11.5, 3.5, -1.4}, {10.0, 3.5, 1.4}, {11.5, 3.5, 1.4}, {10.0, 0.3, 1.4}}, iron,
                   1.2);
             break;
-        case Tool::HAMMER:
+        case Tool::Hammer:
             capsule(along(-1.0), along(7.0), 0.7, 0.7, wood, 1.0);
             capsule(along(7.0, -2.2), along(7.0, 2.2), 1.4, 1.4, iron, 1.2);
             break;
-        case Tool::KNIFE:
+        case Tool::Knife:
             capsule(along(0.0), along(4.0), 0.6, 0.3, steel, 1.0);
             break;
-        case Tool::SWORD:
-        case Tool::GREAT_SWORD: {
-            const double len = _look.tool == Tool::SWORD ? 11.0 : 15.0;
-            capsule(along(-1.2), along(1.2), 0.7, 0.7, {Ramp::WOOD, 3}, 1.0);
-            capsule(along(1.4, 0, -2.2), along(1.4, 0, 2.2), 0.6, 0.6, {Ramp::GOLD, 6}, 1.1);
+        case Tool::Sword:
+        case Tool::GreatSword: {
+            const double len = _look.tool == Tool::Sword ? 11.0 : 15.0;
+            capsule(along(-1.2), along(1.2), 0.7, 0.7, {Ramp::Wood, 3}, 1.0);
+            capsule(along(1.4, 0, -2.2), along(1.4, 0, 2.2), 0.6, 0.6, {Ramp::Gold, 6}, 1.1);
             capsule(along(1.6), along(len), 0.95, 0.45, steel, 1.2);
             break;
         }
-        case Tool::SPEAR:
-        case Tool::LANCE: {
-            const double len = _look.tool == Tool::SPEAR ? 14.0 : 20.0;
+        case Tool::Spear:
+        case Tool::Lance: {
+            const double len = _look.tool == Tool::Spear ? 14.0 : 20.0;
             capsule(along(-7.0), along(len), 0.6, 0.6, wood, 1.0);
             capsule(along(len), along(len + 3.5), 1.1, 0.2, steel, 1.2);
             break;
         }
-        case Tool::STAFF:
-            capsule(along(-12.0), along(8.0), 0.75, 0.75, {Ramp::WOOD, 4}, 1.0);
-            capsule(along(8.0), along(9.5, 1.5), 0.9, 0.9, {Ramp::WOOD, 4}, 1.0);
+        case Tool::Staff:
+            capsule(along(-12.0), along(8.0), 0.75, 0.75, {Ramp::Wood, 4}, 1.0);
+            capsule(along(8.0), along(9.5, 1.5), 0.9, 0.9, {Ramp::Wood, 4}, 1.0);
             break;
-        case Tool::GUN:
-            capsule(along(-2.0), along(10.0), 1.0, 0.9, {Ramp::SLATE, 3}, 1.0);
+        case Tool::Gun:
+            capsule(along(-2.0), along(10.0), 1.0, 0.9, {Ramp::Slate, 3}, 1.0);
             capsule(along(-3.5), along(-1.0), 1.3, 1.3, wood, 1.0);
             break;
-        case Tool::NET: {
+        case Tool::Net: {
             const Vec3d a = _k.hand[0], b = _k.hand[1];
             const Vec3d down{0, 0, -7.0 * s};
             const Vec3d fwd = Vec3d{cosd(_pose.turn), sind(_pose.turn), 0.0} * (4.0 * s);
             const Vec3d c = a + down + fwd, d = b + down + fwd;
-            const Ink cord{Ramp::THATCH, 8};
+            const Ink cord{Ramp::Thatch, 8};
             for (int i = 0; i <= 4; ++i) {
                 const double t = i / 4.0;
                 _scene.line(_at(a + (b - a) * t), _at(c + (d - c) * t), cord, 1.5);
@@ -336,7 +336,7 @@ void Builder::tool() {
             }
             break;
         }
-        case Tool::BOW: {
+        case Tool::Bow: {
             const Vec3d g = _k.hand[0];
             Vec3d aim = g - _k.hand[1];
             aim.z = 0.0;
@@ -347,23 +347,23 @@ void Builder::tool() {
                 const double t = i / 4.0;
                 bow.push_back(g + Vec3d{0, 0, 7.5 * s * t} - aim * (2.6 * s * t * t));
             }
-            for (std::size_t i = 0; i + 1 < bow.size(); ++i) capsule(bow[i], bow[i + 1], 0.7, 0.7, {Ramp::WOOD, 4}, 1.5);
+            for (std::size_t i = 0; i + 1 < bow.size(); ++i) capsule(bow[i], bow[i + 1], 0.7, 0.7, {Ramp::Wood, 4}, 1.5);
             const Vec3d mid = (bow.front() + bow.back()) * 0.5;
             const Vec3d pull = mid + (_k.hand[1] - mid) * _pose.string_pull;
-            const Ink string{Ramp::PLASTER, 9};
+            const Ink string{Ramp::Plaster, 9};
             _scene.line(_at(bow.front()), _at(pull), string, 1.4);
             _scene.line(_at(pull), _at(bow.back()), string, 1.4);
-            if (_pose.arrow) _scene.line(_at(pull), _at(g + aim * (3.0 * s)), {Ramp::WOOD, 7}, 1.6);
+            if (_pose.arrow) _scene.line(_at(pull), _at(g + aim * (3.0 * s)), {Ramp::Wood, 7}, 1.6);
             break;
         }
-        case Tool::CROSSBOW: {
+        case Tool::Crossbow: {
             const Vec3d fwd{cosd(_pose.turn), sind(_pose.turn), 0.0};
             const Vec3d back = h - fwd * (1.0 * s), front = h + fwd * (8.0 * s);
             capsule(back, front, 0.9, 0.8, wood, 1.2);
             const Vec3d tip = front - fwd * (1.0 * s);
-            capsule(tip + _k.lat * (4.0 * s) - fwd * (1.2 * s), tip, 0.6, 0.6, {Ramp::WOOD, 3}, 1.3);
-            capsule(tip, tip - _k.lat * (4.0 * s) - fwd * (1.2 * s), 0.6, 0.6, {Ramp::WOOD, 3}, 1.3);
-            if (_pose.arrow) _scene.line(_at(h + fwd * (1.0 * s) + Vec3d{0, 0, 0.8 * s}), _at(front + Vec3d{0, 0, 0.8 * s}), {Ramp::SLATE, 3}, 1.4);
+            capsule(tip + _k.lat * (4.0 * s) - fwd * (1.2 * s), tip, 0.6, 0.6, {Ramp::Wood, 3}, 1.3);
+            capsule(tip, tip - _k.lat * (4.0 * s) - fwd * (1.2 * s), 0.6, 0.6, {Ramp::Wood, 3}, 1.3);
+            if (_pose.arrow) _scene.line(_at(h + fwd * (1.0 * s) + Vec3d{0, 0, 0.8 * s}), _at(front + Vec3d{0, 0, 0.8 * s}), {Ramp::Slate, 3}, 1.4);
             break;
         }
     }
@@ -373,44 +373,44 @@ void Builder::load() {
     const double s = _k.s;
     const Vec3d fwd{cosd(_pose.turn), sind(_pose.turn), 0.0};
     switch (_look.load) {
-        case Load::NONE:
+        case Load::None:
             break;
-        case Load::WOOD: {
+        case Load::Wood: {
             const Vec3d c = _k.shoulder[1] + Vec3d{0, 0, 1.9 * s} - _k.lat * (0.3 * s);
             for (int i = 0; i < 3; ++i) {
                 const Vec3d o = Vec3d{0, 0, (i == 2 ? 1.9 : 0.0) * s} + _k.lat * ((i == 1 ? -1.1 : i == 2 ? -0.5 : 0.1) * s);
-                capsule(c + o - fwd * (5.5 * s), c + o + fwd * (5.0 * s), 1.45, 1.45, {Ramp::WOOD, 6 + i}, 1.8);
+                capsule(c + o - fwd * (5.5 * s), c + o + fwd * (5.0 * s), 1.45, 1.45, {Ramp::Wood, 6 + i}, 1.8);
             }
             break;
         }
-        case Load::GOLD:
-        case Load::STONE:
-        case Load::RELIC: {
+        case Load::Gold:
+        case Load::Stone:
+        case Load::Relic: {
             const Vec3d c = _k.pelvis + _k.up * (7.0 * s) - fwd * (3.6 * s);
-            ring_hull({{4.5 * s, 2.8 * s, 2.2 * s}, {10.5 * s, 3.3 * s, 2.6 * s}}, {Ramp::THATCH, 4}, -3.0);
+            ring_hull({{4.5 * s, 2.8 * s, 2.2 * s}, {10.5 * s, 3.3 * s, 2.6 * s}}, {Ramp::Thatch, 4}, -3.0);
             (void)c;
-            if (_look.load == Load::RELIC) {
+            if (_look.load == Load::Relic) {
                 const Vec3d top = _k.pelvis + _k.up * (11.5 * s) - fwd * (3.6 * s);
-                capsule(top - _k.lat * (2.0 * s), top + _k.lat * (2.0 * s), 2.2, 2.2, {Ramp::GOLD, 7}, -2.5);
+                capsule(top - _k.lat * (2.0 * s), top + _k.lat * (2.0 * s), 2.2, 2.2, {Ramp::Gold, 7}, -2.5);
                 break;
             }
-            const Ink ore = _look.load == Load::GOLD ? Ink{Ramp::GOLD, 8} : Ink{Ramp::STONE, 7};
+            const Ink ore = _look.load == Load::Gold ? Ink{Ramp::Gold, 8} : Ink{Ramp::Stone, 7};
             const Vec3d top = _k.pelvis + _k.up * (11.0 * s) - fwd * (3.6 * s);
             ball(top + _k.lat * (1.2 * s), 1.7, ore, -2.0);
             ball(top - _k.lat * (1.0 * s) + Vec3d{0, 0, 0.4 * s}, 1.6, ore.darker(), -2.0);
             ball(top + Vec3d{0, 0, 1.4 * s}, 1.5, ore.lighter(), -1.9);
             break;
         }
-        case Load::FOOD:
-        case Load::BASKET: {
-            const Vec3d c = _look.load == Load::FOOD ? (_k.hand[0] + _k.hand[1]) * 0.5 + Vec3d{0, 0, 1.0 * s}
+        case Load::Food:
+        case Load::Basket: {
+            const Vec3d c = _look.load == Load::Food ? (_k.hand[0] + _k.hand[1]) * 0.5 + Vec3d{0, 0, 1.0 * s}
                                                      : _k.hand[0] + Vec3d{0, 0, -1.5 * s};
-            const double r = _look.load == Load::FOOD ? 3.4 : 2.4;
-            ellipse(c, r + 0.2, r * 0.8, {Ramp::THATCH, 5}, 2.5);
-            ellipse(c + Vec3d{0, 0, r * 0.55 * s}, r - 0.4, r * 0.35, {Ramp::THATCH, 2}, 2.6);
-            if (_look.load == Load::FOOD) {
-                ball(c + Vec3d{0, 0, r * 0.7 * s} + _k.lat * (1.0 * s), 1.2, {Ramp::BERRY, 6}, 2.7);
-                ball(c + Vec3d{0, 0, r * 0.8 * s} - _k.lat * (0.8 * s), 1.3, {Ramp::RED, 4}, 2.7);
+            const double r = _look.load == Load::Food ? 3.4 : 2.4;
+            ellipse(c, r + 0.2, r * 0.8, {Ramp::Thatch, 5}, 2.5);
+            ellipse(c + Vec3d{0, 0, r * 0.55 * s}, r - 0.4, r * 0.35, {Ramp::Thatch, 2}, 2.6);
+            if (_look.load == Load::Food) {
+                ball(c + Vec3d{0, 0, r * 0.7 * s} + _k.lat * (1.0 * s), 1.2, {Ramp::Berry, 6}, 2.7);
+                ball(c + Vec3d{0, 0, r * 0.8 * s} - _k.lat * (0.8 * s), 1.3, {Ramp::Red, 4}, 2.7);
             }
             break;
         }

@@ -226,7 +226,7 @@ void IsoBuilder::flag(double u, double v, double z, double h, int wave) {
     if (z + h > _clip) return;
     const Vec3d base = at(u, v, z), top = at(u, v, z + h);
     _scene.custom(next(), [=, this](Painter& p) {
-        p.fill_capsule(_scene.project(base), _scene.project(top), 0.6, 0.6, Painter::solid(Ink{Ramp::WOOD, 3}));
+        p.fill_capsule(_scene.project(base), _scene.project(top), 0.6, 0.6, Painter::solid(Ink{Ramp::Wood, 3}));
     });
     const double len = 9.0, tall = 6.0;
     const double k = wave % 2 == 0 ? 1.0 : -1.0;
@@ -237,12 +237,12 @@ void IsoBuilder::flag(double u, double v, double z, double h, int wave) {
     for (const Vec3d& c : cloth) flat.push_back(_scene.project(c));
     _scene.custom(next(), [flat](Painter& p) {
         const Vec2d c = flat[0];
-        p.fill_polygon(flat, Painter::lit(Ink{Ramp::PLAYER, 5}, {c.x + 4.0, c.y + 3.0}, 5.0, 1.0));
+        p.fill_polygon(flat, Painter::lit(Ink{Ramp::Player, 5}, {c.x + 4.0, c.y + 3.0}, 5.0, 1.0));
     });
 }
 
 void IsoBuilder::scaffold(double u0, double v0, double u1, double v1, double h) {
-    const Ink wood{Ramp::WOOD, 6};
+    const Ink wood{Ramp::Wood, 6};
     const int n = std::max(2, static_cast<int>(std::lround((u1 - u0) * 2.0)) + 1);
     std::vector<std::pair<double, double>> posts;
     for (int i = 0; i < n; ++i) {
@@ -270,17 +270,17 @@ void IsoBuilder::scaffold(double u0, double v0, double u1, double v1, double h) 
 }
 
 void IsoBuilder::site(double u0, double v0, double u1, double v1) {
-    face({at(u0, v0, 0.5), at(u1, v0, 0.5), at(u1, v1, 0.5), at(u0, v1, 0.5)}, U_DIR, BuildingMaterial::speckled({Ramp::DIRT, 5}, 17));
+    face({at(u0, v0, 0.5), at(u1, v0, 0.5), at(u1, v1, 0.5), at(u0, v1, 0.5)}, U_DIR, BuildingMaterial::speckled({Ramp::Dirt, 5}, 17));
     const double in = 0.06;
     face({at(u0 + in, v0 + in, 0.6), at(u1 - in, v0 + in, 0.6), at(u1 - in, v1 - in, 0.6), at(u0 + in, v1 - in, 0.6)}, U_DIR,
-         BuildingMaterial::speckled({Ramp::DIRT, 6}, 19));
+         BuildingMaterial::speckled({Ramp::Dirt, 6}, 19));
     for (const auto& [u, v] : {std::pair{u0, v0}, std::pair{u1, v0}, std::pair{u0, v1}, std::pair{u1, v1}}) {
-        rod(at(u, v, 0), at(u, v, 7.0), 0.8, {Ramp::WOOD, 6});
+        rod(at(u, v, 0), at(u, v, 7.0), 0.8, {Ramp::Wood, 6});
     }
     for (int i = 0; i < 6; ++i) {
         const double t = (i + 0.5) / 6.0;
-        ball(u0 + (u1 - u0) * t, v1, 1.0, 1.6, {Ramp::STONE, 7});
-        ball(u1, v0 + (v1 - v0) * t, 1.0, 1.6, {Ramp::STONE, 6});
+        ball(u0 + (u1 - u0) * t, v1, 1.0, 1.6, {Ramp::Stone, 7});
+        ball(u1, v0 + (v1 - v0) * t, 1.0, 1.6, {Ramp::Stone, 6});
     }
 }
 

@@ -34,7 +34,7 @@ struct Canvas {
     Vec2d origin;
     explicit Canvas(int w, int h, Vec2d o) : image(w, h), painter(image), origin(o) {}
     ArtFrame done(bool rim = true) {
-        if (rim) painter.outline(SamplePalette::pixel(Ramp::GREY, 0));
+        if (rim) painter.outline(SamplePalette::pixel(Ramp::Grey, 0));
         return painter.crop(static_cast<int>(origin.x), static_cast<int>(origin.y));
     }
 };
@@ -46,13 +46,13 @@ ArtFrame oak(uint32_t seed, int variant) {
     const double lean = rng.randf_range(-4.0, 4.0);
     cv.painter.shadow_ellipse({cv.origin.x + 8, cv.origin.y - 2}, w * 0.95, w * 0.4);
     const Vec2d foot = cv.origin, top{cv.origin.x + lean, cv.origin.y - h * 0.62};
-    cv.painter.fill_capsule(foot, top, 4.0, 2.6, Painter::cylinder({Ramp::WOOD, 4}, foot, top, 4.0, 1.4));
-    cv.painter.fill_capsule({foot.x - 1, foot.y - 6}, {foot.x - 7, foot.y - 1}, 2.0, 1.2, Painter::solid(Ink{Ramp::WOOD, 3}));
-    cv.painter.fill_capsule(top, {top.x + 8, top.y - 8}, 1.8, 1.2, Painter::solid(Ink{Ramp::WOOD, 4}));
-    cv.painter.fill_capsule(top, {top.x - 9, top.y - 6}, 1.8, 1.2, Painter::solid(Ink{Ramp::WOOD, 4}));
+    cv.painter.fill_capsule(foot, top, 4.0, 2.6, Painter::cylinder({Ramp::Wood, 4}, foot, top, 4.0, 1.4));
+    cv.painter.fill_capsule({foot.x - 1, foot.y - 6}, {foot.x - 7, foot.y - 1}, 2.0, 1.2, Painter::solid(Ink{Ramp::Wood, 3}));
+    cv.painter.fill_capsule(top, {top.x + 8, top.y - 8}, 1.8, 1.2, Painter::solid(Ink{Ramp::Wood, 4}));
+    cv.painter.fill_capsule(top, {top.x - 9, top.y - 6}, 1.8, 1.2, Painter::solid(Ink{Ramp::Wood, 4}));
     const Vec2d crown{cv.origin.x + lean, cv.origin.y - h * 0.78};
     const int blobs = 7 + rng.randi_range(0, 4);
-    const Ink leaf{Ramp::FOLIAGE, 5 + static_cast<int>(variant % 2)};
+    const Ink leaf{Ramp::Foliage, 5 + static_cast<int>(variant % 2)};
     // Back clumps first, darker; then the front ones.
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < blobs; ++i) {
@@ -71,9 +71,9 @@ ArtFrame pine(uint32_t seed, int variant) {
     Canvas cv(96, 150, {48, 136});
     const double h = 62.0 + rng.randi_range(0, 20), w = 15.0 + rng.randi_range(0, 5);
     cv.painter.shadow_ellipse({cv.origin.x + 6, cv.origin.y - 2}, w * 0.9, w * 0.35);
-    cv.painter.fill_capsule(cv.origin, {cv.origin.x, cv.origin.y - 16}, 2.6, 2.0, Painter::solid(Ink{Ramp::WOOD, 3}));
+    cv.painter.fill_capsule(cv.origin, {cv.origin.x, cv.origin.y - 16}, 2.6, 2.0, Painter::solid(Ink{Ramp::Wood, 3}));
     const int tiers = 4 + static_cast<int>(rng.randi_range(0, 1));
-    const Ink needle{Ramp::FOLIAGE, 3 + static_cast<int>(variant % 2)};
+    const Ink needle{Ramp::Foliage, 3 + static_cast<int>(variant % 2)};
     for (int i = 0; i < tiers; ++i) {
         const double t = static_cast<double>(i) / tiers;
         const double base_y = cv.origin.y - 10.0 - t * (h - 20.0);
@@ -96,10 +96,10 @@ ArtFrame palm(uint32_t seed, int variant) {
     for (int i = 1; i <= 8; ++i) {
         const double t = i / 8.0;
         const Vec2d p{cv.origin.x + bend * t * t, cv.origin.y - h * t};
-        cv.painter.fill_capsule(prev, p, 2.8 - t, 2.6 - t, Painter::solid(Ink{Ramp::WOOD, i % 2 ? 5 : 6}));
+        cv.painter.fill_capsule(prev, p, 2.8 - t, 2.6 - t, Painter::solid(Ink{Ramp::Wood, i % 2 ? 5 : 6}));
         prev = p;
     }
-    const Ink frond{Ramp::GRASS, 4};
+    const Ink frond{Ramp::Grass, 4};
     for (int k = 0; k < 7; ++k) {
         const double a = 360.0 * k / 7 + rng.randf_range(-15.0, 15.0);
         Vec2d q = prev;
@@ -110,7 +110,7 @@ ArtFrame palm(uint32_t seed, int variant) {
             q = n;
         }
     }
-    cv.painter.fill_ellipse({prev.x, prev.y + 1}, 3.0, 2.5, Painter::solid(Ink{Ramp::WOOD, 3}));
+    cv.painter.fill_ellipse({prev.x, prev.y + 1}, 3.0, 2.5, Painter::solid(Ink{Ramp::Wood, 3}));
     return cv.done();
 }
 
@@ -119,11 +119,11 @@ ArtFrame stump(uint32_t seed, int variant) {
     Canvas cv(48, 40, {24, 30});
     cv.painter.shadow_ellipse({cv.origin.x + 3, cv.origin.y}, 9, 4);
     cv.painter.fill_rect(static_cast<int>(cv.origin.x) - 5, static_cast<int>(cv.origin.y) - 7, 10, 7,
-                         Painter::cylinder({Ramp::WOOD, 4}, {cv.origin.x, 0}, {cv.origin.x, 100}, 5.0, 1.5));
-    cv.painter.fill_ellipse({cv.origin.x, cv.origin.y}, 5.0, 2.0, Painter::solid(Ink{Ramp::WOOD, 4}));
-    cv.painter.fill_ellipse({cv.origin.x, cv.origin.y - 7}, 5.0, 2.2, Painter::solid(Ink{Ramp::WOOD, 9}));
-    cv.painter.fill_ellipse({cv.origin.x, cv.origin.y - 7}, 2.5, 1.0, Painter::solid(Ink{Ramp::WOOD, 7}));
-    if (rng.randi_range(0, 1)) cv.painter.fill_capsule({cv.origin.x + 4, cv.origin.y}, {cv.origin.x + 9, cv.origin.y + 2}, 1.5, 1.0, Painter::solid(Ink{Ramp::WOOD, 3}));
+                         Painter::cylinder({Ramp::Wood, 4}, {cv.origin.x, 0}, {cv.origin.x, 100}, 5.0, 1.5));
+    cv.painter.fill_ellipse({cv.origin.x, cv.origin.y}, 5.0, 2.0, Painter::solid(Ink{Ramp::Wood, 4}));
+    cv.painter.fill_ellipse({cv.origin.x, cv.origin.y - 7}, 5.0, 2.2, Painter::solid(Ink{Ramp::Wood, 9}));
+    cv.painter.fill_ellipse({cv.origin.x, cv.origin.y - 7}, 2.5, 1.0, Painter::solid(Ink{Ramp::Wood, 7}));
+    if (rng.randi_range(0, 1)) cv.painter.fill_capsule({cv.origin.x + 4, cv.origin.y}, {cv.origin.x + 9, cv.origin.y + 2}, 1.5, 1.0, Painter::solid(Ink{Ramp::Wood, 3}));
     return cv.done();
 }
 
@@ -142,7 +142,7 @@ ArtFrame mine(uint32_t seed, int variant, bool gold, double left) {
     }
     std::sort(heap.begin(), heap.end(), [](const auto& a, const auto& b) { return a.first.y < b.first.y; });
     for (const auto& [c, r] : heap) {
-        const Ink rock = gold ? Ink{Ramp::STONE, 4} : Ink{Ramp::STONE, 8};
+        const Ink rock = gold ? Ink{Ramp::Stone, 4} : Ink{Ramp::Stone, 8};
         std::vector<Vec2d> poly;
         const int sides = 6;
         const double turn = rng.randf_range(0.0, 60.0);
@@ -156,10 +156,10 @@ ArtFrame mine(uint32_t seed, int variant, bool gold, double left) {
             const int nuggets = 1 + static_cast<int>(rng.randi_range(0, 2));
             for (int k = 0; k < nuggets; ++k) {
                 const Vec2d g{c.x + rng.randf_range(-r * 0.5, r * 0.5), c.y + rng.randf_range(-r * 0.4, r * 0.2)};
-                cv.painter.fill_ellipse(g, 2.2 * s + 0.8, 1.6 * s + 0.6, Painter::lit({Ramp::GOLD, 9}, g, 2.0, 2.0));
+                cv.painter.fill_ellipse(g, 2.2 * s + 0.8, 1.6 * s + 0.6, Painter::lit({Ramp::Gold, 9}, g, 2.0, 2.0));
             }
         } else {
-            cv.painter.line({c.x - r * 0.4, c.y - r * 0.1}, {c.x + r * 0.3, c.y - r * 0.3}, Painter::solid(Ink{Ramp::STONE, 5}));
+            cv.painter.line({c.x - r * 0.4, c.y - r * 0.1}, {c.x + r * 0.3, c.y - r * 0.3}, Painter::solid(Ink{Ramp::Stone, 5}));
         }
     }
     return cv.done();
@@ -169,7 +169,7 @@ ArtFrame berries(uint32_t seed, int variant, double left) {
     Rng rng(seed * 37u + variant * 3u + 9);
     Canvas cv(72, 56, {36, 44});
     cv.painter.shadow_ellipse({cv.origin.x + 4, cv.origin.y}, 18, 7);
-    const Ink leaf{Ramp::FOLIAGE, 5};
+    const Ink leaf{Ramp::Foliage, 5};
     for (int i = 0; i < 6; ++i) {
         const double a = 60.0 * i + rng.randf_range(-15.0, 15.0);
         const Vec2d c{cv.origin.x + cosd(a) * 8.0, cv.origin.y - 9.0 + sind(a) * 4.0};
@@ -179,7 +179,7 @@ ArtFrame berries(uint32_t seed, int variant, double left) {
     const int count = static_cast<int>(std::lround(14 * left));
     for (int i = 0; i < count; ++i) {
         const Vec2d b{cv.origin.x + rng.randf_range(-13.0, 13.0), cv.origin.y - 10.0 + rng.randf_range(-8.0, 5.0)};
-        cv.painter.fill_ellipse(b, 1.6, 1.6, Painter::lit({Ramp::BERRY, 7}, b, 1.6, 2.0));
+        cv.painter.fill_ellipse(b, 1.6, 1.6, Painter::lit({Ramp::Berry, 7}, b, 1.6, 2.0));
     }
     return cv.done();
 }
@@ -189,7 +189,7 @@ ArtFrame fish(int variant, double heading, double t) {
     const double len = 9.0 + 2.0 * (variant % 3);
     const double fx = -sind(heading), fy = cosd(heading) * 0.5;
     const double swish = 25.0 * Trig::sin(t * 2.0 * Trig::PI);
-    const Ink body{variant % 2 ? Ramp::SLATE : Ramp::WATER, 3};
+    const Ink body{variant % 2 ? Ramp::Slate : Ramp::Water, 3};
     Vec2d prev{cv.origin.x + fx * len, cv.origin.y + fy * len};
     for (int i = 1; i <= 6; ++i) {
         const double s = i / 6.0;
@@ -201,8 +201,8 @@ ArtFrame fish(int variant, double heading, double t) {
         prev = p;
     }
     // Ripples above it.
-    cv.painter.line({cv.origin.x - 8, cv.origin.y - 6 + 2 * Trig::sin(t * 6.28)}, {cv.origin.x - 3, cv.origin.y - 7}, Painter::solid(Ink{Ramp::SHALLOW, 10}));
-    cv.painter.line({cv.origin.x + 4, cv.origin.y + 5}, {cv.origin.x + 9, cv.origin.y + 4 - Trig::sin(t * 6.28)}, Painter::solid(Ink{Ramp::SHALLOW, 10}));
+    cv.painter.line({cv.origin.x - 8, cv.origin.y - 6 + 2 * Trig::sin(t * 6.28)}, {cv.origin.x - 3, cv.origin.y - 7}, Painter::solid(Ink{Ramp::Shallow, 10}));
+    cv.painter.line({cv.origin.x + 4, cv.origin.y + 5}, {cv.origin.x + 9, cv.origin.y + 4 - Trig::sin(t * 6.28)}, Painter::solid(Ink{Ramp::Shallow, 10}));
     return cv.done(false);
 }
 
@@ -213,33 +213,33 @@ ArtFrame relic(double t) {
     const Vec2d left[] = {{o.x - 10, o.y - 5}, {o.x, o.y}, {o.x, o.y - 10}, {o.x - 10, o.y - 15}};
     const Vec2d right[] = {{o.x, o.y}, {o.x + 9, o.y - 5}, {o.x + 9, o.y - 15}, {o.x, o.y - 10}};
     const Vec2d lid[] = {{o.x - 10, o.y - 15}, {o.x, o.y - 10}, {o.x + 9, o.y - 15}, {o.x + 4, o.y - 21}, {o.x - 5, o.y - 21}};
-    cv.painter.fill_polygon(left, Painter::solid(Ink{Ramp::GOLD, 8}));
-    cv.painter.fill_polygon(right, Painter::solid(Ink{Ramp::GOLD, 5}));
-    cv.painter.fill_polygon(lid, Painter::solid(Ink{Ramp::GOLD, 10}));
-    cv.painter.fill_rect(static_cast<int>(o.x) - 6, static_cast<int>(o.y) - 9, 3, 3, Painter::solid(Ink{Ramp::RED, 4}));
-    cv.painter.line({o.x - 1, o.y - 26}, {o.x - 1, o.y - 21}, Painter::solid(Ink{Ramp::GOLD, 9}));
-    cv.painter.line({o.x - 3, o.y - 24}, {o.x + 1, o.y - 24}, Painter::solid(Ink{Ramp::GOLD, 9}));
+    cv.painter.fill_polygon(left, Painter::solid(Ink{Ramp::Gold, 8}));
+    cv.painter.fill_polygon(right, Painter::solid(Ink{Ramp::Gold, 5}));
+    cv.painter.fill_polygon(lid, Painter::solid(Ink{Ramp::Gold, 10}));
+    cv.painter.fill_rect(static_cast<int>(o.x) - 6, static_cast<int>(o.y) - 9, 3, 3, Painter::solid(Ink{Ramp::Red, 4}));
+    cv.painter.line({o.x - 1, o.y - 26}, {o.x - 1, o.y - 21}, Painter::solid(Ink{Ramp::Gold, 9}));
+    cv.painter.line({o.x - 3, o.y - 24}, {o.x + 1, o.y - 24}, Painter::solid(Ink{Ramp::Gold, 9}));
     // A glint that runs across the lid.
     const double g = t * 30.0 - 8.0;
-    for (int k = -2; k <= 2; ++k) cv.painter.put(static_cast<int>(o.x + g + k), static_cast<int>(o.y - 16 - k), SamplePalette::pixel(Ramp::PLASTER, 11));
+    for (int k = -2; k <= 2; ++k) cv.painter.put(static_cast<int>(o.x + g + k), static_cast<int>(o.y - 16 - k), SamplePalette::pixel(Ramp::Plaster, 11));
     return cv.done();
 }
 
 }  // namespace
 
-bool NatureArt::handles(ArtKind kind) { return kind >= ArtKind::OAK && kind <= ArtKind::RELIC; }
+bool NatureArt::handles(ArtKind kind) { return kind >= ArtKind::Oak && kind <= ArtKind::Relic; }
 
 int NatureArt::default_frames(const ArtSpec& order) {
     switch (order.kind) {
-        case ArtKind::OAK: return 14;
-        case ArtKind::PINE: return 8;
-        case ArtKind::PALM: return 6;
-        case ArtKind::STUMP: return 4;
-        case ArtKind::GOLD_MINE:
-        case ArtKind::STONE_MINE: return 7;
-        case ArtKind::BERRY_BUSH: return 5;
-        case ArtKind::FISH: return 10;
-        case ArtKind::RELIC: return order.action == ArtAction::IDLE ? 10 : 10;
+        case ArtKind::Oak: return 14;
+        case ArtKind::Pine: return 8;
+        case ArtKind::Palm: return 6;
+        case ArtKind::Stump: return 4;
+        case ArtKind::GoldMine:
+        case ArtKind::StoneMine: return 7;
+        case ArtKind::BerryBush: return 5;
+        case ArtKind::Fish: return 10;
+        case ArtKind::Relic: return order.action == ArtAction::Idle ? 10 : 10;
         default: return 1;
     }
 }
@@ -247,24 +247,24 @@ int NatureArt::default_frames(const ArtSpec& order) {
 std::vector<ArtFrame> NatureArt::draw(const ArtSpec& order) {
     const int frames = order.frames > 0 ? order.frames : default_frames(order);
     std::vector<ArtFrame> out;
-    if (order.kind == ArtKind::FISH || order.kind == ArtKind::RELIC) {
+    if (order.kind == ArtKind::Fish || order.kind == ArtKind::Relic) {
         const int facings = std::max(1, order.facings);
         for (int f = 0; f < facings; ++f)
             for (int k = 0; k < frames; ++k) {
                 const double t = static_cast<double>(k) / frames;
-                out.push_back(order.kind == ArtKind::FISH ? fish(order.variant, FigureArt::heading(f, facings), t) : relic(t));
+                out.push_back(order.kind == ArtKind::Fish ? fish(order.variant, FigureArt::heading(f, facings), t) : relic(t));
             }
         return out;
     }
     for (int i = 0; i < frames; ++i) {
         const double left = frames > 1 ? 1.0 - 0.85 * i / (frames - 1) : 1.0;
         switch (order.kind) {
-            case ArtKind::OAK: out.push_back(oak(order.seed, i)); break;
-            case ArtKind::PINE: out.push_back(pine(order.seed, i)); break;
-            case ArtKind::PALM: out.push_back(palm(order.seed, i)); break;
-            case ArtKind::STUMP: out.push_back(stump(order.seed, i)); break;
-            case ArtKind::GOLD_MINE: out.push_back(mine(order.seed, i, true, left)); break;
-            case ArtKind::STONE_MINE: out.push_back(mine(order.seed, i, false, left)); break;
+            case ArtKind::Oak: out.push_back(oak(order.seed, i)); break;
+            case ArtKind::Pine: out.push_back(pine(order.seed, i)); break;
+            case ArtKind::Palm: out.push_back(palm(order.seed, i)); break;
+            case ArtKind::Stump: out.push_back(stump(order.seed, i)); break;
+            case ArtKind::GoldMine: out.push_back(mine(order.seed, i, true, left)); break;
+            case ArtKind::StoneMine: out.push_back(mine(order.seed, i, false, left)); break;
             default: out.push_back(berries(order.seed, i, left)); break;
         }
     }

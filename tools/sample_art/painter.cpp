@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "importer/slp.h"
+#include "formats/slp.h"
 
 namespace quill {
 

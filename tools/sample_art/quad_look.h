@@ -14,10 +14,10 @@ struct QuadLook {
     double head = 4.5;        // head length
     double head_r = 2.2;
     double tail = 5.0;
-    Ink coat{Ramp::WOOD, 5};
-    Ink belly{Ramp::WOOD, 7};
-    Ink mane{Ramp::WOOD, 2};
-    Ink hoof{Ramp::GREY, 1};
+    Ink coat{Ramp::Wood, 5};
+    Ink belly{Ramp::Wood, 7};
+    Ink mane{Ramp::Wood, 2};
+    Ink hoof{Ramp::Grey, 1};
     bool dark_face = false;  // head drawn in the hoof colour (sheep)
     bool antlers = false;
     bool tusks = false;

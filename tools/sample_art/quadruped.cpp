@@ -110,11 +110,11 @@ void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& 
                     cloth.push_back(at({lunge + F[r] * L * 1.02, cosd(a) * rr, bz + sind(a) * rr * 0.4}));
                     cloth.push_back(at({lunge + F[r] * L * 1.02, cosd(a) * rr, bz - R * 1.5}));
                 }
-            scene.hull(cloth, {Ramp::PLAYER, 4}, 0.6);
+            scene.hull(cloth, {Ramp::Player, 4}, 0.6);
             scene.hull(std::vector<Vec3d>{at({lunge - L * 0.35, R * 0.9, bz + R * 0.5}), at({lunge + L * 0.35, R * 0.9, bz + R * 0.5}),
                                           at({lunge + L * 0.35, -R * 0.9, bz + R * 0.5}), at({lunge - L * 0.35, -R * 0.9, bz + R * 0.5}),
                                           at({lunge, 0, bz + R * 1.05})},
-                       {Ramp::WOOD, 3}, 0.7);
+                       {Ramp::Wood, 3}, 0.7);
         }
     }
 
@@ -140,7 +140,7 @@ void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& 
             const Vec3d a0 = root + Vec3d{0.2, side * 0.3, 0.6};
             const Vec3d a1 = a0 + Vec3d{-1.0, side * 1.6, 4.0};
             const Vec3d a2 = a1 + Vec3d{-0.5, side * 1.2, 3.0};
-            const Ink horn{Ramp::SAND, 6};
+            const Ink horn{Ramp::Sand, 6};
             scene.capsule(at(a0), at(a1), 0.55, 0.5, horn, 1.3);
             scene.capsule(at(a1), at(a2), 0.5, 0.35, horn, 1.3);
             scene.capsule(at(a1), at(a1 + Vec3d{1.6, side * 0.4, 1.8}), 0.45, 0.3, horn, 1.3);
@@ -148,7 +148,7 @@ void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& 
         }
         if (look.tusks) {
             const Vec3d t0 = snout + Vec3d{-0.8, side * look.head_r * 0.5, -0.6};
-            scene.capsule(at(t0), at(t0 + Vec3d{0.6, side * 0.3, 1.5}), 0.5, 0.3, {Ramp::PLASTER, 10}, 1.4);
+            scene.capsule(at(t0), at(t0 + Vec3d{0.6, side * 0.3, 1.5}), 0.5, 0.3, {Ramp::Plaster, 10}, 1.4);
         }
     }
     // Tail.

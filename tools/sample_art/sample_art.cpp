@@ -18,8 +18,8 @@ std::vector<ArtFrame> SampleArt::draw(const ArtSpec& order) {
     if (MachineArt::handles(order.kind)) return MachineArt::draw(order);
     if (NatureArt::handles(order.kind)) return NatureArt::draw(order);
     if (EffectArt::handles(order.kind)) return EffectArt::draw(order);
-    if (order.kind == ArtKind::TERRAIN) return TerrainArt::tiles(order.variant, order.frames > 0 ? order.frames : 100);
-    if (order.kind == ArtKind::FARM_TILES) return TerrainArt::farm(order.variant);
+    if (order.kind == ArtKind::Terrain) return TerrainArt::tiles(order.variant, order.frames > 0 ? order.frames : 100);
+    if (order.kind == ArtKind::FarmTiles) return TerrainArt::farm(order.variant);
     return {};
 }
 
@@ -30,8 +30,8 @@ int SampleArt::default_frames(const ArtSpec& order) {
     if (MachineArt::handles(order.kind)) return MachineArt::default_frames(order.kind, order.action);
     if (NatureArt::handles(order.kind)) return NatureArt::default_frames(order);
     if (EffectArt::handles(order.kind)) return EffectArt::default_frames(order.kind);
-    if (order.kind == ArtKind::TERRAIN) return 100;
-    if (order.kind == ArtKind::FARM_TILES) return 9;
+    if (order.kind == ArtKind::Terrain) return 100;
+    if (order.kind == ArtKind::FarmTiles) return 9;
     return 1;
 }
 

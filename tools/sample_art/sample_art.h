@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "importer/slp_writer.h"
+#include "formats/slp_writer.h"
 #include "sample_art/art_frame.h"
 #include "sample_art/art_spec.h"
 

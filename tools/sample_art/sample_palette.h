@@ -5,41 +5,41 @@
 #include <vector>
 
 #include "engine/image.h"
-#include "importer/slp_writer.h"
+#include "formats/slp_writer.h"
 #include "sample_art/art_frame.h"
 
 namespace quill {
 
 // Colour families of the sample palette, each a ramp from dark to light.
 enum class Ramp : uint8_t {
-    PLAYER,  // the team colour: palette 0..7, recoloured by the player tables
-    GREY,
-    SKIN,
-    HAIR,
-    RED,     // palette 32..39: what the hostile table shows for PLAYER
-    GRASS,
-    FOLIAGE,
-    OLIVE,
-    DIRT,
-    WOOD,
-    SAND,
-    GOLD,
-    STONE,
-    SLATE,
-    WATER,
-    SHALLOW,
-    TERRACOTTA,
-    BERRY,
-    PLASTER,
-    COPPER,
-    FIRE,
-    THATCH,
-    COUNT,
+    Player,  // the team colour: palette 0..7, recoloured by the player tables
+    Grey,
+    Skin,
+    Hair,
+    Red,  // palette 32..39: what the hostile table shows for PLAYER
+    Grass,
+    Foliage,
+    Olive,
+    Dirt,
+    Wood,
+    Sand,
+    Gold,
+    Stone,
+    Slate,
+    Water,
+    Shallow,
+    Terracotta,
+    Berry,
+    Plaster,
+    Copper,
+    Fire,
+    Thatch,
+    Count,
 };
 
 // A ramp and a shade on it (0 darkest); shades past the ends are clamped.
 struct Ink {
-    Ramp ramp = Ramp::GREY;
+    Ramp ramp = Ramp::Grey;
     int shade = 0;
     constexpr Ink lighter(int n = 1) const { return {ramp, shade + n}; }
     constexpr Ink darker(int n = 1) const { return {ramp, shade - n}; }

@@ -107,27 +107,27 @@ Rgb ground(int terrain, int su, int sv) {
     const double b = sample(f.broad, u, v), m = sample(f.fine, u + 3.7, v + 1.3);
     const double grain = grain_at(su, sv, static_cast<uint64_t>(terrain));
     switch (terrain) {
-        case 0: return colour(Ramp::GRASS, 4.6 + (b - 0.5) * 2.2 + (m - 0.5) * 1.2 + grain * 0.8);
-        case 12: return mix(colour(Ramp::GRASS, 4.2 + (m - 0.5) * 1.4 + grain * 0.8), colour(Ramp::FOLIAGE, 5.5 + grain), smooth(0.4, 0.7, b));
-        case 9: return mix(colour(Ramp::OLIVE, 6.0 + (m - 0.5) * 1.6 + grain * 0.8), colour(Ramp::GRASS, 5.0 + grain), smooth(0.55, 0.8, b));
-        case 6: return colour(Ramp::DIRT, 5.2 + (b - 0.5) * 1.8 + (m - 0.5) * 1.4 + grain * 1.0);
-        case 11: return mix(colour(Ramp::DIRT, 4.6 + (m - 0.5) * 1.4 + grain), colour(Ramp::WOOD, 5.2 + grain), smooth(0.35, 0.75, b));
-        case 3: return mix(colour(Ramp::DIRT, 6.0 + (m - 0.5) * 1.4 + grain), colour(Ramp::OLIVE, 5.0 + grain), smooth(0.5, 0.75, b));
+        case 0: return colour(Ramp::Grass, 4.6 + (b - 0.5) * 2.2 + (m - 0.5) * 1.2 + grain * 0.8);
+        case 12: return mix(colour(Ramp::Grass, 4.2 + (m - 0.5) * 1.4 + grain * 0.8), colour(Ramp::Foliage, 5.5 + grain), smooth(0.4, 0.7, b));
+        case 9: return mix(colour(Ramp::Olive, 6.0 + (m - 0.5) * 1.6 + grain * 0.8), colour(Ramp::Grass, 5.0 + grain), smooth(0.55, 0.8, b));
+        case 6: return colour(Ramp::Dirt, 5.2 + (b - 0.5) * 1.8 + (m - 0.5) * 1.4 + grain * 1.0);
+        case 11: return mix(colour(Ramp::Dirt, 4.6 + (m - 0.5) * 1.4 + grain), colour(Ramp::Wood, 5.2 + grain), smooth(0.35, 0.75, b));
+        case 3: return mix(colour(Ramp::Dirt, 6.0 + (m - 0.5) * 1.4 + grain), colour(Ramp::Olive, 5.0 + grain), smooth(0.5, 0.75, b));
         case 2: {
             const double rip = 0.5 + 0.5 * Trig::sin((u + v) * 9.0 + sample(f.ripple, u, v) * 6.0);
-            return colour(Ramp::SAND, 6.8 + (b - 0.5) * 1.4 + (rip - 0.5) * 0.8 + grain * 0.6);
+            return colour(Ramp::Sand, 6.8 + (b - 0.5) * 1.4 + (rip - 0.5) * 0.8 + grain * 0.6);
         }
-        case 4: return mix(colour(Ramp::SHALLOW, 6.0 + (m - 0.5) * 1.6 + grain * 0.5), colour(Ramp::SAND, 5.5 + grain), smooth(0.62, 0.85, b) * 0.7);
-        case 1: return colour(Ramp::WATER, 6.0 + (b - 0.5) * 1.4 + (m - 0.5) * 1.0 + grain * 0.3);
-        case 22: return colour(Ramp::WATER, 3.8 + (b - 0.5) * 1.0 + (m - 0.5) * 0.8 + grain * 0.3);
-        case 23: return colour(Ramp::WATER, 4.9 + (b - 0.5) * 1.2 + (m - 0.5) * 0.9 + grain * 0.3);
-        case 10: return mix(colour(Ramp::FOLIAGE, 3.2 + (m - 0.5) * 1.6 + grain), colour(Ramp::DIRT, 3.2 + grain), smooth(0.4, 0.7, b));
-        case 13: return mix(colour(Ramp::SAND, 5.4 + (m - 0.5) * 1.4 + grain * 0.7), colour(Ramp::DIRT, 6.0 + grain), smooth(0.45, 0.75, b));
-        default: return colour(Ramp::GREY, 5.0 + grain);
+        case 4: return mix(colour(Ramp::Shallow, 6.0 + (m - 0.5) * 1.6 + grain * 0.5), colour(Ramp::Sand, 5.5 + grain), smooth(0.62, 0.85, b) * 0.7);
+        case 1: return colour(Ramp::Water, 6.0 + (b - 0.5) * 1.4 + (m - 0.5) * 1.0 + grain * 0.3);
+        case 22: return colour(Ramp::Water, 3.8 + (b - 0.5) * 1.0 + (m - 0.5) * 0.8 + grain * 0.3);
+        case 23: return colour(Ramp::Water, 4.9 + (b - 0.5) * 1.2 + (m - 0.5) * 0.9 + grain * 0.3);
+        case 10: return mix(colour(Ramp::Foliage, 3.2 + (m - 0.5) * 1.6 + grain), colour(Ramp::Dirt, 3.2 + grain), smooth(0.4, 0.7, b));
+        case 13: return mix(colour(Ramp::Sand, 5.4 + (m - 0.5) * 1.4 + grain * 0.7), colour(Ramp::Dirt, 6.0 + grain), smooth(0.45, 0.75, b));
+        default: return colour(Ramp::Grey, 5.0 + grain);
     }
 }
 
-enum class Mark : uint8_t { TUFT, FLOWER, PEBBLE, LEAF, GLINT, SHELL, CRACK };
+enum class Mark : uint8_t { Tuft, Flower, Pebble, Leaf, Glint, Shell, Crack };
 
 struct Feature {
     double u, v;
@@ -145,19 +145,19 @@ std::vector<Feature> features(int terrain) {
             out.push_back({rng.randf_range(0.0, PERIOD), rng.randf_range(0.0, PERIOD), mark, size + static_cast<int>(rng.randi_range(0, 1)), rng.next_u32()});
     };
     switch (terrain) {
-        case 0: scatter(Mark::TUFT, 260, 2), scatter(Mark::FLOWER, 30, 1); break;
-        case 12: scatter(Mark::TUFT, 320, 3), scatter(Mark::FLOWER, 12, 1); break;
-        case 9: scatter(Mark::TUFT, 180, 2), scatter(Mark::PEBBLE, 20, 1); break;
-        case 6: scatter(Mark::PEBBLE, 140, 1), scatter(Mark::CRACK, 40, 2); break;
-        case 11: scatter(Mark::PEBBLE, 120, 1), scatter(Mark::CRACK, 30, 2); break;
-        case 3: scatter(Mark::PEBBLE, 90, 1), scatter(Mark::TUFT, 90, 2); break;
-        case 2: scatter(Mark::SHELL, 50, 1), scatter(Mark::PEBBLE, 30, 1); break;
-        case 4: scatter(Mark::GLINT, 70, 2); break;
-        case 1: scatter(Mark::GLINT, 130, 3); break;
-        case 22: scatter(Mark::GLINT, 60, 3); break;
-        case 23: scatter(Mark::GLINT, 100, 3); break;
-        case 10: scatter(Mark::LEAF, 260, 1), scatter(Mark::TUFT, 80, 2); break;
-        case 13: scatter(Mark::TUFT, 70, 2), scatter(Mark::PEBBLE, 40, 1); break;
+        case 0: scatter(Mark::Tuft, 260, 2), scatter(Mark::Flower, 30, 1); break;
+        case 12: scatter(Mark::Tuft, 320, 3), scatter(Mark::Flower, 12, 1); break;
+        case 9: scatter(Mark::Tuft, 180, 2), scatter(Mark::Pebble, 20, 1); break;
+        case 6: scatter(Mark::Pebble, 140, 1), scatter(Mark::Crack, 40, 2); break;
+        case 11: scatter(Mark::Pebble, 120, 1), scatter(Mark::Crack, 30, 2); break;
+        case 3: scatter(Mark::Pebble, 90, 1), scatter(Mark::Tuft, 90, 2); break;
+        case 2: scatter(Mark::Shell, 50, 1), scatter(Mark::Pebble, 30, 1); break;
+        case 4: scatter(Mark::Glint, 70, 2); break;
+        case 1: scatter(Mark::Glint, 130, 3); break;
+        case 22: scatter(Mark::Glint, 60, 3); break;
+        case 23: scatter(Mark::Glint, 100, 3); break;
+        case 10: scatter(Mark::Leaf, 260, 1), scatter(Mark::Tuft, 80, 2); break;
+        case 13: scatter(Mark::Tuft, 70, 2), scatter(Mark::Pebble, 40, 1); break;
         default: break;
     }
     return out;
@@ -166,8 +166,8 @@ std::vector<Feature> features(int terrain) {
 void mark(Painter& p, int terrain, const Feature& f, Vec2d at) {
     const uint32_t h = f.seed;
     switch (f.mark) {
-        case Mark::TUFT: {
-            const Ramp r = terrain == 9 || terrain == 13 ? Ramp::OLIVE : terrain == 10 ? Ramp::FOLIAGE : Ramp::GRASS;
+        case Mark::Tuft: {
+            const Ramp r = terrain == 9 || terrain == 13 ? Ramp::Olive : terrain == 10 ? Ramp::Foliage : Ramp::Grass;
             for (int k = -1; k <= 1; ++k) {
                 const int len = f.size + 1 + static_cast<int>((h >> (k + 2)) % 2);
                 const int x = static_cast<int>(std::floor(at.x)) + k * 1, y = static_cast<int>(std::floor(at.y));
@@ -175,35 +175,35 @@ void mark(Painter& p, int terrain, const Feature& f, Vec2d at) {
             }
             break;
         }
-        case Mark::FLOWER: {
-            const Ink ink = h % 3 == 0 ? Ink{Ramp::GOLD, 10} : h % 3 == 1 ? Ink{Ramp::PLASTER, 11} : Ink{Ramp::BERRY, 8};
+        case Mark::Flower: {
+            const Ink ink = h % 3 == 0 ? Ink{Ramp::Gold, 10} : h % 3 == 1 ? Ink{Ramp::Plaster, 11} : Ink{Ramp::Berry, 8};
             p.put(static_cast<int>(at.x), static_cast<int>(at.y), SamplePalette::pixel(ink));
             p.put(static_cast<int>(at.x) + 1, static_cast<int>(at.y), SamplePalette::pixel(ink.darker(2)));
             break;
         }
-        case Mark::PEBBLE:
-            p.fill_ellipse(at, 1.2 + f.size * 0.6, 0.8 + f.size * 0.3, Painter::lit({Ramp::STONE, 7}, at, 2.0, 2.0));
+        case Mark::Pebble:
+            p.fill_ellipse(at, 1.2 + f.size * 0.6, 0.8 + f.size * 0.3, Painter::lit({Ramp::Stone, 7}, at, 2.0, 2.0));
             break;
-        case Mark::LEAF: {
-            const Ink ink = h % 3 == 0 ? Ink{Ramp::WOOD, 6} : h % 3 == 1 ? Ink{Ramp::OLIVE, 4} : Ink{Ramp::FIRE, 3};
+        case Mark::Leaf: {
+            const Ink ink = h % 3 == 0 ? Ink{Ramp::Wood, 6} : h % 3 == 1 ? Ink{Ramp::Olive, 4} : Ink{Ramp::Fire, 3};
             p.put(static_cast<int>(at.x), static_cast<int>(at.y), SamplePalette::pixel(ink));
             p.put(static_cast<int>(at.x) + 1, static_cast<int>(at.y), SamplePalette::pixel(ink.darker()));
             break;
         }
-        case Mark::GLINT: {
-            const Ink ink = terrain == 4 ? Ink{Ramp::SHALLOW, 10} : Ink{Ramp::WATER, terrain == 22 ? 8 : 10};
+        case Mark::Glint: {
+            const Ink ink = terrain == 4 ? Ink{Ramp::Shallow, 10} : Ink{Ramp::Water, terrain == 22 ? 8 : 10};
             const int len = 2 + f.size + static_cast<int>(h % 3);
             for (int i = 0; i < len; ++i) p.put(static_cast<int>(at.x) + i, static_cast<int>(at.y) - (i == 0 || i == len - 1 ? 0 : 1), SamplePalette::pixel(ink));
             break;
         }
-        case Mark::SHELL:
-            p.put(static_cast<int>(at.x), static_cast<int>(at.y), SamplePalette::pixel(Ramp::PLASTER, 11));
+        case Mark::Shell:
+            p.put(static_cast<int>(at.x), static_cast<int>(at.y), SamplePalette::pixel(Ramp::Plaster, 11));
             break;
-        case Mark::CRACK: {
+        case Mark::Crack: {
             Vec2d a = at;
             for (int i = 0; i < 3 + f.size; ++i) {
                 const Vec2d b{a.x + 1.0 + (h >> i) % 2, a.y + (((h >> (i + 3)) % 3) - 1.0) * 0.7};
-                p.line(a, b, Painter::solid(Ink{Ramp::DIRT, 3}));
+                p.line(a, b, Painter::solid(Ink{Ramp::Dirt, 3}));
                 a = b;
             }
             break;
@@ -242,14 +242,14 @@ Rgb farm_ground(int stage, int su, int sv) {
     const bool ridge = furrow > 0.45;
     // Stage 0 has furrows only on the first part of the field.
     const bool dug = stage != 0 || u < 1.6;
-    Rgb soil = colour(Ramp::DIRT, (dug ? (ridge ? 5.6 : 3.8) : 5.0) + grain * 0.8);
-    if (stage == 4) soil = colour(Ramp::DIRT, (ridge ? 6.4 : 5.0) + grain * 0.8);
+    Rgb soil = colour(Ramp::Dirt, (dug ? (ridge ? 5.6 : 3.8) : 5.0) + grain * 0.8);
+    if (stage == 4) soil = colour(Ramp::Dirt, (ridge ? 6.4 : 5.0) + grain * 0.8);
     if (!ridge) return soil;
     const uint32_t h = Painter::hash(static_cast<int>(std::floor(u * 20.0)), static_cast<int>(std::floor(v * 7.0)), 77 + stage);
     switch (stage) {
-        case 2: return h % 3 == 0 ? colour(Ramp::GRASS, 6.5 + grain) : soil;
-        case 3: return h % 4 == 0 ? colour(Ramp::GOLD, 9.0 + grain) : colour(Ramp::THATCH, 7.5 + (furrow - 0.7) * 4.0 + grain);
-        case 4: return h % 3 == 0 ? colour(Ramp::THATCH, 5.0 + grain) : soil;
+        case 2: return h % 3 == 0 ? colour(Ramp::Grass, 6.5 + grain) : soil;
+        case 3: return h % 4 == 0 ? colour(Ramp::Gold, 9.0 + grain) : colour(Ramp::Thatch, 7.5 + (furrow - 0.7) * 4.0 + grain);
+        case 4: return h % 3 == 0 ? colour(Ramp::Thatch, 5.0 + grain) : soil;
         default: return soil;
     }
 }

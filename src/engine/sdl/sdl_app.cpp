@@ -11,13 +11,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio_mixer.h"
 #include "engine/canvas_renderer.h"
 #include "engine/clock.h"
 #include "engine/image.h"
+#include "engine/log_sink.h"
 #include "engine/manual_clock.h"
 #include "engine/node.h"
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
+#include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_font_source.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -55,7 +58,8 @@ int SdlApp::start(std::string& error) {
 
     if (_options.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // A driver named in the environment wins, so a test can capture the mix.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     // Touches arrive as finger events only; the mouse is finger 0 on its own.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -67,6 +71,7 @@ int SdlApp::start(std::string& error) {
         return EXIT_FAILED;
     }
     _sdl_started = true;
+    open_audio();
 
     if (_options.headless) {
         _renderer = SdlRenderer::create_offscreen(_options.size, error);
@@ -96,6 +101,9 @@ int SdlApp::start(std::string& error) {
     _tree->set_registry(&_registry);
     update_sizes();
     DisplaySettings::set_current(this);
+    // SDL starts text input on desktops by itself; a text field asks for it.
+    SDL_StopTextInput();
+    TextInputHost::set_current(this);
 
     // Without any scene registered under "boot" an empty root still runs,
     // so a bare build opens a window.
@@ -234,8 +242,20 @@ Vec2i SdlApp::window_size() const {
     return _options.size;
 }
 
+void SdlApp::open_audio() {
+    AudioMixer* mixer = AudioMixer::current();
+    if (!mixer) return;
+    _audio = std::make_unique<SdlAudioDevice>();
+    if (Status opened = _audio->open(*mixer); !opened) {
+        log_warning("[audio] " + opened.error());
+        _audio.reset();
+    }
+}
+
 void SdlApp::shut_down() {
+    _audio.reset();
     if (DisplaySettings::current() == this) DisplaySettings::set_current(nullptr);
+    if (TextInputHost::current() == this) TextInputHost::set_current(nullptr);
     _tree.reset();
     _input.reset();
     if (_manual_clock) Clock::set_current(nullptr);
@@ -250,6 +270,18 @@ void SdlApp::shut_down() {
     // Counted per subsystem, so an app inside a test leaves the test's SDL alone.
     if (_sdl_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     _sdl_started = false;
+}
+
+void SdlApp::start_text_input(Rect2 screen_area) {
+    if (!_sdl_started) return;
+    SDL_Rect r{static_cast<int>(screen_area.x), static_cast<int>(screen_area.y), static_cast<int>(screen_area.w),
+               static_cast<int>(screen_area.h)};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+}
+
+void SdlApp::stop_text_input() {
+    if (_sdl_started) SDL_StopTextInput();
 }
 
 int SdlApp::draw_calls() const { return _renderer ? _renderer->draw_calls() : 0; }

@@ -7,6 +7,7 @@
 #include "engine/app_options.h"
 #include "engine/display_settings.h"
 #include "engine/script_runner.h"
+#include "engine/text_input_host.h"
 
 struct SDL_Window;
 
@@ -16,6 +17,7 @@ class CanvasRenderer;
 class ManualClock;
 class SceneRegistry;
 class SceneTree;
+class SdlAudioDevice;
 class SdlFontSource;
 class SdlInput;
 class SdlRenderer;
@@ -27,7 +29,7 @@ class TextCache;
 // down before it returns, scene tree first, so nodes release their textures
 // while the renderer still exists. During run() it is the process's
 // DisplaySettings.
-class SdlApp : public DisplaySettings {
+class SdlApp : public DisplaySettings, public TextInputHost {
 public:
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_FAILED = 1;     // a script command failed, or start-up did
@@ -70,6 +72,10 @@ public:
     bool has_display() const override { return _window != nullptr; }
     int draw_calls() const override;
 
+    // SDL's text input (the on-screen keyboard on a phone) while a field edits.
+    void start_text_input(Rect2 screen_area) override;
+    void stop_text_input() override;
+
 private:
     int start(std::string& error);
     int loop();
@@ -78,6 +84,8 @@ private:
     void pace_frame(int64_t& next_due_us);
     bool save_screenshot(const std::string& path, std::string& error);
     void shut_down();
+    // The app's mixer on the sound output; a run without one goes on silent.
+    void open_audio();
 
     AppOptions _options;
     const SceneRegistry& _registry;
@@ -92,6 +100,7 @@ private:
     std::unique_ptr<CanvasRenderer> _canvas;
     std::unique_ptr<ManualClock> _manual_clock;
     std::unique_ptr<SdlInput> _input;
+    std::unique_ptr<SdlAudioDevice> _audio;
     std::unique_ptr<SceneTree> _tree;
     int64_t _frames_run = 0;
     int64_t _elapsed_us = 0;

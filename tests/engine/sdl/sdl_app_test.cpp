@@ -14,6 +14,7 @@
 #include "engine/shape.h"
 #include "engine/timer.h"
 #include "sdl_test_support.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -53,10 +54,6 @@ private:
 class SdlAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("quill_sdl_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         scenes.register_scene("probe", [this] { return std::make_unique<Probe>(record); });
         options.headless = true;
         options.size = {128, 96};
@@ -64,7 +61,6 @@ protected:
         options.scene = "probe";
         options.scene_given = true;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::string script(std::string_view text) {
         auto path = dir / "run.txt";
@@ -72,7 +68,8 @@ protected:
         return path.string();
     }
 
-    std::filesystem::path dir;
+    test::TempDir tmp;
+    std::filesystem::path dir = tmp.path();
     SceneRegistry scenes;
     AppOptions options;
     Record record;

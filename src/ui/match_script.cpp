@@ -1,0 +1,119 @@
+#include "ui/match_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/iso.h"
+#include "engine/files.h"
+#include "engine/format.h"
+#include "engine/scene_tree.h"
+#include "engine/script_runner.h"
+#include "hud/rts_camera.h"
+#include "ui/main.h"
+#include "units/game_map.h"
+
+namespace quill {
+
+namespace {
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+        if (j > i) out.push_back(s.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+bool real(std::string_view s, float& out) {
+    if (s.starts_with('+')) s.remove_prefix(1);
+    double v = 0.0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+    if (std::fabs(v) > ScriptRunner::MAX_COORD) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+Result<Vec2> parse_tile(std::string_view args) {
+    auto w = words(args);
+    Vec2 tile;
+    if (w.size() != 2) return fail("needs X Y");
+    if (!real(w[0], tile.x) || !real(w[1], tile.y)) return fail("bad map position '" + std::string(args) + "'");
+    return tile;
+}
+
+Main* running_match(SceneTree* tree) { return tree ? dynamic_cast<Main*>(tree->current_scene()) : nullptr; }
+
+}  // namespace
+
+Result<Vec2> MatchScript::tile_to_screen(const Main& match, Vec2 tile) {
+    if (!match.cam || !match.map) return fail("the match has no camera");
+    Vec2 at = match.cam->world_to_screen(Iso::to_world(tile));
+    Vec2 view = match.cam->viewport_size();
+    if (!(at.x >= 0.0f && at.y >= 0.0f && at.x < view.x && at.y < view.y)) {
+        return fail(Format::of("map position (%.1f, %.1f) is off screen, at (%.0f, %.0f)", tile.x, tile.y, at.x,
+                               at.y));
+    }
+    return at;
+}
+
+JsonValue MatchScript::document(const Main& match) {
+    JsonValue doc = JsonValue::object();
+    if (!match.map) return doc;
+    doc["size"] = match.map->size;
+    doc["seed"] = match.map->world_seed;
+    JsonValue stock = JsonValue::object();
+    for (const auto& [name, amount] : match.map->stock) stock[name] = amount;
+    doc["stock"] = std::move(stock);
+    return doc;
+}
+
+void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()> tree_of) {
+    auto tree = std::make_shared<std::function<SceneTree*()>>(std::move(tree_of));
+    runner.add_command("tapcell",
+                       {[](std::string_view args) -> std::string {
+                            Result<Vec2> tile = parse_tile(args);
+                            return tile ? std::string() : tile.error();
+                        },
+                        [tree](std::string_view args, ScriptFrame& frame) -> std::string {
+                            Main* match = running_match((*tree)());
+                            if (!match) return "no match is running";
+                            Result<Vec2> tile = parse_tile(args);
+                            if (!tile) return tile.error();
+                            Result<Vec2> at = tile_to_screen(*match, *tile);
+                            if (!at) return at.error();
+                            for (auto type : {InputEvent::Type::TouchDown, InputEvent::Type::TouchUp}) {
+                                InputEvent e;
+                                e.type = type;
+                                e.finger = 0;
+                                e.pos = *at;
+                                frame.events.push_back(std::move(e));
+                            }
+                            return {};
+                        }});
+    runner.add_command(
+        "snapshot",
+        {[](std::string_view args) -> std::string {
+             if (args.size() < 6 || !args.ends_with(".json")) return "'" + std::string(args) + "' is not a .json file";
+             return {};
+         },
+         [tree](std::string_view args, ScriptFrame&) -> std::string {
+             Main* match = running_match((*tree)());
+             if (!match) return "no match is running";
+             if (!Files::write_atomic(std::string(args), Json::dump(document(*match), 2) + "\n")) {
+                 return "cannot write " + std::string(args);
+             }
+             return {};
+         }});
+}
+
+}  // namespace quill

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+
+#include "engine/json.h"
+#include "engine/result.h"
+#include "engine/vec2.h"
+
+namespace quill {
+
+class Main;
+class SceneTree;
+class ScriptRunner;
+
+// The script commands that need a running match:
+//   tapcell X Y        taps the screen point of map position X, Y (cells,
+//                      reals allowed) under the match camera; fails when the
+//                      point is off screen
+//   snapshot FILE.json writes the match's document to FILE; no save slot
+//                      is touched
+class MatchScript {
+public:
+    static void add_commands(ScriptRunner& runner, std::function<SceneTree*()> tree);
+
+    // Where map position `tile` is on screen now; a failure when it is off screen.
+    static Result<Vec2> tile_to_screen(const Main& match, Vec2 tile);
+    // The map's size, seed and stock.
+    static JsonValue document(const Main& match);
+};
+
+}  // namespace quill

@@ -1,0 +1,74 @@
+#include "ui/boot.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/temp_dir.h"
+#include "core/game_data.h"
+#include "core/game_setup.h"
+#include "engine/files.h"
+#include "engine/scene_registry.h"
+#include "engine/scene_tree.h"
+#include "engine/text_item.h"
+#include "ui/main.h"
+#include "units/game_map.h"
+
+namespace quill {
+namespace {
+
+class BootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Files::set_private_root(home.path());
+        GameSetup::save_map_size("tiny");
+        GameData::set_packed_dir_for_test(store.path() / "packed");
+        Boot::register_scene(registry);
+        Main::register_scene(registry);
+        tree.set_registry(&registry);
+        tree.set_viewport_size({640, 360});
+    }
+    void TearDown() override {
+        GameData::set_packed_dir_for_test({});
+        Files::set_private_root({});
+    }
+    // The files the locator looks for; their content does not matter here.
+    void make_store() {
+        const auto dir = store.path() / "packed";
+        std::filesystem::create_directories(dir / "data");
+        std::ofstream(dir / "manifest.json") << "{}";
+        std::ofstream(dir / "data" / "rules.json") << "{}";
+    }
+    Node& start() {
+        EXPECT_TRUE(tree.change_scene(Boot::SCENE));
+        for (int i = 0; i < 3; ++i) tree.frame(0.016);
+        EXPECT_NE(tree.current_scene(), nullptr);
+        return tree.current_scene() ? *tree.current_scene() : tree.root();
+    }
+
+    test::TempDir home;
+    test::TempDir store;
+    SceneRegistry registry;
+    SceneTree tree;
+};
+
+TEST_F(BootTest, ACompleteStoreOpensTheMatch) {
+    make_store();
+    Node& root = start();
+    auto* main = dynamic_cast<Main*>(&root);
+    ASSERT_NE(main, nullptr) << root.name();
+    ASSERT_NE(main->map, nullptr);
+    EXPECT_EQ(main->map->size, 120);
+}
+
+TEST_F(BootTest, WithoutAStoreItStaysAndSaysHowToImport) {
+    Node& root = start();
+    auto* boot = dynamic_cast<Boot*>(&root);
+    ASSERT_NE(boot, nullptr) << root.name();
+    ASSERT_NE(boot->notice(), nullptr);
+    EXPECT_NE(boot->notice()->text().find("tools/import_dat SOURCE"), std::string::npos);
+    EXPECT_FALSE(tree.has_pending_scene());
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,114 @@
+// A whole match started on a generated map, with no menus and no window.
+#include "units/match_start.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "core/defs.h"
+#include "core/fog.h"
+#include "core/game_setup.h"
+#include "engine/files.h"
+#include "fake_art.h"
+#include "units/game_map.h"
+#include "units/relic_registry.h"
+#include "units/resource_registry.h"
+
+namespace quill {
+namespace {
+
+class MatchStartTest : public ::testing::Test {
+protected:
+    void SetUp() override { Files::set_private_root(dir.path()); }
+    void TearDown() override { Files::set_private_root({}); }
+    GameMap& generated(int size, int64_t seed) {
+        maps.push_back(std::make_unique<GameMap>());
+        GameMap& map = *maps.back();
+        map.set_art(&art);
+        map.generate(size, seed);
+        return map;
+    }
+    // Where the resources stand, as one text.
+    static std::string resource_cells(const GameMap& map) {
+        std::string out;
+        map.resources->res_by_cell().for_each(
+            [&](int cell, ResNode* n) { out += std::to_string(cell) + n->rname + ","; });
+        return out;
+    }
+
+    test::TempDir dir;
+    test::FakeArt art;
+    std::vector<std::unique_ptr<GameMap>> maps;
+};
+
+TEST_F(MatchStartTest, TakesTheMatchsChoicesFromTheSettings) {
+    GameSetup::save_mode("deathmatch");
+    GameSetup::save_resources("high");
+    GameSetup::save_victory("conquest");
+    GameSetup::save_reveal("explored");
+    GameSetup::save_ai({});
+    GameMap& map = generated(120, 7);
+    const Vec2i centre = MatchStart::centre_of(map);
+    EXPECT_EQ(centre, (Vec2i{60, 60}));
+    MatchStart::offline(map, centre);
+
+    EXPECT_EQ(map.mode, "deathmatch");
+    EXPECT_EQ(map.victory_kind, "conquest");
+    EXPECT_EQ(map.reveal, "explored");
+    EXPECT_EQ(map.opponent, "raids");  // no computer players
+    EXPECT_EQ(map.player_base, centre);
+    // Deathmatch gives 20000 of each, whatever the level, and then the
+    // civilization's own start.
+    GameSetup::Stock want = GameSetup::stock("high", "deathmatch");
+    EXPECT_EQ(want.at("gold"), 20000);
+    Defs::apply_civ_start(map.civ, want);
+    EXPECT_EQ(map.stock, want);
+
+    EXPECT_FALSE(map.resources->res_set("gold")->empty());
+    EXPECT_FALSE(map.resources->res_set("wood")->empty());
+    EXPECT_EQ(map.relics().size(), size_t(5));
+    ASSERT_TRUE(map.fog);
+    EXPECT_TRUE(map.fog->enabled());
+    EXPECT_EQ(map.fog->state_at({0, 0}), Fog::EXPLORED);
+    ASSERT_NE(map.veil, nullptr);
+}
+
+TEST_F(MatchStartTest, OverridesWinAndARivalThatCannotStartGivesRaids) {
+    struct Case {
+        std::vector<GameSetup::AiEntry> players;
+        MatchStart::Overrides overrides;
+        const char* reveal;
+        bool fog_on;
+    };
+    const Case cases[] = {
+        {{{0, 0}}, {}, "normal", true},               // a rival asked for, none can found a base
+        {{}, {"rival", ""}, "normal", true},          // the override asks for one
+        {{{3, 1}, {0, 2}}, {"", "all"}, "all", false},  // the reveal override turns the fog off
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reveal);
+        GameSetup::save_reveal("normal");
+        GameSetup::save_ai(c.players);
+        GameMap& map = generated(64, 3);
+        MatchStart::offline(map, MatchStart::centre_of(map), c.overrides);
+        EXPECT_EQ(map.opponent, "raids");
+        EXPECT_EQ(map.reveal, c.reveal);
+        ASSERT_TRUE(map.fog);
+        EXPECT_EQ(map.fog->enabled(), c.fog_on);
+    }
+}
+
+TEST_F(MatchStartTest, OneSeedGivesOneWorldAndTheStartDrawsFromTheMapsStream) {
+    GameSetup::save_ai({});
+    GameMap& a = generated(120, 99);
+    GameMap& b = generated(120, 99);
+    const uint64_t fresh = a.rng.state();
+    MatchStart::offline(a, MatchStart::centre_of(a));
+    MatchStart::offline(b, MatchStart::centre_of(b));
+    EXPECT_NE(a.rng.state(), fresh);
+    EXPECT_EQ(a.rng.state(), b.rng.state());
+    EXPECT_EQ(resource_cells(a), resource_cells(b));
+    EXPECT_FALSE(resource_cells(a).empty());
+}
+
+}  // namespace
+}  // namespace quill
