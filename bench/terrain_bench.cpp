@@ -233,12 +233,12 @@ public:
 void BM_GroundSoftware(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    std::string error;
-    auto sdl = SdlRenderer::create_offscreen(SCREEN, error);
-    if (!sdl) {
-        state.SkipWithError(error.c_str());
+    auto made = SdlRenderer::create_offscreen(SCREEN);
+    if (!made) {
+        state.SkipWithError(made.error().c_str());
         return;
     }
+    std::unique_ptr<SdlRenderer> sdl = std::move(*made);
     {
         Ground g(float(state.range(0)) / 100.0f);
         Recorder rec(*sdl);

@@ -22,10 +22,9 @@
 
 int main(int argc, char** argv) {
     using namespace quill;
-    std::string error;
-    auto options = AppOptions::parse(argc, argv, error);
+    Result<AppOptions> options = AppOptions::parse(argc, argv);
     if (!options) {
-        std::cerr << "quillmarsh: " << error << "\n" << AppOptions::usage();
+        std::cerr << "quillmarsh: " << options.error() << "\n" << AppOptions::usage();
         return SdlApp::EXIT_USAGE;
     }
     if (options->help) {

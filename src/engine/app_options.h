@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/result.h"
 #include "engine/vec2.h"
 
 namespace quill {
@@ -28,10 +29,10 @@ struct AppOptions {
     bool log = false;
     bool help = false;
 
-    // `args` excludes the program name. Returns nullopt with `error` set on
-    // a bad command line.
-    static std::optional<AppOptions> parse(std::span<const std::string_view> args, std::string& error);
-    static std::optional<AppOptions> parse(int argc, const char* const* argv, std::string& error);
+    // `args` excludes the program name. A bad command line fails with the
+    // message to print.
+    static Result<AppOptions> parse(std::span<const std::string_view> args);
+    static Result<AppOptions> parse(int argc, const char* const* argv);
     static std::string usage();
 };
 

@@ -126,16 +126,12 @@ std::string ScriptRunner::parse_line(std::string_view line, int number) {
     return {};
 }
 
-bool ScriptRunner::load(std::string_view text, std::string& error) {
+Status ScriptRunner::load(std::string_view text) {
     _commands.clear();
     _next = 0;
     _started = false;
     _elapsed_us = 0;
-    error.clear();
-    if (text.size() > MAX_SCRIPT_BYTES) {
-        error = "script is larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes";
-        return false;
-    }
+    if (text.size() > MAX_SCRIPT_BYTES) return fail("script is larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes");
     int number = 0;
     while (!text.empty()) {
         size_t eol = text.find('\n');
@@ -153,33 +149,23 @@ bool ScriptRunner::load(std::string_view text, std::string& error) {
             why = parse_line(body, number);
         }
         if (!why.empty()) {
-            error = "line " + std::to_string(number) + ": " + why;
             _commands.clear();
-            return false;
+            return fail("line " + std::to_string(number) + ": " + why);
         }
     }
-    return true;
+    return {};
 }
 
-bool ScriptRunner::load_file(const std::string& path, std::string& error) {
+Status ScriptRunner::load_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the script";
-        return false;
-    }
+    if (!in) return fail(path + ": cannot open the script");
     std::string text;
     text.resize(MAX_SCRIPT_BYTES + 1);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        error = path + ": cannot read the script";
-        return false;
-    }
+    if (in.bad()) return fail(path + ": cannot read the script");
     text.resize(static_cast<size_t>(in.gcount()));
-    if (!load(text, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    if (Status loaded = load(text); !loaded) return fail(path + ": " + loaded.error());
+    return {};
 }
 
 void ScriptRunner::finish_command() {

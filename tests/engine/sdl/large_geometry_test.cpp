@@ -20,9 +20,9 @@ namespace {
 TEST(LargeGeometry, ATexturedDiamondOverAWholeMapDrawsWhatShows) {
     test::HeadlessSdl sdl;
     ASSERT_TRUE(sdl.ok);
-    std::string error;
-    auto renderer = SdlRenderer::create_offscreen({160, 120}, error);
-    ASSERT_TRUE(renderer) << error;
+    auto made = SdlRenderer::create_offscreen({160, 120});
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<SdlRenderer> renderer = std::move(*made);
     auto iso = [](float x, float y) { return Vec2{(x - y) * 48.0f, (x + y) * 24.0f}; };
     const struct {
         int cells, texture;

@@ -39,17 +39,17 @@ Ink ink_of(const Image& img, int x0 = 0, int x1 = -1) {
 class SdlFontSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        fonts = SdlFontSource::create(error, std::filesystem::path(QUILL_BINARY_DIR) / "assets" / "fonts");
-        ASSERT_TRUE(fonts) << error;
+        auto found = SdlFontSource::create(std::filesystem::path(QUILL_BINARY_DIR) / "assets" / "fonts");
+        ASSERT_TRUE(found) << found.error();
+        fonts = std::move(*found);
     }
     std::unique_ptr<SdlFontSource> fonts;
 };
 
 TEST_F(SdlFontSourceTest, MissingFontsAreAnError) {
-    std::string error;
-    EXPECT_FALSE(SdlFontSource::create(error, "/nonexistent/fonts"));
-    EXPECT_NE(error.find(SdlFontSource::MAIN_FILE), std::string::npos) << error;
+    auto missing = SdlFontSource::create("/nonexistent/fonts");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error().find(SdlFontSource::MAIN_FILE), std::string::npos) << missing.error();
 }
 
 TEST_F(SdlFontSourceTest, RenderedLinesMatchTheirMeasure) {
