@@ -41,7 +41,7 @@ LineEdit::~LineEdit() {
 void LineEdit::init() {
     set_input_filter(InputFilter::Stop);
     set_clip_contents(true);
-    set_h_size_flags(SIZE_EXPAND_FILL);
+    set_h_size_flags(SizeExpandFill);
     _style = StyleBox::flat({0.3f, 0.25f, 0.18f, 1.0f}, {0.66f, 0.55f, 0.38f, 1.0f}, 2.0f, 0.0f, 10.0f, 6.0f);
     _focus_style = _style;
     _focus_style.border = _caret_color;

@@ -1,8 +1,8 @@
 #include "ui/match_script.h"
 
-#include <charconv>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "core/iso.h"
 #include "engine/files.h"
 #include "engine/format.h"
+#include "engine/real_number.h"
 #include "engine/scene_tree.h"
 #include "engine/script_runner.h"
 #include "hud/rts_camera.h"
@@ -35,11 +36,9 @@ std::vector<std::string_view> words(std::string_view s) {
 
 bool real(std::string_view s, float& out) {
     if (s.starts_with('+')) s.remove_prefix(1);
-    double v = 0.0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
-    if (std::fabs(v) > ScriptRunner::MAX_COORD) return false;
-    out = static_cast<float>(v);
+    const std::optional<double> v = RealNumber::parse(s);
+    if (!v || std::fabs(*v) > ScriptRunner::MAX_COORD) return false;
+    out = static_cast<float>(*v);
     return true;
 }
 

@@ -20,7 +20,7 @@ using test::WidgetTest;
 
 struct Child {
     Vec2 min;
-    uint8_t flags = SIZE_FILL;
+    uint8_t flags = SizeFill;
     float ratio = 1.0f;
 };
 
@@ -36,7 +36,7 @@ class BoxLayout : public WidgetTest {};
 
 TEST_F(BoxLayout, MinimumSizesAndStretchRatiosGiveTheRectangles) {
     using A = BoxContainer::Alignment;
-    const uint8_t X = SIZE_EXPAND_FILL;
+    const uint8_t X = SizeExpandFill;
     // Boxes of 300 x 100 with 10 pixels between children.
     const BoxCase cases[] = {
         {"fixed children at the start", false, A::Begin, {{{50, 20}}, {{50, 30}}, {{50, 10}}},
@@ -51,7 +51,7 @@ TEST_F(BoxLayout, MinimumSizesAndStretchRatiosGiveTheRectangles) {
          {{95, 0, 50, 100}, {155, 0, 50, 100}}},
         {"end group", false, A::End, {{{50, 0}}}, {{250, 0, 50, 100}}},
         {"across: shrink to the centre or the end", false, A::Begin,
-         {{{50, 40}, SIZE_SHRINK_CENTER}, {{50, 40}, SIZE_SHRINK_END}},
+         {{{50, 40}, SizeShrinkCenter}, {{50, 40}, SizeShrinkEnd}},
          {{0, 30, 50, 40}, {60, 60, 50, 40}}},
         {"column: zero ratio never stretches", true, A::Begin, {{{10, 20}, X, 0.0f}, {{10, 20}, X, 1.0f}},
          {{0, 0, 300, 20}, {0, 30, 300, 70}}},
@@ -73,7 +73,7 @@ TEST_F(BoxLayout, MinimumSizesAndStretchRatiosGiveTheRectangles) {
                 k->set_v_size_flags(ch.flags);
             } else {
                 k->set_h_size_flags(ch.flags);
-                k->set_v_size_flags(ch.flags & SIZE_EXPAND ? SIZE_FILL : ch.flags);
+                k->set_v_size_flags(ch.flags & SizeExpand ? uint8_t(SizeFill) : ch.flags);
             }
             k->set_stretch_ratio(ch.ratio);
             kids.push_back(k);
@@ -117,7 +117,7 @@ TEST_F(BoxLayout, GridMarginCenterAndPanelPlaceTheirChildren) {
     EXPECT_EQ(cells[0]->rect(), (Rect2{0, 0, 20, 20}));
     EXPECT_EQ(cells[3]->rect(), (Rect2{24, 26, 30, 15}));
     // An expanding column takes all the spare width.
-    cells[1]->set_h_size_flags(SIZE_EXPAND_FILL);
+    cells[1]->set_h_size_flags(SizeExpandFill);
     grid->set_rect({0, 0, 100, 41});
     grid->layout_now();
     EXPECT_EQ(cells[3]->rect(), (Rect2{24, 26, 76, 15}));

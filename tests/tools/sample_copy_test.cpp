@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ascii.h"
 #include "engine/files.h"
 #include "formats/dat_reader.h"
 #include "formats/drs.h"
@@ -409,9 +410,7 @@ TEST_F(SampleCopyTest, EverySoundAndBothTracks) {
     for (const JsonValue& sound : record()["sounds"])
         for (const JsonValue& item : sound["sound_items"]) {
             std::string key = item["filename"].get<std::string>();
-            key = key.substr(0, key.find('.'));
-            for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
-            ids.emplace(key, item["resource_id"].get<int>());
+            ids.emplace(Ascii::upper(key.substr(0, key.find('.'))), item["resource_id"].get<int>());
         }
     for (const char* name : SOUNDS) {
         ASSERT_TRUE(ids.count(name)) << name;
@@ -492,8 +491,8 @@ TEST_F(SampleCopyTest, RuleScriptsLoadAHundredRules) {
         ASSERT_TRUE(texts.count(id)) << id;
         std::vector<std::string> loads;
         forms(preprocess(texts[id], defines), rules, loads);
-        for (std::string name : loads) {
-            for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& loaded : loads) {
+            const std::string name = Ascii::lower(loaded);
             ASSERT_TRUE(NAMES.count(name)) << "unknown script name: " << name;
             queue.push_back(NAMES.at(name));
         }

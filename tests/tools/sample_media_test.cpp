@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "core/terrain_blend.h"
 #include "core/terrain_catalog.h"
+#include "engine/ascii.h"
 #include "engine/files.h"
 #include "engine/image.h"
 #include "engine/json.h"
@@ -80,9 +80,7 @@ TEST_F(SampleMedia, TerrainSheetsMasksAndOverlaysAsTheMatchReadsThem) {
 TEST_F(SampleMedia, EverySoundTheMusicAndTheRuleScripts) {
     std::set<std::string> want, got;
     for (const char* name : SoundExtract::SOUNDS) {
-        std::string file(name);
-        for (char& ch : file) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        want.insert(file + ".wav");
+        want.insert(Ascii::lower(name) + ".wav");
     }
     for (const SoundExtract::InterfaceSound& s : SoundExtract::INTERFACE_SOUNDS) want.insert(std::string(s.name) + ".wav");
     for (const auto& e : fs::directory_iterator(store() / "snd")) {
