@@ -26,7 +26,7 @@ std::string tools_stamp() {
     for (const char* tool : {"make_sample_copy", "import_dat"}) {
         std::error_code ec;
         const auto t = fs::last_write_time(ToolRun::path(tool), ec);
-        out += std::to_string(ec ? 0 : t.time_since_epoch().count()) + "\n";
+        out += std::to_string(ec ? 0 : static_cast<long long>(t.time_since_epoch().count())) + "\n";
     }
     return out;
 }
