@@ -63,7 +63,7 @@ bool ScriptRunner::add_command(std::string name, ScriptHook hook) {
     return true;
 }
 
-std::string ScriptRunner::parse_line(std::string_view line, int number) {
+Status ScriptRunner::parse_line(std::string_view line, int number) {
     ScriptCommand c;
     c.line = number;
     std::string_view body = trim(line);
@@ -73,54 +73,54 @@ std::string ScriptRunner::parse_line(std::string_view line, int number) {
     std::string_view rest = trim(body.substr(word_end));
     auto args = split(rest);
     c.name = name;
-    auto need = [&](size_t n, std::string_view form) -> std::string {
-        if (args.size() != n) return std::string(name) + " needs " + std::string(form);
+    auto need = [&](size_t n, std::string_view form) -> Status {
+        if (args.size() != n) return fail(std::string(name) + " needs " + std::string(form));
         return {};
     };
 
     if (name == "tap") {
         c.kind = ScriptCommand::Kind::Tap;
-        if (auto e = need(2, "X Y"); !e.empty()) return e;
+        if (Status e = need(2, "X Y"); !e) return e;
         if (!parse_coord(args[0], c.from.x) || !parse_coord(args[1], c.from.y))
-            return "tap: bad coordinates '" + std::string(rest) + "'";
+            return fail("tap: bad coordinates '" + std::string(rest) + "'");
     } else if (name == "drag") {
         c.kind = ScriptCommand::Kind::Drag;
-        if (auto e = need(5, "X1 Y1 X2 Y2 SECONDS"); !e.empty()) return e;
+        if (Status e = need(5, "X1 Y1 X2 Y2 SECONDS"); !e) return e;
         if (!parse_coord(args[0], c.from.x) || !parse_coord(args[1], c.from.y) ||
             !parse_coord(args[2], c.to.x) || !parse_coord(args[3], c.to.y))
-            return "drag: bad coordinates '" + std::string(rest) + "'";
-        if (!parse_seconds(args[4], c.seconds)) return "drag: bad duration '" + std::string(args[4]) + "'";
+            return fail("drag: bad coordinates '" + std::string(rest) + "'");
+        if (!parse_seconds(args[4], c.seconds)) return fail("drag: bad duration '" + std::string(args[4]) + "'");
     } else if (name == "key") {
         c.kind = ScriptCommand::Kind::Key;
-        if (auto e = need(1, "a key NAME"); !e.empty()) return e;
+        if (Status e = need(1, "a key NAME"); !e) return e;
         c.key = key_from_name(args[0]);
-        if (c.key == Key::Unknown) return "key: unknown key '" + std::string(args[0]) + "'";
+        if (c.key == Key::Unknown) return fail("key: unknown key '" + std::string(args[0]) + "'");
     } else if (name == "type") {
         c.kind = ScriptCommand::Kind::Type;
-        if (rest.empty()) return "type needs TEXT";
-        if (!Utf8::valid(rest)) return "type: text is not valid UTF-8";
+        if (rest.empty()) return fail("type needs TEXT");
+        if (!Utf8::valid(rest)) return fail("type: text is not valid UTF-8");
         c.text = rest;
     } else if (name == "wait") {
         c.kind = ScriptCommand::Kind::Wait;
-        if (auto e = need(1, "SECONDS"); !e.empty()) return e;
-        if (!parse_seconds(args[0], c.seconds)) return "wait: bad duration '" + std::string(args[0]) + "'";
+        if (Status e = need(1, "SECONDS"); !e) return e;
+        if (!parse_seconds(args[0], c.seconds)) return fail("wait: bad duration '" + std::string(args[0]) + "'");
     } else if (name == "screenshot") {
         c.kind = ScriptCommand::Kind::Screenshot;
-        if (rest.empty()) return "screenshot needs FILE.png";
-        if (rest.size() < 5 || !rest.ends_with(".png")) return "screenshot: '" + std::string(rest) + "' is not a .png file";
+        if (rest.empty()) return fail("screenshot needs FILE.png");
+        if (rest.size() < 5 || !rest.ends_with(".png")) return fail("screenshot: '" + std::string(rest) + "' is not a .png file");
         c.text = rest;
     } else if (name == "quit") {
         c.kind = ScriptCommand::Kind::Quit;
-        if (!args.empty()) return "quit takes no arguments";
+        if (!args.empty()) return fail("quit takes no arguments");
     } else if (auto h = _hooks.find(name); h != _hooks.end()) {
         c.kind = ScriptCommand::Kind::Custom;
-        if (!Utf8::valid(rest)) return std::string(name) + ": text is not valid UTF-8";
+        if (!Utf8::valid(rest)) return fail(std::string(name) + ": text is not valid UTF-8");
         if (h->second.check) {
-            if (auto e = h->second.check(rest); !e.empty()) return std::string(name) + ": " + e;
+            if (Status e = h->second.check(rest); !e) return fail(std::string(name) + ": " + e.error());
         }
         c.text = rest;
     } else {
-        return "unknown command '" + std::string(name) + "'";
+        return fail("unknown command '" + std::string(name) + "'");
     }
     _commands.push_back(std::move(c));
     return {};
@@ -140,17 +140,17 @@ Status ScriptRunner::load(std::string_view text) {
         ++number;
         std::string_view body = trim(line);
         if (body.empty() || body.front() == '#') continue;
-        std::string why;
+        Status parsed;
         if (line.size() > MAX_LINE_BYTES) {
-            why = "line is longer than " + std::to_string(MAX_LINE_BYTES) + " bytes";
+            parsed = fail("line is longer than " + std::to_string(MAX_LINE_BYTES) + " bytes");
         } else if (std::any_of(body.begin(), body.end(), [](char ch) { return ch == '\0'; })) {
-            why = "line holds a NUL byte";
+            parsed = fail("line holds a NUL byte");
         } else {
-            why = parse_line(body, number);
+            parsed = parse_line(body, number);
         }
-        if (!why.empty()) {
+        if (!parsed) {
             _commands.clear();
-            return fail("line " + std::to_string(number) + ": " + why);
+            return fail("line " + std::to_string(number) + ": " + parsed.error());
         }
     }
     return {};
@@ -245,8 +245,8 @@ ScriptFrame ScriptRunner::next_frame(int64_t dt_us) {
             break;
         case ScriptCommand::Kind::Custom: {
             auto h = _hooks.find(c.name);
-            std::string why = h == _hooks.end() ? "command is no longer registered" : h->second.run(c.text, frame);
-            if (!why.empty()) frame.failure = c.name + ": " + why;
+            Status ran = h == _hooks.end() ? fail("command is no longer registered") : h->second.run(c.text, frame);
+            if (!ran) frame.failure = c.name + ": " + ran.error();
             finish_command();
             break;
         }

@@ -41,7 +41,7 @@ public:
     const std::vector<ScriptCommand>& commands() const { return _commands; }
 
 private:
-    std::string parse_line(std::string_view line, int number);
+    Status parse_line(std::string_view line, int number);
     void finish_command();
 
     std::map<std::string, ScriptHook, std::less<>> _hooks;

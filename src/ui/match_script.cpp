@@ -79,17 +79,18 @@ JsonValue MatchScript::document(const Main& match) {
 void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()> tree_of) {
     auto tree = std::make_shared<std::function<SceneTree*()>>(std::move(tree_of));
     runner.add_command("tapcell",
-                       {[](std::string_view args) -> std::string {
+                       {[](std::string_view args) -> Status {
                             Result<Vec2> tile = parse_tile(args);
-                            return tile ? std::string() : tile.error();
+                            if (!tile) return tile.failure();
+                            return {};
                         },
-                        [tree](std::string_view args, ScriptFrame& frame) -> std::string {
+                        [tree](std::string_view args, ScriptFrame& frame) -> Status {
                             Main* match = running_match((*tree)());
-                            if (!match) return "no match is running";
+                            if (!match) return fail("no match is running");
                             Result<Vec2> tile = parse_tile(args);
-                            if (!tile) return tile.error();
+                            if (!tile) return tile.failure();
                             Result<Vec2> at = tile_to_screen(*match, *tile);
-                            if (!at) return at.error();
+                            if (!at) return at.failure();
                             for (auto type : {InputEvent::Type::TouchDown, InputEvent::Type::TouchUp}) {
                                 InputEvent e;
                                 e.type = type;
@@ -101,15 +102,15 @@ void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()>
                         }});
     runner.add_command(
         "snapshot",
-        {[](std::string_view args) -> std::string {
-             if (args.size() < 6 || !args.ends_with(".json")) return "'" + std::string(args) + "' is not a .json file";
+        {[](std::string_view args) -> Status {
+             if (args.size() < 6 || !args.ends_with(".json")) return fail("'" + std::string(args) + "' is not a .json file");
              return {};
          },
-         [tree](std::string_view args, ScriptFrame&) -> std::string {
+         [tree](std::string_view args, ScriptFrame&) -> Status {
              Main* match = running_match((*tree)());
-             if (!match) return "no match is running";
+             if (!match) return fail("no match is running");
              if (!Files::write_atomic(std::string(args), Json::dump(document(*match), 2) + "\n")) {
-                 return "cannot write " + std::string(args);
+                 return fail("cannot write " + std::string(args));
              }
              return {};
          }});

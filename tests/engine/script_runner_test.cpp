@@ -206,16 +206,16 @@ TEST(ScriptRunner, HooksAddCommandsThatCanFail) {
     ScriptRunner r;
     std::vector<std::string> seen;
     ScriptHook expect;
-    expect.check = [](std::string_view args) { return args.empty() ? std::string("needs TEXT") : std::string(); };
-    expect.run = [&](std::string_view args, ScriptFrame& frame) {
+    expect.check = [](std::string_view args) { return args.empty() ? Status(fail("needs TEXT")) : Status(); };
+    expect.run = [&](std::string_view args, ScriptFrame& frame) -> Status {
         seen.emplace_back(args);
         if (args == "Start") {
             InputEvent e;
             e.type = Type::TouchDown;
             frame.events.push_back(e);
-            return std::string();
+            return {};
         }
-        return "no visible label shows '" + std::string(args) + "'";
+        return fail("no visible label shows '" + std::string(args) + "'");
     };
     EXPECT_TRUE(r.add_command("expect", expect));
     EXPECT_FALSE(r.add_command("tap", expect));
