@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # check-layers passes on the tree as it is and fails, naming the file, on each
-# planted fault. Each case runs in a scratch copy of src/.
+# planted fault.
 #   check_layers.sh <source root>
 set -u
 src=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 status=0
-copy() {
-  rm -rf "$tmp/tree" && mkdir -p "$tmp/tree/scripts"
-  cp -r "$src/src" "$tmp/tree/"
-  cp "$src/scripts/check-layers" "$tmp/tree/scripts/"
+# Each case checks a scratch copy of its own, all side by side.
+copy() { # dir
+  mkdir -p "$1/scripts" && cp -r "$src/src" "$1/" && cp "$src/scripts/check-layers" "$1/scripts/"
 }
-copy
-if ! "$tmp/tree/scripts/check-layers" "$tmp/tree" >"$tmp/out" 2>&1; then
-  cat "$tmp/out"; echo "FAIL: the tree as it is"; status=1
-fi
+# At most four at a time.
+limit() { while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n; done; }
+check() { # dir: runs the checker there, its output in dir.out and its status in dir.rc
+  "$1/scripts/check-layers" "$1" >"$1.out" 2>&1
+  echo $? >"$1.rc"
+}
 # file | content | what the complaint must say
 cases=(
   'src/core/planted.cpp|#include "hud/planted.h"|includes hud/planted.h'
@@ -32,23 +33,29 @@ cases=(
   'src/core/stray/planted.cpp|int x = 0;|belongs to no library'
   'src/planted/planted.cpp|int x = 0;|belongs to no library'
 )
-for c in "${cases[@]}"; do
-  IFS='|' read -r file content expect <<<"$c"
-  copy
-  mkdir -p "$tmp/tree/$(dirname "$file")"
-  printf '%s\n' "$content" > "$tmp/tree/$file"
-  if "$tmp/tree/scripts/check-layers" "$tmp/tree" >"$tmp/out" 2>&1; then
+# The tree as it is, and what the world may say in a comment or name as its own.
+copy "$tmp/as_is" && check "$tmp/as_is" &
+limit
+copy "$tmp/allowed" && printf '%s\n' '// Never std::rand() or time(nullptr): a match replays from its seed.' \
+  'double run_time(double dt);' 'int next = rng.next_int(6);' > "$tmp/allowed/src/core/planted.h" && check "$tmp/allowed" &
+for i in "${!cases[@]}"; do
+  IFS='|' read -r file content expect <<<"${cases[$i]}"
+  d="$tmp/case$i"
+  limit
+  ( copy "$d" && mkdir -p "$d/$(dirname "$file")" && printf '%s\n' "$content" > "$d/$file" && check "$d" ) &
+done
+wait
+for d in as_is allowed; do
+  if [ "$(cat "$tmp/$d.rc")" != 0 ]; then cat "$tmp/$d.out"; echo "FAIL: refused the tree ($d)"; status=1; fi
+done
+for i in "${!cases[@]}"; do
+  IFS='|' read -r file content expect <<<"${cases[$i]}"
+  d="$tmp/case$i"
+  if [ "$(cat "$d.rc")" = 0 ]; then
     echo "FAIL: passed with $file: $content"; status=1
-  elif ! grep -F "$file" "$tmp/out" | grep -qF "$expect"; then
-    cat "$tmp/out"; echo "FAIL: $file: expected '$expect'"; status=1
+  elif ! grep -F "$file" "$d.out" | grep -qF "$expect"; then
+    cat "$d.out"; echo "FAIL: $file: expected '$expect'"; status=1
   fi
 done
-# What the world may say in a comment or name as its own.
-copy
-printf '%s\n' '// Never std::rand() or time(nullptr): a match replays from its seed.' \
-  'double run_time(double dt);' 'int next = rng.next_int(6);' > "$tmp/tree/src/core/planted.h"
-if ! "$tmp/tree/scripts/check-layers" "$tmp/tree" >"$tmp/out" 2>&1; then
-  cat "$tmp/out"; echo "FAIL: refused a comment or a name"; status=1
-fi
 [ $status -eq 0 ] && echo "check-layers cases: ok"
 exit $status
