@@ -78,9 +78,8 @@ void BM_SheetsAnimation(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("quill-bench-sheets-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const int rows = 5;
-    std::string error;
-    if (!Sheets::animation(frames, rows, dir / "sheet.png", &error)) {
-        state.SkipWithError(error.c_str());
+    if (Result<JsonValue> first = Sheets::animation(frames, rows, dir / "sheet.png"); !first) {
+        state.SkipWithError(first.error().c_str());
         return;
     }
     // The reference writes exactly the pixels the sheet holds.

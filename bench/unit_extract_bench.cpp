@@ -150,8 +150,9 @@ Game make_game(const fs::path& root, int units, int buildings) {
 }
 
 // Each distinct sheet decoded and written once, in turn.
-double reference_seconds(const Game& g, const fs::path& out) {
-    std::optional<Drs> drs = Drs::open(g.root / "Data/graphics.drs");
+Result<double> reference_seconds(const Game& g, const fs::path& out) {
+    Result<Drs> drs = Drs::open(g.root / "Data/graphics.drs");
+    if (!drs) return drs.failure();
     const ColourTables tables = ColourTables::from_palette(palette());
     const Slp::Lut* luts[] = {&tables.plain(), &tables.hostile(), &tables.building()};
     const auto t0 = Clock::now();
@@ -159,9 +160,11 @@ double reference_seconds(const Game& g, const fs::path& out) {
     for (const auto& [slp, lut, kind] : g.sheets) {
         const std::vector<SlpFrame> frames = Slp::decode(drs->get_file("slp", slp), *luts[lut], kind == 1 ? 1 : -1);
         const fs::path path = out / ("ref_" + std::to_string(n++) + ".png");
-        if (kind == 0) Sheets::animation(frames, int(frames.size()) / g.frames_per_facing.at(slp), path);
-        else if (kind == 1) Sheets::picture(frames[0], path);
-        else Sheets::strip(frames, path);
+        const Result<JsonValue> written =
+            kind == 0   ? Sheets::animation(frames, int(frames.size()) / g.frames_per_facing.at(slp), path)
+            : kind == 1 ? Sheets::picture(frames[0], path)
+                        : Sheets::strip(frames, path);
+        if (!written) return written.failure();
     }
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
@@ -174,22 +177,28 @@ void BM_UnitsStage(benchmark::State& state) {
     std::size_t tasks = 0, files = 0;
     for (auto _ : state) {
         fs::remove_all(dir / "store");
-        std::string error;
         const auto t0 = Clock::now();
-        auto job = UnitExtract::make(game.root, dir / "store", game.rules, game.graphics, error);
-        if (!job) {
-            state.SkipWithError(error.c_str());
+        Result<std::unique_ptr<UnitExtract>> made =
+            UnitExtract::make(game.root, dir / "store", game.rules, game.graphics);
+        if (!made) {
+            state.SkipWithError(made.error().c_str());
             break;
         }
-        for (std::size_t i = 0; i < job->task_count(); ++i) job->run_task(i);
-        benchmark::DoNotOptimize(job->man());
+        UnitExtract& job = **made;
+        for (std::size_t i = 0; i < job.task_count(); ++i) (void)job.run_task(i);
+        benchmark::DoNotOptimize(job.man());
         stage_s += std::chrono::duration<double>(Clock::now() - t0).count();
-        tasks = job->task_count();
+        tasks = job.task_count();
         files = 0;
         for (const auto& e : fs::directory_iterator(dir / "store")) files += e.is_regular_file() ? 1 : 0;
         fs::remove_all(dir / "ref");
         fs::create_directories(dir / "ref");
-        ref_s += reference_seconds(game, dir / "ref");
+        const Result<double> ref = reference_seconds(game, dir / "ref");
+        if (!ref) {
+            state.SkipWithError(ref.error().c_str());
+            break;
+        }
+        ref_s += *ref;
     }
     const double it = double(state.iterations());
     state.counters["tasks"] = double(tasks);
@@ -213,14 +222,14 @@ void BM_StagesOnCopy(benchmark::State& state) {
         return;
     }
     const fs::path dir = fs::temp_directory_path() / ("quill-bench-copy-" + std::to_string(::getpid()));
-    ImportStages::Context ctx;
+    ImportStage::Context ctx;
     ctx.root = game;
     ctx.store = dir / "store";
     ctx.progress = [](const std::string&) {};
     ctx.step = [](double) { return true; };
-    const ImportStages::Result tables = RulesStage::run(ctx);
-    if (!tables.error.empty()) {
-        state.SkipWithError(tables.error.c_str());
+    const Result<JsonValue> tables = RulesStage::tables(ctx);
+    if (!tables) {
+        state.SkipWithError(tables.error().c_str());
         return;
     }
     double base_s = 0, kind_s[3] = {0, 0, 0};
@@ -228,22 +237,23 @@ void BM_StagesOnCopy(benchmark::State& state) {
     for (auto _ : state) {
         fs::remove_all(ctx.store);
         auto t0 = Clock::now();
-        BaseSprites base(ctx.root, ctx.store, ctx.progress);
-        if (!base.run()) {
-            state.SkipWithError(base.error().c_str());
+        Result<JsonValue> man = BaseSprites(ctx.root, ctx.store, ctx.progress).run();
+        if (!man) {
+            state.SkipWithError(man.error().c_str());
             break;
         }
         base_s += std::chrono::duration<double>(Clock::now() - t0).count();
-        std::string error;
-        auto job = UnitExtract::make(ctx.root, ctx.store, tables.value["rules"], tables.value["graphics"], error);
-        if (!job) {
-            state.SkipWithError(error.c_str());
+        Result<std::unique_ptr<UnitExtract>> made =
+            UnitExtract::make(ctx.root, ctx.store, (*tables)["rules"], (*tables)["graphics"]);
+        if (!made) {
+            state.SkipWithError(made.error().c_str());
             break;
         }
-        for (std::size_t i = 0; i < job->task_count(); ++i) {
-            const int k = static_cast<int>(job->tasks()[i].kind);
+        UnitExtract& job = **made;
+        for (std::size_t i = 0; i < job.task_count(); ++i) {
+            const int k = static_cast<int>(job.tasks()[i].kind);
             t0 = Clock::now();
-            job->run_task(i);
+            (void)job.run_task(i);
             kind_s[k] += std::chrono::duration<double>(Clock::now() - t0).count();
             ++count[k];
         }

@@ -44,13 +44,12 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty()) return usage();
-    std::string error;
-    quill::SampleCopyWriter::Report report;
-    if (!quill::SampleCopyWriter::write(out, scale, &error, &report)) {
-        std::fprintf(stderr, "make_sample_copy: %s\n", error.c_str());
+    const quill::Result<quill::SampleCopyWriter::Report> report = quill::SampleCopyWriter::write(out, scale);
+    if (!report) {
+        std::fprintf(stderr, "make_sample_copy: %s\n", report.error().c_str());
         return 1;
     }
-    std::printf("sample copy written to %s: %d sprites, %d sounds, %d rule scripts\n", out.c_str(), report.sprites,
-                report.sounds, report.scripts);
+    std::printf("sample copy written to %s: %d sprites, %d sounds, %d rule scripts\n", out.c_str(), report->sprites,
+                report->sounds, report->scripts);
     return 0;
 }

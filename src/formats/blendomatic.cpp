@@ -6,14 +6,6 @@
 
 namespace quill {
 
-namespace {
-
-void set_error(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-}
-
-}  // namespace
-
 int Blendomatic::row_width(int y) {
     if (y < 0 || y >= TH) return 0;
     const int half = TH / 2;
@@ -22,49 +14,38 @@ int Blendomatic::row_width(int y) {
 
 int Blendomatic::row_start(int y) { return TW / 2 - row_width(y) / 2; }
 
-std::optional<Blendomatic::Modes> Blendomatic::read(std::span<const uint8_t> bytes, std::string* error) {
+Result<Blendomatic::Modes> Blendomatic::read(std::span<const uint8_t> bytes) {
     ByteReader r(bytes);
     const uint32_t modes = r.u32();
     const uint32_t tiles = r.u32();
-    if (!r.ok()) {
-        set_error(error, "it is too short for its header");
-        return std::nullopt;
-    }
+    if (!r.ok()) return fail("it is too short for its header");
     if (modes == 0 || modes > MAX_MODES || tiles > MAX_TILES) {
-        set_error(error, "it claims " + std::to_string(modes) + " modes of " + std::to_string(tiles) +
-                             " tiles (at most " + std::to_string(MAX_MODES) + " of " + std::to_string(MAX_TILES) +
-                             ")");
-        return std::nullopt;
+        return fail("it claims " + std::to_string(modes) + " modes of " + std::to_string(tiles) + " tiles (at most " +
+                    std::to_string(MAX_MODES) + " of " + std::to_string(MAX_TILES) + ")");
     }
-    auto wrong_tile_size = [&](uint32_t mode, ByteReader at) {
+    auto tile_size = [&](uint32_t mode, ByteReader at) -> Status {
         const uint32_t pixels = at.u32();
-        if (!at.ok() || pixels == PIXELS) return false;
-        set_error(error, "mode " + std::to_string(mode) + " has tiles of " + std::to_string(pixels) +
-                             " pixels, not " + std::to_string(PIXELS));
-        return true;
+        if (!at.ok() || pixels == PIXELS) return {};
+        return fail("mode " + std::to_string(mode) + " has tiles of " + std::to_string(pixels) + " pixels, not " +
+                    std::to_string(PIXELS));
     };
     // With P fixed every block has the same size, so the whole file is
     // checked against its length before any tile is made.
-    if (wrong_tile_size(0, r)) return std::nullopt;
+    if (Status s = tile_size(0, r); !s) return s.failure();
     const uint64_t block = 4 + uint64_t{tiles} + uint64_t{PIXELS} * (4 + uint64_t{tiles});
     if (!r.fits(modes, block)) {
-        set_error(error, "it is cut short: " + std::to_string(bytes.size()) + " bytes where its " +
-                             std::to_string(modes) + " modes of " + std::to_string(tiles) + " tiles need " +
-                             std::to_string(8 + modes * block));
-        return std::nullopt;
+        return fail("it is cut short: " + std::to_string(bytes.size()) + " bytes where its " + std::to_string(modes) +
+                    " modes of " + std::to_string(tiles) + " tiles need " + std::to_string(8 + modes * block));
     }
     Modes out(modes);
     for (uint32_t m = 0; m < modes; ++m) {
-        if (wrong_tile_size(m, r)) return std::nullopt;
+        if (Status s = tile_size(m, r); !s) return s.failure();
         r.skip(4 + tiles + 4 * std::size_t{PIXELS});
         out[m].resize(tiles);
         for (Tile& tile : out[m]) {
             tile.fill(OUTSIDE);
             const std::span<const uint8_t> values = r.bytes(PIXELS);
-            if (values.size() != PIXELS) {
-                set_error(error, "it is cut short");
-                return std::nullopt;
-            }
+            if (values.size() != PIXELS) return fail("it is cut short");
             std::size_t i = 0;
             for (int y = 0; y < TH; ++y) {
                 const int x0 = row_start(y), n = row_width(y);

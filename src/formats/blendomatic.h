@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/result.h"
+
 namespace quill {
 
 // Reads the classic game's blending masks (Data/blendomatic_x1.dat): per
@@ -46,9 +48,9 @@ public:
     static int row_width(int y);
     static int row_start(int y);
 
-    // Nothing, with `error` set, when the file is cut short, promises more
-    // than the caps, or has a tile size other than PIXELS.
-    static std::optional<Modes> read(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // Fails when the file is cut short, promises more than the caps, or has
+    // a tile size other than PIXELS.
+    static Result<Modes> read(std::span<const uint8_t> bytes);
 
     // The mask alpha of a value: 255 for 0 down to 0 for CLEAR and above,
     // 0 outside the diamond.

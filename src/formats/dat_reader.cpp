@@ -286,25 +286,24 @@ private:
 
 }  // namespace
 
-DatReader::DatReader() : _schema(DatSchema::load_default(&_error)) {}
+DatReader::DatReader() : DatReader(DatSchema::load_default()) {}
 
-DatReader::DatReader(const std::filesystem::path& schema_path) : _schema(DatSchema::load(schema_path, &_error)) {}
+DatReader::DatReader(const std::filesystem::path& schema_path) : DatReader(DatSchema::load(schema_path)) {}
 
-DatReader::DatReader(std::shared_ptr<const DatSchema> schema) : _schema(std::move(schema)) {
-    if (!_schema) _error = "dat layout: none given";
+DatReader::DatReader(std::shared_ptr<const DatSchema> schema)
+    : DatReader(schema ? Result<std::shared_ptr<const DatSchema>>(std::move(schema))
+                       : fail("dat layout: none given")) {}
+
+DatReader::DatReader(Result<std::shared_ptr<const DatSchema>> schema) {
+    if (schema) _schema = std::move(*schema);
+    else _status = schema.failure();
 }
 
-DatReader DatReader::from_text(std::string_view schema_text) {
-    std::string error;
-    auto schema = DatSchema::from_text(schema_text, &error);
-    DatReader reader(schema);
-    if (!schema) reader._error = error;
-    return reader;
-}
+DatReader DatReader::from_text(std::string_view schema_text) { return DatReader(DatSchema::from_text(schema_text)); }
 
 JsonValue DatReader::read(std::span<const uint8_t> data) const {
     if (!_schema) {
-        log_error(_error.empty() ? "dat layout not loaded" : _error);
+        log_error(_status.error().empty() ? "dat layout not loaded" : _status.error());
         return JsonValue::object();
     }
     JsonValue out = JsonValue::object();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/json.h"
+#include "engine/result.h"
 #include "formats/dat_schema.h"
 
 namespace quill {
@@ -25,9 +26,8 @@ public:
     // A layout given as JSON text (tests, tools).
     static DatReader from_text(std::string_view schema_text);
 
-    // False when the layout could not be loaded; read then always fails.
-    bool ok() const { return _schema != nullptr; }
-    const std::string& error() const { return _error; }
+    // Failed when the layout could not be loaded; read then always fails.
+    const Status& status() const { return _status; }
     const std::shared_ptr<const DatSchema>& schema() const { return _schema; }
 
     // The root record, or an empty object on failure. Thread-safe.
@@ -36,8 +36,10 @@ public:
     static constexpr int MAX_DEPTH = DatSchema::MAX_NESTING;
 
 private:
+    explicit DatReader(Result<std::shared_ptr<const DatSchema>> schema);
+
     std::shared_ptr<const DatSchema> _schema;
-    std::string _error;
+    Status _status;
 };
 
 }  // namespace quill

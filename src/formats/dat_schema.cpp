@@ -51,12 +51,19 @@ int access_of(const JsonValue& obj) {
     return a >= 2 ? 2 : (a >= 1 ? 1 : 0);
 }
 
-// Compiles one document; all failures end up in _error.
+// Compiles one document. The steps stop at the first failure, whose reason
+// waits in _error until run hands it out.
 class Compiler {
 public:
     Compiler(const JsonValue& doc, std::vector<DatSchema::Class>& classes) : _doc(doc), _classes(classes) {}
 
-    bool run(int& root) {
+    Status run(int& root) {
+        if (!compile(root)) return quill::fail(_error);
+        return {};
+    }
+
+private:
+    bool compile(int& root) {
         if (!_doc.is_object()) return fail("layout is not a JSON object");
         auto classes = _doc.find("classes");
         if (classes == _doc.end() || !classes->is_object()) return fail("layout has no \"classes\" object");
@@ -91,9 +98,6 @@ public:
         return true;
     }
 
-    const std::string& error() const { return _error; }
-
-private:
     bool fail(std::string why) {
         _error = std::move(why);
         return false;
@@ -409,32 +413,23 @@ uint8_t DatSchema::width_of(Type type) {
     return 1;
 }
 
-std::shared_ptr<const DatSchema> DatSchema::from_json(const JsonValue& doc, std::string* error) {
+Result<std::shared_ptr<const DatSchema>> DatSchema::from_json(const JsonValue& doc) {
     auto schema = std::make_shared<DatSchema>();
     Compiler compiler(doc, schema->_classes);
-    if (!compiler.run(schema->_root)) {
-        if (error) *error = "dat layout: " + compiler.error();
-        return nullptr;
-    }
-    return schema;
+    if (Status compiled = compiler.run(schema->_root); !compiled) return fail("dat layout: " + compiled.error());
+    return std::shared_ptr<const DatSchema>(std::move(schema));
 }
 
-std::shared_ptr<const DatSchema> DatSchema::from_text(std::string_view text, std::string* error) {
+Result<std::shared_ptr<const DatSchema>> DatSchema::from_text(std::string_view text) {
     auto doc = Json::parse(text);
-    if (!doc) {
-        if (error) *error = "dat layout: not valid JSON";
-        return nullptr;
-    }
-    return from_json(*doc, error);
+    if (!doc) return fail("dat layout: not valid JSON");
+    return from_json(*doc);
 }
 
-std::shared_ptr<const DatSchema> DatSchema::load(const std::filesystem::path& path, std::string* error) {
+Result<std::shared_ptr<const DatSchema>> DatSchema::load(const std::filesystem::path& path) {
     auto text = Files::read_file(path, MAX_SCHEMA_BYTES);
-    if (!text) {
-        if (error) *error = "dat layout: cannot read " + path.string();
-        return nullptr;
-    }
-    return from_text(*text, error);
+    if (!text) return fail("dat layout: cannot read " + path.string());
+    return from_text(*text);
 }
 
 std::filesystem::path DatSchema::default_path() {
@@ -458,13 +453,10 @@ std::filesystem::path DatSchema::default_path() {
     return {};
 }
 
-std::shared_ptr<const DatSchema> DatSchema::load_default(std::string* error) {
+Result<std::shared_ptr<const DatSchema>> DatSchema::load_default() {
     auto path = default_path();
-    if (path.empty()) {
-        if (error) *error = "dat layout: data/dat_schema.json not found";
-        return nullptr;
-    }
-    return load(path, error);
+    if (path.empty()) return fail("dat layout: data/dat_schema.json not found");
+    return load(path);
 }
 
 int DatSchema::class_index(std::string_view name) const {

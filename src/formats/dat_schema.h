@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/result.h"
 
 namespace quill {
 
@@ -81,15 +82,16 @@ public:
         std::size_t out_fields = 0;  // output fields at most, to size a record once
     };
 
-    // Nothing here throws; a bad layout gives null and a reason.
-    static std::shared_ptr<const DatSchema> from_json(const JsonValue& doc, std::string* error = nullptr);
-    static std::shared_ptr<const DatSchema> from_text(std::string_view text, std::string* error = nullptr);
-    static std::shared_ptr<const DatSchema> load(const std::filesystem::path& path, std::string* error = nullptr);
+    // Nothing here throws; a bad layout fails with the reason. A compiled
+    // layout is never null.
+    static Result<std::shared_ptr<const DatSchema>> from_json(const JsonValue& doc);
+    static Result<std::shared_ptr<const DatSchema>> from_text(std::string_view text);
+    static Result<std::shared_ptr<const DatSchema>> load(const std::filesystem::path& path);
     // The packaged layout: data/dat_schema.json beside the executable (or one
     // folder up), else in the build and source trees this library was built
     // from. Empty when none exists.
     static std::filesystem::path default_path();
-    static std::shared_ptr<const DatSchema> load_default(std::string* error = nullptr);
+    static Result<std::shared_ptr<const DatSchema>> load_default();
 
     static constexpr int MAX_INCLUDE_DEPTH = 32;
     // Records within records (groups and lists) that a file may nest.

@@ -97,17 +97,21 @@ class WriteRun {
 public:
     WriteRun(const DatSchema& schema, const DatWriter::Plan& plan) : _s(schema), _plan(plan) { _out.reserve(1 << 16); }
 
-    bool write_root(const JsonValue& tree) {
+    // The file's bytes. The walk below stops at the first field the layout
+    // cannot hold, whose path and reason wait in _error until then.
+    Result<std::vector<uint8_t>> write_root(const JsonValue& tree) {
+        if (!walk_root(tree)) return quill::fail(_error);
+        return std::move(_out);
+    }
+
+private:
+    bool walk_root(const JsonValue& tree) {
         if (!tree.is_object() && !tree.is_null()) return fail(nullptr, "the tree is not an object");
         int root = _s.root();
         Ctx ctx;
         return write_class(root, _scope.push(_s.cls(root)), &tree, ctx, 0);
     }
 
-    std::vector<uint8_t>& bytes() { return _out; }
-    const std::string& error() const { return _error; }
-
-private:
     bool fail(const Ctx* ctx, const std::string& why) {
         if (_error.empty()) _error = path_of(ctx) + ": " + why;
         return false;
@@ -481,24 +485,21 @@ private:
 
 }  // namespace
 
-DatWriter::DatWriter() : _schema(DatSchema::load_default(&_error)) { make_plan(); }
+DatWriter::DatWriter() : DatWriter(DatSchema::load_default()) {}
 
-DatWriter::DatWriter(const std::filesystem::path& schema_path) : _schema(DatSchema::load(schema_path, &_error)) {
+DatWriter::DatWriter(const std::filesystem::path& schema_path) : DatWriter(DatSchema::load(schema_path)) {}
+
+DatWriter::DatWriter(std::shared_ptr<const DatSchema> schema)
+    : DatWriter(schema ? Result<std::shared_ptr<const DatSchema>>(std::move(schema))
+                       : fail("dat layout: none given")) {}
+
+DatWriter::DatWriter(Result<std::shared_ptr<const DatSchema>> schema) {
+    if (schema) _schema = std::move(*schema);
+    else _status = schema.failure();
     make_plan();
 }
 
-DatWriter::DatWriter(std::shared_ptr<const DatSchema> schema) : _schema(std::move(schema)) {
-    if (!_schema) _error = "dat layout: none given";
-    make_plan();
-}
-
-DatWriter DatWriter::from_text(std::string_view schema_text) {
-    std::string error;
-    auto schema = DatSchema::from_text(schema_text, &error);
-    DatWriter writer(schema);
-    if (!schema) writer._error = error;
-    return writer;
-}
+DatWriter DatWriter::from_text(std::string_view schema_text) { return DatWriter(DatSchema::from_text(schema_text)); }
 
 void DatWriter::make_plan() {
     if (!_schema) return;
@@ -528,17 +529,9 @@ void DatWriter::make_plan() {
     _plan = std::move(plan);
 }
 
-std::optional<std::vector<uint8_t>> DatWriter::write(const JsonValue& tree, std::string* error) const {
-    if (!_schema || !_plan) {
-        if (error) *error = _error.empty() ? "dat layout not loaded" : _error;
-        return std::nullopt;
-    }
-    WriteRun run(*_schema, *_plan);
-    if (!run.write_root(tree)) {
-        if (error) *error = run.error();
-        return std::nullopt;
-    }
-    return std::move(run.bytes());
+Result<std::vector<uint8_t>> DatWriter::write(const JsonValue& tree) const {
+    if (!_schema || !_plan) return fail(_status.error().empty() ? "dat layout not loaded" : _status.error());
+    return WriteRun(*_schema, *_plan).write_root(tree);
 }
 
 }  // namespace quill

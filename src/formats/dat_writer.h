@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/result.h"
 #include "formats/dat_schema.h"
 
 namespace quill {
@@ -34,22 +34,23 @@ public:
     explicit DatWriter(std::shared_ptr<const DatSchema> schema);
     static DatWriter from_text(std::string_view schema_text);
 
-    bool ok() const { return _schema != nullptr; }
-    const std::string& error() const { return _error; }
+    // Failed when the layout could not be loaded; write then always fails.
+    const Status& status() const { return _status; }
 
-    // Empty on a tree the layout cannot hold (a list longer than its fixed
+    // Fails on a tree the layout cannot hold (a list longer than its fixed
     // count or its count type, a text that does not fit or is not Latin-1,
-    // a unit without a known tag, ...); *error says which field.
-    std::optional<std::vector<uint8_t>> write(const JsonValue& tree, std::string* error = nullptr) const;
+    // a unit without a known tag, ...), naming the field.
+    Result<std::vector<uint8_t>> write(const JsonValue& tree) const;
 
     struct Plan;
 
 private:
+    explicit DatWriter(Result<std::shared_ptr<const DatSchema>> schema);
     void make_plan();
 
     std::shared_ptr<const DatSchema> _schema;
     std::shared_ptr<const Plan> _plan;
-    std::string _error;
+    Status _status;
 };
 
 }  // namespace quill

@@ -16,41 +16,26 @@ namespace {
 
 constexpr std::size_t TABLE_COUNT_AT = 56;
 
-void set_error(std::string* out, const std::string& text) {
-    if (out) *out = text;
-}
-
 }  // namespace
 
-std::optional<Drs> Drs::open(const std::filesystem::path& path, std::string* error) {
+Result<Drs> Drs::open(const std::filesystem::path& path) {
     Drs drs;
     drs._path = path;
     // Non-blocking so a FIFO in the player's folder cannot stall the open;
     // it is then refused as not a regular file.
     drs._fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
-    if (drs._fd < 0 || ::fstat(drs._fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        set_error(error, "cannot open " + path.string());
-        return std::nullopt;
-    }
+    if (drs._fd < 0 || ::fstat(drs._fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("cannot open " + path.string());
     drs._size = static_cast<uint64_t>(st.st_size);
-    std::string why;
-    if (!drs.read_index(why)) {
-        set_error(error, path.string() + ": " + why);
-        return std::nullopt;
-    }
+    if (Status index = drs.read_index(); !index) return fail(path.string() + ": " + index.error());
     return drs;
 }
 
-std::optional<Drs> Drs::from_bytes(std::vector<uint8_t> bytes, std::string* error) {
+Result<Drs> Drs::from_bytes(std::vector<uint8_t> bytes) {
     Drs drs;
     drs._memory = std::move(bytes);
     drs._size = drs._memory.size();
-    std::string why;
-    if (!drs.read_index(why)) {
-        set_error(error, why);
-        return std::nullopt;
-    }
+    if (Status index = drs.read_index(); !index) return index.failure();
     return drs;
 }
 
@@ -103,58 +88,51 @@ bool Drs::read_at(uint64_t offset, std::span<uint8_t> out) const {
     return true;
 }
 
-bool Drs::read_index(std::string& error) {
+Status Drs::read_index() {
     std::vector<uint8_t> header(HEADER_SIZE);
-    if (!read_at(0, header)) {
-        error = "too short for an archive header";
-        return false;
-    }
+    if (!read_at(0, header)) return fail("too short for an archive header");
     ByteReader head(header);
     head.seek(TABLE_COUNT_AT);
     const uint32_t tables = head.u32();
     const uint64_t after_header = _size - HEADER_SIZE;
-    if (tables > after_header / TABLE_SIZE) {
-        error = "more type tables than the archive holds";
-        return false;
-    }
+    if (tables > after_header / TABLE_SIZE) return fail("more type tables than the archive holds");
     std::vector<uint8_t> table_bytes(tables * TABLE_SIZE);
-    if (!read_at(HEADER_SIZE, table_bytes)) {
-        error = "cannot read the type tables";
-        return false;
-    }
+    if (!read_at(HEADER_SIZE, table_bytes)) return fail("cannot read the type tables");
     // Each entry takes its own 12 bytes after the tables, so the lists
     // together cannot claim more; this stops overlapping lists from
     // multiplying the index.
     uint64_t room = (after_header - table_bytes.size()) / ENTRY_SIZE;
     ByteReader t(table_bytes);
     std::vector<uint8_t> list;
+    uint64_t past_end = 0;
     for (uint32_t i = 0; i < tables; ++i) {
         const auto tag = t.bytes(4);
         const std::string type = type_name(std::span<const uint8_t, 4>(tag.data(), 4));
         const uint32_t list_at = t.u32();
         const uint32_t count = t.u32();
-        if (count > room) {
-            error = "type table " + std::to_string(i) + " lists more files than the archive holds";
-            return false;
-        }
+        if (count > room) return fail("type table " + std::to_string(i) + " lists more files than the archive holds");
         room -= count;
         list.resize(count * ENTRY_SIZE);
         if (!read_at(list_at, list)) {
-            error = "file list of type table " + std::to_string(i) + " lies outside the archive";
-            return false;
+            return fail("file list of type table " + std::to_string(i) + " lies outside the archive");
         }
         ByteReader e(list);
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t id = e.u32();
             const Entry entry{e.u32(), e.u32()};
-            auto key = std::make_pair(type, id);
-            // A later entry wins; a later one that is cut short leaves the
-            // resource absent rather than quietly serving the earlier copy.
-            if (uint64_t{entry.offset} + entry.size <= _size) _index[std::move(key)] = entry;
-            else _index.erase(key);
+            if (uint64_t{entry.offset} + entry.size > _size) {
+                ++past_end;
+                continue;
+            }
+            _index[std::make_pair(type, id)] = entry;  // a later entry wins
         }
     }
-    return true;
+    // A cut-short copy would otherwise lose its last resources without a word.
+    if (past_end > 0) {
+        return fail(std::to_string(past_end) + (past_end == 1 ? " file lies" : " files lie") +
+                    " past the end of the archive (the file is cut short or damaged)");
+    }
+    return {};
 }
 
 const Drs::Entry* Drs::find(std::string_view type, int64_t id) const {

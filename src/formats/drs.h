@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/result.h"
+
 namespace quill {
 
 // A DRS resource archive of the classic game. Only the index is read when
@@ -20,8 +22,8 @@ namespace quill {
 //
 // The index comes from the player's files: an index that does not fit in
 // the file (more tables or entries than its bytes can hold, a list past the
-// end) fails the open; an entry whose data lies past the end of the file (a
-// cut-short copy) is left out of the index, so it reads as absent.
+// end) or an entry whose data lies past the end of the file (a cut-short
+// copy) fails the open, so a damaged archive never passes for a smaller one.
 class Drs {
 public:
     struct Entry {
@@ -33,11 +35,10 @@ public:
     static constexpr std::size_t TABLE_SIZE = 12;
     static constexpr std::size_t ENTRY_SIZE = 12;
 
-    // Nothing when the file cannot be opened or its index is damaged; `error`
-    // then says why.
-    static std::optional<Drs> open(const std::filesystem::path& path, std::string* error = nullptr);
+    // Fails, saying why, when the file cannot be opened or its index is damaged.
+    static Result<Drs> open(const std::filesystem::path& path);
     // The same over bytes in memory, for fixtures and fuzzing.
-    static std::optional<Drs> from_bytes(std::vector<uint8_t> bytes, std::string* error = nullptr);
+    static Result<Drs> from_bytes(std::vector<uint8_t> bytes);
 
     Drs(Drs&& other) noexcept;
     Drs& operator=(Drs&& other) noexcept;
@@ -62,7 +63,7 @@ public:
 
 private:
     Drs() = default;
-    bool read_index(std::string& error);
+    Status read_index();
     bool read_at(uint64_t offset, std::span<uint8_t> out) const;
     const Entry* find(std::string_view type, int64_t id) const;
     void close();

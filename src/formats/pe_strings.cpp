@@ -6,6 +6,7 @@
 
 #include "engine/byte_reader.h"
 #include "engine/files.h"
+#include "engine/result.h"
 #include "engine/utf8.h"
 
 namespace quill {
@@ -29,18 +30,18 @@ public:
         _budget = data.size() / 8 + 64;
     }
 
-    bool run(std::map<int, std::string>& out) {
-        if (_data.size() < 64 || _data[0] != 'M' || _data[1] != 'Z') return false;
+    Status run(std::map<int, std::string>& out) {
+        if (_data.size() < 64 || _data[0] != 'M' || _data[1] != 'Z') return fail("it is not a PE image");
         uint64_t pe = at32(60);
-        if (!_r.ok() || at32(pe) != 0x00004550u) return false;  // "PE\0\0"
+        if (!_r.ok() || at32(pe) != 0x00004550u) return fail("it is not a PE image");  // "PE\0\0"
         uint32_t sections = at16(pe + 6);
         uint32_t opt_size = at16(pe + 20);
         uint64_t opt = pe + 24;
         uint32_t magic = at16(opt);
         uint64_t dirs = opt + (magic == 0x10B ? 96 : 112);
-        if (dirs + 24 > opt + opt_size) return false;  // no resource directory entry
+        if (dirs + 24 > opt + opt_size) return fail("it has no resources");
         uint32_t res_rva = at32(dirs + 16);
-        if (!_r.ok() || res_rva == 0) return false;
+        if (!_r.ok() || res_rva == 0) return fail("it has no resources");
         uint64_t table = opt + opt_size;
         for (uint32_t i = 0; i < sections; ++i) {
             uint64_t s = table + 40ull * i;
@@ -50,27 +51,30 @@ public:
             uint32_t rsize = at32(s + 16);
             sec.raw = at32(s + 20);
             sec.span = std::max(vsize, rsize);
-            if (!_r.ok()) return false;
+            if (!_r.ok()) return fail("its section table is cut short");
             _sections.push_back(sec);
         }
         auto base = map(res_rva);
-        if (!base) return false;
+        if (!base) return fail("its resources lie outside the file");
         _base = *base;
+        const Failure damaged = fail("its string tables are damaged or cut short");
 
         std::optional<uint64_t> types;
         if (!each_entry(0, [&](uint32_t id, uint32_t off, bool named) {
                 if (!named && id == RT_STRING && (off & SUBDIR) && !types) types = off & ~SUBDIR;
                 return true;
             }))
-            return false;
-        if (!types) return false;
-        return each_entry(*types, [&](uint32_t block, uint32_t off, bool named) {
+            return damaged;
+        if (!types) return fail("it holds no string tables");
+        const bool whole = each_entry(*types, [&](uint32_t block, uint32_t off, bool named) {
             if (named || !(off & SUBDIR) || block == 0 || block > 0xFFFF) return true;
             return each_entry(off & ~SUBDIR, [&](uint32_t, uint32_t lang_off, bool) {
                 if (lang_off & SUBDIR) return true;
                 return read_block(static_cast<int>(block), lang_off, out);
             });
         });
+        if (!whole) return damaged;
+        return {};
     }
 
 private:
@@ -129,7 +133,10 @@ private:
             uint16_t units = r.u16();
             auto raw = r.bytes(static_cast<std::size_t>(units) * 2);
             if (!r.ok()) return false;
-            if (units == 0) continue;
+            // Some tables store a text with its terminating NUL.
+            while (raw.size() >= 2 && raw[raw.size() - 2] == 0 && raw[raw.size() - 1] == 0)
+                raw = raw.first(raw.size() - 2);
+            if (raw.empty()) continue;
             out[(block - 1) * 16 + k] = utf8_of(raw);
         }
         return true;
@@ -162,19 +169,24 @@ private:
 
 }  // namespace
 
-std::map<int, std::string> PeStrings::read(std::span<const uint8_t> data) {
+Result<std::map<int, std::string>> PeStrings::read(std::span<const uint8_t> data) {
     std::map<int, std::string> out;
     PeWalk walk(data);
-    if (!walk.run(out)) return {};
+    if (Status s = walk.run(out); !s) return s.failure();
     return out;
 }
 
-std::map<int, std::string> PeStrings::read_all(const std::filesystem::path& game_root) {
+Result<std::map<int, std::string>> PeStrings::read_all(const std::filesystem::path& game_root) {
     std::map<int, std::string> merged;
-    for (const char* name : {"language.dll", "language_x1.dll", "language_x1_p1.dll"}) {
-        auto bytes = Files::read_bytes(game_root / "Bin" / "en" / name, MAX_LIBRARY_BYTES);
-        if (!bytes) continue;
-        for (auto& [id, text] : read(*bytes)) merged[id] = std::move(text);
+    for (const char* name : LIBRARIES) {
+        const std::string rel = std::string("Bin/en/") + name;
+        std::error_code ec;
+        if (!std::filesystem::exists(game_root / rel, ec)) continue;
+        auto bytes = Files::read_bytes(game_root / rel, MAX_LIBRARY_BYTES);
+        if (!bytes) return fail("The language library (" + rel + ") could not be read");
+        Result<std::map<int, std::string>> table = read(*bytes);
+        if (!table) return fail("The language library (" + rel + ") could not be read: " + table.error());
+        for (auto& [id, text] : *table) merged[id] = std::move(text);
     }
     return merged;
 }

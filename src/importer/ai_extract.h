@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "importer/import_stages.h"
+#include "engine/result.h"
 
 namespace quill {
 
@@ -17,9 +17,9 @@ public:
     // The classic scripts are tens of kilobytes; a larger resource is not one.
     static constexpr uint32_t MAX_SCRIPT_BYTES = 4u << 20;
 
-    // The count of scripts written; 0 when the archive cannot be opened.
-    // `error` is set only when the store cannot be written.
-    static ImportStages::Count run(const std::filesystem::path& root, const std::filesystem::path& store);
+    // The count of scripts written; 0 when the archive cannot be opened. Fails
+    // only when the store cannot be written.
+    static Result<int> run(const std::filesystem::path& root, const std::filesystem::path& store);
 };
 
 }  // namespace quill

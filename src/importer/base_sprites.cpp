@@ -24,31 +24,24 @@ bool named(const char* name, std::span<const char* const> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return std::strcmp(n, name) == 0; });
 }
 
-std::string sheet_error(const std::string& file, const std::string& why) {
-    return "The sheet " + file + " could not be written: " + why;
+Failure sheet_error(const std::string& file, const std::string& why) {
+    return fail("The sheet " + file + " could not be written: " + why);
 }
 
 // A strip sheet and its record {"file", "items"}.
-std::string write_strip(std::span<const SlpFrame> frames, const fs::path& store, const std::string& file,
-                        JsonValue& out) {
-    std::string why;
-    std::optional<JsonValue> items = Sheets::strip(frames, store / file, &why);
-    if (!items) return sheet_error(file, why);
+Status write_strip(std::span<const SlpFrame> frames, const fs::path& store, const std::string& file, JsonValue& out) {
+    Result<JsonValue> items = Sheets::strip(frames, store / file);
+    if (!items) return sheet_error(file, items.error());
     out = JsonValue::object();
     out["file"] = file;
     out["items"] = std::move(*items);
-    return "";
+    return {};
 }
 
 }  // namespace
 
 BaseSprites::BaseSprites(fs::path root, fs::path store, Progress progress)
     : _root(std::move(root)), _store(std::move(store)), _progress(std::move(progress)) {}
-
-bool BaseSprites::fail(std::string message) {
-    if (_error.empty()) _error = std::move(message);
-    return false;
-}
 
 void BaseSprites::step(const char* text) {
     if (_progress) _progress(text);
@@ -65,13 +58,10 @@ BaseSprites::Sprite BaseSprites::sprite(const Drs& drs, const char* archive, int
     return s;
 }
 
-std::optional<std::vector<SlpFrame>> BaseSprites::decode(const Sprite& s, std::string& error) {
+Result<std::vector<SlpFrame>> BaseSprites::decode(const Sprite& s) {
     std::vector<SlpFrame> frames = SpriteCache::decode_whole(
         s.bytes, *s.lut, s.limit, "sprite " + std::to_string(s.id) + " of " + s.archive);
-    if (frames.empty()) {
-        error = "Sprite " + std::to_string(s.id) + " of " + s.archive + " is missing or damaged";
-        return std::nullopt;
-    }
+    if (frames.empty()) return fail("Sprite " + std::to_string(s.id) + " of " + s.archive + " is missing or damaged");
     return frames;
 }
 
@@ -82,49 +72,47 @@ void BaseSprites::queue(std::vector<std::string> path, int64_t weight, Job job) 
     _pending.push_back({std::move(path), weight, std::move(job), {}});
 }
 
-bool BaseSprites::flush() {
+Status BaseSprites::flush() {
     std::vector<ParallelJobs::Job> jobs;
     std::vector<int64_t> weights;
     for (Pending& p : _pending) {
         jobs.push_back([&p] { return p.job(p.record); });
         weights.push_back(p.weight);
     }
-    const std::vector<std::string> errors = ParallelJobs::run(jobs, weights);
-    for (const std::string& e : errors)
-        if (!e.empty()) {
+    for (const Status& outcome : ParallelJobs::run(jobs, weights)) {
+        if (!outcome) {
             _pending.clear();
-            return fail(e);
+            return outcome;
         }
+    }
     for (Pending& p : _pending) {
         JsonValue* slot = &_man;
         for (const std::string& key : p.path) slot = &(*slot)[key];
         *slot = std::move(p.record);
     }
     _pending.clear();
-    return true;
+    return {};
 }
 
 void BaseSprites::animation(Sprite s, int rows, const std::string& key, double dur) {
     const int64_t weight = s.weight;
-    queue({"anims", key}, weight, [this, s = std::move(s), rows, key, dur](JsonValue& out) {
-        std::string error;
-        std::optional<std::vector<SlpFrame>> frames = decode(s, error);
-        if (!frames) return error;
+    queue({"anims", key}, weight, [this, s = std::move(s), rows, key, dur](JsonValue& out) -> Status {
+        Result<std::vector<SlpFrame>> frames = decode(s);
+        if (!frames) return frames.failure();
         const std::string file = "a_" + key + ".png";
-        std::optional<JsonValue> rec = Sheets::animation(*frames, rows, _store / file, &error);
-        if (!rec) return sheet_error(file, error);
+        Result<JsonValue> rec = Sheets::animation(*frames, rows, _store / file);
+        if (!rec) return sheet_error(file, rec.error());
         out = Sheets::with_file(file, *rec);
         out["dur"] = dur;
-        return std::string();
+        return {};
     });
 }
 
 void BaseSprites::strip(Sprite s, std::vector<std::string> path, const std::string& file) {
     const int64_t weight = s.weight;
-    queue(std::move(path), weight, [this, s = std::move(s), file](JsonValue& out) {
-        std::string error;
-        std::optional<std::vector<SlpFrame>> frames = decode(s, error);
-        if (!frames) return error;
+    queue(std::move(path), weight, [this, s = std::move(s), file](JsonValue& out) -> Status {
+        Result<std::vector<SlpFrame>> frames = decode(s);
+        if (!frames) return frames.failure();
         return write_strip(*frames, _store, file, out);
     });
 }
@@ -133,15 +121,14 @@ void BaseSprites::tile_sets(const Drs& terrain) {
     for (const TileSet& t : TILE_SETS) {
         Sprite s = sprite(terrain, TERRAIN, t.sprite, _tables->plain(), t.keep);
         const int64_t weight = s.weight;
-        queue({"terrain", t.name}, weight, [this, s = std::move(s), t](JsonValue& out) {
-            std::string error;
-            std::optional<std::vector<SlpFrame>> frames = decode(s, error);
-            if (!frames) return error;
+        queue({"terrain", t.name}, weight, [this, s = std::move(s), t](JsonValue& out) -> Status {
+            Result<std::vector<SlpFrame>> frames = decode(s);
+            if (!frames) return frames.failure();
             const std::string file = "terrain_" + std::string(t.name) + ".png";
-            std::optional<JsonValue> rec = Sheets::tile_grid(*frames, t.columns, _store / file, &error);
-            if (!rec) return sheet_error(file, error);
+            Result<JsonValue> rec = Sheets::tile_grid(*frames, t.columns, _store / file);
+            if (!rec) return sheet_error(file, rec.error());
             out = Sheets::with_file(file, *rec);
-            return std::string();
+            return {};
         });
     }
 }
@@ -154,24 +141,23 @@ void BaseSprites::buildings(const Drs& graphics) {
             parts.push_back(sprite(graphics, GRAPHICS, b.sprites[i], _tables->building(), 1));
             weight += parts.back().weight;
         }
-        queue({"buildings", b.name}, 2 * weight, [this, parts = std::move(parts), name = b.name](JsonValue& out) {
-            std::string error;
+        auto draw = [this, parts = std::move(parts), name = b.name](JsonValue& out) -> Status {
             std::vector<std::vector<SlpFrame>> frames;
             for (const Sprite& s : parts) {
-                std::optional<std::vector<SlpFrame>> f = decode(s, error);
-                if (!f) return error;
+                Result<std::vector<SlpFrame>> f = decode(s);
+                if (!f) return f.failure();
                 frames.push_back(std::move(*f));
             }
             std::vector<SheetPiece> pieces;
             for (const auto& f : frames) pieces.push_back({&f.front(), {0, 0}});
             const std::string file = "b_" + std::string(name) + ".png";
-            std::optional<SlpFrame> picture = LayeredPicture::compose(pieces, error);
-            std::optional<JsonValue> rec;
-            if (picture) rec = Sheets::picture(*picture, _store / file, &error);
-            if (!rec) return "The picture " + file + " could not be made: " + error;
+            Result<SlpFrame> picture = LayeredPicture::compose(pieces);
+            Result<JsonValue> rec = picture ? Sheets::picture(*picture, _store / file) : picture.failure();
+            if (!rec) return fail("The picture " + file + " could not be made: " + rec.error());
             out = Sheets::with_file(file, *rec);
-            return std::string();
-        });
+            return {};
+        };
+        queue({"buildings", b.name}, 2 * weight, std::move(draw));
     }
 }
 
@@ -181,27 +167,25 @@ void BaseSprites::walls_and_markers(const Drs& graphics, const Drs& interfac) {
     for (const auto& [key, lut] : markers) {
         Sprite s = sprite(graphics, GRAPHICS, MARKER_SPRITE, *lut);
         const int64_t weight = s.weight;
-        queue({"markers", key}, weight, [this, s = std::move(s), key = key](JsonValue& out) {
-            std::string error;
-            std::optional<std::vector<SlpFrame>> frames = decode(s, error);
-            if (!frames) return error;
+        queue({"markers", key}, weight, [this, s = std::move(s), key = key](JsonValue& out) -> Status {
+            Result<std::vector<SlpFrame>> frames = decode(s);
+            if (!frames) return frames.failure();
             std::vector<SlpFrame> wide;
             for (SlpFrame& f : *frames)
                 if (f.width > 1) wide.push_back(std::move(f));
-            error = write_strip(wide, _store, "a_marker_" + std::string(key) + ".png", out);
-            if (error.empty()) out["spf"] = MARKER_SPF;
-            return error;
+            Status written = write_strip(wide, _store, "a_marker_" + std::string(key) + ".png", out);
+            if (written) out["spf"] = MARKER_SPF;
+            return written;
         });
     }
     Sprite cursor = sprite(interfac, ColourTables::INTERFACE_ARCHIVE, CURSOR_SPRITE, _tables->plain(), CURSOR_FRAME + 1);
     const int64_t weight = cursor.weight;
-    queue({"markers", "cursor"}, weight, [this, s = std::move(cursor)](JsonValue& out) {
-        std::string error;
-        std::optional<std::vector<SlpFrame>> frames = decode(s, error);
-        if (!frames) return error;
+    queue({"markers", "cursor"}, weight, [this, s = std::move(cursor)](JsonValue& out) -> Status {
+        Result<std::vector<SlpFrame>> frames = decode(s);
+        if (!frames) return frames.failure();
         if (frames->size() <= static_cast<std::size_t>(CURSOR_FRAME)) {
-            return "Sprite " + std::to_string(CURSOR_SPRITE) + " of " + s.archive + " has fewer than " +
-                   std::to_string(CURSOR_FRAME + 1) + " frames";
+            return fail("Sprite " + std::to_string(CURSOR_SPRITE) + " of " + s.archive + " has fewer than " +
+                        std::to_string(CURSOR_FRAME + 1) + " frames");
         }
         return write_strip(std::span(*frames).subspan(CURSOR_FRAME, 1), _store, "a_marker_cursor.png", out);
     });
@@ -215,34 +199,33 @@ void BaseSprites::fire_and_foundations(const Drs& graphics) {
     }
 }
 
-std::string BaseSprites::trees(JsonValue& out) const {
+Status BaseSprites::trees(JsonValue& out) const {
     std::vector<SlpFrame> strip_frames;
     std::vector<const char*> kinds;
     for (const TreeSet& t : TREE_SETS) {
         std::optional<std::string> pal_text = Files::read_file(_root / t.palette_file, MAX_PALETTE_BYTES);
         std::vector<uint8_t> palette = pal_text ? Slp::read_pal(*pal_text) : std::vector<uint8_t>();
-        if (palette.empty()) return "The tree palette " + std::string(t.palette_file) + " is missing or damaged";
+        if (palette.empty()) return fail("The tree palette " + std::string(t.palette_file) + " is missing or damaged");
         std::optional<std::vector<uint8_t>> bytes = Files::read_bytes(_root / t.sprite_file, MAX_TREE_BYTES);
-        if (!bytes) return "The tree sprite " + std::string(t.sprite_file) + " cannot be read";
+        if (!bytes) return fail("The tree sprite " + std::string(t.sprite_file) + " cannot be read");
         const int last = *std::max_element(t.frames.begin(), t.frames.begin() + t.count);
         std::vector<SlpFrame> frames = SpriteCache::decode_whole(*bytes, Slp::lut(palette), last + 1, t.sprite_file);
         if (frames.size() <= static_cast<std::size_t>(last)) {
-            return "The tree sprite " + std::string(t.sprite_file) + " is damaged or has fewer than " +
-                   std::to_string(last + 1) + " frames";
+            return fail("The tree sprite " + std::string(t.sprite_file) + " is damaged or has fewer than " +
+                        std::to_string(last + 1) + " frames");
         }
         for (int i = 0; i < t.count; ++i) {
             strip_frames.push_back(std::move(frames[static_cast<std::size_t>(t.frames[i])]));
             kinds.push_back(t.kind);
         }
     }
-    std::string error = write_strip(strip_frames, _store, "r_trees.png", out);
-    if (!error.empty()) return error;
+    if (Status written = write_strip(strip_frames, _store, "r_trees.png", out); !written) return written;
     for (std::size_t i = 0; i < kinds.size(); ++i) out["items"][i]["kind"] = kinds[i];
-    return "";
+    return {};
 }
 
 void BaseSprites::resources(const Drs& graphics) {
-    queue({"resources", "trees"}, 0, [this](JsonValue& out) { return trees(out); });
+    queue({"resources", "trees"}, 0, [this](JsonValue& out) -> Status { return trees(out); });
     for (const Strip& m : MINES) {
         strip(sprite(graphics, GRAPHICS, m.sprite, _tables->plain()), {"resources", m.key},
               "r_" + std::string(m.key) + ".png");
@@ -253,22 +236,21 @@ void BaseSprites::resources(const Drs& graphics) {
     }
 }
 
-std::optional<JsonValue> BaseSprites::run() {
-    _error.clear();
-    auto open = [&](const char* rel) {
-        std::string why;
-        std::optional<Drs> drs = Drs::open(_root / rel, &why);
-        if (!drs) fail(std::string(rel) + " could not be read: " + why);
+Result<JsonValue> BaseSprites::run() {
+    auto open = [&](const char* rel) -> Result<Drs> {
+        Result<Drs> drs = Drs::open(_root / rel);
+        if (!drs) return fail(std::string(rel) + " could not be read: " + drs.error());
         return drs;
     };
-    std::optional<Drs> graphics = open(GRAPHICS);
-    if (!graphics) return std::nullopt;
-    std::optional<Drs> interfac = open(ColourTables::INTERFACE_ARCHIVE);
-    if (!interfac) return std::nullopt;
-    std::optional<Drs> terrain = open(TERRAIN);
-    if (!terrain) return std::nullopt;
-    _tables = ColourTables::from_interface(*interfac, _error);
-    if (!_tables) return std::nullopt;
+    Result<Drs> graphics = open(GRAPHICS);
+    if (!graphics) return graphics.failure();
+    Result<Drs> interfac = open(ColourTables::INTERFACE_ARCHIVE);
+    if (!interfac) return interfac.failure();
+    Result<Drs> terrain = open(TERRAIN);
+    if (!terrain) return terrain.failure();
+    Result<ColourTables> tables = ColourTables::from_interface(*interfac);
+    if (!tables) return tables.failure();
+    _tables = std::move(*tables);
     // "move" is the target marker with red and green swapped in every colour.
     std::vector<uint8_t> swapped = _tables->palette();
     for (std::size_t i = 0; i + 2 < swapped.size(); i += 3) std::swap(swapped[i], swapped[i + 1]);
@@ -283,19 +265,19 @@ std::optional<JsonValue> BaseSprites::run() {
     // Each step's sheets are written side by side; the step ends when all are.
     step("Terrain tiles");
     tile_sets(*terrain);
-    if (!flush()) return std::nullopt;
+    if (Status s = flush(); !s) return s.failure();
     step("Buildings");
     buildings(*graphics);
-    if (!flush()) return std::nullopt;
+    if (Status s = flush(); !s) return s.failure();
     step("Walls and markers");
     walls_and_markers(*graphics, *interfac);
-    if (!flush()) return std::nullopt;
+    if (Status s = flush(); !s) return s.failure();
     step("Fire and construction sites");
     fire_and_foundations(*graphics);
-    if (!flush()) return std::nullopt;
+    if (Status s = flush(); !s) return s.failure();
     step("Trees, stone, gold and berries");
     resources(*graphics);
-    if (!flush()) return std::nullopt;
+    if (Status s = flush(); !s) return s.failure();
 
     step("Villagers");
     for (const char* sex : {"m", "f"}) {
@@ -305,7 +287,7 @@ std::optional<JsonValue> BaseSprites::run() {
                       a.dur);
         }
     }
-    if (!flush()) return std::nullopt;
+    if (Status s = flush(); !s) return s.failure();
     step("Soldiers");
     for (const Fighter& f : FIGHTERS) {
         const std::pair<const char*, const Slp::Lut*> colours[] = {{"blue", &_tables->plain()},
@@ -319,14 +301,14 @@ std::optional<JsonValue> BaseSprites::run() {
             }
         }
     }
-    if (!flush()) return std::nullopt;
+    if (Status s = flush(); !s) return s.failure();
     step("Animals");
     for (const Animal& an : ANIMALS) {
         for (const Action& a : an.actions)
             animation(sprite(*graphics, GRAPHICS, a.sprite, _tables->plain()), ROWS, std::string(an.kind) + "_" + a.action,
                       a.dur);
     }
-    if (!flush()) return std::nullopt;
+    if (Status s = flush(); !s) return s.failure();
     return std::move(_man);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/result.h"
 #include "formats/drs.h"
 #include "formats/slp_frame.h"
 #include "importer/colour_tables.h"
@@ -154,10 +155,9 @@ public:
 
     BaseSprites(std::filesystem::path root, std::filesystem::path store, Progress progress);
 
-    // The manifest record; nothing, with error() set, when a required file
-    // or sprite is missing or damaged or a sheet cannot be written.
-    std::optional<JsonValue> run();
-    const std::string& error() const { return _error; }
+    // The manifest record; fails when a required file or sprite is missing
+    // or damaged or a sheet cannot be written.
+    Result<JsonValue> run();
 
 private:
     // A sprite read on the worker, to be decoded by the job that draws it.
@@ -169,8 +169,8 @@ private:
         std::vector<uint8_t> bytes;
         int64_t weight = 0;  // pixels its frames and its sheet hold at most
     };
-    // Draws one sheet into its record; a text on failure.
-    using Job = std::function<std::string(JsonValue& record)>;
+    // Draws one sheet into its record.
+    using Job = std::function<Status(JsonValue& record)>;
     struct Pending {
         std::vector<std::string> path;  // where the record goes in the catalogue
         int64_t weight = 0;
@@ -178,14 +178,13 @@ private:
         JsonValue record;
     };
 
-    bool fail(std::string message);
     void step(const char* text);
     static Sprite sprite(const Drs& drs, const char* archive, int id, const Slp::Lut& lut, int limit = -1);
-    // The frames of a required sprite; nothing (and `error`) when it has none.
-    static std::optional<std::vector<SlpFrame>> decode(const Sprite& s, std::string& error);
+    // The frames of a required sprite; fails when it has none.
+    static Result<std::vector<SlpFrame>> decode(const Sprite& s);
     void queue(std::vector<std::string> path, int64_t weight, Job job);
     // Writes the queued sheets side by side and enters their records.
-    bool flush();
+    Status flush();
     void animation(Sprite s, int rows, const std::string& key, double dur);
     void strip(Sprite s, std::vector<std::string> path, const std::string& file);
     void tile_sets(const Drs& terrain);
@@ -193,7 +192,7 @@ private:
     void walls_and_markers(const Drs& graphics, const Drs& interfac);
     void fire_and_foundations(const Drs& graphics);
     void resources(const Drs& graphics);
-    std::string trees(JsonValue& record) const;
+    Status trees(JsonValue& record) const;
 
     std::filesystem::path _root;
     std::filesystem::path _store;
@@ -202,7 +201,6 @@ private:
     Slp::Lut _move_lut{};
     JsonValue _man;
     std::vector<Pending> _pending;
-    std::string _error;
 };
 
 }  // namespace quill

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/result.h"
 #include "formats/drs.h"
 #include "formats/slp.h"
 
@@ -16,8 +17,8 @@ class ColourTables {
 public:
     static constexpr const char* INTERFACE_ARCHIVE = "Data/interfac.drs";
 
-    // Nothing, with `error` set, when the palette resource is absent or unreadable.
-    static std::optional<ColourTables> from_interface(const Drs& interfac, std::string& error);
+    // Fails when the palette resource is absent or unreadable.
+    static Result<ColourTables> from_interface(const Drs& interfac);
     static ColourTables from_palette(std::vector<uint8_t> palette);
 
     const std::vector<uint8_t>& palette() const { return _palette; }

@@ -1,44 +1,42 @@
 #include "importer/import_stages.h"
 
-#include "importer/ai_extract.h"
-#include "importer/base_sprites.h"
+#include "importer/ai_stage.h"
+#include "importer/base_stage.h"
 #include "importer/rules_stage.h"
-#include "importer/sound_extract.h"
-#include "importer/terrain_extract.h"
-#include "importer/unit_extract.h"
+#include "importer/sounds_stage.h"
+#include "importer/terrain_stage.h"
+#include "importer/unavailable_stage.h"
+#include "importer/units_stage.h"
 
 namespace quill {
 
-namespace {
-
-std::string missing_reader(const char* what) {
-    return std::string(what) + " is not available in this build";
+ImportStages ImportStages::standard() {
+    return ImportStages({
+        std::make_shared<UnavailableStage>("iso", "Reading the files from the disc image", 8,
+                                           "Importing from a disc image", true),
+        std::make_shared<RulesStage>(),
+        std::make_shared<BaseStage>(),
+        std::make_shared<UnitsStage>(),
+        std::make_shared<TerrainStage>(),
+        std::make_shared<SoundsStage>(),
+        std::make_shared<AiStage>(),
+    });
 }
 
-}  // namespace
+void ImportStages::set(std::shared_ptr<ImportStage> stage) {
+    for (std::shared_ptr<ImportStage>& s : _stages) {
+        if (std::string_view(s->key()) == stage->key()) {
+            s = std::move(stage);
+            return;
+        }
+    }
+    _stages.push_back(std::move(stage));
+}
 
-ImportStages ImportStages::standard() {
-    ImportStages s;
-    s.iso = [](const Context&) { return missing_reader("Importing from a disc image"); };
-    s.rules_record = &RulesStage::read_record;
-    s.rules = &RulesStage::run;
-    s.base = [](const Context& ctx) {
-        BaseSprites stage(ctx.root, ctx.store, ctx.progress);
-        std::optional<JsonValue> man = stage.run();
-        if (!man) return Result{{}, stage.error()};
-        return Result{std::move(*man), ""};
-    };
-    s.units = [](const Context& ctx, const JsonValue& rules, const JsonValue& graphics, std::string& error) {
-        return std::unique_ptr<UnitTaskList>(UnitExtract::make(ctx.root, ctx.store, rules, graphics, error));
-    };
-    s.terrain = [](const Context& ctx, const JsonValue& rules) {
-        return TerrainExtract(ctx.root, ctx.store, rules, ctx.progress).run();
-    };
-    s.sounds = [](const Context& ctx, const JsonValue& record) {
-        return SoundExtract::run(ctx.root, ctx.store, record, ctx.progress);
-    };
-    s.ai = [](const Context& ctx) { return AiExtract::run(ctx.root, ctx.store); };
-    return s;
+std::shared_ptr<ImportStage> ImportStages::find(std::string_view key) const {
+    for (const std::shared_ptr<ImportStage>& s : _stages)
+        if (key == s->key()) return s;
+    return nullptr;
 }
 
 }  // namespace quill

@@ -1,62 +1,33 @@
 #pragma once
-#include <filesystem>
-#include <functional>
 #include <memory>
-#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-#include "engine/json.h"
-#include "importer/unit_task_list.h"
+#include "importer/import_stage.h"
 
 namespace quill {
 
-// The bodies of the import stages. The driver owns ordering, progress,
-// pause, stop, resume and every file of the store that must be whole; a body
-// only computes its stage's record (or writes its own sheets and media) and
-// reports progress through the context. Kept as plain functions so tests run
-// the driver on stages of their own.
-struct ImportStages {
-    struct Context {
-        std::filesystem::path root;   // the game root (the staging folder for a disc import)
-        std::filesystem::path store;  // the data store folder
-        std::filesystem::path iso_path;
-        // Sets the detail text; also a checkpoint that holds a pause.
-        std::function<void(const std::string&)> progress;
-        // Sets the stage fraction (0..1); a checkpoint whose answer is false
-        // once a stop was asked for.
-        std::function<bool(double)> step;
-    };
+// The table of stages an import runs, in running order; the driver walks it
+// and knows no stage by name. Tests run the driver on a table of their own,
+// or on the standard one with some stages put in place of others.
+class ImportStages {
+public:
+    ImportStages() = default;
+    explicit ImportStages(std::vector<std::shared_ptr<ImportStage>> stages) : _stages(std::move(stages)) {}
 
-    // `error` empty means success.
-    struct Result {
-        JsonValue value;
-        std::string error;
-    };
-    struct Count {
-        int count = 0;
-        std::string error;
-    };
-
-    // Copies the needed files of the disc into ctx.root.
-    std::function<std::string(const Context&)> iso;
-    // The rules file read into its raw record (no names yet).
-    std::function<Result(const Context&)> rules_record;
-    // {"rules": ..., "graphics": ...}
-    std::function<Result(const Context&)> rules;
-    // The manifest record; the body writes its own sheets.
-    std::function<Result(const Context&)> base;
-    std::function<std::unique_ptr<UnitTaskList>(const Context&, const JsonValue& rules,
-                                                const JsonValue& graphics, std::string& error)>
-        units;
-    // The terrain record; the body writes its own sheets.
-    std::function<Result(const Context&, const JsonValue& rules)> terrain;
-    // Number of sound files written.
-    std::function<Count(const Context&, const JsonValue& rules_record)> sounds;
-    // Number of rule scripts written.
-    std::function<Count(const Context&)> ai;
-
-    // The stages this build carries, and a clear refusal for the ones whose
-    // readers it does not carry yet.
+    // The stages this build carries, the disc stage first (disc imports
+    // only), and a clear refusal for the ones whose readers it lacks.
     static ImportStages standard();
+
+    // Puts `stage` in the place of the stage with its key, or last.
+    void set(std::shared_ptr<ImportStage> stage);
+    // nullptr when the table has no stage of that key.
+    std::shared_ptr<ImportStage> find(std::string_view key) const;
+    const std::vector<std::shared_ptr<ImportStage>>& all() const { return _stages; }
+
+private:
+    std::vector<std::shared_ptr<ImportStage>> _stages;
 };
 
 }  // namespace quill

@@ -36,21 +36,13 @@ const std::array<Importer::FileUse, 4> Importer::OPTIONAL = {{
     {"Sound/music/xmusic1.mp3", "music"},
 }};
 
-const std::array<Importer::Stage, 7> Importer::STAGES = {{
-    {"iso", "Reading the files from the disc image", 8},
-    {"rules", "Reading the game rules", 4},
-    {"base", "Terrain, trees, villagers and soldiers", 6},
-    {"units", "Units and buildings", 70},
-    {"terrain", "Terrain blending", 4},
-    {"sounds", "Sounds and music", 14},
-    {"ai", "The computer player's scripts", 2},
-}};
-
 namespace {
 
 constexpr const char* PROGRESS_FILE = "progress.json";
 constexpr const char* UNITS_PART_FILE = "units.part.json";
 constexpr const char* MARKER_FILE = ".complete";
+// What a stage ended by a stop reports; the stop, not this, is shown.
+constexpr const char* STOPPED = "The import was stopped";
 // Our own files; anything larger is not one of them.
 constexpr std::size_t PROGRESS_MAX_BYTES = 1u << 20;
 // A folder picked by the player may be huge; the root is never that deep in it.
@@ -103,10 +95,6 @@ bool remove_file(const fs::path& p) {
     std::error_code ec;
     fs::remove(p, ec);
     return !ec;
-}
-
-std::string not_available(const char* label) {
-    return std::string("\"") + label + "\" is not available in this build";
 }
 
 }  // namespace
@@ -226,8 +214,8 @@ void Importer::begin(const std::string& source, const std::string& iso, bool dis
         _iso_path = iso;
         _disc = disc;
         _run_stages.clear();
-        for (const Stage& s : STAGES) {
-            if (disc || std::string_view(s.key) != "iso") _run_stages.push_back(s);
+        for (const std::shared_ptr<ImportStage>& s : _stages.all()) {
+            if (disc || !s->disc_only()) _run_stages.push_back(s);
         }
         _index = 0;
         _stage_fraction = 0.0;
@@ -289,13 +277,13 @@ Importer::Snapshot Importer::snapshot() const {
     int total = 0;
     int passed = 0;
     for (std::size_t i = 0; i < _run_stages.size(); ++i) {
-        total += _run_stages[i].weight;
-        if (i < _index) passed += _run_stages[i].weight;
+        total += _run_stages[i]->weight();
+        if (i < _index) passed += _run_stages[i]->weight();
     }
     if (_state == "done") {
         s.fraction = 1.0;
     } else if (total > 0 && _index < _run_stages.size()) {
-        double f = (passed + _stage_fraction * _run_stages[_index].weight) / total;
+        double f = (passed + _stage_fraction * _run_stages[_index]->weight()) / total;
         s.fraction = std::clamp(f, 0.0, 1.0);
     }
     if (s.fraction > 0.03 && _state != "done") {
@@ -354,7 +342,7 @@ bool Importer::set_fraction(double fraction) {
     return checkpoint();
 }
 
-void Importer::fail(const std::string& message) {
+void Importer::end_with(const std::string& message) {
     {
         std::lock_guard lock(_mutex);
         _state = "error";
@@ -363,12 +351,9 @@ void Importer::fail(const std::string& message) {
     log_error("import: " + message);
 }
 
-std::string Importer::write_error(std::string_view rel) const {
-    return "The data store could not be written (" + std::string(rel) + ")";
-}
-
-bool Importer::write_json(std::string_view rel, const JsonValue& value) {
-    return Files::write_atomic(_store / std::string(rel), Json::dump(value), ".part");
+Status Importer::write_json(std::string_view rel, const JsonValue& value) {
+    if (Files::write_atomic(_store / std::string(rel), Json::dump(value), ".part")) return {};
+    return fail("The data store could not be written (" + std::string(rel) + ")");
 }
 
 void Importer::load_progress() {
@@ -381,8 +366,7 @@ void Importer::load_progress() {
     if (const JsonValue* done = Json::get_array(*rec, "done")) {
         for (const JsonValue& k : *done) {
             std::string key = Json::as_string(k, "");
-            bool known = std::any_of(STAGES.begin(), STAGES.end(),
-                                     [&](const Stage& s) { return key == s.key; });
+            bool known = _stages.find(key) != nullptr;
             if (known && std::find(_progress.done.begin(), _progress.done.end(), key) == _progress.done.end()) {
                 _progress.done.push_back(key);
             }
@@ -393,7 +377,7 @@ void Importer::load_progress() {
     if (next > 0 && next % static_cast<int64_t>(UNITS_SAVE_EVERY) == 0) _progress.units_next = next;
 }
 
-bool Importer::save_progress() {
+Status Importer::save_progress() {
     JsonValue rec = JsonValue::object();
     rec["version"] = VERSION;
     rec["source"] = _source;
@@ -408,9 +392,9 @@ void Importer::run() {
     try {
         run_stages();
     } catch (const std::exception& e) {
-        fail(std::string("The import stopped unexpectedly: ") + e.what());
+        end_with(std::string("The import stopped unexpectedly: ") + e.what());
     } catch (...) {
-        fail("The import stopped unexpectedly");
+        end_with("The import stopped unexpectedly");
     }
     std::lock_guard lock(_mutex);
     if (_state == "running" || _state == "paused") {
@@ -422,52 +406,54 @@ void Importer::run() {
 void Importer::run_stages() {
     _store = store_dir();
     if (_store.empty() || (_disc && _source.empty())) {
-        fail("The app's private storage could not be found");
+        end_with("The app's private storage could not be found");
         return;
     }
     if (!_disc) {
         if (!check(_source).ok) {
-            fail("Files are missing in " + _source);
+            end_with("Files are missing in " + _source);
             return;
         }
     }
     if (!Files::ensure_dir(_store / "data")) {
-        fail("The data store could not be created in " + _store.string());
+        end_with("The data store could not be created in " + _store.string());
         return;
     }
     load_progress();
     _resumed = !_progress.done.empty() || _progress.units_next > 0;
     if (!remove_file(_store / MARKER_FILE)) {
-        fail("The data store could not be changed (.complete)");
+        end_with("The data store could not be changed (.complete)");
         return;
     }
 
-    ImportStages::Context ctx;
+    ImportStage::Context ctx;
     ctx.root = _source;
     ctx.store = _store;
     ctx.iso_path = _iso_path;
     ctx.progress = [this](const std::string& text) { set_detail(text); };
     ctx.step = [this](double f) { return set_fraction(f); };
+    ctx.write_record = [this](std::string_view rel, const JsonValue& value) { return write_json(rel, value); };
+    ctx.run_tasks = [this](UnitTaskList& job) { return run_tasks(job); };
 
     for (std::size_t i = 0; i < _run_stages.size(); ++i) {
-        const Stage stage = _run_stages[i];
+        ImportStage& stage = *_run_stages[i];
         {
             std::lock_guard lock(_mutex);
             _index = i;
             _stage_fraction = 0.0;
-            _stage_label = stage.label;
+            _stage_label = stage.label();
         }
-        if (std::find(_progress.done.begin(), _progress.done.end(), stage.key) != _progress.done.end()) continue;
+        if (std::find(_progress.done.begin(), _progress.done.end(), stage.key()) != _progress.done.end()) continue;
         if (!checkpoint()) break;
-        StageEnd end = run_stage(stage.key, ctx);
-        if (!end.ok) {
+        Status end = run_stage(stage, ctx);
+        if (!end) {
             if (_cancel) break;
-            fail(end.error.empty() ? std::string("The stage \"") + stage.label + "\" failed" : end.error);
+            end_with(end.error().empty() ? std::string("The stage \"") + stage.label() + "\" failed" : end.error());
             return;
         }
-        _progress.done.push_back(stage.key);
-        if (!save_progress()) {
-            fail(write_error(PROGRESS_FILE));
+        _progress.done.push_back(stage.key());
+        if (Status saved = save_progress(); !saved) {
+            end_with(saved.error());
             return;
         }
     }
@@ -478,7 +464,7 @@ void Importer::run_stages() {
         return;
     }
     if (!Files::write_atomic(_store / MARKER_FILE, "1", ".part")) {
-        fail(write_error(MARKER_FILE));
+        end_with(std::string("The data store could not be written (") + MARKER_FILE + ")");
         return;
     }
     remove_file(_store / PROGRESS_FILE);
@@ -491,125 +477,43 @@ void Importer::run_stages() {
     _detail.clear();
 }
 
-Importer::StageEnd Importer::run_stage(std::string_view key, const ImportStages::Context& ctx) {
-    auto label_of = [](std::string_view k) {
-        for (const Stage& s : STAGES) {
-            if (k == s.key) return s.label;
-        }
-        return "";
-    };
-    const char* label = label_of(key);
-    auto write_record = [&](const char* rel, const JsonValue& value) -> StageEnd {
-        if (!write_json(rel, value)) return {false, write_error(rel)};
-        return {};
-    };
-    auto read_store_json = [&](const char* rel, JsonValue& out) {
-        std::optional<JsonValue> v = Json::read_file(_store / rel);
-        if (!v || !v->is_object()) return false;
-        out = std::move(*v);
-        return true;
-    };
-
-    if (key == "iso") {
-        if (!_stages.iso) return {false, "Importing from a disc image is not available in this build"};
-        std::string err = _stages.iso(ctx);
-        if (!err.empty()) return {false, err};
-        if (_cancel) return {false, ""};
-        if (!check(ctx.root).ok) return {false, "The files copied from the disc image are incomplete"};
-        return {};
-    }
-    if (key == "rules") {
-        if (!_stages.rules) return {false, not_available(label)};
-        ImportStages::Result r = _stages.rules(ctx);
-        if (!r.error.empty()) return {false, r.error};
-        const JsonValue* rules = Json::get_object(r.value, "rules");
-        const JsonValue* graphics = Json::get_object(r.value, "graphics");
-        if (!rules || !graphics) return {false, "The rules tables could not be built"};
-        StageEnd e = write_record("data/rules.json", *rules);
-        if (!e.ok) return e;
-        return write_record("data/graphics.json", *graphics);
-    }
-    if (key == "base") {
-        if (!_stages.base) return {false, not_available(label)};
-        ImportStages::Result r = _stages.base(ctx);
-        if (!r.error.empty()) return {false, r.error};
-        return write_record("manifest.json", r.value);
-    }
-    if (key == "units") {
-        if (!_stages.units) return {false, not_available(label)};
-        return run_units(ctx);
-    }
-    if (key == "terrain") {
-        if (!_stages.terrain) return {false, not_available(label)};
-        JsonValue rules;
-        if (!read_store_json("data/rules.json", rules)) return {false, "The rules tables of the data store could not be read"};
-        ImportStages::Result r = _stages.terrain(ctx, rules);
-        if (!r.error.empty()) return {false, r.error};
-        return write_record("terrain.json", r.value);
-    }
-    if (key == "sounds") {
-        if (!_stages.sounds || !_stages.rules_record) return {false, not_available(label)};
-        // Read again rather than kept from the rules stage, which may have run in an earlier run.
-        ImportStages::Result rec = _stages.rules_record(ctx);
-        if (!rec.error.empty()) return {false, rec.error};
-        ImportStages::Count c = _stages.sounds(ctx, rec.value);
-        if (!c.error.empty()) return {false, c.error};
-        if (c.count <= 0) return {false, "No sounds could be read"};
-        return {};
-    }
-    if (key == "ai") {
-        if (!_stages.ai) return {false, not_available(label)};
-        set_detail("Reading the computer player's scripts");
-        ImportStages::Count c = _stages.ai(ctx);
-        if (!c.error.empty()) return {false, c.error};
-        if (c.count < AI_MIN_SCRIPTS) {
-            return {false, "The computer player's scripts could not be read (Data/gamedata_x1.drs)"};
-        }
-        return {};
-    }
-    return {false, "Unknown import stage " + std::string(key)};
+Status Importer::run_stage(ImportStage& stage, const ImportStage::Context& ctx) {
+    if (Status s = stage.run(ctx); !s) return s;
+    if (!stage.disc_only()) return {};
+    if (_cancel) return fail(STOPPED);
+    if (!check(ctx.root).ok) return fail("The files copied from the disc image are incomplete");
+    return {};
 }
 
-Importer::StageEnd Importer::run_units(const ImportStages::Context& ctx) {
-    std::optional<JsonValue> rules = Json::read_file(_store / "data/rules.json");
-    std::optional<JsonValue> graphics = Json::read_file(_store / "data/graphics.json");
-    if (!rules || !rules->is_object() || !graphics || !graphics->is_object()) {
-        return {false, "The rules tables of the data store could not be read"};
-    }
-    std::string err;
-    std::unique_ptr<UnitTaskList> job = _stages.units(ctx, *rules, *graphics, err);
-    if (!job) return {false, err.empty() ? "The unit extraction could not be started" : err};
-    const std::size_t count = job->task_count();
-
+Status Importer::run_tasks(UnitTaskList& job) {
+    const std::size_t count = job.task_count();
     std::size_t first = 0;
     const auto saved_next = static_cast<std::size_t>(_progress.units_next);
     if (saved_next > 0 && saved_next <= count && is_file(_store / UNITS_PART_FILE)) {
         std::optional<JsonValue> saved = Json::read_file(_store / UNITS_PART_FILE);
         // An unreadable partial record only costs a redo from the first task.
         if (saved && saved->is_object()) {
-            job->man() = std::move(*saved);
+            job.man() = std::move(*saved);
             first = saved_next;
         }
     }
 
     for (std::size_t i = first; i < count; ++i) {
-        if (!checkpoint()) return {false, ""};
-        std::string text = job->describe(i);
+        if (!checkpoint()) return fail(STOPPED);
+        std::string text = job.describe(i);
         {
             std::lock_guard lock(_mutex);
             _stage_fraction = static_cast<double>(i) / static_cast<double>(count);
             _detail = std::move(text);
         }
-        std::string e = job->run_task(i);
-        if (!e.empty()) return {false, e};
+        if (Status s = job.run_task(i); !s) return s;
         if (i % UNITS_SAVE_EVERY == UNITS_SAVE_EVERY - 1) {
             // The partial record first: progress.json must never point past it.
-            if (!write_json(UNITS_PART_FILE, job->man())) return {false, write_error(UNITS_PART_FILE)};
+            if (Status s = write_json(UNITS_PART_FILE, job.man()); !s) return s;
             _progress.units_next = static_cast<int64_t>(i + 1);
-            if (!save_progress()) return {false, write_error(PROGRESS_FILE)};
+            if (Status s = save_progress(); !s) return s;
         }
     }
-    if (!write_json("units.json", job->man())) return {false, write_error("units.json")};
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/result.h"
 #include "importer/import_stages.h"
 
 namespace quill {
@@ -47,22 +49,13 @@ class Importer {
 public:
     static constexpr int VERSION = 1;
     static constexpr std::size_t UNITS_SAVE_EVERY = 20;
-    static constexpr std::size_t RULES_MIN_BYTES = 1000000;
-    static constexpr int AI_MIN_SCRIPTS = 25;
 
     struct FileUse {
         const char* path;
         const char* use;
     };
-    struct Stage {
-        const char* key;
-        const char* label;
-        int weight;
-    };
     static const std::array<FileUse, 13> REQUIRED;
     static const std::array<FileUse, 4> OPTIONAL;
-    // In running order; "iso" only runs for a disc import.
-    static const std::array<Stage, 7> STAGES;
 
     struct CheckResult {
         bool ok = false;
@@ -116,10 +109,6 @@ public:
     bool resumed() const { return _resumed.load(); }
 
 private:
-    struct StageEnd {
-        bool ok = true;
-        std::string error;  // empty with !ok: ended by a stop
-    };
     struct Progress {
         std::vector<std::string> done;
         int64_t units_next = 0;
@@ -128,17 +117,17 @@ private:
     void begin(const std::string& source, const std::string& iso, bool disc);
     void run();
     void run_stages();
-    StageEnd run_stage(std::string_view key, const ImportStages::Context& ctx);
-    StageEnd run_units(const ImportStages::Context& ctx);
+    Status run_stage(ImportStage& stage, const ImportStage::Context& ctx);
+    Status run_tasks(UnitTaskList& job);
     void load_progress();
-    bool save_progress();
-    bool write_json(std::string_view rel, const JsonValue& value);
-    std::string write_error(std::string_view rel) const;
+    Status save_progress();
+    Status write_json(std::string_view rel, const JsonValue& value);
     bool checkpoint();
     void set_detail(const std::string& text);
     bool set_fraction(double fraction);
     void tick_locked();
-    void fail(const std::string& message);
+    // Ends the run in the error state with the message, logged.
+    void end_with(const std::string& message);
     int64_t now() const;
     static void rescan();
 
@@ -154,7 +143,7 @@ private:
     std::string _stage_label;
     std::string _detail;
     std::string _error;
-    std::vector<Stage> _run_stages;
+    std::vector<std::shared_ptr<ImportStage>> _run_stages;
     std::size_t _index = 0;
     double _stage_fraction = 0.0;
     int64_t _busy_us = 0;

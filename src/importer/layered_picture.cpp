@@ -38,17 +38,13 @@ int64_t LayeredPicture::area(std::span<const SheetPiece> pieces) {
     return b.w * b.h;
 }
 
-std::optional<SlpFrame> LayeredPicture::compose(std::span<const SheetPiece> pieces, std::string& why) {
+Result<SlpFrame> LayeredPicture::compose(std::span<const SheetPiece> pieces) {
     const Box b = box_of(pieces);
-    if (b.w == 0) {
-        why = "no layer has a picture";
-        return std::nullopt;
-    }
+    if (b.w == 0) return fail("no layer has a picture");
     if (b.w > MAX_SIDE || b.h > MAX_SIDE || b.w * b.h > MAX_PIXELS) {
-        why = "its layers would span " + std::to_string(b.w) + " by " + std::to_string(b.h) + " pixels";
-        return std::nullopt;
+        return fail("its layers would span " + std::to_string(b.w) + " by " + std::to_string(b.h) + " pixels");
     }
-    return Sheets::compose(pieces, &why);
+    return Sheets::compose(pieces);
 }
 
 }  // namespace quill

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
+#include "engine/result.h"
 #include "formats/slp_frame.h"
 #include "importer/sheet_piece.h"
 
@@ -12,7 +12,7 @@ namespace quill {
 // Layers sprite frames on one origin (Sheets::compose) after checking the
 // box they would need. Offsets come from the player's graphics table, so two
 // layers thousands of pixels apart must not make us allocate a picture of
-// gigabytes: a box over the caps gives nothing and a reason.
+// gigabytes: a box over the caps fails, saying how large it would be.
 class LayeredPicture {
 public:
     static constexpr int MAX_SIDE = 4096;
@@ -20,7 +20,7 @@ public:
 
     // The pixel area of the box (0 when no piece has a frame).
     static int64_t area(std::span<const SheetPiece> pieces);
-    static std::optional<SlpFrame> compose(std::span<const SheetPiece> pieces, std::string& why);
+    static Result<SlpFrame> compose(std::span<const SheetPiece> pieces);
 };
 
 }  // namespace quill

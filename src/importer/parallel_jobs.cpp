@@ -9,24 +9,24 @@
 
 namespace quill {
 
-std::vector<std::string> ParallelJobs::run(const std::vector<Job>& jobs, const std::vector<int64_t>& weights,
-                                           int64_t budget, unsigned max_threads) {
-    std::vector<std::string> errors(jobs.size());
+std::vector<Status> ParallelJobs::run(const std::vector<Job>& jobs, const std::vector<int64_t>& weights,
+                                      int64_t budget, unsigned max_threads) {
+    std::vector<Status> outcomes(jobs.size());
     auto weight = [&](std::size_t i) { return i < weights.size() ? std::max<int64_t>(weights[i], 0) : 0; };
     auto call = [&](std::size_t i) {
         try {
-            errors[i] = jobs[i]();
+            outcomes[i] = jobs[i]();
         } catch (const std::exception& e) {
-            errors[i] = std::string("unexpected error: ") + e.what();
+            outcomes[i] = fail(std::string("unexpected error: ") + e.what());
         } catch (...) {
-            errors[i] = "unexpected error";
+            outcomes[i] = fail("unexpected error");
         }
     };
     const unsigned cores = max_threads > 0 ? max_threads : std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min<std::size_t>(cores, jobs.size());
     if (threads <= 1) {
         for (std::size_t i = 0; i < jobs.size(); ++i) call(i);
-        return errors;
+        return outcomes;
     }
 
     std::mutex m;
@@ -65,7 +65,7 @@ std::vector<std::string> ParallelJobs::run(const std::vector<Job>& jobs, const s
     }
     worker();
     for (std::thread& t : pool) t.join();
-    return errors;
+    return outcomes;
 }
 
 }  // namespace quill

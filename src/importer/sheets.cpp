@@ -22,18 +22,13 @@ struct Place {
     int h = 0;
 };
 
-void fail(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-}
-
 int stated(int v) { return std::max(v, 0); }
 
-bool fits(int64_t w, int64_t h, const fs::path& path, std::string* error) {
-    if (w <= Sheets::MAX_SIDE && h <= Sheets::MAX_SIDE && w * h <= Sheets::MAX_PIXELS) return true;
-    fail(error, "sheet " + path.filename().string() + " would be " + std::to_string(w) + " by " + std::to_string(h) +
-                    " pixels, over the limit of " + std::to_string(Sheets::MAX_SIDE) + " a side and " +
-                    std::to_string(Sheets::MAX_PIXELS) + " pixels");
-    return false;
+Status fits(int64_t w, int64_t h, const fs::path& path) {
+    if (w <= Sheets::MAX_SIDE && h <= Sheets::MAX_SIDE && w * h <= Sheets::MAX_PIXELS) return {};
+    return fail("sheet " + path.filename().string() + " would be " + std::to_string(w) + " by " + std::to_string(h) +
+                " pixels, over the limit of " + std::to_string(Sheets::MAX_SIDE) + " a side and " +
+                std::to_string(Sheets::MAX_PIXELS) + " pixels");
 }
 
 // Row copies only: the layout has already kept every place inside the sheet.
@@ -48,21 +43,17 @@ void put(Image& sheet, const Place& p) {
     }
 }
 
-bool write_sheet(int64_t w, int64_t h, std::span<const Place> places, const fs::path& path, std::string* error) {
-    if (!fits(w, h, path, error)) return false;
+Status write_sheet(int64_t w, int64_t h, std::span<const Place> places, const fs::path& path) {
+    if (Status s = fits(w, h, path); !s) return s;
     Image sheet = Sheets::blank(static_cast<int>(w), static_cast<int>(h));
     for (const Place& p : places) put(sheet, p);
-    if (!Sheets::save(sheet, path)) {
-        fail(error, "cannot write sheet " + path.string());
-        return false;
-    }
-    return true;
+    if (!Sheets::save(sheet, path)) return fail("cannot write sheet " + path.string());
+    return {};
 }
 
 // The animation grid of both entry points; `from_pictures` takes each
 // frame's size from its picture instead of its stated size.
-std::optional<JsonValue> grid(std::span<const SlpFrame> frames, int rows, int fpa, bool from_pictures,
-                              const fs::path& path, std::string* error) {
+Result<JsonValue> grid(std::span<const SlpFrame> frames, int rows, int fpa, bool from_pictures, const fs::path& path) {
     auto width = [&](const SlpFrame& f) { return from_pictures ? f.picture.width() : stated(f.width); };
     auto height = [&](const SlpFrame& f) { return from_pictures ? f.picture.height() : stated(f.height); };
     int64_t cw = 0, ch = 0;
@@ -72,7 +63,7 @@ std::optional<JsonValue> grid(std::span<const SlpFrame> frames, int rows, int fp
     }
     cw += 2 * Sheets::PAD;
     ch += 2 * Sheets::PAD;
-    if (!fits(fpa * cw, rows * ch, path, error)) return std::nullopt;
+    if (Status s = fits(fpa * cw, rows * ch, path); !s) return s.failure();
 
     std::vector<Place> places;
     places.reserve(static_cast<size_t>(rows) * static_cast<size_t>(fpa));
@@ -88,7 +79,7 @@ std::optional<JsonValue> grid(std::span<const SlpFrame> frames, int rows, int fp
         }
         table.push_back(std::move(row));
     }
-    if (!write_sheet(fpa * cw, rows * ch, places, path, error)) return std::nullopt;
+    if (Status s = write_sheet(fpa * cw, rows * ch, places, path); !s) return s.failure();
     JsonValue rec = JsonValue::object();
     rec["fpa"] = fpa;
     rec["angles"] = rows;
@@ -114,38 +105,29 @@ bool Sheets::save(const Image& picture, const fs::path& path) {
                                ".part");
 }
 
-std::optional<JsonValue> Sheets::animation(std::span<const SlpFrame> frames, int rows, const fs::path& path,
-                                           std::string* error) {
-    if (rows < 1) {
-        fail(error, "an animation needs at least one row");
-        return std::nullopt;
-    }
+Result<JsonValue> Sheets::animation(std::span<const SlpFrame> frames, int rows, const fs::path& path) {
+    if (rows < 1) return fail("an animation needs at least one row");
     const int fpa = static_cast<int>(frames.size() / static_cast<size_t>(rows));
-    return grid(frames, rows, fpa, false, path, error);
+    return grid(frames, rows, fpa, false, path);
 }
 
-std::optional<JsonValue> Sheets::animation_images(std::span<const SlpFrame> frames, int rows, int fpa,
-                                                  const fs::path& path, std::string* error) {
-    if (rows < 1 || fpa < 0) {
-        fail(error, "an animation needs at least one row and no negative frame count");
-        return std::nullopt;
-    }
+Result<JsonValue> Sheets::animation_images(std::span<const SlpFrame> frames, int rows, int fpa, const fs::path& path) {
+    if (rows < 1 || fpa < 0) return fail("an animation needs at least one row and no negative frame count");
     if (static_cast<uint64_t>(rows) * static_cast<uint64_t>(fpa) > frames.size()) {
-        fail(error, "an animation of " + std::to_string(rows) + " rows of " + std::to_string(fpa) +
-                        " frames was given only " + std::to_string(frames.size()) + " frames");
-        return std::nullopt;
+        return fail("an animation of " + std::to_string(rows) + " rows of " + std::to_string(fpa) +
+                    " frames was given only " + std::to_string(frames.size()) + " frames");
     }
-    return grid(frames, rows, fpa, true, path, error);
+    return grid(frames, rows, fpa, true, path);
 }
 
-std::optional<JsonValue> Sheets::strip(std::span<const SlpFrame> frames, const fs::path& path, std::string* error) {
+Result<JsonValue> Sheets::strip(std::span<const SlpFrame> frames, const fs::path& path) {
     int64_t width = 0, tallest = 0;
     for (const SlpFrame& f : frames) {
         width += static_cast<int64_t>(stated(f.width)) + 2 * PAD;
         tallest = std::max<int64_t>(tallest, stated(f.height));
         if (width > MAX_SIDE) break;  // refused below; stops the sum early
     }
-    if (!fits(width, tallest + 2 * PAD, path, error)) return std::nullopt;
+    if (Status s = fits(width, tallest + 2 * PAD, path); !s) return s.failure();
 
     std::vector<Place> places;
     places.reserve(frames.size());
@@ -164,22 +146,19 @@ std::optional<JsonValue> Sheets::strip(std::span<const SlpFrame> frames, const f
         items.push_back(std::move(item));
         x += w + 2 * PAD;
     }
-    if (!write_sheet(width, tallest + 2 * PAD, places, path, error)) return std::nullopt;
+    if (Status s = write_sheet(width, tallest + 2 * PAD, places, path); !s) return s.failure();
     return items;
 }
 
-std::optional<JsonValue> Sheets::tile_grid(std::span<const SlpFrame> frames, int cols, const fs::path& path,
-                                           std::string* error, Vec2i tile, int rows) {
-    if (cols < 1 || rows < 0) {
-        fail(error, "a tile grid needs at least one column and no negative row count");
-        return std::nullopt;
-    }
+Result<JsonValue> Sheets::tile_grid(std::span<const SlpFrame> frames, int cols, const fs::path& path, Vec2i tile,
+                                    int rows) {
+    if (cols < 1 || rows < 0) return fail("a tile grid needs at least one column and no negative row count");
     if (tile == Vec2i{} && !frames.empty()) tile = {frames[0].width, frames[0].height};
     const int tw = stated(tile.x), th = stated(tile.y);
     const int64_t n = static_cast<int64_t>(frames.size());
     const int64_t row_count = rows > 0 ? rows : (n + cols - 1) / cols;
     const int64_t cw = tw + 2 * PAD, ch = th + 2 * PAD;
-    if (!fits(cols * cw, row_count * ch, path, error)) return std::nullopt;
+    if (Status s = fits(cols * cw, row_count * ch, path); !s) return s.failure();
 
     const int64_t placed = std::min(n, row_count * cols);
     std::vector<Place> places;
@@ -189,7 +168,7 @@ std::optional<JsonValue> Sheets::tile_grid(std::span<const SlpFrame> frames, int
         places.push_back({&f.picture, static_cast<int>(i % cols * cw + PAD), static_cast<int>(i / cols * ch + PAD),
                           std::min(stated(f.width), tw), std::min(stated(f.height), th)});
     }
-    if (!write_sheet(cols * cw, row_count * ch, places, path, error)) return std::nullopt;
+    if (Status s = write_sheet(cols * cw, row_count * ch, places, path); !s) return s.failure();
     JsonValue rec = JsonValue::object();
     rec["cols"] = cols;
     rec["frames"] = n;
@@ -201,17 +180,11 @@ std::optional<JsonValue> Sheets::tile_grid(std::span<const SlpFrame> frames, int
     return rec;
 }
 
-std::optional<JsonValue> Sheets::picture(const SlpFrame& frame, const fs::path& path, std::string* error) {
+Result<JsonValue> Sheets::picture(const SlpFrame& frame, const fs::path& path) {
     const Image& pic = frame.picture;
-    if (pic.empty()) {
-        fail(error, "picture " + path.filename().string() + " is empty");
-        return std::nullopt;
-    }
-    if (!fits(pic.width(), pic.height(), path, error)) return std::nullopt;
-    if (!save(pic, path)) {
-        fail(error, "cannot write picture " + path.string());
-        return std::nullopt;
-    }
+    if (pic.empty()) return fail("picture " + path.filename().string() + " is empty");
+    if (Status s = fits(pic.width(), pic.height(), path); !s) return s.failure();
+    if (!save(pic, path)) return fail("cannot write picture " + path.string());
     JsonValue rec = JsonValue::object();
     rec["w"] = pic.width();
     rec["h"] = pic.height();
@@ -220,7 +193,7 @@ std::optional<JsonValue> Sheets::picture(const SlpFrame& frame, const fs::path& 
     return rec;
 }
 
-std::optional<SlpFrame> Sheets::compose(std::span<const SheetPiece> pieces, std::string* error) {
+Result<SlpFrame> Sheets::compose(std::span<const SheetPiece> pieces) {
     constexpr int64_t BIG = std::numeric_limits<int64_t>::max();
     int64_t x0 = BIG, y0 = BIG, x1 = -BIG, y1 = -BIG;
     for (const SheetPiece& p : pieces) {
@@ -231,17 +204,13 @@ std::optional<SlpFrame> Sheets::compose(std::span<const SheetPiece> pieces, std:
         x1 = std::max(x1, left + stated(p.frame->width));
         y1 = std::max(y1, top + stated(p.frame->height));
     }
-    if (x0 == BIG) {
-        fail(error, "nothing to compose");
-        return std::nullopt;
-    }
+    if (x0 == BIG) return fail("nothing to compose");
     const int64_t w = std::max<int64_t>(x1 - x0, 1), h = std::max<int64_t>(y1 - y0, 1);
-    if (!fits(w, h, "composed picture", error)) return std::nullopt;
+    if (Status s = fits(w, h, "composed picture"); !s) return s.failure();
     // The origin's place in the box becomes the hotspot; it must stay an int.
     if (-x0 > std::numeric_limits<int>::max() || -x0 < std::numeric_limits<int>::min() ||
         -y0 > std::numeric_limits<int>::max() || -y0 < std::numeric_limits<int>::min()) {
-        fail(error, "composed picture lies too far from its origin");
-        return std::nullopt;
+        return fail("composed picture lies too far from its origin");
     }
     SlpFrame out{static_cast<int>(w), static_cast<int>(h), static_cast<int>(-x0), static_cast<int>(-y0),
                    blank(static_cast<int>(w), static_cast<int>(h))};

@@ -1,13 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/image.h"
 #include "engine/json.h"
+#include "engine/result.h"
 #include "engine/vec2.h"
 #include "formats/slp_frame.h"
 #include "importer/sheet_piece.h"
@@ -27,9 +27,9 @@ namespace quill {
 // depends only on the frames: the same frames give the same bytes.
 //
 // Nothing here throws. A layout over MAX_SIDE a side or MAX_PIXELS, a bad
-// argument or a write that fails gives no record and, when `error` is set,
-// a reason. A sheet is written under its name + ".part" and then renamed,
-// so a failed write never leaves half a sheet under its name.
+// argument or a write that fails gives no record but a failure saying why.
+// A sheet is written under its name + ".part" and then renamed, so a failed
+// write never leaves half a sheet under its name.
 class Sheets {
 public:
     static constexpr int PAD = 1;
@@ -49,34 +49,29 @@ public:
     // columns; leftover frames are not placed but count for the cell size.
     // Record: "fpa", "angles", "cw", "ch", "pad", "frames" (per row, per
     // column [w, h, hx, hy]); the caller adds "file" and "dur".
-    static std::optional<JsonValue> animation(std::span<const SlpFrame> frames, int rows,
-                                              const std::filesystem::path& path, std::string* error = nullptr);
+    static Result<JsonValue> animation(std::span<const SlpFrame> frames, int rows, const std::filesystem::path& path);
     // The same grid for composed frames: sizes come from the pictures and
     // the caller gives fpa; it needs rows × fpa frames, later ones are left out.
-    static std::optional<JsonValue> animation_images(std::span<const SlpFrame> frames, int rows, int fpa,
-                                                     const std::filesystem::path& path,
-                                                     std::string* error = nullptr);
+    static Result<JsonValue> animation_images(std::span<const SlpFrame> frames, int rows, int fpa,
+                                              const std::filesystem::path& path);
     // One row, left to right. Returns the items: "x", "y", "w", "h", "hx", "hy".
-    static std::optional<JsonValue> strip(std::span<const SlpFrame> frames, const std::filesystem::path& path,
-                                          std::string* error = nullptr);
+    static Result<JsonValue> strip(std::span<const SlpFrame> frames, const std::filesystem::path& path);
     // Tile grid: frame i in column i mod cols, row i div cols, cells of
     // tile + 2. `tile` {0, 0} takes the first frame's size; `rows` 0 makes as
     // many rows as the frames need, otherwise the sheet has that many rows
     // and frames past rows × cols are not placed. Record: "cols", "frames"
     // (the number of frames given), "tw", "th", "cw", "ch", "pad".
-    static std::optional<JsonValue> tile_grid(std::span<const SlpFrame> frames, int cols,
-                                              const std::filesystem::path& path, std::string* error = nullptr,
-                                              Vec2i tile = {}, int rows = 0);
+    static Result<JsonValue> tile_grid(std::span<const SlpFrame> frames, int cols, const std::filesystem::path& path,
+                                       Vec2i tile = {}, int rows = 0);
     // A single picture saved whole. Record: "w", "h" (its size), "hx", "hy".
-    static std::optional<JsonValue> picture(const SlpFrame& frame, const std::filesystem::path& path,
-                                            std::string* error = nullptr);
+    static Result<JsonValue> picture(const SlpFrame& frame, const std::filesystem::path& path);
 
     // Layers frames on one origin: each frame's hotspot at its piece's
     // offset, in the smallest box that holds them all (at least 1 by 1),
     // drawn in order with alpha blending, the first at the bottom. The
     // result's hotspot is the origin's place in the box. Pieces without a
-    // frame are skipped; none left gives nothing.
-    static std::optional<SlpFrame> compose(std::span<const SheetPiece> pieces, std::string* error = nullptr);
+    // frame are skipped; none left fails.
+    static Result<SlpFrame> compose(std::span<const SheetPiece> pieces);
 
     // The record with "file" put first, as the catalogues list it.
     static JsonValue with_file(std::string_view file, const JsonValue& record);

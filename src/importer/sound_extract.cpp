@@ -11,6 +11,7 @@
 #include "engine/log_sink.h"
 #include "formats/drs.h"
 #include "importer/record_value.h"
+#include "importer/store_family.h"
 
 namespace quill {
 
@@ -28,15 +29,14 @@ std::string_view as_text(const std::vector<uint8_t>& b) {
     return {reinterpret_cast<const char*>(b.data()), b.size()};
 }
 
-// An archive of the game folder; a missing one is left out quietly, a
-// damaged one with a warning.
-std::optional<Drs> open_archive(const fs::path& root, const char* rel) {
+// An archive of the game folder; a missing one is left out quietly. A
+// damaged one fails the stage: its sounds would be lost without a word.
+Result<std::optional<Drs>> open_archive(const fs::path& root, const char* rel) {
     std::error_code ec;
-    if (!fs::exists(root / rel, ec)) return std::nullopt;
-    std::string why;
-    std::optional<Drs> drs = Drs::open(root / rel, &why);
-    if (!drs) log_warning(std::string("sound archive ") + rel + " left out: " + why);
-    return drs;
+    if (!fs::exists(root / rel, ec)) return std::optional<Drs>();
+    Result<Drs> drs = Drs::open(root / rel);
+    if (!drs) return fail(std::string("The sound archive (") + rel + ") could not be read: " + drs.error());
+    return std::optional<Drs>(std::move(*drs));
 }
 
 // The resource when it is a sound we can hand on, else empty.
@@ -85,27 +85,31 @@ bool SoundExtract::is_wav(std::span<const uint8_t> bytes) {
     return false;
 }
 
-ImportStages::Count SoundExtract::run(const fs::path& root, const fs::path& store, const JsonValue& record,
-                                      const Progress& progress) {
+Result<int> SoundExtract::run(const fs::path& root, const fs::path& store, const JsonValue& record,
+                              const Progress& progress) {
     auto report = [&](const std::string& text) {
         if (progress) progress(text);
     };
-    ImportStages::Count result;
-    auto write = [&](const std::string& rel, const std::vector<uint8_t>& bytes) {
-        if (Files::write_file(store / rel, as_text(bytes))) return true;
-        result.error = "The data store could not be written (" + rel + ")";
-        return false;
+    int written = 0;
+    StoreFamily effects("snd"), tracks("music");
+    auto write = [&](StoreFamily& family, const std::string& name, const std::vector<uint8_t>& bytes) -> Status {
+        const std::string rel = family.folder() + "/" + name;
+        family.keep(name);
+        if (Files::write_file(store / rel, as_text(bytes))) return {};
+        return fail("The data store could not be written (" + rel + ")");
     };
 
     const std::map<std::string, int64_t> ids = sound_ids(record);
     std::vector<Drs> archives;  // searched in this order
-    for (const char* rel : {SOUNDS_X1_DRS, SOUNDS_DRS})
-        if (std::optional<Drs> drs = open_archive(root, rel)) archives.push_back(std::move(*drs));
-
-    if (!Files::ensure_dir(store / "snd")) {
-        result.error = "The data store could not be written (snd)";
-        return result;
+    for (const char* rel : {SOUNDS_X1_DRS, SOUNDS_DRS}) {
+        Result<std::optional<Drs>> drs = open_archive(root, rel);
+        if (!drs) return drs.failure();
+        if (*drs) archives.push_back(std::move(**drs));
     }
+    Result<std::optional<Drs>> interface = open_archive(root, INTERFACE_DRS);
+    if (!interface) return interface.failure();
+
+    if (!Files::ensure_dir(store / "snd")) return fail("The data store could not be written (snd)");
     report("Sound effects");
     for (const char* name : SOUNDS) {
         const auto id = ids.find(name);
@@ -119,23 +123,20 @@ ImportStages::Count SoundExtract::run(const fs::path& root, const fs::path& stor
             log_warning(std::string("missing sound ") + name);
             continue;
         }
-        if (!write("snd/" + Ascii::lower(name) + ".wav", bytes)) return result;
-        ++result.count;
+        if (Status s = write(effects, Ascii::lower(name) + ".wav", bytes); !s) return s.failure();
+        ++written;
     }
 
-    if (std::optional<Drs> interface = Drs::open(root / INTERFACE_DRS)) {
+    if (*interface) {
         for (const InterfaceSound& s : INTERFACE_SOUNDS) {
-            const std::vector<uint8_t> bytes = sound_of(*interface, s.id);
+            const std::vector<uint8_t> bytes = sound_of(**interface, s.id);
             if (bytes.empty()) continue;
-            if (!write(std::string("snd/") + s.name + ".wav", bytes)) return result;
-            ++result.count;
+            if (Status w = write(effects, std::string(s.name) + ".wav", bytes); !w) return w.failure();
+            ++written;
         }
     }
 
-    if (!Files::ensure_dir(store / "music")) {
-        result.error = "The data store could not be written (music)";
-        return result;
-    }
+    if (!Files::ensure_dir(store / "music")) return fail("The data store could not be written (music)");
     for (const Track& t : MUSIC) {
         std::error_code ec;
         if (!fs::is_regular_file(root / t.source, ec)) continue;
@@ -145,9 +146,12 @@ ImportStages::Count SoundExtract::run(const fs::path& root, const fs::path& stor
             log_warning(std::string("music ") + t.source + " could not be read");
             continue;
         }
-        if (!write(std::string("music/") + t.target, *head)) return result;
+        if (Status s = write(tracks, t.target, *head); !s) return s.failure();
     }
-    return result;
+    // What an earlier import of another copy left, this copy does not hold.
+    for (const StoreFamily* family : {&effects, &tracks})
+        if (Status pruned = family->prune(store); !pruned) return pruned.failure();
+    return written;
 }
 
 }  // namespace quill

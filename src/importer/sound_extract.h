@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/json.h"
+#include "engine/result.h"
 #include "formats/classic_ids.h"
-#include "importer/import_stages.h"
 
 namespace quill {
 
@@ -51,9 +51,10 @@ public:
 
     using Progress = std::function<void(const std::string&)>;
 
-    // Writes the effects and the music; the count is of effects written.
-    // `error` is set only when the store cannot be written.
-    static ImportStages::Count run(const std::filesystem::path& root, const std::filesystem::path& store,
+    // Writes the effects and the music and removes the files of snd/ and
+    // music/ it did not write; the count is of effects written. Fails when
+    // an archive present is damaged or the store cannot be written.
+    static Result<int> run(const std::filesystem::path& root, const std::filesystem::path& store,
                                    const JsonValue& record, const Progress& progress);
 
     // Each sound name of the rules record (its file name less the

@@ -45,41 +45,35 @@ void TerrainExtract::report(const std::string& text) const {
     if (_progress) _progress(text);
 }
 
-ImportStages::Result TerrainExtract::run() {
-    ImportStages::Result result;
+Result<JsonValue> TerrainExtract::run() {
     JsonValue tiles_rec = JsonValue::object(), blend_rec, overlay_rec;
     report("Terrain tiles");
-    result.error = check_inputs();
-    if (result.error.empty()) result.error = tiles(tiles_rec);
-    if (result.error.empty()) {
-        report("Blending masks");
-        result.error = blend(blend_rec);
-    }
-    if (result.error.empty()) {
-        report("Shoreline overlays");
-        result.error = overlay(overlay_rec);
-    }
-    if (!result.error.empty()) return result;
-    result.value = JsonValue::object();
-    result.value["tiles"] = std::move(tiles_rec);
-    result.value["blend"] = std::move(blend_rec);
-    result.value["overlay"] = std::move(overlay_rec);
-    return result;
+    if (Status s = check_inputs(); !s) return s.failure();
+    if (Status s = tiles(tiles_rec); !s) return s.failure();
+    report("Blending masks");
+    if (Status s = blend(blend_rec); !s) return s.failure();
+    report("Shoreline overlays");
+    if (Status s = overlay(overlay_rec); !s) return s.failure();
+    JsonValue out = JsonValue::object();
+    out["tiles"] = std::move(tiles_rec);
+    out["blend"] = std::move(blend_rec);
+    out["overlay"] = std::move(overlay_rec);
+    return out;
 }
 
-std::string TerrainExtract::check_inputs() {
+Status TerrainExtract::check_inputs() {
     const std::string tiles_of = std::string("The terrain tiles could not be read (") + TERRAIN_DRS + "): ";
-    std::string why;
-    std::optional<Drs> interface = Drs::open(_root / INTERFACE_DRS, &why);
+    Result<Drs> interface = Drs::open(_root / INTERFACE_DRS);
     const std::vector<uint8_t> pal_bytes =
         interface ? interface->get_file("bina", ClassicIds::INTERFACE_PALETTE) : std::vector<uint8_t>();
     const std::vector<uint8_t> palette =
         Slp::read_pal(std::string_view(reinterpret_cast<const char*>(pal_bytes.data()), pal_bytes.size()));
-    if (palette.empty()) return std::string("The terrain palette could not be read (") + INTERFACE_DRS + ")";
+    if (palette.empty()) return fail(std::string("The terrain palette could not be read (") + INTERFACE_DRS + ")");
     _lut = Slp::lut(palette);
 
-    _archive = Drs::open(_root / TERRAIN_DRS, &why);
-    if (!_archive) return tiles_of + why;
+    Result<Drs> archive = Drs::open(_root / TERRAIN_DRS);
+    if (!archive) return fail(tiles_of + archive.error());
+    _archive = std::move(*archive);
 
     for (const Want& want : WANT) {
         const std::string label = "terrain " + std::to_string(want.id) + " (" + want.name + ")";
@@ -90,48 +84,46 @@ std::string TerrainExtract::check_inputs() {
                 break;
             }
         }
-        if (!row) return "The rules tables hold no " + label;
+        if (!row) return fail("The rules tables hold no " + label);
         Terrain t;
         t.prio = static_cast<int>(std::clamp<int64_t>(Json::get_int(*row, "blend_priority", 0),
                                                       std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         const int64_t mode = Json::get_int(*row, "blend_mode", 0);
         if (mode < 0 || mode >= MODES) {
-            return "The rules give " + label + " the blend mode " + std::to_string(mode) + ", outside 0 to " +
-                   std::to_string(MODES - 1);
+            return fail("The rules give " + label + " the blend mode " + std::to_string(mode) + ", outside 0 to " +
+                   std::to_string(MODES - 1));
         }
         t.mode = static_cast<int>(mode);
         t.slp = Json::get_int(*row, "slp_id", -1);
         t.colour = Json::get_int(*row, "map_color_med", 0);
-        if (!_archive->has("slp", t.slp)) return tiles_of + label + " has no sprite " + std::to_string(t.slp);
+        if (!_archive->has("slp", t.slp)) return fail(tiles_of + label + " has no sprite " + std::to_string(t.slp));
         _terrains[want.id] = std::move(t);
     }
 
     const std::string masks_of = std::string("The blend-mask file (") + BLEND_FILE + ")";
     std::optional<std::vector<uint8_t>> bytes = Files::read_bytes(_root / BLEND_FILE, Blendomatic::MAX_FILE_BYTES);
-    if (!bytes) return masks_of + " could not be read";
-    std::optional<Blendomatic::Modes> masks = Blendomatic::read(*bytes, &why);
-    if (!masks) return masks_of + " is damaged: " + why;
+    if (!bytes) return fail(masks_of + " could not be read");
+    Result<Blendomatic::Modes> masks = Blendomatic::read(*bytes);
+    if (!masks) return fail(masks_of + " is damaged: " + masks.error());
     const std::size_t tile_count = masks->front().size();
     if (masks->size() < MODES || tile_count < MASKS) {
-        return masks_of + " holds " + std::to_string(masks->size()) + " modes of " + std::to_string(tile_count) +
-               " masks; at least " + std::to_string(MODES) + " of " + std::to_string(MASKS) + " are needed";
+        return fail(masks_of + " holds " + std::to_string(masks->size()) + " modes of " + std::to_string(tile_count) +
+               " masks; at least " + std::to_string(MODES) + " of " + std::to_string(MASKS) + " are needed");
     }
     _masks = std::move(*masks);
-    return "";
+    return {};
 }
 
-std::string TerrainExtract::tiles(JsonValue& out) {
+Status TerrainExtract::tiles(JsonValue& out) {
     for (const Want& want : WANT) {
         Terrain& t = _terrains.at(want.id);
         const std::vector<SlpFrame> frames = Slp::decode(_archive->get_file("slp", t.slp), _lut);
         if (frames.empty()) {
-            return std::string("The terrain tiles could not be read (") + TERRAIN_DRS + "): terrain " +
-                   std::to_string(want.id) + " (" + want.name + ") has no readable sprite " + std::to_string(t.slp);
+            return fail(std::string("The terrain tiles could not be read (") + TERRAIN_DRS + "): terrain " +
+                   std::to_string(want.id) + " (" + want.name + ") has no readable sprite " + std::to_string(t.slp));
         }
-        std::string error;
-        std::optional<JsonValue> grid =
-            Sheets::tile_grid(frames, COLS, _store / tile_file(want.id), &error, {TW, TH}, ROWS);
-        if (!grid) return "The terrain sheet " + tile_file(want.id) + " could not be written: " + error;
+        Result<JsonValue> grid = Sheets::tile_grid(frames, COLS, _store / tile_file(want.id), {TW, TH}, ROWS);
+        if (!grid) return fail("The terrain sheet " + tile_file(want.id) + " could not be written: " + grid.error());
         for (std::size_t v = 0; v < VARIANTS.size(); ++v) t.cuts[v] = cut(frames, VARIANTS[v]);
 
         JsonValue rec = JsonValue::object();
@@ -143,7 +135,7 @@ std::string TerrainExtract::tiles(JsonValue& out) {
         rec["colour"] = t.colour;
         out[std::to_string(want.id)] = std::move(rec);
     }
-    return "";
+    return {};
 }
 
 Image TerrainExtract::mask_picture(const Blendomatic::Tile& tile) {
@@ -157,20 +149,22 @@ Image TerrainExtract::mask_picture(const Blendomatic::Tile& tile) {
     return out;
 }
 
-std::string TerrainExtract::blend(JsonValue& out) const {
+Status TerrainExtract::blend(JsonValue& out) const {
     const int modes = static_cast<int>(_masks.size());
     Image sheet = Sheets::blank(MASKS * CW, modes * CH);
     for (int m = 0; m < modes; ++m)
         for (int k = 0; k < MASKS; ++k)
             Sheets::paste(sheet, mask_picture(_masks[std::size_t(m)][std::size_t(k)]), k * CW + PAD, m * CH + PAD);
-    if (!Sheets::save(sheet, _store / "terrain/blend.png")) return "The sheet terrain/blend.png could not be written";
+    if (!Sheets::save(sheet, _store / "terrain/blend.png")) {
+        return fail("The sheet terrain/blend.png could not be written");
+    }
 
     out = JsonValue::object();
     out["file"] = "terrain/blend.png";
     out["modes"] = modes;
     out["masks"] = MASKS;
     out.update(sheet_sizes());
-    return "";
+    return {};
 }
 
 std::vector<std::pair<int, int>> TerrainExtract::combinations(const std::map<int, int>& prio,
@@ -186,7 +180,7 @@ std::vector<std::pair<int, int>> TerrainExtract::combinations(const std::map<int
     return out;
 }
 
-std::string TerrainExtract::overlay(JsonValue& out) const {
+Status TerrainExtract::overlay(JsonValue& out) const {
     std::map<int, int> prio, mode;
     for (const auto& [id, t] : _terrains) {
         prio[id] = t.prio;
@@ -218,7 +212,7 @@ std::string TerrainExtract::overlay(JsonValue& out) const {
         }
     }
     if (!Sheets::save(sheet, _store / "terrain/overlay.png")) {
-        return "The sheet terrain/overlay.png could not be written";
+        return fail("The sheet terrain/overlay.png could not be written");
     }
 
     out = JsonValue::object();
@@ -233,7 +227,7 @@ std::string TerrainExtract::overlay(JsonValue& out) const {
     out["pad"] = PAD;
     out["tw"] = TW;
     out["th"] = TH;
-    return "";
+    return {};
 }
 
 }  // namespace quill

@@ -10,10 +10,10 @@
 
 #include "engine/image.h"
 #include "engine/json.h"
+#include "engine/result.h"
 #include "formats/blendomatic.h"
 #include "formats/drs.h"
 #include "formats/slp.h"
-#include "importer/import_stages.h"
 
 namespace quill {
 
@@ -81,7 +81,7 @@ public:
 
     // Writes terrain/t%d.png, terrain/blend.png and terrain/overlay.png and
     // gives the catalogue for terrain.json, or the reason it could not.
-    ImportStages::Result run();
+    Result<JsonValue> run();
 
     // [terrain, mode] for each terrain of USED that reaches into a lower one
     // of USED, in first-found order; `prio` and `mode` give each terrain's
@@ -105,10 +105,10 @@ private:
 
     // Everything is checked before the first sheet is written, so a
     // damaged input fails at once and leaves the store's sheets alone.
-    std::string check_inputs();
-    std::string tiles(JsonValue& out);
-    std::string blend(JsonValue& out) const;
-    std::string overlay(JsonValue& out) const;
+    Status check_inputs();
+    Status tiles(JsonValue& out);
+    Status blend(JsonValue& out) const;
+    Status overlay(JsonValue& out) const;
     void report(const std::string& text) const;
 
     std::filesystem::path _root;

@@ -10,6 +10,7 @@
 #include "importer/layered_picture.h"
 #include "importer/parallel_jobs.h"
 #include "importer/sheets.h"
+#include "importer/store_family.h"
 
 namespace quill {
 
@@ -36,27 +37,55 @@ bool fits_sheet(int64_t w, int64_t h, const std::string& key) {
     return false;
 }
 
-std::string sheet_error(const std::string& file, const std::string& why) {
-    return "The sheet " + file + " could not be written: " + why;
+Failure sheet_error(const std::string& file, const std::string& why) {
+    return fail("The sheet " + file + " could not be written: " + why);
+}
+
+// A graphic counts as a part of a sheet only with at least one frame a
+// facing: its frame count divides its sprite into facings.
+bool has_frames(const GraphicTable::Graphic& g, const std::string& key) {
+    if (g.frames >= 1) return true;
+    log_warning("graphic " + std::to_string(g.id) + " has no frames; it is left out of " + key);
+    return false;
+}
+
+// Every "file" a catalogue names, wherever it sits.
+void named_files(const JsonValue& v, StoreFamily& family) {
+    if (v.is_object()) {
+        for (const auto& [key, item] : v.items()) {
+            if (key == "file" && item.is_string()) family.keep(item.get<std::string>());
+            else named_files(item, family);
+        }
+    } else if (v.is_array()) {
+        for (const JsonValue& item : v) named_files(item, family);
+    }
+}
+
+// The names this stage gives its sheets: u<id>_..., bld_... and cons_....
+bool unit_sheet(const std::string& name) {
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) return false;
+    if (name.rfind("bld_", 0) == 0 || name.rfind("cons_", 0) == 0) return true;
+    return name.size() > 1 && name[0] == 'u' && name[1] >= '0' && name[1] <= '9';
 }
 
 }  // namespace
 
-std::unique_ptr<UnitExtract> UnitExtract::make(const fs::path& root, const fs::path& store, const JsonValue& rules,
-                                               const JsonValue& graphics, std::string& error) {
-    std::string why;
-    std::optional<Drs> drs = Drs::open(root / GRAPHICS, &why);
-    if (!drs) {
-        error = std::string(GRAPHICS) + " could not be read: " + why;
-        return nullptr;
-    }
-    std::optional<Drs> interfac = Drs::open(root / ColourTables::INTERFACE_ARCHIVE, &why);
+Status UnitExtract::prune_sheets(const fs::path& store, const JsonValue& man) {
+    StoreFamily sheets("", unit_sheet);
+    named_files(man, sheets);
+    return sheets.prune(store);
+}
+
+Result<std::unique_ptr<UnitExtract>> UnitExtract::make(const fs::path& root, const fs::path& store,
+                                                       const JsonValue& rules, const JsonValue& graphics) {
+    Result<Drs> drs = Drs::open(root / GRAPHICS);
+    if (!drs) return fail(std::string(GRAPHICS) + " could not be read: " + drs.error());
+    Result<Drs> interfac = Drs::open(root / ColourTables::INTERFACE_ARCHIVE);
     if (!interfac) {
-        error = std::string(ColourTables::INTERFACE_ARCHIVE) + " could not be read: " + why;
-        return nullptr;
+        return fail(std::string(ColourTables::INTERFACE_ARCHIVE) + " could not be read: " + interfac.error());
     }
-    std::optional<ColourTables> tables = ColourTables::from_interface(*interfac, error);
-    if (!tables) return nullptr;
+    Result<ColourTables> tables = ColourTables::from_interface(*interfac);
+    if (!tables) return tables.failure();
     return std::unique_ptr<UnitExtract>(new UnitExtract(store, std::move(*drs), std::move(*tables), rules, graphics));
 }
 
@@ -93,22 +122,22 @@ std::string UnitExtract::describe(std::size_t index) const {
     return name;
 }
 
-std::string UnitExtract::run_task(std::size_t index) {
-    if (index >= tasks().size()) return "There is no unit task " + std::to_string(index);
+Status UnitExtract::run_task(std::size_t index) {
+    if (index >= tasks().size()) return fail("There is no unit task " + std::to_string(index));
     const UnitPlan::Task& t = tasks()[index];
-    std::string error;
+    Status done;
     switch (t.kind) {
-    case UnitPlan::Kind::Unit: error = run_unit(t.id); break;
-    case UnitPlan::Kind::Cons: error = run_site(t.id); break;
-    case UnitPlan::Kind::Bld: error = run_building(t.style, t.id); break;
+    case UnitPlan::Kind::Unit: done = run_unit(t.id); break;
+    case UnitPlan::Kind::Cons: done = run_site(t.id); break;
+    case UnitPlan::Kind::Bld: done = run_building(t.style, t.id); break;
     }
     _cache.clear();
-    return error;
+    return done;
 }
 
-std::string UnitExtract::run_unit(int64_t id) {
+Status UnitExtract::run_unit(int64_t id) {
     const UnitPlan::Unit* u = _plan.unit(id);
-    if (!u) return "";
+    if (!u) return {};
     const bool red = u->attacks && (listed(ENEMY_CLASSES, u->cls) || ClassicIds::warship(id));
     const UnitPlan::Unit* dead = u->dead >= 0 ? _plan.unit(u->dead) : nullptr;
     std::vector<std::pair<const char*, int64_t>> sets;
@@ -134,8 +163,8 @@ std::string UnitExtract::run_unit(int64_t id) {
         jobs.push_back([this, &sheet] { return write_sheet(sheet); });
         weights.push_back(sheet.weight);
     }
-    for (const std::string& error : ParallelJobs::run(jobs, weights))
-        if (!error.empty()) return error;
+    for (const Status& written : ParallelJobs::run(jobs, weights))
+        if (!written) return written;
 
     JsonValue entry = JsonValue::object();
     entry["name"] = u->name;
@@ -151,7 +180,7 @@ std::string UnitExtract::run_unit(int64_t id) {
         entry["angles"] = sheet.graphic->angles;
     }
     section("units")[std::to_string(id)] = std::move(entry);
-    return "";
+    return {};
 }
 
 UnitExtract::Sheet UnitExtract::plan_sheet(const UnitPlan::Unit& u, const char* set, int64_t graphic,
@@ -178,7 +207,7 @@ UnitExtract::Sheet UnitExtract::plan_sheet(const UnitPlan::Unit& u, const char* 
         if (plan_layered(sheet, layered, lut)) sheet.kind = Sheet::Kind::Layered;
         return sheet;
     }
-    if (g->frames < 1 || own.size() < static_cast<std::size_t>(g->frames)) return sheet;
+    if (!has_frames(*g, sheet.key) || own.size() < static_cast<std::size_t>(g->frames)) return sheet;
     const std::size_t per = static_cast<std::size_t>(g->frames);
     sheet.rows = static_cast<int>(own.size() / per);
     sheet.frames = std::span(own).first(static_cast<std::size_t>(sheet.rows) * per);
@@ -196,10 +225,10 @@ UnitExtract::Sheet UnitExtract::plan_sheet(const UnitPlan::Unit& u, const char* 
 bool UnitExtract::plan_layered(Sheet& sheet, bool include_own, const Slp::Lut& lut) {
     const GraphicTable::Graphic& g = *sheet.graphic;
     std::vector<std::pair<const GraphicTable::Graphic*, Vec2i>> candidates;
-    if (include_own) candidates.push_back({&g, {0, 0}});
+    if (include_own && has_frames(g, sheet.key)) candidates.push_back({&g, {0, 0}});
     for (const GraphicTable::Delta& d : g.deltas) {
         const GraphicTable::Graphic* pg = d.graphic >= 0 ? _graphics.find(d.graphic) : nullptr;
-        if (pg && pg->frames >= 1) candidates.push_back({pg, {d.offset_x, d.offset_y}});
+        if (pg && has_frames(*pg, sheet.key)) candidates.push_back({pg, {d.offset_x, d.offset_y}});
     }
     // Checked on the sprites' headers before any of them is decoded.
     std::set<int64_t> sprites;
@@ -246,30 +275,30 @@ JsonValue UnitExtract::anim_record(const std::string& file, const JsonValue& lay
     return out;
 }
 
-std::string UnitExtract::write_sheet(Sheet& sheet) const {
+Status UnitExtract::write_sheet(Sheet& sheet) const {
     const std::string file = sheet.key + ".png";
-    std::string why;
     switch (sheet.kind) {
-    case Sheet::Kind::None: return "";
+    case Sheet::Kind::None: return {};
     case Sheet::Kind::Layered: return write_layered(sheet);
     case Sheet::Kind::Copy: {
-        if (sheet.same_as == file) return "";  // the same unit planned twice
+        if (sheet.same_as == file) return {};  // the same unit planned twice
         std::optional<std::vector<uint8_t>> bytes = Files::read_bytes(_store / sheet.same_as, MAX_SHEET_BYTES);
         const bool ok = bytes && Files::write_atomic(_store / file, std::string_view(reinterpret_cast<const char*>(
                                                                                     bytes->data()), bytes->size()));
-        return ok ? "" : sheet_error(file, "it could not be copied from " + sheet.same_as);
+        if (!ok) return sheet_error(file, "it could not be copied from " + sheet.same_as);
+        return {};
     }
     case Sheet::Kind::Plain: {
-        std::optional<JsonValue> layout = Sheets::animation(sheet.frames, sheet.rows, _store / file, &why);
-        if (!layout) return sheet_error(file, why);
+        Result<JsonValue> layout = Sheets::animation(sheet.frames, sheet.rows, _store / file);
+        if (!layout) return sheet_error(file, layout.error());
         sheet.record = anim_record(file, *layout, *sheet.graphic);
-        return "";
+        return {};
     }
     }
-    return "";
+    return {};
 }
 
-std::string UnitExtract::write_layered(Sheet& sheet) const {
+Status UnitExtract::write_layered(Sheet& sheet) const {
     const GraphicTable::Graphic& g = *sheet.graphic;
     std::vector<SlpFrame> composed;
     composed.reserve(static_cast<std::size_t>(COMPOSED_ROWS) * static_cast<std::size_t>(sheet.per_row));
@@ -284,14 +313,13 @@ std::string UnitExtract::write_layered(Sheet& sheet) const {
                 const auto index = static_cast<std::size_t>(facing * p.per_facing + k % p.per_facing);
                 pieces.push_back({&(*p.frames)[index], p.offset});
             }
-            std::string why;
             pixels += LayeredPicture::area(pieces);
-            std::optional<SlpFrame> frame =
-                pixels <= MAX_COMPOSED_PIXELS ? LayeredPicture::compose(pieces, why) : std::nullopt;
+            Result<SlpFrame> frame =
+                pixels <= MAX_COMPOSED_PIXELS ? LayeredPicture::compose(pieces) : Result<SlpFrame>(fail("too large"));
             if (!frame) {
-                log_warning("graphic " + std::to_string(g.id) + " cannot be layered (" +
-                            (why.empty() ? std::string("too large") : why) + "); " + sheet.key + " skipped");
-                return "";
+                log_warning("graphic " + std::to_string(g.id) + " cannot be layered (" + frame.error() + "); " +
+                            sheet.key + " skipped");
+                return {};
             }
             composed.push_back(std::move(*frame));
         }
@@ -301,47 +329,44 @@ std::string UnitExtract::write_layered(Sheet& sheet) const {
         cw = std::max<int64_t>(cw, f.picture.width());
         ch = std::max<int64_t>(ch, f.picture.height());
     }
-    if (!fits_sheet((cw + 2) * sheet.per_row, (ch + 2) * COMPOSED_ROWS, sheet.key)) return "";
+    if (!fits_sheet((cw + 2) * sheet.per_row, (ch + 2) * COMPOSED_ROWS, sheet.key)) return {};
     const std::string file = sheet.key + ".png";
-    std::string why;
-    std::optional<JsonValue> layout =
-        Sheets::animation_images(composed, COMPOSED_ROWS, sheet.per_row, _store / file, &why);
-    if (!layout) return sheet_error(file, why);
+    Result<JsonValue> layout = Sheets::animation_images(composed, COMPOSED_ROWS, sheet.per_row, _store / file);
+    if (!layout) return sheet_error(file, layout.error());
     sheet.record = anim_record(file, *layout, g);
-    return "";
+    return {};
 }
 
-std::string UnitExtract::run_site(int64_t building) {
+Status UnitExtract::run_site(int64_t building) {
     const UnitPlan::Unit* u = _plan.unit(building);
     const GraphicTable::Graphic* g = u ? _graphics.find(u->construction_gfx) : nullptr;
-    if (!g || g->frames != 1) return "";
-    if (!g->deltas.empty() && !listed(GATES, building)) return "";
+    if (!g || g->frames != 1) return {};
+    if (!g->deltas.empty() && !listed(GATES, building)) return {};
     const std::string id = std::to_string(g->id);
     JsonValue& sites = section("construction");
     if (!sites.contains(id)) {
         // Four frames, to tell a sprite of exactly three from a longer one.
         const std::vector<SlpFrame>& frames = _cache.frames(g->slp, _tables.building(), 4);
-        if (frames.size() != 3) return "";
+        if (frames.size() != 3) return {};
         const std::string file = "cons_" + id + ".png";
-        std::string why;
-        std::optional<JsonValue> items = Sheets::strip(frames, _store / file, &why);
-        if (!items) return sheet_error(file, why);
+        Result<JsonValue> items = Sheets::strip(frames, _store / file);
+        if (!items) return sheet_error(file, items.error());
         JsonValue rec = JsonValue::object();
         rec["file"] = file;
         rec["items"] = std::move(*items);
         sites[id] = std::move(rec);
     }
     section("cons_of")[std::to_string(building)] = g->id;
-    return "";
+    return {};
 }
 
-std::string UnitExtract::run_building(int style, int64_t building) {
+Status UnitExtract::run_building(int style, int64_t building) {
     const UnitPlan::Unit* u = _plan.unit(building);
-    if (!u) return "";
+    if (!u) return {};
     const std::vector<Piece> pieces = building_pieces(building, style);
-    if (pieces.empty()) return "";
+    if (pieces.empty()) return {};
     // The comparison looks at the tables and the archive index only.
-    if (style != 0 && same_look(pieces, building_pieces(building, 0))) return "";
+    if (style != 0 && same_look(pieces, building_pieces(building, 0))) return {};
 
     const std::string id = std::to_string(building);
     std::set<int64_t> sprites;
@@ -351,29 +376,28 @@ std::string UnitExtract::run_building(int style, int64_t building) {
     if (stated > MAX_LOOK_PIXELS) {
         log_warning("building " + id + " in style " + std::to_string(style) + " layers " + std::to_string(stated) +
                     " pixels, over the limit; not drawn");
-        return "";
+        return {};
     }
     std::vector<SheetPiece> layers;
     for (const Piece& p : pieces) {
         const std::vector<SlpFrame>& frames = _cache.frames(p.slp, _tables.building(), 1);
         if (!frames.empty()) layers.push_back({&frames.front(), p.offset});
     }
-    if (layers.empty()) return "";
-    std::string why;
-    std::optional<SlpFrame> picture = LayeredPicture::compose(layers, why);
+    if (layers.empty()) return {};
+    Result<SlpFrame> picture = LayeredPicture::compose(layers);
     const std::string key = style == 0 ? id : std::to_string(style) + "_" + id;
     if (!picture) {
-        log_warning("building " + id + " in style " + std::to_string(style) + " cannot be drawn: " + why);
-        return "";
+        log_warning("building " + id + " in style " + std::to_string(style) + " cannot be drawn: " + picture.error());
+        return {};
     }
     const std::string file = "bld_" + key + ".png";
-    std::optional<JsonValue> rec = Sheets::picture(*picture, _store / file, &why);
-    if (!rec) return sheet_error(file, why);
+    Result<JsonValue> rec = Sheets::picture(*picture, _store / file);
+    if (!rec) return sheet_error(file, rec.error());
     JsonValue out = Sheets::with_file(file, *rec);
     out["name"] = u->name;
     out["style"] = style;
     section("buildings")[key] = std::move(out);
-    return "";
+    return {};
 }
 
 bool UnitExtract::same_look(std::span<const Piece> a, std::span<const Piece> b) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/result.h"
 #include "engine/vec2.h"
 #include "formats/drs.h"
 #include "importer/colour_tables.h"
@@ -69,13 +70,18 @@ public:
         int64_t slp = -1;
     };
 
-    // Nothing, with `error` set, when the archives or the palette cannot be read.
-    static std::unique_ptr<UnitExtract> make(const std::filesystem::path& root, const std::filesystem::path& store,
-                                             const JsonValue& rules, const JsonValue& graphics, std::string& error);
+    // Fails when the archives or the palette cannot be read.
+    static Result<std::unique_ptr<UnitExtract>> make(const std::filesystem::path& root,
+                                                     const std::filesystem::path& store, const JsonValue& rules,
+                                                     const JsonValue& graphics);
+
+    // Removes the stage's sheets in the store that the finished catalogue
+    // does not name: those an import of another copy left.
+    static Status prune_sheets(const std::filesystem::path& store, const JsonValue& man);
 
     std::size_t task_count() const override { return _plan.tasks().size(); }
     std::string describe(std::size_t index) const override;
-    std::string run_task(std::size_t index) override;
+    Status run_task(std::size_t index) override;
     JsonValue& man() override { return _man; }
 
     const std::vector<UnitPlan::Task>& tasks() const { return _plan.tasks(); }
@@ -97,9 +103,9 @@ private:
     };
 
     JsonValue& section(const char* name);
-    std::string run_unit(int64_t id);
-    std::string run_site(int64_t building);
-    std::string run_building(int style, int64_t building);
+    Status run_unit(int64_t id);
+    Status run_site(int64_t building);
+    Status run_building(int style, int64_t building);
 
     // A delta (or the graphic itself) drawn into a layered animation.
     struct Part {
@@ -140,8 +146,8 @@ private:
     // Writes the sheet and sets its record (none when it cannot be drawn);
     // a text when the file cannot be written. Touches only the sheet and
     // state no other job changes, so a task's sheets are written side by side.
-    std::string write_sheet(Sheet& sheet) const;
-    std::string write_layered(Sheet& sheet) const;
+    Status write_sheet(Sheet& sheet) const;
+    Status write_layered(Sheet& sheet) const;
     JsonValue anim_record(const std::string& file, const JsonValue& layout, const GraphicTable::Graphic& g) const;
     std::vector<Piece> unit_pieces(int64_t unit, int style) const;
     std::vector<Piece> expansion(int64_t graphic) const;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/json.h"
+#include "engine/result.h"
 
 namespace quill {
 
@@ -16,8 +17,7 @@ public:
 
     virtual std::size_t task_count() const = 0;
     virtual std::string describe(std::size_t index) const = 0;
-    // Empty on success, else the reason.
-    virtual std::string run_task(std::size_t index) = 0;
+    virtual Status run_task(std::size_t index) = 0;
     // The record that becomes units.json.
     virtual JsonValue& man() = 0;
 };

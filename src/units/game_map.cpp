@@ -253,18 +253,7 @@ void GameMap::_tick_carcasses(double dt) {
     }
 }
 
-void GameMap::_tick_prices(double dt) {
-    _price_t += dt;
-    if (_price_t < PRICE_EVERY) return;
-    _price_t = 0.0;
-    for (auto& [name, price] : prices) {
-        if (price < PRICE_HOME) {
-            price = std::min(PRICE_HOME, price + 1.0);
-        } else if (price > PRICE_HOME) {
-            price = std::max(PRICE_HOME, price - 1.0);
-        }
-    }
-}
+void GameMap::_tick_prices(double dt) { market.drift(dt); }
 
 void GameMap::_tick_buildings(double dt) {
     for (auto* list : {&buildings, &foes}) {
@@ -294,6 +283,21 @@ bool GameMap::relic_held(const Relic& relic) const {
 int GameMap::relics_held() const { return relic_registry->held_count(); }
 
 void GameMap::_relic_income(double dt) { stock["gold"] += relic_registry->income(dt); }
+
+MapActor* GameMap::rival_of(int seat) const {
+    for (const Ref<MapActor>& r : rivals) {
+        if (r && r->seat == seat) return r.get();
+    }
+    return nullptr;
+}
+
+TechState* GameMap::tech_of(int seat) {
+    if (seat == 0) return &tech;
+    MapActor* r = rival_of(seat);
+    return r ? r->tech_state() : nullptr;
+}
+
+const TechState* GameMap::tech_of(int seat) const { return const_cast<GameMap*>(this)->tech_of(seat); }
 
 void GameMap::_tick_rivals(double dt) {
     if (rivals.empty()) return;

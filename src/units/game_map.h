@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -11,6 +12,7 @@
 
 #include "core/alliances.h"
 #include "core/game_setup.h"
+#include "core/market.h"
 #include "core/occupancy.h"
 #include "core/path_grids.h"
 #include "core/tech_state.h"
@@ -23,6 +25,7 @@
 #include "engine/vec2.h"
 #include "engine/y_sort_layer.h"
 #include "units/carcass.h"
+#include "units/economy.h"
 
 namespace quill {
 
@@ -76,12 +79,16 @@ public:
     static constexpr int MIN_SIZE = 16;
     static constexpr int MAX_SIZE = 1024;
     static constexpr double MAX_FRAME = 0.1;  // real seconds a step may cover
-    static constexpr double PRICE_EVERY = 10.0;
-    static constexpr double PRICE_HOME = 100.0;
+    static constexpr double PRICE_EVERY = Market::DRIFT_EVERY;
+    static constexpr double PRICE_HOME = Market::PRICE_HOME;
+    static constexpr double BARTER_STEP = Market::BARTER_STEP;
+    static constexpr int RESEED_QUEUE = Economy::RESEED_QUEUE;
+    static constexpr const auto& GATHERER = Economy::GATHERER;
     static constexpr double SEE_THROUGH_EVERY = 0.12;
     static constexpr int64_t SLOW_MS = 250;
 
     using Stock = GameSetup::Stock;
+    using Cost = Economy::Cost;
     using Args = std::vector<FormatArg>;
 
     GameMap();
@@ -119,12 +126,13 @@ public:
     const std::vector<Ref<Carcass>>& carcasses() const;
     const std::vector<Ref<Relic>>& relics() const;
 
-    // The player's economy.
+    // The player's economy (its requests are below).
     Stock stock{{"wood", 200}, {"food", 200}, {"gold", 100}, {"stone", 100}};
     int pop = 0;
     int pop_cap = 0;
-    std::map<std::string, double, std::less<>> prices{
-        {"food", PRICE_HOME}, {"wood", PRICE_HOME}, {"stone", PRICE_HOME}, {"gold", PRICE_HOME}};
+    // Every seat trades at these prices; `prices` is the market's table.
+    Market market;
+    Market::Prices& prices = market.prices;
     TechState tech;
     int civ = 1;
     int style = 0;
@@ -265,6 +273,50 @@ public:
     double fish_rate() const;
     double fish_capacity() const;
 
+    // Seats. A computer player's seat gives it; none for the raiders, the
+    // online opponent and the wild.
+    MapActor* rival_of(int seat) const;
+    // The player's state for seat 0, a rival's own for its seat, else none.
+    TechState* tech_of(int seat);
+    const TechState* tech_of(int seat) const;
+
+    // Makes a unit of a kind for a seat at a tile position and puts it on
+    // `mobs`; null for a kind it cannot make. The unit classes fill it in;
+    // until then trained units do not come out.
+    std::function<MapMob*(std::string_view kind, int seat, Vec2 tile)> unit_maker;
+
+    // The player's economy: stock, rates, reseeding, market, research,
+    // training and population (Economy says how each works).
+    void add_resource(std::string_view res, int amount) { Economy(*this).add_resource(res, amount); }
+    bool can_afford(const Cost& cost) const { return _economy().can_afford(cost); }
+    // False, and nothing taken, when can_afford would refuse.
+    [[nodiscard]] bool pay(const Cost& cost) { return Economy(*this).pay(cost); }
+    double gather_rate(std::string_view job) const { return _economy().gather_rate(job); }
+    int carry_cap(std::string_view job) const { return _economy().carry_cap(job); }
+    double walk_factor() const { return _economy().walk_factor(); }
+    double build_rate() const { return _economy().build_rate(); }
+    double farm_food(int seat) const { return _economy().farm_food(seat); }
+    MapMob* idle_villager_near(Vec2 tp, double radius) const { return _economy().idle_villager_near(tp, radius); }
+    Refusal reseed_farm(MapBuilding& farm) { return Economy(*this).reseed_farm(farm); }
+    Refusal queue_reseed(MapBuilding& building) { return Economy(*this).queue_reseed(building); }
+    bool take_reseed(MapBuilding& farm) { return Economy(*this).take_reseed(farm); }
+    double barter_fee() const { return _economy().barter_fee(); }
+    int barter_sell_gain(std::string_view res) const { return _economy().barter_sell_gain(res); }
+    int barter_buy_cost(std::string_view res) const { return _economy().barter_buy_cost(res); }
+    Refusal barter(std::string_view res, bool sell) { return Economy(*this).barter(res, sell); }
+    Refusal barter_with(Stock& s, std::string_view res, bool sell, double fee) {
+        return Economy(*this).barter_with(s, res, sell, fee);
+    }
+    Refusal try_research(MapBuilding& building, int tech_id) { return Economy(*this).try_research(building, tech_id); }
+    void finish_research(int tech_id) { Economy(*this).finish_research(tech_id); }
+    std::vector<int> tech_cards(const MapBuilding& building) const { return _economy().tech_cards(building); }
+    void recalc_pop() { Economy(*this).recalc_pop(); }
+    Economy::UnitInfo unit_info(std::string_view kind) const { return _economy().unit_info(kind); }
+    Refusal try_train(MapBuilding& building, std::string_view kind) { return Economy(*this).try_train(building, kind); }
+    MapMob* spawn_unit(std::string_view kind, MapBuilding& building) {
+        return Economy(*this).spawn_unit(kind, building);
+    }
+
     // The frame step.
     void process(double real_dt) override { step(real_dt); }
     void step(double frame_dt);
@@ -275,6 +327,8 @@ public:
     int64_t rival_ms() const { return _rival_ms; }
 
 private:
+    // Reading requests make no change to the map.
+    Economy _economy() const { return Economy(const_cast<GameMap&>(*this)); }
     void _tick_units(double dt);
     void _tick_fish(double dt);
     void _tick_carcasses(double dt);
@@ -288,7 +342,6 @@ private:
     void _gather_sight(FogSight& sight) const;
     void _apply_fog();
 
-    double _price_t = 0.0;
     double _see_t = 0.0;
     int64_t _step_us = 0;
     int64_t _rival_ms = 0;

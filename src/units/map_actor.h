@@ -3,6 +3,8 @@
 
 namespace quill {
 
+class TechState;
+
 // Something the map advances once a step that is not on the map itself:
 // the computer players (in seat order) and the raids director.
 class MapActor : public Node {
@@ -12,6 +14,8 @@ public:
     int seat = -1;  // a computer player's seat; -1 for the director
 
     virtual void tick(double dt) = 0;
+    // A computer player's own technology state; none for the director.
+    virtual TechState* tech_state() { return nullptr; }
 };
 
 }  // namespace quill

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "units/map_object.h"
 #include "engine/vec2.h"
@@ -23,6 +24,32 @@ public:
 
     // Drawn faded so the player's units behind it show.
     virtual void set_see_through(bool on) { (void)on; }
+
+    // What the map's economy requests read and change. The building classes
+    // add their looks through the hooks; the fields and the defaults below
+    // are all the requests rely on.
+    std::vector<std::string> queue;  // unit kinds paid for, head first
+    int res_tech = -1;               // technology in research, -1 for none
+    int reseeds = 0;                 // farm reseeds paid ahead (Mill, Town Center)
+    double food = 0.0;               // a farm's food left
+    bool reseeding = false;          // a farm being sown again
+
+    // Unit kinds this building may train now, as decimal texts or "villager".
+    virtual std::vector<std::string> train_list() const { return {}; }
+    // Starts a research from zero; the request has paid for it.
+    virtual void start_research(int tech) { res_tech = tech; }
+    // Sends a fallow farm back to be sown; the request has paid for it.
+    virtual void start_reseed() {
+        done = false;
+        reseeding = true;
+        food = 0.0;
+    }
+    // After a research of the player: the Town Center's age level (1 to 4),
+    // then the statistics and picture.
+    virtual void set_age_level(int level) { (void)level; }
+    virtual void refresh_look() {}
+
+    bool is_fallow() const { return kind == "farm" && done && food <= 0.0; }
 };
 
 }  // namespace quill

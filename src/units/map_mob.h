@@ -6,6 +6,8 @@
 
 namespace quill {
 
+class FishNode;
+
 // What the map's frame step needs of a unit that walks and fights: the
 // unit classes derive from it. A live unit is on the map's `mobs`; from its
 // death until its corpse has faded it is on `corpses`.
@@ -28,6 +30,19 @@ public:
     }
     // A villager's or soldier's corpse leaves a grave when it goes.
     virtual bool leaves_tombstone() const { return false; }
+
+    // What the map's economy asks of units; the unit classes fill them in.
+    // Without an order to work on: the villager the reseed request sends.
+    virtual bool idle() const { return false; }
+    // The player's research changed this seat's numbers.
+    virtual void on_tech_changed() {}
+    // Walks to a cell; false when there is no way there.
+    virtual bool go_to(Vec2i cell) {
+        (void)cell;
+        return false;
+    }
+    // A fishing ship fresh from its dock goes to fish this school.
+    virtual void order_fish(FishNode& school) { (void)school; }
 };
 
 }  // namespace quill

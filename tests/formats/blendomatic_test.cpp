@@ -43,9 +43,8 @@ TEST(Blendomatic, ValuesFillTheDiamondRowByRow) {
     }
     EXPECT_EQ(total, 2353);
 
-    std::string error;
-    auto modes = Blendomatic::read(hand_made(2, 3), &error);
-    ASSERT_TRUE(modes) << error;
+    auto modes = Blendomatic::read(hand_made(2, 3));
+    ASSERT_TRUE(modes) << modes.error();
     ASSERT_EQ(modes->size(), 2u);
     ASSERT_EQ((*modes)[0].size(), 3u);
     const Blendomatic::Tile& t = (*modes)[0][2];
@@ -92,9 +91,9 @@ TEST(Blendomatic, DamagedFilesGiveAnErrorNeverACrash) {
     const Bytes good = hand_made(1, 1);
     // Every cut of a whole file falls short of what its counts promise.
     for (std::size_t n = 0; n < good.size(); ++n) {
-        std::string error;
-        EXPECT_FALSE(Blendomatic::read(Bytes(good.begin(), good.begin() + long(n)), &error)) << n;
-        EXPECT_FALSE(error.empty()) << n;
+        auto cut = Blendomatic::read(Bytes(good.begin(), good.begin() + long(n)));
+        EXPECT_FALSE(cut) << n;
+        EXPECT_FALSE(cut.error().empty()) << n;
     }
     Bytes longer = good;
     longer.resize(good.size() + 100, 3);
@@ -114,9 +113,9 @@ TEST(Blendomatic, DamagedFilesGiveAnErrorNeverACrash) {
         {"a tile size that is not the diamond", hand_made(1, 2, 2352), "2352 pixels"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(Blendomatic::read(c.bytes, &error)) << c.what;
-        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+        auto modes = Blendomatic::read(c.bytes);
+        EXPECT_FALSE(modes) << c.what;
+        EXPECT_NE(modes.error().find(c.says), std::string::npos) << c.what << ": " << modes.error();
     }
 }
 

@@ -62,7 +62,7 @@ private:
 JsonValue read_with(std::string_view schema, const std::vector<uint8_t>& data) {
     ErrorLog quiet;
     DatReader reader = DatReader::from_text(schema);
-    EXPECT_TRUE(reader.ok()) << reader.error();
+    EXPECT_TRUE(reader.status()) << reader.status().error();
     return reader.read(data);
 }
 
@@ -71,9 +71,8 @@ bool empty_record(const JsonValue& v) { return v.is_null() || (v.is_object() && 
 // DatWriter gives back the bytes DatReader read (files without absent elements).
 void expect_writes_back(std::string_view schema, const std::vector<uint8_t>& data) {
     JsonValue tree = read_with(schema, data);
-    std::string error;
-    auto bytes = DatWriter::from_text(schema).write(tree, &error);
-    ASSERT_TRUE(bytes) << error;
+    auto bytes = DatWriter::from_text(schema).write(tree);
+    ASSERT_TRUE(bytes) << bytes.error();
     EXPECT_EQ(*bytes, data);
 }
 
@@ -303,8 +302,8 @@ TEST(DatReader, BadLayoutsAreReported) {
                             R"({"root": "r", "classes": {"r": [{"k": "what"}]}})",
                             R"({"root": "r", "classes": {"r": [{"k": "inc", "c": "r", "a": 2}]}})"}) {
         DatReader reader = DatReader::from_text(bad);
-        EXPECT_FALSE(reader.ok()) << bad;
-        EXPECT_FALSE(reader.error().empty());
+        EXPECT_FALSE(reader.status()) << bad;
+        EXPECT_FALSE(reader.status().error().empty());
         EXPECT_TRUE(empty_record(reader.read(std::vector<uint8_t>{1, 2, 3})));
     }
 }
@@ -443,9 +442,9 @@ JsonValue small_tree() {
 class PackagedLayout : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string error;
-        _schema = DatSchema::load_default(&error);
-        ASSERT_TRUE(_schema) << error;
+        auto schema = DatSchema::load_default();
+        ASSERT_TRUE(schema) << schema.error();
+        _schema = *schema;
     }
     static std::shared_ptr<const DatSchema> _schema;
 };
@@ -453,16 +452,15 @@ std::shared_ptr<const DatSchema> PackagedLayout::_schema;
 
 TEST_F(PackagedLayout, DefaultReaderFindsTheLayout) {
     DatReader reader;
-    EXPECT_TRUE(reader.ok()) << reader.error();
+    EXPECT_TRUE(reader.status()) << reader.status().error();
 }
 
 TEST_F(PackagedLayout, RoundTripThroughWriterAndReader) {
     DatWriter writer(_schema);
     DatReader reader(_schema);
     JsonValue tree = small_tree();
-    std::string error;
-    auto bytes = writer.write(tree, &error);
-    ASSERT_TRUE(bytes) << error;
+    auto bytes = writer.write(tree);
+    ASSERT_TRUE(bytes) << bytes.error();
     JsonValue back = reader.read(*bytes);
     ASSERT_TRUE(back.contains("civs"));
     EXPECT_TRUE(contains(tree, back));
@@ -478,8 +476,8 @@ TEST_F(PackagedLayout, RoundTripThroughWriterAndReader) {
     EXPECT_EQ(back["unit_headers"][0], JsonValue::object());
     EXPECT_EQ(back["unit_headers"][2], JsonValue::parse(R"({"unit_commands": []})"));
     // The reader's own output writes back to itself.
-    auto again = writer.write(back, &error);
-    ASSERT_TRUE(again) << error;
+    auto again = writer.write(back);
+    ASSERT_TRUE(again) << again.error();
     EXPECT_EQ(reader.read(*again), back);
 }
 
@@ -537,13 +535,12 @@ TEST_F(PackagedLayout, WriterRejectsWhatTheLayoutCannotHold) {
     for (Case c : {Case{"long text", long_name}, Case{"not Latin-1", not_latin1}, Case{"no tag", no_type},
                    Case{"unmapped tag", bad_type}, Case{"out of range", range}, Case{"past fixed count", fixed},
                    Case{"count conflict", conflict}, Case{"count type overflow", too_many}}) {
-        std::string error;
-        EXPECT_FALSE(writer.write(c.tree, &error)) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
+        auto bytes = writer.write(c.tree);
+        EXPECT_FALSE(bytes) << c.what;
+        EXPECT_FALSE(bytes.error().empty()) << c.what;
     }
-    std::string error;
-    writer.write(range, &error);
-    EXPECT_NE(error.find("civs[1].units[0].hit_points"), std::string::npos) << error;
+    auto out_of_range = writer.write(range);
+    EXPECT_NE(out_of_range.error().find("civs[1].units[0].hit_points"), std::string::npos) << out_of_range.error();
 }
 
 TEST_F(PackagedLayout, DamagedFilesFailWithoutCrashing) {

@@ -87,22 +87,31 @@ TEST(Drs, LaterDuplicateWins) {
     EXPECT_EQ(drs->get_file("wav", 5), text_bytes("sound"));
 }
 
-TEST(Drs, EntriesPastTheEndReadAsAbsent) {
+TEST(Drs, EntriesPastTheEndFailTheOpen) {
     DrsWriter w;
     w.add("slp", 1, text_bytes("keep"));
     w.add("slp", 2, text_bytes("lost"));
-    w.add("slp", 3, text_bytes("gone"));
     w.add("slp", 3, text_bytes("cut!"));
-    Bytes bytes = w.bytes();
-    bytes.resize(bytes.size() - 2);  // cuts the last entry short
+    const Bytes whole = w.bytes();
     const std::size_t list = 64 + 12;
-    put32(bytes, list + 12 + 4, 0xFFFFFFF0u);  // entry 2's offset past the end
-    auto drs = Drs::from_bytes(bytes);
-    ASSERT_TRUE(drs);
-    EXPECT_EQ(drs->get_file("slp", 1), text_bytes("keep"));
-    EXPECT_FALSE(drs->has("slp", 2));
-    // A broken later copy does not fall back to the earlier one.
-    EXPECT_FALSE(drs->has("slp", 3));
+    Bytes cut = whole;
+    cut.resize(cut.size() - 2);  // the last entry runs past the end
+    Bytes moved = whole;
+    put32(moved, list + 12 + 4, 0xFFFFFFF0u);  // entry 2's offset past the end
+    for (const auto& [bytes, want] :
+         {std::pair{cut, "1 file lies past the end"}, {moved, "1 file lies past the end"}}) {
+        auto drs = Drs::from_bytes(bytes);
+        EXPECT_FALSE(drs);
+        EXPECT_NE(drs.error().find(want), std::string::npos) << drs.error();
+    }
+    test::TempDir dir;
+    const auto path = dir / "graphics.drs";
+    ASSERT_TRUE(w.write(path));
+    std::filesystem::resize_file(path, whole.size() - 10);
+    auto drs = Drs::open(path);
+    EXPECT_FALSE(drs);
+    EXPECT_NE(drs.error().find(path.string()), std::string::npos) << drs.error();
+    EXPECT_NE(drs.error().find("cut short"), std::string::npos) << drs.error();
 }
 
 TEST(Drs, DamagedIndexFailsTheOpen) {
@@ -120,18 +129,18 @@ TEST(Drs, DamagedIndexFailsTheOpen) {
         {"too many files", damaged(64 + 8, 0x40000000u)},
     };
     for (const auto& [name, bytes] : cases) {
-        std::string error;
-        EXPECT_FALSE(Drs::from_bytes(bytes, &error)) << name;
-        EXPECT_FALSE(error.empty()) << name;
+        auto drs = Drs::from_bytes(bytes);
+        EXPECT_FALSE(drs) << name;
+        EXPECT_FALSE(drs.error().empty()) << name;
     }
     EXPECT_TRUE(Drs::from_bytes(damaged(56, 0)));  // no tables is an empty archive
 }
 
 TEST(Drs, FilesThatCannotBeOpened) {
     test::TempDir dir;
-    std::string error;
-    EXPECT_FALSE(Drs::open(dir / "missing.drs", &error));
-    EXPECT_NE(error.find("missing.drs"), std::string::npos);
+    auto missing = Drs::open(dir / "missing.drs");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error().find("missing.drs"), std::string::npos);
     EXPECT_FALSE(Drs::open(dir.path()));
     const auto fifo = dir / "pipe.drs";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

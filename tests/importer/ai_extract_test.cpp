@@ -31,9 +31,9 @@ TEST(AiExtract, CopiesTheScriptsOfItsRangeUnchanged) {
         w.add("slp", 60029, script(1));  // not a script
         ASSERT_TRUE(w.write(tmp.path() / "game" / AiExtract::ARCHIVE));
 
-        const ImportStages::Count c = AiExtract::run(tmp.path() / "game", tmp.path() / "store");
-        EXPECT_EQ(c.error, "");
-        EXPECT_EQ(c.count, held);
+        const Result<int> c = AiExtract::run(tmp.path() / "game", tmp.path() / "store");
+        EXPECT_EQ(c.error(), "");
+        EXPECT_EQ(c.value_or(-1), held);
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(tmp.path() / "store" / "ai")) names.insert(e.path().filename());
         EXPECT_EQ(names.size(), std::size_t(held));
@@ -48,15 +48,15 @@ TEST(AiExtract, AMissingOrDamagedArchiveGivesNoScripts) {
     test::LogCapture quiet;
     test::TempDir tmp;
     const fs::path game = tmp.path() / "game";
-    EXPECT_EQ(AiExtract::run(game, tmp.path() / "store").count, 0);
+    EXPECT_EQ(AiExtract::run(game, tmp.path() / "store").value_or(-1), 0);
     DrsWriter w;
     for (int id = 60001; id <= 60029; ++id) w.add("bina", uint32_t(id), script(id));
     Bytes bytes = w.bytes();
     bytes.resize(200);  // the index lists more than the archive holds
     test::write_bytes(game / AiExtract::ARCHIVE, bytes);
-    const ImportStages::Count c = AiExtract::run(game, tmp.path() / "store");
-    EXPECT_EQ(c.count, 0);
-    EXPECT_EQ(c.error, "");
+    const Result<int> c = AiExtract::run(game, tmp.path() / "store");
+    EXPECT_EQ(c.value_or(-1), 0);
+    EXPECT_EQ(c.error(), "");
 }
 
 }  // namespace

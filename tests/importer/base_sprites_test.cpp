@@ -25,14 +25,11 @@ Pixel palette_colour(int i) {
 
 class BaseSpritesTest : public ::testing::Test {
 protected:
-    std::optional<JsonValue> run(const test::SpriteArt& art, std::string* error = nullptr,
-                                 const std::function<void(const fs::path&)>& damage = {}) {
+    Result<JsonValue> run(const test::SpriteArt& art, const std::function<void(const fs::path&)>& damage = {}) {
         art.write(_root);
         if (damage) damage(_root);
         BaseSprites stage(_root, _store, [this](const std::string& text) { _steps.push_back(text); });
-        std::optional<JsonValue> man = stage.run();
-        if (error) *error = stage.error();
-        return man;
+        return stage.run();
     }
 
     test::TempDir _tmp;
@@ -42,9 +39,8 @@ protected:
 };
 
 TEST_F(BaseSpritesTest, WritesEveryBaseSheetAndItsCatalogue) {
-    std::string error;
-    std::optional<JsonValue> man = run(test::SpriteArt::base(), &error);
-    ASSERT_TRUE(man.has_value()) << error;
+    Result<JsonValue> man = run(test::SpriteArt::base());
+    ASSERT_TRUE(man) << man.error();
 
     EXPECT_EQ(_steps, (std::vector<std::string>{"Terrain tiles", "Buildings", "Walls and markers",
                                                 "Fire and construction sites", "Trees, stone, gold and berries",
@@ -151,10 +147,10 @@ TEST_F(BaseSpritesTest, AMissingOrDamagedRequiredSpriteFailsTheStageByName) {
     for (const auto& c : cases) {
         Art art = Art::base();
         if (c.change) c.change(art);
-        std::string error;
         test::LogCapture quiet;
-        EXPECT_FALSE(run(art, &error, c.damage).has_value()) << c.name;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+        Result<JsonValue> man = run(art, c.damage);
+        EXPECT_FALSE(man) << c.name;
+        EXPECT_NE(man.error().find(c.message), std::string::npos) << c.name << ": " << man.error();
     }
 }
 

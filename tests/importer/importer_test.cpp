@@ -12,6 +12,13 @@
 #include "engine/json.h"
 #include "engine/log_sink.h"
 #include "game_folder_fixture.h"
+#include "importer/ai_stage.h"
+#include "importer/base_stage.h"
+#include "importer/rules_stage.h"
+#include "importer/sounds_stage.h"
+#include "importer/terrain_stage.h"
+#include "importer/units_stage.h"
+#include "support/stand_in.h"
 #include "support/temp_dir.h"
 
 namespace quill {
@@ -53,7 +60,7 @@ struct Probe {
     std::atomic<int> tasks_run{0};
     std::size_t task_count = 50;
     std::atomic<int64_t> clock_us{0};
-    std::function<void(const ImportStages::Context&)> on_rules;
+    std::function<void(const ImportStage::Context&)> on_rules;
     std::function<void(std::size_t)> on_task;
     std::string fail_key;
     int sounds_written = 3;
@@ -65,14 +72,15 @@ public:
     explicit FakeUnits(Probe& p) : _p(p) { _man["units"] = JsonValue::object(); }
     std::size_t task_count() const override { return _p.task_count; }
     std::string describe(std::size_t i) const override { return "Unit " + std::to_string(i); }
-    std::string run_task(std::size_t i) override {
+    Status run_task(std::size_t i) override {
         int expected = -1;
         _p.first_task.compare_exchange_strong(expected, static_cast<int>(i));
         ++_p.tasks_run;
         if (_p.on_task) _p.on_task(i);
         _man["units"][std::to_string(i)] = {{"file", "u" + std::to_string(i) + ".png"}, {"frames", i * 3}};
         _p.clock_us += 1000000;
-        return _p.fail_key == "units" ? "unit task failed" : "";
+        if (_p.fail_key == "units") return fail("unit task failed");
+        return {};
     }
     JsonValue& man() override { return _man; }
 
@@ -81,40 +89,43 @@ private:
     JsonValue _man;
 };
 
+// The standard table with the stages' bodies replaced: the driver and each
+// stage's own checks run, the player's files are not read.
 ImportStages fake_stages(Probe& p) {
-    using Ctx = ImportStages::Context;
-    using Result = ImportStages::Result;
-    ImportStages s;
-    auto outcome = [&p](const char* key, JsonValue v) {
-        return Result{std::move(v), p.fail_key == key ? std::string("stage ") + key + " failed" : ""};
+    using Ctx = ImportStage::Context;
+    auto outcome = [&p](const char* key, JsonValue v) -> Result<JsonValue> {
+        if (p.fail_key == key) return fail(std::string("stage ") + key + " failed");
+        return v;
     };
-    s.rules = [&p, outcome](const Ctx& ctx) {
+    ImportStages s = ImportStages::standard();
+    s.set(std::make_shared<RulesStage>([&p, outcome](const Ctx& ctx) {
         ++p.rules;
         ctx.progress("Unpacking the rules file");
         if (p.on_rules) p.on_rules(ctx);
         return outcome("rules", {{"rules", {{"units", {{"4", {{"hp", 25}}}}}}}, {"graphics", {{"4", "man"}}}});
-    };
-    s.base = [&p, outcome](const Ctx&) {
+    }));
+    s.set(std::make_shared<BaseStage>([&p, outcome](const Ctx&) {
         ++p.base;
         return outcome("base", {{"anims", JsonValue::object()}});
-    };
-    s.units = [&p](const Ctx&, const JsonValue& rules, const JsonValue&, std::string&) {
-        EXPECT_EQ(Json::get_int(rules["units"]["4"], "hp", 0), 25);
-        return std::make_unique<FakeUnits>(p);
-    };
-    s.terrain = [&p, outcome](const Ctx&, const JsonValue&) {
+    }));
+    s.set(std::make_shared<UnitsStage>(
+        [&p](const Ctx&, const JsonValue& rules, const JsonValue&) -> Result<std::unique_ptr<UnitTaskList>> {
+            EXPECT_EQ(Json::get_int(rules["units"]["4"], "hp", 0), 25);
+            return std::unique_ptr<UnitTaskList>(std::make_unique<FakeUnits>(p));
+        }));
+    s.set(std::make_shared<TerrainStage>([&p, outcome](const Ctx&, const JsonValue&) {
         ++p.terrain;
         return outcome("terrain", {{"tiles", JsonValue::object()}});
-    };
-    s.rules_record = [](const Ctx&) { return Result{JsonValue::object(), ""}; };
-    s.sounds = [&p](const Ctx&, const JsonValue&) {
-        ++p.sounds;
-        return ImportStages::Count{p.sounds_written, ""};
-    };
-    s.ai = [&p](const Ctx&) {
+    }));
+    s.set(std::make_shared<SoundsStage>([](const Ctx&) -> Result<JsonValue> { return JsonValue::object(); },
+                                        [&p](const Ctx&, const JsonValue&) -> Result<int> {
+                                            ++p.sounds;
+                                            return p.sounds_written;
+                                        }));
+    s.set(std::make_shared<AiStage>([&p](const Ctx&) -> Result<int> {
         ++p.ai;
-        return ImportStages::Count{p.scripts_written, ""};
-    };
+        return p.scripts_written;
+    }));
     return s;
 }
 
@@ -231,7 +242,7 @@ TEST_F(ImporterTest, MarkerGoesAtTheStartAndEstimateWaitsForThreePercent) {
     write_file(store() / ".complete", "1");
     Probe p;
     Gate reached, go;
-    p.on_rules = [&](const ImportStages::Context& ctx) {
+    p.on_rules = [&](const ImportStage::Context& ctx) {
         p.clock_us += 5000000;
         ctx.progress("Reading units, buildings and technologies");
         reached.open();
@@ -449,14 +460,14 @@ TEST_F(ImporterTest, DiscImportRunsItsStageFirstAndRemovesTheStagingFolder) {
         Probe p;
         ImportStages stages = fake_stages(p);
         Gate at_copy, go_copy;
-        stages.iso = [&](const ImportStages::Context& ctx) {
+        stages.set(std::make_shared<test::StandIn>(*stages.find("iso"), [&](const ImportStage::Context& ctx) {
             make_game_folder(ctx.root);
             if (!whole) fs::remove(ctx.root / "Data/graphics.drs");
             at_copy.open();
             go_copy.wait();
             ctx.step(0.5);
-            return std::string();
-        };
+            return Status();
+        }));
         Importer imp(stages, [&p] { return p.clock_us.load(); });
         imp.start_iso((_tmp.path() / "disc.iso").string());
         ASSERT_TRUE(at_copy.wait());

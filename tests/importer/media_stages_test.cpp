@@ -13,7 +13,11 @@
 #include "formats/pal_writer.h"
 #include "game_folder_fixture.h"
 #include "importer/ai_extract.h"
+#include "importer/base_stage.h"
 #include "importer/importer.h"
+#include "importer/rules_stage.h"
+#include "importer/sounds_stage.h"
+#include "importer/units_stage.h"
 #include "importer/sound_extract.h"
 #include "importer/terrain_extract.h"
 #include "media_fixture.h"
@@ -31,29 +35,36 @@ class NoUnits : public UnitTaskList {
 public:
     std::size_t task_count() const override { return 0; }
     std::string describe(std::size_t) const override { return ""; }
-    std::string run_task(std::size_t) override { return ""; }
+    Status run_task(std::size_t) override { return {}; }
     JsonValue& man() override { return _man; }
 
 private:
     JsonValue _man = {{"units", JsonValue::object()}};
 };
 
+using Ctx = ImportStage::Context;
+
+// The sound list of the rules: every effect, resource 300 on.
+JsonValue sound_record() {
+    JsonValue items = JsonValue::array();
+    for (std::size_t i = 0; i < SoundExtract::SOUNDS.size(); ++i)
+        items.push_back({{"filename", std::string(SoundExtract::SOUNDS[i]) + ".wav"}, {"resource_id", 300 + i}});
+    return {{"sounds", JsonValue::array({{{"sound_items", items}}})}};
+}
+
 // The real terrain, sounds and ai stages after stand-ins for the earlier ones.
 ImportStages media_stages() {
-    using Ctx = ImportStages::Context;
     ImportStages s = ImportStages::standard();
-    s.rules = [](const Ctx&) {
-        return ImportStages::Result{{{"rules", test::terrain_rules(test::terrain_rows())}, {"graphics", JsonValue::object()}},
-                                    ""};
-    };
-    s.base = [](const Ctx&) { return ImportStages::Result{{{"anims", JsonValue::object()}}, ""}; };
-    s.units = [](const Ctx&, const JsonValue&, const JsonValue&, std::string&) { return std::make_unique<NoUnits>(); };
-    s.rules_record = [](const Ctx&) {
-        JsonValue items = JsonValue::array();
-        for (std::size_t i = 0; i < SoundExtract::SOUNDS.size(); ++i)
-            items.push_back({{"filename", std::string(SoundExtract::SOUNDS[i]) + ".wav"}, {"resource_id", 300 + i}});
-        return ImportStages::Result{{{"sounds", JsonValue::array({{{"sound_items", items}}})}}, ""};
-    };
+    s.set(std::make_shared<RulesStage>([](const Ctx&) -> Result<JsonValue> {
+        return JsonValue{{"rules", test::terrain_rules(test::terrain_rows())}, {"graphics", JsonValue::object()}};
+    }));
+    s.set(std::make_shared<BaseStage>([](const Ctx&) -> Result<JsonValue> {
+        return JsonValue{{"anims", JsonValue::object()}};
+    }));
+    s.set(std::make_shared<UnitsStage>([](const Ctx&, const JsonValue&, const JsonValue&) {
+        return Result<std::unique_ptr<UnitTaskList>>(std::make_unique<NoUnits>());
+    }));
+    s.set(std::make_shared<SoundsStage>([](const Ctx&) -> Result<JsonValue> { return sound_record(); }));
     return s;
 }
 
@@ -66,6 +77,7 @@ protected:
         DrsWriter sounds;
         for (uint32_t i = 0; i < SoundExtract::SOUNDS.size(); ++i) sounds.add("wav", 300 + i, test::wav_bytes(8 + i, 1));
         sounds.write(_game / SoundExtract::SOUNDS_DRS);
+        DrsWriter().write(_game / SoundExtract::SOUNDS_X1_DRS);
         scripts(29);
     }
     void TearDown() override { Files::set_private_root({}); }
@@ -114,6 +126,10 @@ TEST_F(MediaStages, DamagedInputsStopTheRunAndARepairedCopyCompletesIt) {
     palette_only.add("bina", ClassicIds::INTERFACE_PALETTE, Bytes(pal.begin(), pal.end()));
     palette_only.write(_game / SoundExtract::INTERFACE_DRS);
     s = run();
+    EXPECT_EQ(s.error.rfind("The sound archive (Data/sounds.drs) could not be read: ", 0), 0u) << s.error;
+    EXPECT_EQ(done(), (std::vector<std::string>{"rules", "base", "units", "terrain"}));
+    DrsWriter().write(sounds);  // whole, but without a sound
+    s = run();
     EXPECT_EQ(s.error, "No sounds could be read");
     EXPECT_EQ(done(), (std::vector<std::string>{"rules", "base", "units", "terrain"}));
     std::optional<JsonValue> terrain = Json::read_file(store() / "terrain.json");
@@ -137,6 +153,25 @@ TEST_F(MediaStages, DamagedInputsStopTheRunAndARepairedCopyCompletesIt) {
     EXPECT_EQ(std::distance(fs::directory_iterator(store() / "snd"), fs::directory_iterator()), 55);
     EXPECT_TRUE(fs::exists(store() / "ai/x1_60025.txt"));
     EXPECT_TRUE(fs::is_directory(store() / "music"));
+}
+
+TEST_F(MediaStages, TheSoundsStageShowsItsOwnTexts) {
+    std::vector<std::string> texts;
+    Ctx ctx;
+    ctx.root = _game;
+    ctx.store = store();
+    ctx.progress = [&](const std::string& t) { texts.push_back(t); };
+    // Reading the rules again reports as the rules stage does; none of it may show.
+    SoundsStage stage([](const Ctx& c) -> Result<JsonValue> {
+        c.report("Unpacking the rules file");
+        c.report("Reading units, buildings and technologies");
+        return sound_record();
+    });
+    test::write_bytes(_game / "Sound/music/music1.mp3", Bytes(100, 1));
+    test::LogCapture quiet;
+    const Status s = stage.run(ctx);
+    EXPECT_TRUE(s.ok()) << s.error();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Sound effects", "Music m1.mp3"}));
 }
 
 }  // namespace

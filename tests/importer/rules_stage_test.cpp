@@ -48,9 +48,8 @@ std::vector<uint8_t> rules_bytes() {
                           {"name", "VMAN"}, {"enabled", 1}};
     t["civs"] = JsonValue::array({{{"name", "Gaia"}, {"units", JsonValue::array()}},
                                   {{"name", "Britons"}, {"units", JsonValue::array({villager})}}});
-    std::string error;
-    std::optional<std::vector<uint8_t>> bytes = DatWriter().write(t, &error);
-    EXPECT_TRUE(bytes) << error;
+    Result<std::vector<uint8_t>> bytes = DatWriter().write(t);
+    EXPECT_TRUE(bytes) << bytes.error();
     return bytes.value_or(std::vector<uint8_t>());
 }
 
@@ -70,18 +69,18 @@ protected:
 
     test::TempDir _tmp;
     fs::path _root;
-    ImportStages::Context _ctx;
+    ImportStage::Context _ctx;
     std::vector<std::string> _texts;
 };
 
 TEST_F(RulesStageTest, BuildsTheTablesFromTheRulesFileAndTheNames) {
     write_rules(deflate_raw(rules_bytes()));
-    ImportStages::Result r = RulesStage::run(_ctx);
-    ASSERT_EQ(r.error, "");
-    ASSERT_TRUE(r.value.contains("rules"));
-    ASSERT_TRUE(r.value.contains("graphics"));
-    EXPECT_TRUE(r.value["rules"].is_object());
-    EXPECT_NE(Json::dump(r.value["rules"]).find("Villager"), std::string::npos);
+    Result<JsonValue> r = RulesStage::tables(_ctx);
+    ASSERT_EQ(r.error(), "");
+    ASSERT_TRUE(r->contains("rules"));
+    ASSERT_TRUE(r->contains("graphics"));
+    EXPECT_TRUE((*r)["rules"].is_object());
+    EXPECT_NE(Json::dump((*r)["rules"]).find("Villager"), std::string::npos);
     EXPECT_EQ(_texts, (std::vector<std::string>{"Unpacking the rules file", "Reading units, buildings and technologies",
                                                 "Reading names and descriptions", "Building the rules tables"}));
 }
@@ -101,15 +100,23 @@ TEST_F(RulesStageTest, DamagedRulesFilesFailWithTheirMessage) {
          "The rules file (stonecrown2_x1_p1.dat) could not be unpacked"},
         {"not deflate", std::string(4096, '\xff'), true, "The rules file (stonecrown2_x1_p1.dat) could not be unpacked"},
         {"cut short", cut, true, "The rules file (stonecrown2_x1_p1.dat) could not be unpacked"},
-        {"not rules", deflate_raw(std::vector<uint8_t>(1200000, 0)), true, "The rules file has an unknown layout"},
+        {"not rules", deflate_raw(std::vector<uint8_t>(1200000, 0)), true,
+         "The rules file (Data/stonecrown2_x1_p1.dat) has an unknown layout"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(_root / RulesStage::RULES_FILE);
         if (c.present) write_rules(c.content);
-        ImportStages::Result r = RulesStage::run(_ctx);
-        EXPECT_EQ(r.error, c.message);
+        Result<JsonValue> r = RulesStage::tables(_ctx);
+        EXPECT_EQ(r.error(), c.message);
     }
+}
+
+TEST_F(RulesStageTest, AnUnreadableLanguageLibraryFailsTheStageNamingIt) {
+    write_rules(deflate_raw(rules_bytes()));
+    test::write_file(_root / "Bin/en/language.dll", std::string(3000, 'x'));
+    Result<JsonValue> r = RulesStage::tables(_ctx);
+    EXPECT_EQ(r.error(), "The language library (Bin/en/language.dll) could not be read: it is not a PE image");
 }
 
 TEST_F(RulesStageTest, TheStandardImportWritesTheRulesTablesThenStopsAtTheEmptyArchives) {

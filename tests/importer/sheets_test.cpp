@@ -89,9 +89,8 @@ TEST(SheetsTest, AnimationGridRecordAndLayout) {
     for (const AnimCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto frames = frames_of(c.sizes);
-        std::string error;
-        auto rec = Sheets::animation(frames, c.rows, dir / "a.png", &error);
-        ASSERT_TRUE(rec) << error;
+        auto rec = Sheets::animation(frames, c.rows, dir / "a.png");
+        ASSERT_TRUE(rec) << rec.error();
         EXPECT_EQ((*rec)["fpa"], c.fpa);
         EXPECT_EQ((*rec)["angles"], c.rows);
         EXPECT_EQ((*rec)["cw"], c.cw);
@@ -130,11 +129,11 @@ TEST(SheetsTest, AnimationImagesTakeSizesFromPictures) {
     EXPECT_EQ((*rec)["cw"], 10);  // the seventh picture, 8 wide, counts
     EXPECT_EQ((*rec)["frames"][1][2], JsonValue::array({7, 3, 5, 5}));
 
-    std::string error;
-    EXPECT_FALSE(Sheets::animation_images(frames, 3, 3, dir / "d.png", &error));
-    EXPECT_NE(error.find("only 7 frames"), std::string::npos) << error;
+    auto short_of_frames = Sheets::animation_images(frames, 3, 3, dir / "d.png");
+    EXPECT_FALSE(short_of_frames);
+    EXPECT_NE(short_of_frames.error().find("only 7 frames"), std::string::npos) << short_of_frames.error();
     EXPECT_FALSE(fs::exists(dir / "d.png"));
-    EXPECT_FALSE(Sheets::animation(frames, 0, dir / "d.png", &error));
+    EXPECT_FALSE(Sheets::animation(frames, 0, dir / "d.png"));
 }
 
 TEST(SheetsTest, StripItemsAndLayout) {
@@ -201,7 +200,7 @@ TEST(SheetsTest, TileGridRecordAndLayout) {
         std::vector<SlpFrame> frames;
         for (int i = 0; i < c.count; ++i) frames.push_back(frame(4, 2, 2, 1, uint8_t(i + 1)));
         frames[1] = frame(6, 5, 0, 0, 200);  // larger than a tile: cut to it
-        auto rec = Sheets::tile_grid(frames, c.cols, dir / "t.png", nullptr, c.tile, c.rows);
+        auto rec = Sheets::tile_grid(frames, c.cols, dir / "t.png", c.tile, c.rows);
         ASSERT_TRUE(rec);
         EXPECT_EQ(Json::dump(*rec), R"({"cols":)" + std::to_string(c.cols) + R"(,"frames":)" +
                                         std::to_string(c.count) + R"(,"tw":4,"th":2,"cw":6,"ch":4,"pad":1})");
@@ -283,25 +282,23 @@ TEST(SheetsTest, OversizeIsRefusedAndWritesNothing) {
     const SheetPiece spread[] = {{&far, {0, 0}}, {&near, {0, 0}}};
     struct Case {
         const char* name;
-        std::function<bool(std::string*)> run;
+        std::function<std::string()> run;  // the failure's text
     } cases[] = {
-        {"animation", [&](std::string* e) { return bool(Sheets::animation(std::span(&big, 1), 1, dir / "x.png", e)); }},
-        {"strip width", [&](std::string* e) { return bool(Sheets::strip(many, dir / "x.png", e)); }},
-        {"strip height", [&](std::string* e) { return bool(Sheets::strip(std::span(&big, 1), dir / "x.png", e)); }},
-        {"tile grid", [&](std::string* e) { return bool(Sheets::tile_grid(many, 9000, dir / "x.png", e)); }},
-        {"tile rows",
-         [&](std::string* e) { return bool(Sheets::tile_grid({}, 1, dir / "x.png", e, {1, 1}, INT_MAX)); }},
-        {"area", [&](std::string* e) {
+        {"animation", [&] { return Sheets::animation(std::span(&big, 1), 1, dir / "x.png").error(); }},
+        {"strip width", [&] { return Sheets::strip(many, dir / "x.png").error(); }},
+        {"strip height", [&] { return Sheets::strip(std::span(&big, 1), dir / "x.png").error(); }},
+        {"tile grid", [&] { return Sheets::tile_grid(many, 9000, dir / "x.png").error(); }},
+        {"tile rows", [&] { return Sheets::tile_grid({}, 1, dir / "x.png", {1, 1}, INT_MAX).error(); }},
+        {"area", [&] {
              std::vector<SlpFrame> sq(2, frame(1, 1));
              sq[0].width = sq[0].height = 9000;
-             return bool(Sheets::animation(sq, 1, dir / "x.png", e));
+             return Sheets::animation(sq, 1, dir / "x.png").error();
          }},
-        {"compose", [&](std::string* e) { return bool(Sheets::compose(spread, e)); }},
+        {"compose", [&] { return Sheets::compose(spread).error(); }},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        EXPECT_FALSE(c.run(&error));
+        const std::string error = c.run();
         EXPECT_NE(error.find("limit"), std::string::npos) << error;
     }
     EXPECT_TRUE(fs::is_empty(dir.path()));
@@ -313,10 +310,10 @@ TEST(SheetsTest, FailedWriteKeepsTheOldSheet) {
     ASSERT_TRUE(Sheets::strip(frames_of({{3, 3}}), path));
     const auto old_bytes = Files::read_bytes(path, 1 << 20);
     Files::set_fail_before_rename_for_test(true);
-    std::string error;
-    EXPECT_FALSE(Sheets::strip(frames_of({{5, 5}}), path, &error));
+    auto failed = Sheets::strip(frames_of({{5, 5}}), path);
     Files::set_fail_before_rename_for_test(false);
-    EXPECT_NE(error.find("cannot write"), std::string::npos);
+    EXPECT_FALSE(failed);
+    EXPECT_NE(failed.error().find("cannot write"), std::string::npos);
     EXPECT_EQ(Files::read_bytes(path, 1 << 20), old_bytes);
     EXPECT_FALSE(fs::exists(path.string() + ".part"));
     ASSERT_TRUE(Sheets::strip(frames_of({{5, 5}}), path));

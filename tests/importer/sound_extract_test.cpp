@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/drs_writer.h"
+#include "game_folder_fixture.h"
 #include "media_fixture.h"
 #include "support/sprite_fixtures.h"
 #include "support/temp_dir.h"
@@ -40,7 +41,7 @@ std::set<std::string> names_in(const fs::path& dir) {
 class SoundExtractTest : public ::testing::Test {
 protected:
     struct Outcome {
-        ImportStages::Count count;
+        Result<int> count = 0;
         std::vector<std::string> texts;
         std::vector<std::string> log;
     };
@@ -75,8 +76,8 @@ TEST_F(SoundExtractTest, EffectsComeFromTheExpansionFirstUnderOurOwnNames) {
     archive(SoundExtract::INTERFACE_DRS, {{50313, wav_bytes(40, 9)}});
 
     const Outcome o = run(record);
-    EXPECT_EQ(o.count.error, "");
-    EXPECT_EQ(o.count.count, 5);
+    EXPECT_EQ(o.count.error(), "");
+    EXPECT_EQ(o.count.value_or(-1), 5);
     EXPECT_EQ(names_in(_store / "snd"),
               (std::set<std::string>{"arrow1.wav", "convert1.wav", "convhorn.wav", "ready.wav", "sword1.wav"}));
     // The first item of a name wins; a resource that is no WAV file counts as absent.
@@ -104,13 +105,13 @@ TEST_F(SoundExtractTest, MusicKeepsItsFirstSixMillionBytes) {
     test::write_bytes(_root / "Sound/music/xmusic1.mp3", short_track);
 
     const Outcome o = run(record_of({{{"ready.wav", 7}}}));
-    EXPECT_EQ(o.count.count, 1);
+    EXPECT_EQ(o.count.value_or(-1), 1);
     EXPECT_EQ(o.texts, (std::vector<std::string>{"Sound effects", "Music m1.mp3", "Music m2.mp3"}));
     EXPECT_EQ(test::read_bytes(_store / "music/m1.mp3"), Bytes(long_track.begin(), long_track.begin() + 6000000));
     EXPECT_EQ(test::read_bytes(_store / "music/m2.mp3"), short_track);
 }
 
-TEST_F(SoundExtractTest, DamagedArchivesLoseSoundsNeverCrash) {
+TEST_F(SoundExtractTest, DamagedArchivesFailNamingTheFileNeverCrash) {
     std::vector<std::vector<std::pair<std::string, int>>> items(1);
     std::vector<std::pair<uint32_t, Bytes>> sounds;
     for (std::size_t i = 0; i < SoundExtract::SOUNDS.size(); ++i) {
@@ -121,32 +122,64 @@ TEST_F(SoundExtractTest, DamagedArchivesLoseSoundsNeverCrash) {
     archive(SoundExtract::SOUNDS_DRS, sounds);
     const fs::path drs = _root / SoundExtract::SOUNDS_DRS;
     const Bytes good = test::read_bytes(drs);
+    EXPECT_EQ(run(record).count.value_or(-1), 54);
+
     test::write_bytes(_root / SoundExtract::SOUNDS_X1_DRS, Bytes(30, 0xFF));  // not an archive
+    const Outcome foreign = run(record);
+    EXPECT_EQ(foreign.count.error().rfind("The sound archive (Data/sounds_x1.drs) could not be read: ", 0), 0u)
+        << foreign.count.error();
+    fs::remove(_root / SoundExtract::SOUNDS_X1_DRS);
 
-    const Outcome whole = run(record);
-    EXPECT_EQ(whole.count.count, 54);
-    EXPECT_NE(whole.log.front().find("sound archive Data/sounds_x1.drs left out"), std::string::npos)
-        << whole.log.front();
-
-    auto check = [&](const Bytes& damaged, const std::string& what) {
-        fs::remove_all(_store);
-        test::write_bytes(drs, damaged);
-        const Outcome o = run(record);
-        EXPECT_EQ(o.count.error, "") << what;
-        EXPECT_LE(o.count.count, 54) << what;
-        for (const std::string& name : names_in(_store / "snd"))
-            EXPECT_TRUE(SoundExtract::is_wav(test::read_bytes(_store / "snd" / name))) << what << ": " << name;
-        return o.count.count;
+    // A damaged archive fails the stage rather than losing its sounds quietly.
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cut[] = {
+        {"empty", {}},
+        {"cut in the index", Bytes(good.begin(), good.begin() + 100)},
+        {"cut to 60 %", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() * 6 / 10))},
+        {"cut by a byte", Bytes(good.begin(), good.end() - 1)},
     };
-    EXPECT_EQ(check({}, "empty"), 0);
-    EXPECT_EQ(check(Bytes(good.begin(), good.begin() + 100), "cut in the index"), 0);
-    EXPECT_LT(check(Bytes(good.begin(), good.end() - 1), "cut by a byte"), 54);
+    for (const auto& c : cut) {
+        test::write_bytes(drs, c.bytes);
+        const Outcome o = run(record);
+        EXPECT_EQ(o.count.error().rfind("The sound archive (Data/sounds.drs) could not be read: ", 0), 0u)
+            << c.what << ": " << o.count.error();
+    }
+    // Flipped bits: an error, or only whole WAV files written.
     std::mt19937 rng(5);
     for (int i = 0; i < 12; ++i) {
         Bytes b = good;
         for (int k = 0; k < 3; ++k) b[rng() % b.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
-        check(b, "flip " + std::to_string(i));
+        fs::remove_all(_store);
+        test::write_bytes(drs, b);
+        const Outcome o = run(record);
+        EXPECT_LE(o.count.value_or(-1), 54) << i;
+        for (const std::string& name : names_in(_store / "snd"))
+            EXPECT_TRUE(SoundExtract::is_wav(test::read_bytes(_store / "snd" / name))) << i << ": " << name;
     }
+}
+
+TEST_F(SoundExtractTest, ASecondCopyLeavesOnlyItsOwnSoundsAndMusic) {
+    archive(SoundExtract::SOUNDS_DRS, {{7, wav_bytes(4, 4)}, {8, wav_bytes(5, 5)}, {9, wav_bytes(6, 6)}});
+    archive(SoundExtract::INTERFACE_DRS, {{50313, wav_bytes(40, 9)}});
+    test::write_bytes(_root / "Sound/music/music1.mp3", Bytes(100, 1));
+    test::write_bytes(_root / "Sound/music/xmusic1.mp3", Bytes(100, 2));
+    const Outcome first = run(record_of({{{"ready.wav", 7}, {"sword1.wav", 8}, {"arrow1.wav", 9}}}));
+    EXPECT_EQ(first.count.value_or(-1), 4);
+    EXPECT_EQ(names_in(_store / "music"), (std::set<std::string>{"m1.mp3", "m2.mp3"}));
+
+    // Copy B: one tune, fewer sounds, no interface horn.
+    archive(SoundExtract::SOUNDS_DRS, {{7, wav_bytes(7, 7)}});
+    archive(SoundExtract::INTERFACE_DRS, {});
+    fs::remove(_root / "Sound/music/xmusic1.mp3");
+    test::write_file(_store / "snd" / "stray.txt", "");
+    const Outcome second = run(record_of({{{"ready.wav", 7}, {"sword1.wav", 8}}}));
+    EXPECT_EQ(second.count.error(), "");
+    EXPECT_EQ(second.count.value_or(-1), 1);
+    EXPECT_EQ(names_in(_store / "snd"), (std::set<std::string>{"ready.wav"}));
+    EXPECT_EQ(test::read_bytes(_store / "snd/ready.wav"), wav_bytes(7, 7));
+    EXPECT_EQ(names_in(_store / "music"), (std::set<std::string>{"m1.mp3"}));
 }
 
 TEST(SoundExtract, NamesAreFileNamesLessTheirExtensionInCapitals) {

@@ -9,7 +9,12 @@
 #include "engine/files.h"
 #include "engine/json.h"
 #include "game_folder_fixture.h"
+#include "importer/ai_stage.h"
+#include "importer/base_stage.h"
 #include "importer/importer.h"
+#include "importer/rules_stage.h"
+#include "importer/sounds_stage.h"
+#include "importer/terrain_stage.h"
 #include "support/hooked_import.h"
 #include "support/sprite_fixtures.h"
 #include "support/store_files.h"
@@ -30,15 +35,20 @@ protected:
     // its tables, and the later stages succeed without work.
     ImportStages stages(const test::UnitScene& scene, bool real_base) {
         ImportStages s = ImportStages::standard();
-        using Ctx = ImportStages::Context;
-        s.rules = [&scene](const Ctx&) {
-            return ImportStages::Result{{{"rules", scene.rules}, {"graphics", scene.graphics}}, ""};
-        };
-        if (!real_base) s.base = [](const Ctx&) { return ImportStages::Result{{{"anims", JsonValue::object()}}, ""}; };
-        s.terrain = [](const Ctx&, const JsonValue&) { return ImportStages::Result{{{"tiles", JsonValue::object()}}, ""}; };
-        s.rules_record = [](const Ctx&) { return ImportStages::Result{JsonValue::object(), ""}; };
-        s.sounds = [](const Ctx&, const JsonValue&) { return ImportStages::Count{3, ""}; };
-        s.ai = [](const Ctx&) { return ImportStages::Count{30, ""}; };
+        using Ctx = ImportStage::Context;
+        s.set(std::make_shared<RulesStage>([&scene](const Ctx&) -> Result<JsonValue> {
+            return JsonValue{{"rules", scene.rules}, {"graphics", scene.graphics}};
+        }));
+        if (!real_base) {
+            s.set(std::make_shared<BaseStage>(
+                [](const Ctx&) -> Result<JsonValue> { return JsonValue{{"anims", JsonValue::object()}}; }));
+        }
+        s.set(std::make_shared<TerrainStage>([](const Ctx&, const JsonValue&) -> Result<JsonValue> {
+            return JsonValue{{"tiles", JsonValue::object()}};
+        }));
+        s.set(std::make_shared<SoundsStage>([](const Ctx&) -> Result<JsonValue> { return JsonValue::object(); },
+                                            [](const Ctx&, const JsonValue&) -> Result<int> { return 3; }));
+        s.set(std::make_shared<AiStage>([](const Ctx&) -> Result<int> { return 30; }));
         return s;
     }
 
@@ -89,8 +99,10 @@ TEST_F(SpriteStagesTest, ADamagedSpriteArchiveEndsTheRunWithAMessageAndAReadable
         const char* message;
         std::vector<std::string> done;
     } cases[] = {
-        {"cut short", true, [](std::string& b) { b.resize(b.size() * 3 / 5); }, "of Data/graphics.drs is missing or damaged",
-         {"rules"}},
+        {"cut short", true, [](std::string& b) { b.resize(b.size() * 3 / 5); },
+         "Data/graphics.drs could not be read: ", {"rules"}},
+        {"cut by its last bytes, units", false, [](std::string& b) { b.resize(b.size() * 999 / 1000); },
+         "past the end of the archive (the file is cut short", {"rules", "base"}},
         {"flipped index", true, [](std::string& b) { b[59] ^= 0x20; }, "Data/graphics.drs could not be read", {"rules"}},
         {"flipped index, units", false, [](std::string& b) { b[58] ^= 0x01; }, "Data/graphics.drs could not be read",
          {"rules", "base"}},

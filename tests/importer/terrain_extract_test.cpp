@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using test::Bytes;
 
 struct StageRun {
-    ImportStages::Result result;
+    Result<JsonValue> result = JsonValue();
     std::vector<std::string> texts;
 };
 
@@ -52,7 +52,7 @@ protected:
     }
     static fs::path root() { return _dir->path() / "game"; }
     static fs::path store() { return _dir->path() / "store"; }
-    static const JsonValue& record() { return _run->result.value; }
+    static const JsonValue& record() { return _run->result.value(); }
 
     static test::TempDir* _dir;
     static StageRun* _run;
@@ -61,7 +61,7 @@ test::TempDir* TerrainExtractOutput::_dir = nullptr;
 StageRun* TerrainExtractOutput::_run = nullptr;
 
 TEST_F(TerrainExtractOutput, CatalogueListsTheTerrainsInOrderWithTheirSheets) {
-    ASSERT_EQ(_run->result.error, "");
+    ASSERT_EQ(_run->result.error(), "");
     EXPECT_EQ(_run->texts, (std::vector<std::string>{"Terrain tiles", "Blending masks", "Shoreline overlays"}));
     std::vector<std::string> keys;
     for (const auto& [k, v] : record().items()) keys.push_back(k);
@@ -139,8 +139,8 @@ TEST_F(TerrainExtractOutput, OverlaysKeepTheTilesColourAndScaleItsAlpha) {
 TEST_F(TerrainExtractOutput, SameInputsGiveTheSameBytes) {
     const fs::path again = _dir->path() / "again";
     StageRun second = run_stage(root(), again, test::terrain_rules(test::terrain_rows()));
-    ASSERT_EQ(second.result.error, "");
-    EXPECT_EQ(second.result.value, record());
+    ASSERT_EQ(second.result.error(), "");
+    EXPECT_EQ(second.result.value(), record());
     for (const char* f : {"terrain/t0.png", "terrain/t23.png", "terrain/blend.png", "terrain/overlay.png"})
         EXPECT_EQ(test::read_bytes(again / f), test::read_bytes(store() / f)) << f;
 }
@@ -164,8 +164,8 @@ protected:
         // transparent tiles, which is enough to reach every check.
         test::write_terrain_inputs(_root, _rows, 1);
     }
-    ImportStages::Result run(const JsonValue& rules) { return run_stage(_root, _tmp.path() / "store", rules).result; }
-    ImportStages::Result run() { return run(test::terrain_rules(_rows)); }
+    Result<JsonValue> run(const JsonValue& rules) { return run_stage(_root, _tmp.path() / "store", rules).result; }
+    Result<JsonValue> run() { return run(test::terrain_rules(_rows)); }
     fs::path mask_file() const { return _root / TerrainExtract::BLEND_FILE; }
 
     test::TempDir _tmp;
@@ -174,7 +174,7 @@ protected:
 };
 
 TEST_F(TerrainExtractFailure, InputsThatBreakTheLimitsFailWithAReason) {
-    ASSERT_EQ(run().error, "");
+    ASSERT_EQ(run().error(), "");
     const Bytes blend = test::blend_bytes(9, 32);
     struct Case {
         const char* what;
@@ -218,9 +218,9 @@ TEST_F(TerrainExtractFailure, InputsThatBreakTheLimitsFailWithAReason) {
     for (const Case& c : cases) {
         test::write_terrain_inputs(_root, _rows, 1);
         c.damage();
-        const ImportStages::Result r = run(c.rules(_rows));
-        EXPECT_NE(r.error.find(c.says), std::string::npos) << c.what << ": " << r.error;
-        EXPECT_TRUE(r.value.is_null()) << c.what;
+        const Result<JsonValue> r = run(c.rules(_rows));
+        EXPECT_NE(r.error().find(c.says), std::string::npos) << c.what << ": " << r.error();
+        EXPECT_FALSE(r.ok()) << c.what;
     }
 }
 
@@ -230,7 +230,7 @@ TEST_F(TerrainExtractFailure, CutOrFlippedTerrainArchiveNeverCrashes) {
     // Any cut loses at least the last sprite.
     for (std::size_t n : {std::size_t{0}, std::size_t{60}, std::size_t{200}, good.size() / 2, good.size() - 1}) {
         test::write_bytes(drs, Bytes(good.begin(), good.begin() + long(n)));
-        EXPECT_NE(run().error.find("(Data/terrain.drs)"), std::string::npos) << n;
+        EXPECT_NE(run().error().find("(Data/terrain.drs)"), std::string::npos) << n;
     }
     // Flips in the index move, drop or corrupt sprites (a flip inside a
     // sprite's pixels cannot be told from a picture): a reason or a whole
@@ -242,8 +242,8 @@ TEST_F(TerrainExtractFailure, CutOrFlippedTerrainArchiveNeverCrashes) {
         Bytes b = good;
         for (int k = 0; k < 2; ++k) b[56 + rng() % (index_end - 56)] ^= static_cast<uint8_t>(1u << (rng() % 8));
         test::write_bytes(drs, b);
-        const ImportStages::Result r = run();
-        EXPECT_EQ(r.error.empty(), r.value.is_object()) << i << ": " << r.error;
+        const Result<JsonValue> r = run();
+        EXPECT_EQ(r.ok(), r.ok() && r->is_object()) << i << ": " << r.error();
     }
 }
 

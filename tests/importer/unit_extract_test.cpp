@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "formats/drs_writer.h"
 #include "game_folder_fixture.h"
 #include "support/sprite_fixtures.h"
+#include "support/store_files.h"
 #include "support/temp_dir.h"
 #include "unit_scene_fixture.h"
 
@@ -34,15 +36,14 @@ class UnitExtractTest : public ::testing::Test {
 protected:
     std::unique_ptr<UnitExtract> make(const test::UnitScene& scene) {
         scene.art.write(_root);
-        std::string error;
-        std::unique_ptr<UnitExtract> job = UnitExtract::make(_root, _store, scene.rules, scene.graphics, error);
-        EXPECT_TRUE(job) << error;
-        return job;
+        Result<std::unique_ptr<UnitExtract>> job = UnitExtract::make(_root, _store, scene.rules, scene.graphics);
+        EXPECT_TRUE(job) << job.error();
+        return job ? std::move(*job) : nullptr;
     }
     // Runs every task; the catalogue afterwards.
     JsonValue run_all(UnitExtract& job) {
         for (std::size_t i = 0; i < job.task_count(); ++i) {
-            std::string e = job.run_task(i);
+            std::string e = job.run_task(i).error();
             EXPECT_EQ(e, "") << job.describe(i);
         }
         return job.man();
@@ -80,10 +81,9 @@ TEST_F(UnitExtractTest, PlansWhatAnyCivilizationCanHaveInTheStagesOrder) {
     EXPECT_EQ(job->describe(22), "Building: Barracks");
 
     // The same rules table plans the same tasks.
-    std::string error;
-    auto again = UnitExtract::make(_root, _store, scene.rules, scene.graphics, error);
+    auto again = UnitExtract::make(_root, _store, scene.rules, scene.graphics);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->tasks(), job->tasks());
+    EXPECT_EQ((*again)->tasks(), job->tasks());
 }
 
 TEST(UnitPlan, ALongUpgradeChainListedBackwardsIsFollowedToItsEnd) {
@@ -229,13 +229,14 @@ TEST_F(UnitExtractTest, DamagedArchivesSkipSpritesOrRefuseClearly) {
     std::string flipped = good;
     flipped[59] = '\x40';
     test::write_file(_root / "Data/graphics.drs", flipped);
-    std::string error;
-    EXPECT_FALSE(UnitExtract::make(_root, _store, scene.rules, scene.graphics, error));
-    EXPECT_NE(error.find("Data/graphics.drs could not be read"), std::string::npos) << error;
+    auto refused = UnitExtract::make(_root, _store, scene.rules, scene.graphics);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error().find("Data/graphics.drs could not be read"), std::string::npos) << refused.error();
     test::write_file(_root / "Data/graphics.drs", good);
     test::write_file(_root / "Data/interfac.drs", "");
-    EXPECT_FALSE(UnitExtract::make(_root, _store, scene.rules, scene.graphics, error));
-    EXPECT_NE(error.find("Data/interfac.drs"), std::string::npos) << error;
+    refused = UnitExtract::make(_root, _store, scene.rules, scene.graphics);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error().find("Data/interfac.drs"), std::string::npos) << refused.error();
     scene.art.write(_root);
 
     // A frame header that claims 4000 by 4000 pixels is refused before decoding.
@@ -269,16 +270,70 @@ TEST_F(UnitExtractTest, DamagedArchivesSkipSpritesOrRefuseClearly) {
         }
         test::write_file(_root / "Data/graphics.drs", bad);
         fs::remove_all(_store);
-        auto job = UnitExtract::make(_root, _store, scene.rules, scene.graphics, error);
+        auto job = UnitExtract::make(_root, _store, scene.rules, scene.graphics);
         if (!job) {
-            EXPECT_FALSE(error.empty());
+            EXPECT_FALSE(job.error().empty());
             continue;
         }
-        const JsonValue man = run_all(*job);
+        const JsonValue man = run_all(**job);
         for (const char* section : {"anims", "buildings", "construction"})
             for (const auto& [key, rec] : man[section].items())
                 EXPECT_TRUE(fs::is_regular_file(_store / rec["file"].get<std::string>())) << round << " " << key;
     }
+}
+
+TEST_F(UnitExtractTest, GraphicsWithoutFramesAreLeftOutWithAWarning) {
+    // The rules file may state any frame count; the graphics table keeps 0 for a negative one.
+    const struct {
+        const char* graphic;
+        int frames;
+        const char* sheet;  // the sheet it is left out of
+        bool drawn;         // whether the sheet is still drawn from its other parts
+    } cases[] = {
+        {"110", 0, "u42_idle_blue", true},    // layered with its own sprite (class 13)
+        {"110", -3, "u42_idle_blue", true},
+        {"111", 0, "u42_walk_blue", false},   // the only part of a layered walk
+        {"100", 0, "u4_idle_blue", false},    // a plain sheet
+        {"100", -1, "u4_idle_blue", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.graphic) + " with " + std::to_string(c.frames) + " frames");
+        test::UnitScene scene = test::UnitScene::standard();
+        scene.graphics[c.graphic]["frames"] = c.frames;
+        fs::remove_all(_store);
+        test::LogCapture log;
+        auto job = make(scene);
+        ASSERT_TRUE(job);
+        const JsonValue man = run_all(*job);
+        EXPECT_EQ(man["anims"].contains(c.sheet), c.drawn);
+        const std::string warning =
+            std::string("graphic ") + c.graphic + " has no frames; it is left out of " + c.sheet;
+        const std::vector<std::string> lines = log.lines();
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.find(warning) != std::string::npos; }),
+                  lines.end());
+        EXPECT_TRUE(man["units"].contains("42"));
+        EXPECT_TRUE(man["units"].contains("4"));
+    }
+}
+
+TEST_F(UnitExtractTest, SheetsTheCatalogueDoesNotNameArePruned) {
+    auto job = make(test::UnitScene::standard());
+    ASSERT_TRUE(job);
+    const JsonValue man = run_all(*job);
+    // What an import of another copy left, beside files of other stages.
+    for (const char* stale : {"u999_idle_blue.png", "bld_1_77.png", "cons_5.png"}) test::write_file(_store / stale);
+    for (const char* other : {"a_vm_walk.png", "b_tc.png", "units.json", "u4_idle_blue.png.part", "ua.png"})
+        test::write_file(_store / other);
+    ASSERT_TRUE(UnitExtract::prune_sheets(_store, man).ok());
+    for (const char* stale : {"u999_idle_blue.png", "bld_1_77.png", "cons_5.png"})
+        EXPECT_FALSE(fs::exists(_store / stale)) << stale;
+    for (const char* other : {"a_vm_walk.png", "b_tc.png", "units.json", "u4_idle_blue.png.part", "ua.png"})
+        EXPECT_TRUE(fs::exists(_store / other)) << other;
+    std::set<std::string> named;
+    test::catalogue_files(man, named);
+    ASSERT_GT(named.size(), 10u);
+    for (const std::string& file : named) EXPECT_TRUE(fs::is_regular_file(_store / file)) << file;
 }
 
 TEST_F(UnitExtractTest, ASavedCatalogueOfAnyShapeIsRepairedNotTrusted) {
@@ -286,11 +341,11 @@ TEST_F(UnitExtractTest, ASavedCatalogueOfAnyShapeIsRepairedNotTrusted) {
     ASSERT_TRUE(job);
     for (JsonValue saved : {JsonValue(5), JsonValue({{"anims", 3}, {"units", JsonValue::array()}})}) {
         job->man() = saved;
-        for (std::size_t i = 0; i < job->task_count(); ++i) EXPECT_EQ(job->run_task(i), "");
+        for (std::size_t i = 0; i < job->task_count(); ++i) EXPECT_EQ(job->run_task(i).error(), "");
         EXPECT_TRUE(job->man()["anims"].is_object());
         EXPECT_TRUE(job->man()["units"].contains("4"));
     }
-    EXPECT_NE(job->run_task(job->task_count()), "");
+    EXPECT_FALSE(job->run_task(job->task_count()).ok());
 }
 
 }  // namespace

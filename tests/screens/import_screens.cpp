@@ -44,7 +44,8 @@ TEST(ImportScreens, BaseSheets) {
     test::TempDir dir;
     test::SpriteArt::base().write(dir / "game");
     BaseSprites stage(dir / "game", dir / "store", [](const std::string&) {});
-    ASSERT_TRUE(stage.run().has_value()) << stage.error();
+    const Result<JsonValue> man = stage.run();
+    ASSERT_TRUE(man) << man.error();
     save_enlarged(dir / "store" / "a_vm_walk.png", "base_villager_walk.png");
     save_enlarged(dir / "store" / "b_tc.png", "base_town_center.png");
 }
@@ -57,8 +58,8 @@ TEST(ImportScreens, TerrainSheetAndOverlays) {
     test::TempDir dir;
     test::write_terrain_inputs(dir / "game", test::terrain_rows());
     const JsonValue rules = test::terrain_rules(test::terrain_rows());
-    const ImportStages::Result r = TerrainExtract(dir / "game", dir / "store", rules, [](const std::string&) {}).run();
-    ASSERT_EQ(r.error, "");
+    const Result<JsonValue> r = TerrainExtract(dir / "game", dir / "store", rules, [](const std::string&) {}).run();
+    ASSERT_TRUE(r) << r.error();
     EXPECT_TRUE(load(dir / "store" / "terrain/t0.png").save_png(test::screen_file("terrain_sheet_grass.png").string()));
     EXPECT_TRUE(load(dir / "store" / "terrain/overlay.png")
                     .crop({0, 0, 31 * 99, 4 * 51})
@@ -70,11 +71,13 @@ TEST(ImportScreens, TownCenterLayeredFromItsParts) {
     test::TempDir dir;
     const test::UnitScene scene = test::UnitScene::standard();
     scene.art.write(dir / "game");
-    std::string error;
-    std::unique_ptr<UnitExtract> job =
-        UnitExtract::make(dir / "game", dir / "store", scene.rules, scene.graphics, error);
-    ASSERT_TRUE(job) << error;
-    for (std::size_t i = 0; i < job->task_count(); ++i) EXPECT_EQ(job->run_task(i), "") << job->describe(i);
+    Result<std::unique_ptr<UnitExtract>> job =
+        UnitExtract::make(dir / "game", dir / "store", scene.rules, scene.graphics);
+    ASSERT_TRUE(job) << job.error();
+    for (std::size_t i = 0; i < (*job)->task_count(); ++i) {
+        const Status task = (*job)->run_task(i);
+        EXPECT_TRUE(task) << (*job)->describe(i) << ": " << task.error();
+    }
     EXPECT_TRUE(load(dir / "store" / "bld_109.png").save_png(test::screen_file("units_town_center.png").string()));
 }
 

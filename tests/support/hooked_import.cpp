@@ -8,32 +8,50 @@ namespace quill::test {
 
 namespace {
 
-// Forwards to the real units task list, calling a hook before each task.
-class HookedUnits : public UnitTaskList {
+// Forwards to the stage's own task list, calling a hook before each task.
+class HookedTasks : public UnitTaskList {
 public:
-    HookedUnits(std::unique_ptr<UnitTaskList> real, std::function<void(std::size_t)> hook)
-        : _real(std::move(real)), _hook(std::move(hook)) {}
-    std::size_t task_count() const override { return _real->task_count(); }
-    std::string describe(std::size_t i) const override { return _real->describe(i); }
-    std::string run_task(std::size_t i) override {
+    HookedTasks(UnitTaskList& real, const std::function<void(std::size_t)>& hook) : _real(real), _hook(hook) {}
+    std::size_t task_count() const override { return _real.task_count(); }
+    std::string describe(std::size_t i) const override { return _real.describe(i); }
+    Status run_task(std::size_t i) override {
         _hook(i);
-        return _real->run_task(i);
+        return _real.run_task(i);
     }
-    JsonValue& man() override { return _real->man(); }
+    JsonValue& man() override { return _real.man(); }
 
 private:
-    std::unique_ptr<UnitTaskList> _real;
-    std::function<void(std::size_t)> _hook;
+    UnitTaskList& _real;
+    const std::function<void(std::size_t)>& _hook;
 };
 
-template <class R, class... A>
-void wrap(std::function<R(A...)>& body, std::function<void()> before) {
-    if (!body || !before) return;
-    body = [real = body, before = std::move(before)](A... a) -> R {
-        before();
-        return real(std::forward<A>(a)...);
-    };
-}
+// A stage of the table with the hook run as its body begins and the task
+// hook put into the tasks it hands the driver.
+class HookedStage : public ImportStage {
+public:
+    HookedStage(std::shared_ptr<ImportStage> real, std::function<void()> before,
+                std::function<void(std::size_t)> task)
+        : _real(std::move(real)), _before(std::move(before)), _task(std::move(task)) {}
+
+    const char* key() const override { return _real->key(); }
+    const char* label() const override { return _real->label(); }
+    int weight() const override { return _real->weight(); }
+    bool disc_only() const override { return _real->disc_only(); }
+    Status run(const Context& ctx) override {
+        if (_before) _before();
+        Context own = ctx;
+        own.run_tasks = [this, real = ctx.run_tasks](UnitTaskList& tasks) {
+            HookedTasks hooked(tasks, _task);
+            return real(hooked);
+        };
+        return _real->run(own);
+    }
+
+private:
+    std::shared_ptr<ImportStage> _real;
+    std::function<void()> _before;
+    std::function<void(std::size_t)> _task;
+};
 
 }  // namespace
 
@@ -64,31 +82,16 @@ void HookedImport::stop() {
 }
 
 ImportStages HookedImport::hooked() {
-    ImportStages s = _stages;
-    auto hook = [this](const char* key) -> std::function<void()> {
-        auto it = _before_stage.find(key);
-        return it == _before_stage.end() ? std::function<void()>() : it->second;
-    };
-    wrap(s.iso, hook("iso"));
-    wrap(s.rules, hook("rules"));
-    wrap(s.base, hook("base"));
-    wrap(s.units, hook("units"));
-    wrap(s.terrain, hook("terrain"));
-    wrap(s.sounds, hook("sounds"));
-    wrap(s.ai, hook("ai"));
-    if (s.units) {
-        s.units = [this, real = s.units](const ImportStages::Context& ctx, const JsonValue& rules,
-                                         const JsonValue& graphics,
-                                         std::string& error) -> std::unique_ptr<UnitTaskList> {
-            std::unique_ptr<UnitTaskList> list = real(ctx, rules, graphics, error);
-            if (!list) return nullptr;
-            return std::make_unique<HookedUnits>(std::move(list), [this](std::size_t i) {
-                _first_task = std::min(_first_task, i);
-                if (_before_task) _before_task(i);
-            });
-        };
+    std::vector<std::shared_ptr<ImportStage>> stages;
+    for (const std::shared_ptr<ImportStage>& s : _stages.all()) {
+        auto it = _before_stage.find(s->key());
+        std::function<void()> before = it == _before_stage.end() ? std::function<void()>() : it->second;
+        stages.push_back(std::make_shared<HookedStage>(s, std::move(before), [this](std::size_t i) {
+            _first_task = std::min(_first_task, i);
+            if (_before_task) _before_task(i);
+        }));
     }
-    return s;
+    return ImportStages(std::move(stages));
 }
 
 Importer::Snapshot HookedImport::run(const std::filesystem::path& game) {

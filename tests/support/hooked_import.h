@@ -12,15 +12,16 @@
 namespace quill::test {
 
 // The import run in this process with hooks: one that runs as a stage's
-// body begins, one before each task of the units stage. A hook may stop
-// the run (the stage it sits in ends, then the run halts at the next
-// checkpoint), so a test can interrupt an import at a chosen place and
-// then resume it. Stages are the build's own unless a test hands in others.
+// body begins, one before each task of a stage that runs tasks (the units
+// stage). A hook may stop the run (the stage it sits in ends, then the run
+// halts at the next checkpoint), so a test can interrupt an import at a
+// chosen place and then resume it. Stages are the build's own unless a
+// test hands in others.
 class HookedImport {
 public:
     explicit HookedImport(ImportStages stages = ImportStages::standard());
 
-    // `key` as in Importer::STAGES ("rules", "base", "units", "terrain", "sounds", "ai", "iso").
+    // `key` as a stage's key ("rules", "base", "units", "terrain", "sounds", "ai", "iso").
     HookedImport& before_stage(const std::string& key, std::function<void()> hook);
     HookedImport& before_task(std::function<void(std::size_t)> hook);
     HookedImport& stop_in_stage(const std::string& key);
@@ -31,10 +32,11 @@ public:
 
     // Imports `game` into the store of the private root set now, to the end.
     Importer::Snapshot run(const std::filesystem::path& game);
-    // The first units task the last run reached, SIZE_MAX when none.
+    // The first task the last run reached, SIZE_MAX when none.
     std::size_t first_task() const { return _first_task; }
 
 private:
+    // The table with every stage wrapped in the hooks.
     ImportStages hooked();
 
     ImportStages _stages;

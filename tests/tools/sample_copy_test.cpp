@@ -246,10 +246,10 @@ protected:
         return r;
     }
     static std::optional<Drs> archive(const char* name) {
-        std::string why;
-        std::optional<Drs> drs = Drs::open(game() / "Data" / name, &why);
-        EXPECT_TRUE(drs.has_value()) << name << ": " << why;
-        return drs;
+        Result<Drs> drs = Drs::open(game() / "Data" / name);
+        EXPECT_TRUE(drs.ok()) << name << ": " << drs.error();
+        if (!drs) return std::nullopt;
+        return std::move(*drs);
     }
     static std::vector<uint8_t> palette(const char* file) {
         return Slp::read_pal(Files::read_file(game() / "Data" / file, 1 << 20).value_or(""));
@@ -270,13 +270,13 @@ TEST_F(SampleCopyTest, RulesFileReadsWholeAndHoldsEveryNamedIdentifier) {
     EXPECT_EQ(std::string(data.begin(), data.begin() + 7), "VER 5.7");
 
     DatReader reader;
-    ASSERT_TRUE(reader.ok()) << reader.error();
+    ASSERT_TRUE(reader.status()) << reader.status().error();
     const JsonValue record = reader.read(data);  // empty unless read to the last byte
     ASSERT_TRUE(record.contains("civs"));
     EXPECT_EQ(record["civs"].size(), 19u);
     EXPECT_EQ(record["civs"][14]["name"], "Españoles");  // a Latin-1 text of the file
 
-    const std::map<int, std::string> strings = PeStrings::read_all(game());
+    const std::map<int, std::string> strings = PeStrings::read_all(game()).value_or({});
     const JsonValue rules = RulesBuilder::build(record, strings)["rules"];
     EXPECT_EQ(rules["source"], "Stonecrown dat VER 5.7");
     const JsonValue& units = rules["units"];
@@ -310,8 +310,8 @@ TEST_F(SampleCopyTest, RulesFileReadsWholeAndHoldsEveryNamedIdentifier) {
 }
 
 TEST_F(SampleCopyTest, LanguageLibrariesCarryAccentsAndThePatch) {
-    const std::map<int, std::string> all = PeStrings::read_all(game());
-    const std::map<int, std::string> base = PeStrings::read(bytes_of(game() / "Bin/en/language.dll"));
+    const std::map<int, std::string> all = PeStrings::read_all(game()).value_or({});
+    const std::map<int, std::string> base = PeStrings::read(bytes_of(game() / "Bin/en/language.dll")).value_or({});
     auto text = [](const std::map<int, std::string>& m, int id) {
         auto it = m.find(id);
         return it == m.end() ? std::string() : it->second;
@@ -348,7 +348,7 @@ TEST_F(SampleCopyTest, EverySpriteTheStagesNameDecodes) {
         EXPECT_GE(Slp::decode(graphics->get_file("slp", id), lut).size(), std::size_t(least)) << "sprite " << id;
 
     // The rules' graphics: each sprite holds its frames for every stored facing.
-    const JsonValue built = RulesBuilder::build(record(), PeStrings::read_all(game()));
+    const JsonValue built = RulesBuilder::build(record(), PeStrings::read_all(game()).value_or({}));
     int checked = 0;
     for (auto& [key, g] : built["graphics"].items()) {
         const int slp = g["slp"].get<int>();

@@ -96,7 +96,7 @@ TEST_F(SampleMedia, EverySoundTheMusicAndTheRuleScripts) {
         EXPECT_EQ(fs::file_size(m), std::min<std::uintmax_t>(fs::file_size(game() / t.source), ClassicIds::MUSIC_BYTES));
     }
 
-    std::optional<Drs> archive = Drs::open(game() / AiExtract::ARCHIVE);
+    Result<Drs> archive = Drs::open(game() / AiExtract::ARCHIVE);
     ASSERT_TRUE(archive);
     int scripts = 0;
     for (int id = AiExtract::FIRST; id <= AiExtract::LAST; ++id) {

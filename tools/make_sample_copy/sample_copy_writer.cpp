@@ -27,10 +27,9 @@ namespace quill {
 
 namespace {
 
-bool put(const std::filesystem::path& out, const char* relative, std::string_view bytes, std::string* error) {
-    if (Files::write_atomic(out / relative, bytes)) return true;
-    if (error) *error = std::string("cannot write ") + (out / relative).string();
-    return false;
+Status put(const std::filesystem::path& out, const char* relative, std::string_view bytes) {
+    if (Files::write_atomic(out / relative, bytes)) return {};
+    return fail(std::string("cannot write ") + (out / relative).string());
 }
 
 std::string_view as_text(const std::vector<uint8_t>& bytes) {
@@ -39,10 +38,9 @@ std::string_view as_text(const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> as_bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-bool put_archive(const std::filesystem::path& out, const char* relative, const DrsWriter& drs, std::string* error) {
-    if (drs.write(out / relative)) return true;
-    if (error) *error = std::string("cannot write ") + (out / relative).string();
-    return false;
+Status put_archive(const std::filesystem::path& out, const char* relative, const DrsWriter& drs) {
+    if (drs.write(out / relative)) return {};
+    return fail(std::string("cannot write ") + (out / relative).string());
 }
 
 // How much music each scale carries: the full copy's first track runs past
@@ -82,35 +80,29 @@ std::vector<uint8_t> SampleCopyWriter::deflate_raw(const std::vector<uint8_t>& d
     return out;
 }
 
-bool SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Scale scale, std::string* error,
-                             Report* report) {
+Result<SampleCopyWriter::Report> SampleCopyWriter::write(const std::filesystem::path& out,
+                                                        SampleContent::Scale scale) {
     const SampleContent content = SampleContent::make(scale);
     Report counts;
 
     DatWriter writer;
-    if (!writer.ok()) {
-        if (error) *error = "the rules layout data/dat_schema.json was not found: " + writer.error();
-        return false;
+    if (!writer.status()) {
+        return fail("the rules layout data/dat_schema.json was not found: " + writer.status().error());
     }
-    std::string why;
-    auto rules = writer.write(SampleRecord::make(content), &why);
-    if (!rules) {
-        if (error) *error = "the rules do not fit the layout: " + why;
-        return false;
-    }
+    Result<std::vector<uint8_t>> rules = writer.write(SampleRecord::make(content));
+    if (!rules) return fail("the rules do not fit the layout: " + rules.error());
     const std::vector<uint8_t> packed = deflate_raw(*rules);
     if (packed.empty()) {
-        if (error) *error = "cannot compress the rules file";
-        return false;
+        return fail("cannot compress the rules file");
     }
-    if (!put(out, RULES_FILE, as_text(packed), error)) return false;
+    if (Status s = put(out, RULES_FILE, as_text(packed)); !s) return s.failure();
 
     const std::pair<const char*, const std::map<int, std::string>*> LIBRARIES[] = {
         {"Bin/en/language.dll", &content.strings_base},
         {"Bin/en/language_x1.dll", &content.strings_x1},
         {"Bin/en/language_x1_p1.dll", &content.strings_p1}};
     for (const auto& [path, strings] : LIBRARIES)
-        if (!put(out, path, as_text(PeWriter::write(*strings)), error)) return false;
+        if (Status s = put(out, path, as_text(PeWriter::write(*strings))); !s) return s.failure();
 
     // Sprites: drawn and encoded on every core, filed by identifier.
     const std::vector<SpriteJob> jobs = SpritePlan::make(content);
@@ -128,30 +120,30 @@ bool SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Sc
         const SpriteJob& job = jobs[i];
         std::vector<uint8_t>& bytes = sprites.sprites[i];
         if (bytes.empty()) {
-            if (error) *error = "sprite " + std::to_string(job.id) + " could not be encoded";
-            return false;
+            return fail("sprite " + std::to_string(job.id) + " could not be encoded");
         }
         switch (job.target) {
         case SpriteJob::Target::Graphics: graphics.add("slp", job.id, std::move(bytes)); break;
         case SpriteJob::Target::Interface: interface.add("slp", job.id, std::move(bytes)); break;
         case SpriteJob::Target::Terrain: terrain.add("slp", job.id, std::move(bytes)); break;
         case SpriteJob::Target::OakFile:
-            if (!put(out, "Data/Slp/foak_nn.slp", as_text(bytes), error)) return false;
+            if (Status s = put(out, "Data/Slp/foak_nn.slp", as_text(bytes)); !s) return s.failure();
             break;
         case SpriteJob::Target::PineFile:
-            if (!put(out, "Data/Slp/fpin_nn.slp", as_text(bytes), error)) return false;
+            if (Status s = put(out, "Data/Slp/fpin_nn.slp", as_text(bytes)); !s) return s.failure();
             break;
         }
         ++counts.sprites;
     }
     counts.commands = sprites.usage;
     interface.add("wav", ClassicIds::CONVERSION_HORN, SoundSynth::wav("convhorn.wav"));
-    if (!put_archive(out, "Data/graphics.drs", graphics, error) ||
-        !put_archive(out, "Data/interfac.drs", interface, error) || !put_archive(out, "Data/terrain.drs", terrain, error))
-        return false;
-    if (!put(out, "Data/pal_2.pal", palette, error) ||
-        !put(out, "Data/pal_4.pal", PalWriter::text(SpriteArt::pine_palette()), error))
-        return false;
+    for (const auto& [path, archive] : {std::pair<const char*, const DrsWriter*>{"Data/graphics.drs", &graphics},
+                                        {"Data/interfac.drs", &interface},
+                                        {"Data/terrain.drs", &terrain}}) {
+        if (Status s = put_archive(out, path, *archive); !s) return s.failure();
+    }
+    if (Status s = put(out, "Data/pal_2.pal", palette); !s) return s.failure();
+    if (Status s = put(out, "Data/pal_4.pal", PalWriter::text(SpriteArt::pine_palette())); !s) return s.failure();
 
     // Sounds: each sample file of the rules' sound table under its resource.
     DrsWriter sounds, sounds_x1;
@@ -168,27 +160,25 @@ bool SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Sc
             ++counts.sounds;
         }
     ++counts.sounds;  // the interface's horn
-    if (!put_archive(out, "Data/sounds.drs", sounds, error) || !put_archive(out, "Data/sounds_x1.drs", sounds_x1, error))
-        return false;
+    if (Status s = put_archive(out, "Data/sounds.drs", sounds); !s) return s.failure();
+    if (Status s = put_archive(out, "Data/sounds_x1.drs", sounds_x1); !s) return s.failure();
 
     DrsWriter scripts;
     for (const auto& [id, text] : RuleScripts::texts()) {
         scripts.add("bina", uint32_t(id), as_bytes(text));
         ++counts.scripts;
     }
-    if (!put_archive(out, "Data/gamedata_x1.drs", scripts, error)) return false;
+    if (Status s = put_archive(out, "Data/gamedata_x1.drs", scripts); !s) return s.failure();
     BlendomaticWriter masks;
     for (int m = 0; m < BlendMaskArt::MODES; ++m) {
         std::vector<BlendomaticWriter::Values> tiles;
         for (int t = 0; t < BlendMaskArt::TILES; ++t) tiles.push_back(BlendMaskArt::values(m, t));
         if (!masks.add_mode(std::move(tiles))) {
-            if (error) *error = "a blend mask does not fit its tile";
-            return false;
+            return fail("a blend mask does not fit its tile");
         }
     }
     if (!masks.write(out / "Data/blendomatic_x1.dat")) {
-        if (error) *error = "cannot write " + (out / "Data/blendomatic_x1.dat").string();
-        return false;
+        return fail("cannot write " + (out / "Data/blendomatic_x1.dat").string());
     }
 
     const Music music = music_of(scale);
@@ -196,13 +186,11 @@ bool SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Sc
     for (int t = 0; t < 2; ++t) {
         const std::vector<uint8_t> mp3 = Melody::mp3(t, music.seconds[t], music.kbps);
         if (mp3.empty()) {
-            if (error) *error = "the MP3 encoder failed";
-            return false;
+            return fail("the MP3 encoder failed");
         }
-        if (!put(out, TRACKS[t], as_text(mp3), error)) return false;
+        if (Status s = put(out, TRACKS[t], as_text(mp3)); !s) return s.failure();
     }
-    if (report) *report = counts;
-    return true;
+    return counts;
 }
 
 }  // namespace quill

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/result.h"
 #include "formats/slp_writer.h"
 #include "sample_art/sample_content.h"
 
@@ -28,9 +29,8 @@ public:
         SlpWriter::Usage commands;  // SLP commands over every sprite written
     };
 
-    // False with *error set when a file cannot be made or written.
-    static bool write(const std::filesystem::path& out, SampleContent::Scale scale, std::string* error,
-                      Report* report = nullptr);
+    // What was written; fails, saying why, when a file cannot be made or written.
+    static Result<Report> write(const std::filesystem::path& out, SampleContent::Scale scale);
 
     // Raw DEFLATE (no zlib header), as the classic rules file is stored.
     static std::vector<uint8_t> deflate_raw(const std::vector<uint8_t>& data);
