@@ -10,6 +10,7 @@ namespace quill {
 namespace {
 
 // Indexed by Key; the order must follow the enum.
+// clang-format off
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Minus) + 1> KEY_NAMES = {
     "unknown", "escape", "back", "enter", "backspace", "delete", "tab", "space",
     "left", "right", "up", "down", "home", "end", "pageup", "pagedown",
@@ -20,6 +21,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Minus) + 1> KEY_
     "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
     "plus", "minus",
 };
+// clang-format on
 
 static_assert(KEY_NAMES[static_cast<size_t>(Key::Z)] == "z");
 static_assert(KEY_NAMES[static_cast<size_t>(Key::Num9)] == "9");

@@ -6,6 +6,8 @@
 
 namespace quill {
 
+// Kept in rows of a kind; KEY_NAMES follows the same order.
+// clang-format off
 enum class Key {
     Unknown, Escape, Back, Enter, Backspace, Delete, Tab, Space,
     Left, Right, Up, Down, Home, End, PageUp, PageDown,
@@ -15,6 +17,7 @@ enum class Key {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Plus, Minus,
 };
+// clang-format on
 
 // Lower-case names ("escape", "back", "a", "f1", ...) as scripts write them.
 std::string_view key_name(Key key);
