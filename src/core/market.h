@@ -9,7 +9,7 @@
 namespace quill {
 
 // The market every seat trades at: one table of prices for the whole match
-// (not saved; a loaded game starts again at 100) and the one trade rule, a
+// (kept in saved games) and the one trade rule, a
 // batch of 100 of a resource for gold. The player trades through the map
 // with its own fee; the rivals pass their own stock and fee.
 class Market {

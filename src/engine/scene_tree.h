@@ -9,6 +9,7 @@
 #include "engine/input_event.h"
 #include "engine/node.h"
 #include "engine/ref.h"
+#include "engine/signal.h"
 #include "engine/vec2.h"
 
 namespace quill {
@@ -67,6 +68,12 @@ public:
     // Pixels of the view; the app updates it when the window changes.
     Vec2 viewport_size() const { return _viewport_size; }
     void set_viewport_size(Vec2 size) { _viewport_size = size; }
+
+    // The app went to the background: on a phone the system took it away,
+    // on a desktop its window was minimised or lost the focus. The backend
+    // calls it at that moment; a test calls it to stand for one.
+    void notify_background() { went_to_background.emit(); }
+    Signal<> went_to_background;
 
     void request_quit() { _quit = true; }
     bool quit_requested() const { return _quit; }

@@ -13,12 +13,14 @@
 #include "engine/display_settings.h"
 #include "engine/format.h"
 #include "engine/launch_options.h"
+#include "engine/log_sink.h"
 #include "engine/memory_use.h"
 #include "engine/rng.h"
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
 #include "engine/texture.h"
 #include "hud/rts_camera.h"
+#include "ui/save_game.h"
 #include "units/game_map.h"
 #include "units/match_start.h"
 #include "units/tombstone.h"
@@ -38,6 +40,14 @@ void Main::register_scene(SceneRegistry& registry) {
     registry.register_scene(std::string(SCENE), [] { return std::make_unique<Main>(); });
 }
 
+Status Main::load_save(SceneTree& tree, const std::filesystem::path& slot) {
+    Result<SaveGame::Checked> checked = SaveGame::load(slot);
+    if (!checked) return checked.failure();
+    pending = std::move(checked->doc);
+    if (!tree.change_scene(SCENE)) tree.change_scene(std::make_unique<Main>());
+    return {};
+}
+
 Main::Main() : Node("Main") {}
 
 Main::~Main() = default;
@@ -45,7 +55,19 @@ Main::~Main() = default;
 void Main::enter_tree() {
     if (_assembled) return;
     _assembled = true;
+    if (SceneTree* t = tree()) own(t->went_to_background.connect([this] { autosave(); }));
     assemble();
+}
+
+std::optional<JsonValue> Main::take_pending() {
+    if (!has_members(pending)) return std::nullopt;
+    Result<SaveGame::Checked> checked = SaveGame::check(pending);
+    pending = JsonValue();
+    if (!checked) {
+        log_warning("[save] the saved game was refused (" + checked.error() + "); a new game starts instead");
+        return std::nullopt;
+    }
+    return std::move(checked->doc);
 }
 
 void Main::assemble() {
@@ -53,28 +75,28 @@ void Main::assemble() {
     Graphics::apply();
     Tombstone::enabled = Defs::load_tombs();
 
+    // Which kind of match this is. An online match leaves a pending save for later.
+    JsonValue mp = std::move(mp_params);
+    mp_params = JsonValue();
+    const bool online = has_members(mp);
+    const std::optional<JsonValue> saved = online ? std::nullopt : take_pending();
+    const bool loading = saved.has_value();
+
     // The map, with what its director and generation read first.
     auto made = std::make_unique<GameMap>();
     made->difficulty = Defs::load_difficulty();
     const int civ_setting = Defs::load_civ();
-    made->civ = has_members(pending) ? static_cast<int>(Json::get_int(pending, "civ", civ_setting)) : civ_setting;
+    made->civ = loading ? static_cast<int>(Json::get_int(*saved, "civ", civ_setting)) : civ_setting;
     map = add_child(std::move(made));
 
-    // Which kind of match this is.
-    JsonValue mp = std::move(mp_params);
-    mp_params = JsonValue();
-    const bool online = has_members(mp);
-    const bool loading = !online && has_members(pending);
-
-    // Size and seed.
+    // Size and seed; a checked save always has both.
     int size = GameSetup::load_map_tiles();
     if (online) {
         size = ONLINE_SIZE;
     } else if (loading) {
-        size = static_cast<int>(std::clamp<int64_t>(Json::get_int(pending, "size", size), GameMap::MIN_SIZE,
-                                                    GameMap::MAX_SIZE));
+        size = static_cast<int>(Json::get_int(*saved, "size", size));
     }
-    const int64_t seed = pick_seed(online, loading, mp);
+    const int64_t seed = loading ? Json::get_int(*saved, "seed", 0) : pick_seed(online, mp);
     restart_seed = -1;
 
     // The world, and the start of a new game in its middle.
@@ -85,24 +107,24 @@ void Main::assemble() {
     // The view, over the start cell or where the saved game left it.
     make_camera(centre);
     if (loading) {
-        const JsonValue* at = Json::get_array(pending, "cam");
-        if (at && at->size() >= 2) {
+        if (Status restored = SaveGame::restore(*map, *saved); !restored) {
+            log_warning("[save] the saved game could not be restored: " + restored.error());
+        }
+        const JsonValue* at = Json::get_array(*saved, "cam");
+        if (at && at->size() == 2) {
             cam->set_position({static_cast<float>(Json::as_double((*at)[0], 0.0)),
                                static_cast<float>(Json::as_double((*at)[1], 0.0))});
         }
-        double zoom = Json::get_double(pending, "zoom", cam->zoom());
-        cam->set_zoom(static_cast<float>(std::clamp<double>(zoom, RtsCamera::MIN_ZOOM, RtsCamera::MAX_ZOOM)));
-        pending = JsonValue();
+        cam->set_zoom(static_cast<float>(Json::get_double(*saved, "zoom", cam->zoom())));
     }
 
     // Positional sounds are weighed by this view.
     Sfx::instance().cam = Ref<Camera2D>(cam);
 }
 
-int64_t Main::pick_seed(bool online, bool loading, const JsonValue& mp) const {
+int64_t Main::pick_seed(bool online, const JsonValue& mp) const {
     const auto fresh = [] { return static_cast<int64_t>(Rng::global().next_u32()); };
     if (online) return Json::get_int(mp, "seed", 0);
-    if (loading) return Json::get(pending, "seed") ? Json::get_int(pending, "seed", 0) : fresh();
     if (restart_seed >= 0) return restart_seed;
     if (fixed_seed >= 0) return fixed_seed;
     return fresh();
@@ -135,6 +157,25 @@ void Main::process(double real_dt) {
         _status_t = STATUS_EVERY;
         ConsoleOut::line(status_line());
     }
+    // Real seconds, also while a page pauses the match; never once it is
+    // over or online.
+    if (!map || map->finished || map->online()) return;
+    _autosave_t -= real_dt;
+    // Within the clock's microsecond: fixed steps that add up to the period
+    // reach it even when their sum in doubles falls a hair short.
+    if (_autosave_t <= TIMER_SLACK) {
+        _autosave_t = AUTOSAVE_EVERY;
+        autosave();
+    }
+}
+
+bool Main::autosave() {
+    if (!map || !cam || map->finished || map->online()) return false;
+    if (Status written = SaveGame::write(SaveGame::path_of(SaveGame::AUTO), *this); !written) {
+        log_warning("[save] the automatic save failed: " + written.error());
+        return false;
+    }
+    return true;
 }
 
 int Main::count_nodes(const Node& node) const {

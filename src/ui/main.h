@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/json.h"
 #include "engine/node.h"
+#include "engine/result.h"
 #include "engine/vec2.h"
 
 namespace quill {
@@ -12,18 +15,21 @@ namespace quill {
 class GameMap;
 class RtsCamera;
 class SceneRegistry;
+class SceneTree;
 
 // The root of the match scene. Its class-level fields carry a match's
 // inputs in from whoever opens the scene (a saved game, a replayed seed, an
 // online match, a benchmark's overrides); entering the tree it builds the
 // match from them in a fixed order, before the first frame, and then runs
-// the real-time status line. A new match is always a new Main: nothing of
+// the real-time status line and the automatic save. A new match is always a new Main: nothing of
 // one survives into the next but these class-level fields.
 class Main : public Node {
 public:
     static constexpr std::string_view SCENE = "main";
     static constexpr std::string_view TITLE = "menu";
     static constexpr double STATUS_EVERY = 30.0;  // real seconds
+    static constexpr double AUTOSAVE_EVERY = 120.0;
+    static constexpr double TIMER_SLACK = 1e-6;
     static constexpr int ONLINE_SIZE = 144;
     // The camera's first zoom: 1.9 at a view 1840 pixels high, within limits.
     static constexpr double START_ZOOM = 1.9;
@@ -41,6 +47,10 @@ public:
 
     // Registers the scene under SCENE; --seed becomes the fixed seed.
     static void register_scene(SceneRegistry& registry);
+    // Reads and checks a saved game; a good one becomes `pending` and the
+    // match scene opens on it at the end of the frame. A refused one changes
+    // nothing and says why.
+    static Status load_save(SceneTree& tree, const std::filesystem::path& slot);
 
     Main();
     ~Main() override;
@@ -56,15 +66,21 @@ public:
     void new_game(Vec2i centre);
     // The "[status]" line as it would be written now.
     std::string status_line() const;
+    // Writes the automatic save of an offline match that is not finished;
+    // false when there is none to write or it could not be written.
+    bool autosave();
 
 private:
     void assemble();
+    // The saved game to load, checked; null when the match starts anew.
+    std::optional<JsonValue> take_pending();
     void make_camera(Vec2i start);
-    int64_t pick_seed(bool online, bool loading, const JsonValue& mp) const;
+    int64_t pick_seed(bool online, const JsonValue& mp) const;
     int count_nodes(const Node& node) const;
 
     bool _assembled = false;
     double _status_t = 0.0;  // the first line goes out on the first frame
+    double _autosave_t = AUTOSAVE_EVERY;
     double _fps_t = 0.0;
     int _fps_frames = 0;
     int _fps = 0;

@@ -15,6 +15,7 @@
 #include "engine/script_runner.h"
 #include "hud/rts_camera.h"
 #include "ui/main.h"
+#include "ui/save_game.h"
 #include "units/game_map.h"
 
 namespace quill {
@@ -65,16 +66,7 @@ Result<Vec2> MatchScript::tile_to_screen(const Main& match, Vec2 tile) {
     return at;
 }
 
-JsonValue MatchScript::document(const Main& match) {
-    JsonValue doc = JsonValue::object();
-    if (!match.map) return doc;
-    doc["size"] = match.map->size;
-    doc["seed"] = match.map->world_seed;
-    JsonValue stock = JsonValue::object();
-    for (const auto& [name, amount] : match.map->stock) stock[name] = amount;
-    doc["stock"] = std::move(stock);
-    return doc;
-}
+JsonValue MatchScript::document(const Main& match) { return SaveGame::snapshot(match); }
 
 void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()> tree_of) {
     auto tree = std::make_shared<std::function<SceneTree*()>>(std::move(tree_of));
@@ -113,6 +105,18 @@ void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()>
                  return fail("cannot write " + std::string(args));
              }
              return {};
+         }});
+    runner.add_command(
+        "load",
+        {[](std::string_view args) -> std::string {
+             if (args.size() < 6 || !args.ends_with(".json")) return "'" + std::string(args) + "' is not a .json file";
+             return {};
+         },
+         [tree](std::string_view args, ScriptFrame&) -> std::string {
+             SceneTree* t = (*tree)();
+             if (!t) return "no scene tree";
+             Status loaded = Main::load_save(*t, std::string(args));
+             return loaded ? std::string() : loaded.error();
          }});
 }
 

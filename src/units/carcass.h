@@ -7,7 +7,7 @@ namespace quill {
 
 // The food an animal leaves when it dies: gathered at the hunting rate,
 // blocks nothing, and rots away LIFE game seconds after the kill, fading
-// over the last FADE_FROM seconds. Not saved with the match.
+// over the last FADE_FROM seconds.
 class Carcass : public ResNode {
 public:
     static constexpr double LIFE = 160.0;
@@ -31,6 +31,10 @@ public:
     void apply_picture(const ResourceArt* art) override;
     // Ages it; false once the map must remove it.
     bool tick(double dt);
+
+    // What a saved game needs to draw it again.
+    int facing() const { return _facing; }
+    const std::string& death_key() const { return _death_key; }
 
 private:
     int _facing = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/json.h"
 #include "engine/node.h"
 
 namespace quill {
@@ -16,6 +17,12 @@ public:
     virtual void tick(double dt) = 0;
     // A computer player's own technology state; none for the director.
     virtual TechState* tech_state() { return nullptr; }
+
+    // Its part of a saved game: a computer player's record, or the
+    // director's raid count and countdown ("wave", "next_raid"). Null when
+    // it keeps nothing; restore takes a record checked by the save's reader.
+    virtual JsonValue snapshot() const { return {}; }
+    virtual void restore(const JsonValue& record) { (void)record; }
 };
 
 }  // namespace quill

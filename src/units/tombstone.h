@@ -10,7 +10,7 @@ class Texture;
 
 // A grave left for a while where a villager's or soldier's corpse vanished:
 // fades in over FADE_IN, stands until STAY, fades out over FADE game
-// seconds. Not saved. The picture is the app's own (assets/tombstone.png),
+// seconds. The picture is the app's own (assets/tombstone.png),
 // given once through set_picture; until then a drawn stand-in serves.
 class Tombstone : public Sprite {
 public:

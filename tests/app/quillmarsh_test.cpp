@@ -233,5 +233,47 @@ TEST_F(QuillmarshRun, TapcellAndSnapshotOnTheMatchScene) {
     EXPECT_FALSE(fs::exists(dir / "home" / "saves"));
 }
 
+// A match saved, loaded and saved again gives the same document; the
+// automatic save of a match left running 120 real seconds is a slot that
+// loads back to itself.
+TEST_F(QuillmarshRun, SnapshotLoadSnapshotAndTheAutomaticSave) {
+    settings("map_size=\"tiny\"\n");
+    const fs::path a = dir / "a.json", b = dir / "b.json";
+    ASSERT_EQ(run("--scene main --seed 4 --fixed-dt 0.05 --size 160x120 " +
+                  script("wait 0.5\nsnapshot " + a.string() + "\nload " + a.string() + "\nsnapshot " + b.string() +
+                         "\n")),
+              0)
+        << err();
+    const auto first = Json::read_file(a), second = Json::read_file(b);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Json::get_int(*first, "seed", 0), 4);
+    EXPECT_FALSE((*first)["res"].empty());
+    EXPECT_EQ(*first, *second);
+    EXPECT_FALSE(fs::exists(dir / "home" / "saves"));  // no slot was touched
+
+    // A document that is no saved game fails the command and says why.
+    std::ofstream(dir / "bad.json") << R"({"version": 7, "size": 120})";
+    EXPECT_EQ(run("--scene main --seed 4 --fixed-dt 0.05 " + script("load " + (dir / "bad.json").string() + "\n")), 1);
+    EXPECT_NE(err().find("load: the saved game has no seed"), std::string::npos) << err();
+
+    const fs::path autosave = dir / "home" / "saves" / "autosave.json";
+    ASSERT_EQ(run("--scene main --seed 4 --fixed-dt 0.05 --frames 2400 --size 160x120"), 0) << err();
+    const auto saved = Json::read_file(autosave);
+    ASSERT_TRUE(saved) << err();
+    EXPECT_EQ(Json::get_int(*saved, "version", 0), 7);
+    EXPECT_EQ(Json::get_int(*saved, "seed", 0), 4);
+    EXPECT_NEAR(Json::get_double(*saved, "game_time", 0.0), 120.0, 0.2);
+    const auto meta = Json::read_file(dir / "home" / "saves" / "autosave.meta.json");
+    ASSERT_TRUE(meta);
+    EXPECT_EQ(Json::get_string(*meta, "name", "?"), "");
+    ASSERT_EQ(run("--scene main --seed 9 --fixed-dt 0.05 --size 160x120 " +
+                  script("load " + autosave.string() + "\nsnapshot " + b.string() + "\n")),
+              0)
+        << err();
+    const auto restored = Json::read_file(b);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(*restored, *saved);
+}
+
 }  // namespace
 }  // namespace quill

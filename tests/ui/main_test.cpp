@@ -20,6 +20,7 @@
 #include "units/game_map.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
+#include "ui/save_game.h"
 
 namespace quill {
 namespace {
@@ -141,7 +142,7 @@ TEST_F(MainTest, SeedsComeFromTheReplayThenTheFixedSeedElseAtRandom) {
 }
 
 TEST_F(MainTest, ASavedGameGivesSizeSeedCivilizationAndView) {
-    Main::pending = Json::parse(R"({"version": 7, "civ": 6, "size": 130, "seed": 99,
+    Main::pending = Json::parse(R"({"version": 7, "civ": 6, "size": 144, "seed": 99,
                                     "cam": [480.5, 960.0], "zoom": 9.0})")
                         .value();
     std::vector<std::string> events;
@@ -150,13 +151,13 @@ TEST_F(MainTest, ASavedGameGivesSizeSeedCivilizationAndView) {
     });
     Main& main = open();
     LogSink::instance().remove_listener(listener);
-    EXPECT_EQ(main.map->size, 130);
+    EXPECT_EQ(main.map->size, 144);
     EXPECT_EQ(main.map->world_seed, 99);
     EXPECT_EQ(main.map->civ, 6);
     // A save holds no terrain: the map is the one its seed and size make.
     GameMap fresh;
     fresh.civ = 6;
-    fresh.generate(130, 99);
+    fresh.generate(144, 99);
     EXPECT_EQ(main.map->tgrid, fresh.tgrid);
     // No new game is started under the saved one: nothing logged as one,
     // nothing drawn from the map's stream.
@@ -166,9 +167,14 @@ TEST_F(MainTest, ASavedGameGivesSizeSeedCivilizationAndView) {
     EXPECT_FLOAT_EQ(main.cam->zoom(), RtsCamera::MAX_ZOOM);
     EXPECT_TRUE(Main::pending.is_null());
 
-    // A document with a size out of range is clamped.
-    Main::pending = Json::parse(R"({"size": -4})").value();
-    EXPECT_EQ(open().map->size, GameMap::MIN_SIZE);
+    // A document of no map size the game has, or without a seed, is
+    // refused: the settings' new game starts instead.
+    for (const char* text : {R"({"version": 7, "size": -4, "seed": 3})", R"({"version": 7, "size": 144})"}) {
+        Main::pending = Json::parse(text).value();
+        Main& fallback = open();
+        EXPECT_EQ(fallback.map->size, 120) << text;
+        EXPECT_TRUE(Main::pending.is_null());
+    }
 }
 
 TEST_F(MainTest, TheStatusLineRepeatsEveryThirtyRealSecondsAlsoWhilePaused) {
@@ -181,6 +187,45 @@ TEST_F(MainTest, TheStatusLineRepeatsEveryThirtyRealSecondsAlsoWhilePaused) {
     tree.frame(1.0);
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find("fps 1,"), std::string::npos) << lines[1];
+}
+
+// The automatic save: every 120 real seconds, also while paused; at once
+// when the app goes to the background; never for a finished or online match.
+TEST_F(MainTest, TheAutomaticSaveFollowsTheRealClockAndTheBackground) {
+    const std::filesystem::path slot = SaveGame::path_of(SaveGame::AUTO);
+    Main& main = open();
+    SceneTree& tree = *trees.back();
+    main.map->paused = true;
+    for (int i = 0; i < 119; ++i) tree.frame(1.0);
+    EXPECT_FALSE(std::filesystem::exists(slot));
+    tree.frame(1.0);
+    ASSERT_TRUE(std::filesystem::exists(slot));
+    EXPECT_EQ(SaveGame::read(slot), SaveGame::snapshot(main));
+    const JsonValue listed = SaveGame::latest();
+    EXPECT_EQ(listed["auto"], true);
+    EXPECT_EQ(listed["name"], "");
+
+    std::filesystem::remove(slot);
+    main.map->game_time = 42.0;
+    tree.notify_background();
+    ASSERT_TRUE(std::filesystem::exists(slot));
+    EXPECT_EQ(Json::get_double(SaveGame::read(slot), "game_time", 0.0), 42.0);
+
+    // Finished: neither the timer nor the background writes it.
+    std::filesystem::remove(slot);
+    main.map->win("cheat");
+    for (int i = 0; i < 130; ++i) tree.frame(1.0);
+    tree.notify_background();
+    EXPECT_FALSE(std::filesystem::exists(slot));
+
+    // Online: the same.
+    Main& online = open();
+    Node link("link");
+    online.map->mp = Ref<Node>(link);
+    for (int i = 0; i < 130; ++i) trees.back()->frame(1.0);
+    trees.back()->notify_background();
+    EXPECT_FALSE(std::filesystem::exists(slot));
+    online.map->mp.reset();
 }
 
 // A digest of what a new game's setup leaves on the map: terrain, inland

@@ -136,6 +136,11 @@ void SdlApp::pump_events(bool& quit) {
                 resized.emit();
             }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _input->release_all(events);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                _tree->notify_background();
+            }
+        } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+            _tree->notify_background();
         } else {
             _input->translate(e, events);
         }

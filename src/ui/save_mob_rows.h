@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "ui/save_section.h"
+
+namespace quill {
+
+class MapMob;
+
+// Units and wild animals, one object a unit: the common keys "k" (kind),
+// "t" (seat), "p" (tile position) and "hp", then what its kind keeps (a
+// soldier's stance and post, a villager's load and job, an animal's home,
+// the building holding a garrisoned unit). Rows of unknown kinds, seats
+// outside 0 to 4 and the wild seat, positions off the map and spent hit
+// points are left out; a version-6 document's wild seat 2 is read as 9.
+//
+// What each kind keeps and how it is made again belongs to the unit
+// classes: they fill in `hooks` where the map makes units. Until then no
+// unit is written, and checked rows have nothing to be made by.
+class SaveMobRows : public SaveSection {
+public:
+    static constexpr size_t MAX_ROWS = 50000;
+    static constexpr double MAX_HP = 1000000.0;
+    static constexpr int64_t MAX_CARRY = 100000;
+    static constexpr int V6_WILD = 2;
+    static constexpr std::array<std::string_view, 2> STANCES = {"attack", "guard"};
+    static constexpr std::array<std::string_view, 6> JOBS = {"gather", "farm", "build", "repair", "hunt", ""};
+    static constexpr std::array<std::string_view, 6> LOADS = {"wood", "food", "gold", "stone", "fish", ""};
+
+    struct Hooks {
+        // Adds a live unit's "hp" and its kind's keys to a row that holds
+        // the common ones; false for a unit that is not saved (a ghost).
+        std::function<bool(const MapMob& unit, JsonValue& row)> write;
+        // Makes the unit of a checked row on the map (an animal for the wild
+        // seat), with its hit points and its kind's keys put back.
+        std::function<MapMob*(GameMap& map, const JsonValue& row)> make;
+    };
+    static Hooks& hooks();
+
+    // "villager", a rules unit id in decimal that the rules hold, or (with
+    // `animals`) an animal kind of the definitions.
+    static bool known_kind(std::string_view kind, bool animals);
+    static bool animal_kind(std::string_view kind);
+
+    void write(const GameMap& map, JsonValue& doc) const override;
+    Status check(JsonValue& doc, SaveCheck& check) const override;
+    void read(GameMap& map, const JsonValue& doc) const override;
+
+private:
+    // The row cleaned, or why it is left out.
+    static Result<JsonValue> check_row(JsonValue row, SaveCheck& check);
+};
+
+}  // namespace quill
