@@ -108,15 +108,14 @@ void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()>
          }});
     runner.add_command(
         "load",
-        {[](std::string_view args) -> std::string {
-             if (args.size() < 6 || !args.ends_with(".json")) return "'" + std::string(args) + "' is not a .json file";
+        {[](std::string_view args) -> Status {
+             if (args.size() < 6 || !args.ends_with(".json")) return fail("'" + std::string(args) + "' is not a .json file");
              return {};
          },
-         [tree](std::string_view args, ScriptFrame&) -> std::string {
+         [tree](std::string_view args, ScriptFrame&) -> Status {
              SceneTree* t = (*tree)();
-             if (!t) return "no scene tree";
-             Status loaded = Main::load_save(*t, std::string(args));
-             return loaded ? std::string() : loaded.error();
+             if (!t) return fail("no scene tree");
+             return Main::load_save(*t, std::string(args));
          }});
 }
 
