@@ -29,6 +29,7 @@ cases=(
   'src/core/planted.cpp|auto t = std::chrono::system_clock::now();|wall-clock read'
   'src/units/planted.cpp|auto t = std::chrono::steady_clock::now();|wall-clock read'
   'src/core/planted.cpp|long seconds() { return time(nullptr); }|wall-clock read'
+  'src/units/planted.cpp|long ticks() { return clock(); }|wall-clock read'
   'src/units/planted.cpp|uint32_t ms = SDL_GetTicks();|wall-clock read'
   'src/core/stray/planted.cpp|int x = 0;|belongs to no library'
   'src/planted/planted.cpp|int x = 0;|belongs to no library'
@@ -37,7 +38,7 @@ cases=(
 copy "$tmp/as_is" && check "$tmp/as_is" &
 limit
 copy "$tmp/allowed" && printf '%s\n' '// Never std::rand() or time(nullptr): a match replays from its seed.' \
-  'double run_time(double dt);' 'int next = rng.next_int(6);' > "$tmp/allowed/src/core/planted.h" && check "$tmp/allowed" &
+  'double run_time(double dt);' 'int next = rng.next_int(6);' 'double time() const;' 'Clock& clock();' > "$tmp/allowed/src/core/planted.h" && check "$tmp/allowed" &
 for i in "${!cases[@]}"; do
   IFS='|' read -r file content expect <<<"${cases[$i]}"
   d="$tmp/case$i"
