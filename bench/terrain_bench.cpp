@@ -178,7 +178,8 @@ void BM_GroundBatches(benchmark::State& state) {
                     Vec2 w = Iso::to_world(Vec2i{x, y});
                     Rect2 r{w.x - 48, w.y - 24, 97, 49};
                     if (!r.intersects(view)) continue;
-                    quads.push_back({l->tile_set()->source(s).texture.get(), r, l->tile_set()->region(s, c.column, c.row)});
+                    quads.push_back(
+                        {l->tile_set()->source(s).texture.get(), r, l->tile_set()->region(s, c.column, c.row)});
                 }
     CanvasBatch batch(null, canvas.link(), &text);
 

@@ -1,3 +1,5 @@
+#include "ui/main.h"
+
 #include <iostream>
 #include <string>
 
@@ -16,7 +18,6 @@
 #include "importer/importer.h"
 #include "lang/lang.h"
 #include "ui/boot.h"
-#include "ui/main.h"
 #include "ui/match_script.h"
 #include "ui/widgets_demo.h"
 

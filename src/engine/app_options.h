@@ -17,14 +17,14 @@ struct AppOptions {
     static constexpr int MAX_SIDE = 8192;
     static constexpr int64_t MAX_FRAMES = 1'000'000'000;
 
-    std::string home;                  // empty: the default private storage
+    std::string home;  // empty: the default private storage
     bool headless = false;
     Vec2i size{1280, 720};
-    std::optional<double> fixed_dt;    // seconds per frame, 0 < dt <= 1
-    std::optional<int64_t> frames;     // stop after this many frames
-    std::optional<uint32_t> seed;      // the match scene's fixed seed
+    std::optional<double> fixed_dt;  // seconds per frame, 0 < dt <= 1
+    std::optional<int64_t> frames;   // stop after this many frames
+    std::optional<uint32_t> seed;    // the match scene's fixed seed
     std::string scene = "boot";
-    bool scene_given = false;          // --scene was on the command line
+    bool scene_given = false;  // --scene was on the command line
     std::string script;
     bool log = false;
     bool help = false;

@@ -263,8 +263,7 @@ bool Control::input(const InputEvent& event) {
             return gui_input(event);
         case Type::KeyDown:
         case Type::KeyUp:
-        case Type::Text:
-            return has_focus() && gui_input(event);
+        case Type::Text: return has_focus() && gui_input(event);
     }
     return false;
 }

@@ -37,8 +37,8 @@ std::string_view key_name(Key key) {
 Key key_from_name(std::string_view name) {
     // A few spellings people write in scripts besides the canonical names.
     static constexpr std::pair<std::string_view, Key> ALIASES[] = {
-        {"esc", Key::Escape}, {"return", Key::Enter}, {"del", Key::Delete},
-        {"control", Key::Ctrl}, {"pgup", Key::PageUp}, {"pgdn", Key::PageDown},
+        {"esc", Key::Escape},   {"return", Key::Enter}, {"del", Key::Delete},
+        {"control", Key::Ctrl}, {"pgup", Key::PageUp},  {"pgdn", Key::PageDown},
     };
     for (size_t i = 1; i < KEY_NAMES.size(); ++i) {
         if (Ascii::equal_folded(name, KEY_NAMES[i])) return static_cast<Key>(i);

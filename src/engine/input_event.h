@@ -28,12 +28,12 @@ Key key_from_name(std::string_view name);
 struct InputEvent {
     enum class Type { TouchDown, TouchMove, TouchUp, Wheel, KeyDown, KeyUp, Text };
     Type type = Type::TouchDown;
-    int finger = 0;        // touches
-    Vec2 pos;              // touches and wheel: screen pixels
-    float wheel = 0.0f;    // wheel: notches, positive away from the user
+    int finger = 0;      // touches
+    Vec2 pos;            // touches and wheel: screen pixels
+    float wheel = 0.0f;  // wheel: notches, positive away from the user
     Key key = Key::Unknown;
-    bool repeat = false;   // keys
-    std::string text;      // text input, UTF-8
+    bool repeat = false;  // keys
+    std::string text;     // text input, UTF-8
 };
 
 }  // namespace quill

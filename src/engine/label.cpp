@@ -50,9 +50,7 @@ void Label::set_wrap(bool on) {
     queue_layout();
 }
 
-void Label::set_align(HAlign a) {
-    _item.set_align(a);
-}
+void Label::set_align(HAlign a) { _item.set_align(a); }
 
 void Label::set_v_align(VAlign a) { _v_align = a; }
 

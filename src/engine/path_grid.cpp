@@ -83,15 +83,24 @@ struct PathGrid::Search {
     const int stride;
     const int gx, gy;  // the goal, padded like the coordinates in Open
     const uint32_t open_mark, closed_mark;
-    Open next{};        // the best successor, held back from the heap
+    Open next{};  // the best successor, held back from the heap
     bool held = false;
-    Open cur{};         // the cell being expanded
-    double gc = 0.0;    // and its cost
+    Open cur{};       // the cell being expanded
+    double gc = 0.0;  // and its cost
 
     Search(const PathGrid& pg, Vec2i to)
-        : grid(pg), solid(pg._solid.data()), stamp(pg._stamp.data()), g(pg._g.data()), via(pg._via.data()),
-          parent(pg._parent.data()), open(pg._open), stride(pg._stride), gx(to.x + 1), gy(to.y + 1),
-          open_mark(pg._base), closed_mark(pg._base + 1) {}
+        : grid(pg),
+          solid(pg._solid.data()),
+          stamp(pg._stamp.data()),
+          g(pg._g.data()),
+          via(pg._via.data()),
+          parent(pg._parent.data()),
+          open(pg._open),
+          stride(pg._stride),
+          gx(to.x + 1),
+          gy(to.y + 1),
+          open_mark(pg._base),
+          closed_mark(pg._base + 1) {}
 
     double estimate(int x, int y) const {
         int dx = std::abs(x - gx), dy = std::abs(y - gy);
@@ -277,8 +286,7 @@ struct PathGrid::Search {
     }
 };
 
-PathGrid::PathGrid(int w, int h)
-    : _w(std::clamp(w, 0, MAX_SIDE)), _h(std::clamp(h, 0, MAX_SIDE)), _stride(_w + 2) {
+PathGrid::PathGrid(int w, int h) : _w(std::clamp(w, 0, MAX_SIDE)), _h(std::clamp(h, 0, MAX_SIDE)), _stride(_w + 2) {
     const size_t cells = static_cast<size_t>(_stride) * (_h + 2);
     _solid.assign(cells, 1);
     _row_words = (_stride + 63) / 64;

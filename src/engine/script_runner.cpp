@@ -86,8 +86,8 @@ Status ScriptRunner::parse_line(std::string_view line, int number) {
     } else if (name == "drag") {
         c.kind = ScriptCommand::Kind::Drag;
         if (Status e = need(5, "X1 Y1 X2 Y2 SECONDS"); !e) return e;
-        if (!parse_coord(args[0], c.from.x) || !parse_coord(args[1], c.from.y) ||
-            !parse_coord(args[2], c.to.x) || !parse_coord(args[3], c.to.y))
+        if (!parse_coord(args[0], c.from.x) || !parse_coord(args[1], c.from.y) || !parse_coord(args[2], c.to.x) ||
+            !parse_coord(args[3], c.to.y))
             return fail("drag: bad coordinates '" + std::string(rest) + "'");
         if (!parse_seconds(args[4], c.seconds)) return fail("drag: bad duration '" + std::string(args[4]) + "'");
     } else if (name == "key") {
@@ -107,7 +107,8 @@ Status ScriptRunner::parse_line(std::string_view line, int number) {
     } else if (name == "screenshot") {
         c.kind = ScriptCommand::Kind::Screenshot;
         if (rest.empty()) return fail("screenshot needs FILE.png");
-        if (rest.size() < 5 || !rest.ends_with(".png")) return fail("screenshot: '" + std::string(rest) + "' is not a .png file");
+        if (rest.size() < 5 || !rest.ends_with(".png"))
+            return fail("screenshot: '" + std::string(rest) + "' is not a .png file");
         c.text = rest;
     } else if (name == "quit") {
         c.kind = ScriptCommand::Kind::Quit;
@@ -131,7 +132,8 @@ Status ScriptRunner::load(std::string_view text) {
     _next = 0;
     _started = false;
     _elapsed_us = 0;
-    if (text.size() > MAX_SCRIPT_BYTES) return fail("script is larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes");
+    if (text.size() > MAX_SCRIPT_BYTES)
+        return fail("script is larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes");
     int number = 0;
     while (!text.empty()) {
         size_t eol = text.find('\n');

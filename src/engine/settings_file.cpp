@@ -29,15 +29,15 @@ std::optional<std::string> parse_string(std::string_view s) {
         }
         if (++i >= s.size()) return std::nullopt;
         switch (s[i]) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        default:
-            // Unknown escapes are kept as written, so a Windows path survives.
-            out += '\\';
-            out += s[i];
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            default:
+                // Unknown escapes are kept as written, so a Windows path survives.
+                out += '\\';
+                out += s[i];
         }
     }
     return std::nullopt;
@@ -86,13 +86,13 @@ void write_value(std::string& out, const SettingsFile::Value& value) {
         // A NUL would make the file binary, which load refuses.
         for (const char c : Utf8::sanitize(std::get<std::string>(value))) {
             switch (c) {
-            case '\0': break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: out += c;
+                case '\0': break;
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default: out += c;
             }
         }
         out += '"';

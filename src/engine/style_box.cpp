@@ -31,8 +31,8 @@ void StyleBox::set_margins(float x, float y) {
 }
 
 bool StyleBox::empty() const {
-    bool no_border = border.a <= 0.0f || (border_left <= 0.0f && border_top <= 0.0f && border_right <= 0.0f &&
-                                          border_bottom <= 0.0f);
+    bool no_border = border.a <= 0.0f ||
+                     (border_left <= 0.0f && border_top <= 0.0f && border_right <= 0.0f && border_bottom <= 0.0f);
     return fill.a <= 0.0f && no_border && (shadow.a <= 0.0f || shadow_size <= 0.0f);
 }
 
@@ -65,8 +65,8 @@ void StyleBox::build(Mesh& mesh, Rect2 r) const {
         }
     }
     const bool uniform = border_left == border_top && border_left == border_right && border_left == border_bottom;
-    const bool has_border = border.a > 0.0f && (border_left > 0.0f || border_top > 0.0f || border_right > 0.0f ||
-                                                border_bottom > 0.0f);
+    const bool has_border = border.a > 0.0f &&
+                            (border_left > 0.0f || border_top > 0.0f || border_right > 0.0f || border_bottom > 0.0f);
     if (uniform || !has_border) {
         Tessellator::rounded_box(mesh, r, corner_radius, fill, has_border ? border_left : 0.0f, border);
         return;

@@ -146,20 +146,19 @@ void WidgetScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()
                                       }
                                       return fail("nothing on screen shows " + quoted(args));
                                   }});
-    runner.add_command(
-        "dump",
-        {[](std::string_view args) -> Status {
-             if (args.size() < 6 || !args.ends_with(".json")) return fail(quoted(args) + " is not a .json file");
-             return {};
-         },
-         [tree](std::string_view args, ScriptFrame&) -> Status {
-             SceneTree* t = (*tree)();
-             if (!t) return fail("no scene is running");
-             if (!Files::write_atomic(std::string(args), Json::dump(dump(*t), 2) + "\n")) {
-                 return fail("cannot write " + std::string(args));
-             }
-             return {};
-         }});
+    runner.add_command("dump", {[](std::string_view args) -> Status {
+                                    if (args.size() < 6 || !args.ends_with(".json"))
+                                        return fail(quoted(args) + " is not a .json file");
+                                    return {};
+                                },
+                                [tree](std::string_view args, ScriptFrame&) -> Status {
+                                    SceneTree* t = (*tree)();
+                                    if (!t) return fail("no scene is running");
+                                    if (!Files::write_atomic(std::string(args), Json::dump(dump(*t), 2) + "\n")) {
+                                        return fail("cannot write " + std::string(args));
+                                    }
+                                    return {};
+                                }});
 }
 
 }  // namespace quill

@@ -29,7 +29,7 @@ public:
     struct Entry {
         std::string kind;  // "label", "button" or "line_edit"
         std::string text;
-        Rect2 rect;        // the visible part, screen pixels
+        Rect2 rect;  // the visible part, screen pixels
         bool enabled = true;
         bool visible = false;
         bool covered = false;  // under a modal layer that is not its own

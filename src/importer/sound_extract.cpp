@@ -25,9 +25,7 @@ bool tag_is(std::span<const uint8_t> tag, const char* want) {
     return tag.size() == 4 && std::memcmp(tag.data(), want, 4) == 0;
 }
 
-std::string_view as_text(const std::vector<uint8_t>& b) {
-    return {reinterpret_cast<const char*>(b.data()), b.size()};
-}
+std::string_view as_text(const std::vector<uint8_t>& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
 
 // An archive of the game folder; a missing one is left out quietly. A
 // damaged one fails the stage: its sounds would be lost without a word.

@@ -72,7 +72,8 @@ Status SaveMatchRows::check(JsonValue& doc, SaveCheck& check) const {
     }
     if (auto it = doc.find("prices"); it != doc.end()) {
         for (std::string_view name : Defs::RES_NAMES) {
-            if (Status s = check.number(*it, name, Market::PRICE_MIN, Market::PRICE_MAX); !s) return fail("prices: " + s.error());
+            if (Status s = check.number(*it, name, Market::PRICE_MIN, Market::PRICE_MAX); !s)
+                return fail("prices: " + s.error());
         }
     }
     if (Status s = check.whole_number(doc, "wave", 0, MAX_COUNT); !s) return s;

@@ -8,7 +8,7 @@ namespace quill {
 // and the victory countdowns. A stock amount the document lacks counts 0.
 class SaveMatchRows : public SaveSection {
 public:
-    static constexpr double MAX_TIME = 1e9;   // game seconds
+    static constexpr double MAX_TIME = 1e9;  // game seconds
     static constexpr int64_t MAX_STOCK = 1000000000;
     static constexpr int64_t MAX_COUNT = 1000000000;
 

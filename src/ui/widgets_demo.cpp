@@ -84,8 +84,8 @@ void WidgetsDemo::build() {
     auto* middle = _dialog->emplace_child<Center>();
     middle->set_h_size_flags(SizeExpandFill);
     auto* box = middle->emplace_child<Panel>();
-    box->set_style(StyleBox::flat({0.09f, 0.07f, 0.05f, 0.97f}, {0.62f, 0.48f, 0.24f, 1.0f}, 3.0f, 12.0f, 20.0f,
-                                  14.0f));
+    box->set_style(
+        StyleBox::flat({0.09f, 0.07f, 0.05f, 0.97f}, {0.62f, 0.48f, 0.24f, 1.0f}, 3.0f, 12.0f, 20.0f, 14.0f));
     auto* inner = box->emplace_child<VBox>();
     inner->emplace_child<Label>("Are you sure?");
     auto* close = inner->emplace_child<Button>("Close");

@@ -19,14 +19,14 @@ constexpr int64_t STEP = 100000;  // 0.1 s
 TEST(ScriptRunner, ParsesEveryCommand) {
     ScriptRunner r;
     Status loaded = r.load("# a comment\n"
-                       "\n"
-                       "tap 10 20.5\n"
-                       "  drag 1 2 -3 4 0.5  \r\n"
-                       "key Escape\n"
-                       "key back\n"
-                       "type Hello, wörld  \n"
-                       "wait 2\n"
-                       "screenshot out/shot one.png\n"
+                           "\n"
+                           "tap 10 20.5\n"
+                           "  drag 1 2 -3 4 0.5  \r\n"
+                           "key Escape\n"
+                           "key back\n"
+                           "type Hello, wörld  \n"
+                           "wait 2\n"
+                           "screenshot out/shot one.png\n"
                            "quit\n");
     ASSERT_TRUE(loaded) << loaded.error();
     const auto& c = r.commands();
@@ -110,9 +110,7 @@ TEST(ScriptRunner, RejectsOversizedInput) {
 TEST(ScriptRunner, LoadFileNamesTheFile) {
     test::TempDir tmp;
     const std::filesystem::path path = tmp / "script.txt";
-    {
-        std::ofstream(path) << "wait 1\nfly\n";
-    }
+    { std::ofstream(path) << "wait 1\nfly\n"; }
     ScriptRunner r;
     Status loaded = r.load_file(path.string());
     EXPECT_FALSE(loaded);

@@ -91,7 +91,8 @@ TEST_F(WidgetScriptTest, DumpListsWhatIsShown) {
     ASSERT_TRUE(doc);
     const JsonValue& rows = (*doc)["controls"];
     std::vector<std::string> texts;
-    for (const JsonValue& r : rows) texts.push_back(Json::get_string(r, "kind", "") + ":" + Json::get_string(r, "text", ""));
+    for (const JsonValue& r : rows)
+        texts.push_back(Json::get_string(r, "kind", "") + ":" + Json::get_string(r, "text", ""));
     EXPECT_EQ(texts, (std::vector<std::string>{"label:Ready", "button:Play", "button:Locked", "button:First",
                                                "button:Second"}));
     EXPECT_FALSE(Json::get_bool(rows[2], "enabled", true));

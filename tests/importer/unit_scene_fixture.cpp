@@ -11,8 +11,9 @@ JsonValue gfx(int idle, int move = -1, int attack = -1, int die = -1) {
 }
 
 JsonValue row(int id, const std::string& name, int type, int cls, JsonValue g, bool enabled = true) {
-    JsonValue r = {{"id", id},        {"name", name},   {"type", type}, {"class", cls}, {"atk", JsonValue::array()},
-                   {"loc", -1},       {"enabled", enabled}, {"gfx", std::move(g)}, {"dead", -1}};
+    JsonValue r = {
+        {"id", id},  {"name", name},       {"type", type},        {"class", cls}, {"atk", JsonValue::array()},
+        {"loc", -1}, {"enabled", enabled}, {"gfx", std::move(g)}, {"dead", -1}};
     if (type == 80) {
         r["construction_gfx"] = -1;
         r["head"] = -1;
@@ -27,9 +28,15 @@ JsonValue delta(int graphic, int x, int y) {
 
 JsonValue graphic(int slp, int frames, int angles, double speed = 0.0, int layer = 20,
                   JsonValue deltas = JsonValue::array()) {
-    return {{"name", "g" + std::to_string(slp)}, {"slp", slp},   {"layer", layer},
-            {"frames", frames},                 {"angles", angles}, {"speed", speed},
-            {"replay", 0.0},                    {"seq", 1},      {"mirror", 0},
+    return {{"name", "g" + std::to_string(slp)},
+            {"slp", slp},
+            {"layer", layer},
+            {"frames", frames},
+            {"angles", angles},
+            {"speed", speed},
+            {"replay", 0.0},
+            {"seq", 1},
+            {"mirror", 0},
             {"deltas", std::move(deltas)}};
 }
 

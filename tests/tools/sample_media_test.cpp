@@ -82,7 +82,8 @@ TEST_F(SampleMedia, EverySoundTheMusicAndTheRuleScripts) {
     for (const char* name : SoundExtract::SOUNDS) {
         want.insert(Ascii::lower(name) + ".wav");
     }
-    for (const SoundExtract::InterfaceSound& s : SoundExtract::INTERFACE_SOUNDS) want.insert(std::string(s.name) + ".wav");
+    for (const SoundExtract::InterfaceSound& s : SoundExtract::INTERFACE_SOUNDS)
+        want.insert(std::string(s.name) + ".wav");
     for (const auto& e : fs::directory_iterator(store() / "snd")) {
         got.insert(e.path().filename().string());
         std::optional<std::vector<uint8_t>> wav = Files::read_bytes(e.path(), SoundExtract::MAX_SOUND_BYTES);
@@ -93,7 +94,8 @@ TEST_F(SampleMedia, EverySoundTheMusicAndTheRuleScripts) {
     for (const SoundExtract::Track& t : SoundExtract::MUSIC) {
         const fs::path m = store() / "music" / t.target;
         ASSERT_TRUE(fs::is_regular_file(m)) << t.target;
-        EXPECT_EQ(fs::file_size(m), std::min<std::uintmax_t>(fs::file_size(game() / t.source), ClassicIds::MUSIC_BYTES));
+        EXPECT_EQ(fs::file_size(m),
+                  std::min<std::uintmax_t>(fs::file_size(game() / t.source), ClassicIds::MUSIC_BYTES));
     }
 
     Result<Drs> archive = Drs::open(game() / AiExtract::ARCHIVE);

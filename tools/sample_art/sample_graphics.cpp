@@ -13,9 +13,27 @@ using Graphic = SampleContent::Graphic;
 
 // Sound records: each holds the sample files of one effect.
 enum SoundId {
-    SoundSword, SoundArrow, SoundHit, SoundGrunt, SoundDeathM, SoundDeathF, SoundWolf, SoundWall, SoundCollapse,
-    SoundChop, SoundOre, SoundGather, SoundFarm, SoundHammer, SoundTreeFall, SoundReady, SoundReadyM, SoundMdone,
-    SoundConvert, SoundRelic, SoundCount
+    SoundSword,
+    SoundArrow,
+    SoundHit,
+    SoundGrunt,
+    SoundDeathM,
+    SoundDeathF,
+    SoundWolf,
+    SoundWall,
+    SoundCollapse,
+    SoundChop,
+    SoundOre,
+    SoundGather,
+    SoundFarm,
+    SoundHammer,
+    SoundTreeFall,
+    SoundReady,
+    SoundReadyM,
+    SoundMdone,
+    SoundConvert,
+    SoundRelic,
+    SoundCount
 };
 
 struct SoundSet {
@@ -26,13 +44,13 @@ struct SoundSet {
 };
 
 const SoundSet SOUND_SETS[] = {
-    {SoundSword, "sword", 7, {}},      {SoundArrow, "arrow", 5, {}},    {SoundHit, "dagger", 3, {}},
-    {SoundGrunt, "grunt", 3, {}},      {SoundDeathM, "death", 6, {}},  {SoundDeathF, "fdie", 3, {1, 3, 4}},
-    {SoundWolf, "wolff", 3, {}},       {SoundWall, "hitwall", 1, {0}},  {SoundCollapse, "exp", 2, {}},
-    {SoundChop, "chops", 3, {}},       {SoundOre, "ore", 3, {}},        {SoundGather, "gather", 2, {}},
-    {SoundFarm, "farm", 3, {}},        {SoundHammer, "hammer", 3, {}},  {SoundTreeFall, "fall", 1, {}},
-    {SoundReady, "ready", 1, {0}},     {SoundReadyM, "readym", 1, {0}}, {SoundMdone, "mdone", 1, {0}},
-    {SoundConvert, "convert", 2, {}},  {SoundRelic, "puprelic", 1, {0}},
+    {SoundSword, "sword", 7, {}},     {SoundArrow, "arrow", 5, {}},     {SoundHit, "dagger", 3, {}},
+    {SoundGrunt, "grunt", 3, {}},     {SoundDeathM, "death", 6, {}},    {SoundDeathF, "fdie", 3, {1, 3, 4}},
+    {SoundWolf, "wolff", 3, {}},      {SoundWall, "hitwall", 1, {0}},   {SoundCollapse, "exp", 2, {}},
+    {SoundChop, "chops", 3, {}},      {SoundOre, "ore", 3, {}},         {SoundGather, "gather", 2, {}},
+    {SoundFarm, "farm", 3, {}},       {SoundHammer, "hammer", 3, {}},   {SoundTreeFall, "fall", 1, {}},
+    {SoundReady, "ready", 1, {0}},    {SoundReadyM, "readym", 1, {0}},  {SoundMdone, "mdone", 1, {0}},
+    {SoundConvert, "convert", 2, {}}, {SoundRelic, "puprelic", 1, {0}},
 };
 
 // Sprites the base stage cuts by number: idle, walk, attack, die and seconds per frame.
@@ -64,9 +82,9 @@ const std::map<int, Fixed>& fixed_sprites() {
 // Villager work sprites by form name: male, female.
 const std::map<std::string, std::pair<int, int>>& villager_work() {
     static const std::map<std::string, std::pair<int, int>> TABLE = {
-        {"Villager", {1518, 1421}},   {"Builder", {1496, 1874}},     {"Forager", {2589, 2573}},
-        {"Hunter", {1518, 1421}},     {"Lumberjack", {1545, 1884}},  {"Stone Miner", {1560, 1880}},
-        {"Gold Miner", {1560, 1880}}, {"Farmer", {1512, 1876}},      {"Fisherman", {3575, 3569}},
+        {"Villager", {1518, 1421}},   {"Builder", {1496, 1874}},    {"Forager", {2589, 2573}},
+        {"Hunter", {1518, 1421}},     {"Lumberjack", {1545, 1884}}, {"Stone Miner", {1560, 1880}},
+        {"Gold Miner", {1560, 1880}}, {"Farmer", {1512, 1876}},     {"Fisherman", {3575, 3569}},
         {"Shepherd", {2589, 2573}},   {"Repairer", {1496, 1874}}};
     return TABLE;
 }
@@ -84,9 +102,9 @@ const std::map<int, std::vector<int>>& tc_parts() {
 
 // First-style pictures of the fixed buildings.
 const std::map<int, int>& building_sprites() {
-    static const std::map<int, int> TABLE = {{70, 2232}, {12, 130}, {68, 738}, {562, 3504}, {584, 3492},
-                                             {79, 2652}, {234, 2664}, {235, 2538}, {236, 2546}, {117, 2098},
-                                             {59, 2560}, {66, 4479}, {102, 1034}, {656, 4500}, {367, 3812},
+    static const std::map<int, int> TABLE = {{70, 2232},  {12, 130},   {68, 738},   {562, 3504}, {584, 3492},
+                                             {79, 2652},  {234, 2664}, {235, 2538}, {236, 2546}, {117, 2098},
+                                             {59, 2560},  {66, 4479},  {102, 1034}, {656, 4500}, {367, 3812},
                                              {627, 3812}, {368, 3803}};
     return TABLE;
 }
@@ -103,8 +121,8 @@ public:
 
     int sprite() { return _next_slp++; }
 
-    int graphic(const std::string& name, int slp, int frames, int angles, float rate, int layer = 20,
-                int sound = -1, std::vector<SampleContent::Delta> deltas = {}) {
+    int graphic(const std::string& name, int slp, int frames, int angles, float rate, int layer = 20, int sound = -1,
+                std::vector<SampleContent::Delta> deltas = {}) {
         Graphic g;
         g.id = _next_id++;
         g.name = name.substr(0, 20);
@@ -124,8 +142,7 @@ public:
     }
 
     // One graphic per archive sprite, whoever asks for it.
-    int shared(const std::string& name, int slp, int frames, int angles, float rate, int layer = 20,
-               int sound = -1) {
+    int shared(const std::string& name, int slp, int frames, int angles, float rate, int layer = 20, int sound = -1) {
         auto it = _by_slp.find(slp);
         if (it != _by_slp.end()) return it->second;
         const int id = graphic(name, slp, frames, angles, rate, layer, sound);
@@ -194,8 +211,8 @@ int style_sprite(Painter& p, std::map<std::pair<int, int>, int>& made, int unit,
     return it->second;
 }
 
-void paint_building(Painter& p, Unit& u, std::map<std::pair<int, int>, int>& made,
-                    std::map<int, int>& construction, int flag, int rubble_small, int rubble_mid, int rubble_big) {
+void paint_building(Painter& p, Unit& u, std::map<std::pair<int, int>, int>& made, std::map<int, int>& construction,
+                    int flag, int rubble_small, int rubble_mid, int rubble_big) {
     const std::string key = "b" + std::to_string(u.id);
     const int size = int(u.radius * 2 + 0.5f);
     auto tc = tc_parts().find(u.id);
@@ -214,7 +231,8 @@ void paint_building(Painter& p, Unit& u, std::map<std::pair<int, int>, int>& mad
             const std::vector<int>& parts = tc->second;
             for (std::size_t k = 1; k < parts.size(); ++k) {
                 const int slp = s == 0 ? parts[k] : p.sprite();
-                const int part = p.graphic(name + "_p" + std::to_string(k), slp, 1, 1, 0.0f, k == parts.size() - 1 ? 5 : 20);
+                const int part = p.graphic(name + "_p" + std::to_string(k), slp, 1, 1, 0.0f,
+                                           k == parts.size() - 1 ? 5 : 20);
                 deltas.push_back({part, 0, 0});
             }
             const int main = s == 0 ? parts[0] : p.sprite();
@@ -266,7 +284,8 @@ void SampleGraphics::make(SampleContent& c) {
 
     Painter p(c);
     const int flag = p.graphic("flag", p.sprite(), 10, 1, 0.1f, 25);
-    for (int k = 0; k < 3; ++k) c.fire[std::size_t(k)] = p.shared("fire" + std::to_string(k + 1), 362 + k, 10, 1, 0.05f, 25);
+    for (int k = 0; k < 3; ++k)
+        c.fire[std::size_t(k)] = p.shared("fire" + std::to_string(k + 1), 362 + k, 10, 1, 0.05f, 25);
     const int rubble_small = p.shared("rubble1", 928, 1, 1, 0.0f, 5);
     const int rubble_mid = p.shared("rubble2", 929, 1, 1, 0.0f, 5);
     const int rubble_big = p.shared("rubble3", 930, 1, 1, 0.0f, 5);

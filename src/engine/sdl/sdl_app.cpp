@@ -28,8 +28,7 @@
 
 namespace quill {
 
-SdlApp::SdlApp(AppOptions options, const SceneRegistry& registry)
-    : _options(std::move(options)), _registry(registry) {}
+SdlApp::SdlApp(AppOptions options, const SceneRegistry& registry) : _options(std::move(options)), _registry(registry) {}
 
 SdlApp::~SdlApp() { shut_down(); }
 
@@ -76,8 +75,8 @@ Status SdlApp::start() {
                                    _options.size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
     }
-    Result<std::unique_ptr<SdlRenderer>> renderer =
-        _options.headless ? SdlRenderer::create_offscreen(_options.size) : SdlRenderer::create_for_window(_window);
+    Result<std::unique_ptr<SdlRenderer>> renderer = _options.headless ? SdlRenderer::create_offscreen(_options.size)
+                                                                      : SdlRenderer::create_for_window(_window);
     if (!renderer) return renderer.failure();
     _renderer = std::move(*renderer);
 

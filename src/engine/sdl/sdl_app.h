@@ -33,8 +33,8 @@ class TextCache;
 class SdlApp : public DisplaySettings, public TextInputHost {
 public:
     static constexpr int EXIT_OK = 0;
-    static constexpr int EXIT_FAILED = 1;     // a script command failed, or start-up did
-    static constexpr int EXIT_USAGE = 2;      // e.g. an unknown --scene
+    static constexpr int EXIT_FAILED = 1;  // a script command failed, or start-up did
+    static constexpr int EXIT_USAGE = 2;   // e.g. an unknown --scene
     static constexpr double MAX_REAL_DT = 0.25;
     // Until the game applies its own setting.
     static constexpr int DEFAULT_FRAME_CAP = 60;

@@ -75,7 +75,8 @@ SDL_Texture* SdlRenderer::sdl_texture(TextureId id) const {
 
 TextureId SdlRenderer::create_texture(const Image& image) {
     if (image.empty() || image.width() > _max_texture_size || image.height() > _max_texture_size) return NO_TEXTURE;
-    SDL_Texture* t = SDL_CreateTexture(_renderer, PIXEL_FORMAT, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    SDL_Texture* t = SDL_CreateTexture(_renderer, PIXEL_FORMAT, SDL_TEXTUREACCESS_STATIC, image.width(),
+                                       image.height());
     if (!t) return NO_TEXTURE;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
@@ -101,7 +102,8 @@ void SdlRenderer::update_texture(TextureId id, const Image& image) {
     }
     // A new size needs a new texture under the same id.
     if (image.width() > _max_texture_size || image.height() > _max_texture_size) return;
-    SDL_Texture* n = SDL_CreateTexture(_renderer, PIXEL_FORMAT, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    SDL_Texture* n = SDL_CreateTexture(_renderer, PIXEL_FORMAT, SDL_TEXTUREACCESS_STATIC, image.width(),
+                                       image.height());
     if (!n) return;
     SDL_SetTextureBlendMode(n, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(n, SDL_ScaleModeNearest);
@@ -192,7 +194,8 @@ void SdlRenderer::begin_frame(Color clear) {
         if (ensure_target()) SDL_SetRenderTarget(_renderer, _target);
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, Color::to8(clear.r), Color::to8(clear.g), Color::to8(clear.b), Color::to8(clear.a));
+    SDL_SetRenderDrawColor(_renderer, Color::to8(clear.r), Color::to8(clear.g), Color::to8(clear.b),
+                           Color::to8(clear.a));
     SDL_RenderClear(_renderer);
 }
 

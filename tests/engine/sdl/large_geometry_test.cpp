@@ -28,7 +28,9 @@ TEST(LargeGeometry, ATexturedDiamondOverAWholeMapDrawsWhatShows) {
         int cells, texture;
         float zoom;
         Vec2 at;
-    } cases[] = {{200, 200, 0.35f, {100, 100}}, {200, 200, 0.7f, {100, 100}}, {240, 960, 2.5f, {120, 120}},
+    } cases[] = {{200, 200, 0.35f, {100, 100}},
+                 {200, 200, 0.7f, {100, 100}},
+                 {240, 960, 2.5f, {120, 120}},
                  {200, 200, 2.5f, {3, 197}}};
     for (const auto& c : cases) {
         SceneTree tree;

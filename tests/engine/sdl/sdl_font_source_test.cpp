@@ -124,8 +124,10 @@ TEST_F(SdlFontSourceTest, ColourAlphaAndOddInput) {
     // Broken UTF-8, control characters and absurd sizes are clamped, never fatal.
     EXPECT_FALSE(fonts->render("a\xff\xfe\x01z", 20, FontStyle::Regular, WHITE, 0, BLACK).empty());
     EXPECT_EQ(fonts->measure("a\nb", 20, FontStyle::Regular).x, fonts->measure("ab", 20, FontStyle::Regular).x);
-    EXPECT_EQ(fonts->line_height(100000, FontStyle::Regular), fonts->line_height(SdlFontSource::MAX_SIZE, FontStyle::Regular));
-    EXPECT_EQ(fonts->line_height(-3, FontStyle::Regular), fonts->line_height(SdlFontSource::MIN_SIZE, FontStyle::Regular));
+    EXPECT_EQ(fonts->line_height(100000, FontStyle::Regular),
+              fonts->line_height(SdlFontSource::MAX_SIZE, FontStyle::Regular));
+    EXPECT_EQ(fonts->line_height(-3, FontStyle::Regular),
+              fonts->line_height(SdlFontSource::MIN_SIZE, FontStyle::Regular));
     Image clamped = fonts->render("x", 20, FontStyle::Regular, WHITE, 1000, BLACK);
     EXPECT_EQ(clamped.width(), fonts->measure("x", 20, FontStyle::Regular).x + 2 * SdlFontSource::MAX_OUTLINE);
     std::string long_text(100000, 'W');

@@ -12,7 +12,6 @@ namespace {
 
 using namespace test;
 
-
 // Two triangles covering [x0, x1) x [y0, y1), uv over the whole texture.
 struct Quad {
     std::array<Vertex, 4> v;
