@@ -10,7 +10,6 @@
 
 namespace quill {
 
-
 std::string FishNode::anim_key(int uid) { return "u" + std::to_string(uid) + "_idle_blue"; }
 
 void FishNode::setup_fish(int uid_, Vec2i cell_, int amount_) {

@@ -42,9 +42,8 @@ constexpr double BUILDING_LOS = 6.0;
 int sight_uid(const MapMob& m) {
     if (m.uid >= 0) return m.uid;
     const std::string& k = m.kind;
-    bool digits = !k.empty() && k.size() <= 9 && std::all_of(k.begin(), k.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    bool digits = !k.empty() && k.size() <= 9 &&
+                  std::all_of(k.begin(), k.end(), [](char c) { return c >= '0' && c <= '9'; });
     return digits ? std::stoi(k) : VILLAGER_UID;
 }
 
@@ -333,9 +332,8 @@ void GameMap::_see_through() {
         if (!b || !b->alive || b->kind == "farm") continue;
         std::optional<Rect2> rect = b->drawn_rect();
         float y = b->global_position().y;
-        bool see = rect && std::any_of(units.begin(), units.end(), [&](const Seen& u) {
-                       return u.y < y && u.rect.intersects(*rect);
-                   });
+        bool see = rect && std::any_of(units.begin(), units.end(),
+                                       [&](const Seen& u) { return u.y < y && u.rect.intersects(*rect); });
         b->set_see_through(see);
     }
 }

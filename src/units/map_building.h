@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "units/map_object.h"
 #include "engine/vec2.h"
+#include "units/map_object.h"
 
 namespace quill {
 
@@ -17,9 +17,9 @@ public:
     std::string kind;  // the building table's key ("tc", "farm", "wonder", ...)
     int uid = -1;      // its rules unit, when it has one
     int team = 0;
-    Vec2i origin;      // top corner of the footprint
-    int bsize = 1;     // footprint side in cells
-    Vec2 tp;           // centre of the footprint
+    Vec2i origin;       // top corner of the footprint
+    int bsize = 1;      // footprint side in cells
+    Vec2 tp;            // centre of the footprint
     bool done = false;  // construction finished
 
     // Drawn faded so the player's units behind it show.

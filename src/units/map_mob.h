@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "units/map_object.h"
 #include "engine/vec2.h"
+#include "units/map_object.h"
 
 namespace quill {
 
@@ -15,10 +15,10 @@ class MapMob : public MapObject {
 public:
     using MapObject::MapObject;
 
-    int team = 0;      // seat: 0 player, 1 to 4 rivals, 9 wild
-    std::string kind;  // "villager", a rules unit identifier, or an animal kind
-    int uid = -1;      // its rules unit, when it has one
-    Vec2 tp;           // tile position (fractional cell)
+    int team = 0;        // seat: 0 player, 1 to 4 rivals, 9 wild
+    std::string kind;    // "villager", a rules unit identifier, or an animal kind
+    int uid = -1;        // its rules unit, when it has one
+    Vec2 tp;             // tile position (fractional cell)
     bool ghost = false;  // the online opponent's unit, moved by its snapshots
 
     // Instead of tick() for a ghost.
