@@ -9,9 +9,9 @@
 namespace quill {
 
 // The market every seat trades at: one table of prices for the whole match
-// (kept in saved games) and the one trade rule, a
-// batch of 100 of a resource for gold. The player trades through the map
-// with its own fee; the rivals pass their own stock and fee.
+// (not saved: a loaded game starts its market afresh at 100) and the one
+// trade rule, a batch of 100 of a resource for gold. The player trades
+// through the map with its own fee; the rivals pass their own stock and fee.
 class Market {
 public:
     using Stock = GameSetup::Stock;

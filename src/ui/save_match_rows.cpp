@@ -5,7 +5,6 @@
 
 #include "core/defs.h"
 #include "core/game_setup.h"
-#include "core/market.h"
 #include "ui/save_check.h"
 #include "units/game_map.h"
 #include "units/map_actor.h"
@@ -39,9 +38,6 @@ void SaveMatchRows::write(const GameMap& map, JsonValue& doc) const {
         stock[std::string(name)] = it == map.stock.end() ? 0 : it->second;
     }
     doc["stock"] = std::move(stock);
-    JsonValue prices = JsonValue::object();
-    for (const auto& [name, price] : map.prices) prices[name] = price;
-    doc["prices"] = std::move(prices);
     if (const MapActor* director = map.director.get()) {
         const JsonValue record = director->snapshot();
         for (const char* key : {"wave", "next_raid"}) {
@@ -61,18 +57,10 @@ void SaveMatchRows::write(const GameMap& map, JsonValue& doc) const {
 Status SaveMatchRows::check(JsonValue& doc, SaveCheck& check) const {
     if (Status s = check.choice(doc, "difficulty", Defs::DIFFICULTY_ORDER); !s) return s;
     if (Status s = check.number(doc, "game_time", 0.0, MAX_TIME); !s) return s;
-    for (const char* key : {"stock", "prices"}) {
-        auto it = doc.find(key);
-        if (it != doc.end() && !it->is_object()) return fail("\"" + std::string(key) + "\" is not an object");
-    }
     if (auto it = doc.find("stock"); it != doc.end()) {
+        if (!it->is_object()) return fail("\"stock\" is not an object");
         for (std::string_view name : Defs::RES_NAMES) {
             if (Status s = check.whole_number(*it, name, 0, MAX_STOCK); !s) return fail("stock: " + s.error());
-        }
-    }
-    if (auto it = doc.find("prices"); it != doc.end()) {
-        for (std::string_view name : Defs::RES_NAMES) {
-            if (Status s = check.number(*it, name, Market::PRICE_MIN, Market::PRICE_MAX); !s) return fail("prices: " + s.error());
         }
     }
     if (Status s = check.whole_number(doc, "wave", 0, MAX_COUNT); !s) return s;
@@ -94,9 +82,6 @@ void SaveMatchRows::read(GameMap& map, const JsonValue& doc) const {
     const JsonValue* stock = Json::get_object(doc, "stock");
     for (std::string_view name : Defs::RES_NAMES) {
         map.stock[std::string(name)] = static_cast<int>(Json::get_int(stock ? *stock : none, name, 0));
-    }
-    if (const JsonValue* prices = Json::get_object(doc, "prices")) {
-        for (auto& [name, price] : map.prices) price = Json::get_double(*prices, name, price);
     }
     map.resources->trees_cut = static_cast<int>(Json::get_int(doc, "trees_cut", 0));
     if (MapActor* director = map.director.get()) {

@@ -31,7 +31,7 @@ void SaveResourceRows::write(const GameMap& map, JsonValue& doc) const {
     out.reserve(map.resources->res_by_cell().size());
     const JsonValue fish_set("fish");
     map.resources->res_by_cell().for_each([&](int, const ResNode* node) {
-        if (!node->alive || (node->hunt && dynamic_cast<const Carcass*>(node))) return;  // rows of their own
+        if (!node->alive || (node->hunt && dynamic_cast<const Carcass*>(node))) return;  // not kept
         const auto* fish = node->kind == "fish" ? dynamic_cast<const FishNode*>(node) : nullptr;
         JsonValue& row = out.emplace_back(JsonValue::value_t::array);
         auto& cells = row.get_ref<JsonValue::array_t&>();

@@ -8,8 +8,8 @@ namespace quill {
 
 // The resources on the map in the order of their cells' filling, each a
 // row [picture set, variant, column, row, amount left]; a school of fish
-// has the set "fish" and its rules unit as the variant. Carcasses have rows
-// of their own (SaveCarcassRows).
+// has the set "fish" and its rules unit as the variant. Carcasses are left
+// out: the food of a kill is lost with the match.
 class SaveResourceRows : public SaveSection {
 public:
     static constexpr std::array<std::string_view, 5> SETS = {"trees", "berries", "gold", "stone", "fish"};

@@ -7,7 +7,8 @@ namespace quill {
 
 // The food an animal leaves when it dies: gathered at the hunting rate,
 // blocks nothing, and rots away LIFE game seconds after the kill, fading
-// over the last FADE_FROM seconds.
+// over the last FADE_FROM seconds. Not kept by saved games: a carcass is a
+// passing thing, and a loaded game has none.
 class Carcass : public ResNode {
 public:
     static constexpr double LIFE = 160.0;
@@ -33,10 +34,6 @@ public:
     bool tick(double dt) override;
     // Lost with a saved game.
     std::string_view save_list() const override { return {}; }
-
-    // What a saved game needs to draw it again.
-    int facing() const { return _facing; }
-    const std::string& death_key() const { return _death_key; }
 
 private:
     int _facing = 0;

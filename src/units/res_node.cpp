@@ -7,9 +7,9 @@
 #include "core/resource_art.h"
 #include "engine/shape.h"
 #include "engine/sprite.h"
+#include "units/fallback_picture.h"
 #include "units/fish_node.h"
 #include "units/game_map.h"
-#include "units/fallback_picture.h"
 
 namespace quill {
 
@@ -81,9 +81,7 @@ void ResNode::process(double real_dt) {
     _mark->set_modulate(Color{}.with_alpha(float(1.0 - (1.0 - DIM) * k)));
 }
 
-void ResNode::save_row(JsonValue& row) const {
-    row = JsonValue::array({rname, variant, cell.x, cell.y, amount});
-}
+void ResNode::save_row(JsonValue& row) const { row = JsonValue::array({rname, variant, cell.x, cell.y, amount}); }
 
 ResNode* ResNode::restore(GameMap& map, const JsonValue& row) {
     if (!row.is_array() || row.size() != 5 || !row[0].is_string()) return nullptr;

@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <algorithm>
-#include <chrono>
 #include <limits>
 
 #include "../core/rules_doc.h"
 #include "core/fog.h"
 #include "core/game_setup.h"
 #include "core/iso.h"
+#include "core/market.h"
 #include "core/rules.h"
 #include "engine/base64.h"
 #include "engine/console_out.h"
@@ -26,12 +27,12 @@
 #include "ui/save_mob_rows.h"
 #include "ui/save_resource_rows.h"
 #include "ui/save_rival_rows.h"
-#include "units/map_actor.h"
-#include "units/map_building.h"
-#include "units/mob.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
 #include "units/game_map.h"
+#include "units/map_actor.h"
+#include "units/map_building.h"
+#include "units/mob.h"
 #include "units/relic.h"
 #include "units/resource_registry.h"
 #include "units/tombstone.h"
@@ -44,7 +45,7 @@ namespace fs = std::filesystem;
 
 // The kinds the document holds; a kind added to the game joins this list,
 // and the sweep below fails until a match with one of it round-trips.
-const std::vector<std::string> KINDS = {"stock", "prices", "fog", "res", "carcasses", "tech", "relics", "tombs"};
+const std::vector<std::string> KINDS = {"stock", "fog", "res", "tech", "relics"};
 
 constexpr int TECH_LOOM = 22;
 constexpr int TECH_WHEEL = 213;
@@ -90,7 +91,8 @@ protected:
         tree.frame(0.0);
         return *main;
     }
-    // A match with something of every kind the document holds.
+    // A match with something of every kind the document holds, and the
+    // passing things it leaves out: moved prices, a carcass, a grave.
     Main& busy_match() {
         Main& main = open();
         GameMap& map = *main.map;
@@ -151,8 +153,6 @@ TEST_F(SaveGameTest, ASnapshotRestoredAndTakenAgainIsTheSameDocument) {
     EXPECT_EQ(again, doc) << Json::dump(again).substr(0, 600) << "\n" << Json::dump(doc).substr(0, 600);
     GameMap& map = *second.map;
     EXPECT_TRUE(map.tech.is_researched(TECH_LOOM));
-    EXPECT_EQ(map.carcasses().size(), 1u);
-    EXPECT_DOUBLE_EQ(map.carcasses()[0]->life, 99.5);
     EXPECT_EQ(second.cam->position(), (Vec2{812.5f, 2001.25f}));
     EXPECT_FLOAT_EQ(second.cam->zoom(), 1.3f);
     EXPECT_TRUE(map.attacks_paused);
@@ -180,11 +180,20 @@ TEST_F(SaveGameTest, HostileDocumentsAreRefusedOrCleaned) {
         {"seed with a fraction", [](JsonValue& d) { d["seed"] = 7.5; }, "seed", {}},
         {"version 5", [](JsonValue& d) { d["version"] = 5; }, "version", {}},
         {"no version", [](JsonValue& d) { d.erase("version"); }, "version", {}},
-        {"not an object", [](JsonValue& d) { d = JsonValue::array({1, 2}); }, "JSON object", {}},
+        {"not an object",
+         [](JsonValue& d) {
+             d = JsonValue::array({1, 2});
+         },
+         "JSON object",
+         {}},
         {"resources as an object", [](JsonValue& d) { d["res"] = JsonValue::object(); }, "\"res\" is not a list", {}},
         {"more resources than cells",
-         [](JsonValue& d) { d["res"] = JsonValue::array(); d["res"].get_ref<JsonValue::array_t&>().resize(120 * 120 + 1); },
-         "more entries", {}},
+         [](JsonValue& d) {
+             d["res"] = JsonValue::array();
+             d["res"].get_ref<JsonValue::array_t&>().resize(120 * 120 + 1);
+         },
+         "more entries",
+         {}},
         {"tech as text", [](JsonValue& d) { d["tech"] = "all"; }, "\"tech\" is not a list", {}},
         {"stock as text", [](JsonValue& d) { d["stock"]["gold"] = "lots"; }, "stock", {}},
         {"NaN game time", [=](JsonValue& d) { d["game_time"] = nan; }, "game_time", {}},
@@ -230,17 +239,12 @@ TEST_F(SaveGameTest, HostileDocumentsAreRefusedOrCleaned) {
          "", [](const JsonValue& d) { return d["stock"]["gold"] == 1000000000 && d["stock"]["wood"] == 0; }},
         {"a fog of another map", [](JsonValue& d) { d["fog"] = "AAAA"; }, "",
          [](const JsonValue& d) { return d["fog"] == ""; }},
-        {"relics and graves off the map, a NaN carcass",
+        {"relics off the map",
          [=](JsonValue& d) {
              d["relics"].push_back({-5, 3});
              d["relics"].push_back({3, 1e9});
-             d["tombs"].push_back({{"p", {2000, 2}}, {"t", 1}});
-             d["carcasses"][0]["life"] = nan;
          },
-         "",
-         [&](const JsonValue& d) {
-             return d["relics"].size() == good["relics"].size() && d["tombs"].size() == 1 && d["carcasses"].empty();
-         }},
+         "", [&](const JsonValue& d) { return d["relics"].size() == good["relics"].size(); }},
         {"unknown settings and a wild view",
          [=](JsonValue& d) {
              d["reveal"] = "sideways";
@@ -282,6 +286,41 @@ TEST_F(SaveGameTest, HostileDocumentsAreRefusedOrCleaned) {
     EXPECT_TRUE(SaveGame::check(other));
     EXPECT_FALSE(SaveGame::restore(*main.map, other));
     EXPECT_EQ(SaveGame::snapshot(main), before);
+}
+
+// The market, carcasses and graves are not kept: a loaded match trades at
+// the market's start and has none of either, and what an older build of
+// ours wrote of them is left unread, whatever its shape.
+TEST_F(SaveGameTest, ARestoredMatchStartsItsMarketAfreshWithoutCarcassesOrGraves) {
+    Main& first = busy_match();
+    ASSERT_EQ(first.map->carcasses().size(), 1u);
+    ASSERT_EQ(first.map->tombs.size(), 1u);
+    const JsonValue doc = SaveGame::snapshot(first);
+    for (const char* key : {"prices", "carcasses", "tombs"}) EXPECT_FALSE(doc.contains(key)) << key;
+
+    JsonValue older = doc;
+    older["prices"] = {{"food", 100}, {"wood", 140}, {"stone", 100}, {"gold", 100}};
+    older["carcasses"] = JsonValue::array(
+        {JsonValue{{"p", {40.3, 52.6}}, {"food", 140}, {"f", 3}, {"d", "u65_die_blue"}, {"life", 99.5}}});
+    older["tombs"] = JsonValue::array({JsonValue{{"p", {44.25, 50.5}}, {"t", 2.5}}});
+    JsonValue odd = doc;
+    odd["prices"] = "lots";
+    odd["carcasses"] = 5;
+    odd["tombs"] = JsonValue::array({JsonValue{{"p", "here"}}, nullptr});
+    for (const JsonValue& form : {older, odd}) {
+        Result<SaveGame::Checked> checked = SaveGame::check(form);
+        ASSERT_TRUE(checked) << checked.error();
+        EXPECT_TRUE(checked->notes.empty());
+        EXPECT_EQ(checked->doc, doc);
+
+        Main::pending = form;
+        GameMap& map = *open().map;
+        EXPECT_TRUE(Main::pending.is_null());
+        EXPECT_DOUBLE_EQ(map.game_time, 321.5);  // restored, not a new match
+        for (const auto& [name, price] : map.prices) EXPECT_DOUBLE_EQ(price, Market::PRICE_HOME) << name;
+        EXPECT_TRUE(map.carcasses().empty());
+        EXPECT_TRUE(map.tombs.empty());
+    }
 }
 
 TEST_F(SaveGameTest, AVersionSixDocumentIsRead) {
@@ -429,21 +468,28 @@ TEST_F(SaveGameTest, UnitsBuildingsAndRivalsRoundTripThroughTheirHooks) {
 
     // Bad rows of these kinds are left out or cleaned; none crashes.
     JsonValue bad = doc;
-    bad["mobs"].push_back({{"k", "villager"}, {"t", 5}, {"p", {3, 3}}, {"hp", 25}});       // no such seat
+    bad["mobs"].push_back({{"k", "villager"}, {"t", 5}, {"p", {3, 3}}, {"hp", 25}});              // no such seat
     bad["mobs"].push_back({{"k", "villager"}, {"t", GameMap::WILD}, {"p", {3, 3}}, {"hp", 25}});  // gone wild
-    bad["mobs"].push_back({{"k", "wolf"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});           // a tame wolf
+    bad["mobs"].push_back({{"k", "wolf"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});                  // a tame wolf
     bad["mobs"].push_back({{"k", "dragon"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});
     bad["mobs"].push_back({{"k", "98765"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});
     bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 400}}, {"hp", 25}});
     bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", "full"}});
     bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", 0}});
-    bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", 1e9}, {"job", "dance"},
-                           {"jt", {1, 2}}, {"male", "yes"}, {"gb", {-1, 0}}, {"gf", true}});
+    bad["mobs"].push_back({{"k", "villager"},
+                           {"t", 0},
+                           {"p", {3, 3}},
+                           {"hp", 1e9},
+                           {"job", "dance"},
+                           {"jt", {1, 2}},
+                           {"male", "yes"},
+                           {"gb", {-1, 0}},
+                           {"gf", true}});
     bad["buildings"].push_back({{"k", "castle_in_the_air"}, {"o", {1, 1}}, {"done", true}, {"hp", 5}});
     bad["buildings"].push_back({{"k", "house"}, {"o", {119, 3}}, {"done", true}, {"hp", 5}});  // over the edge
     bad["buildings"].push_back({{"k", "house"}, {"o", {59, 59}}, {"done", true}, {"hp", 5}});  // on the tc
-    bad["buildings"].push_back({{"k", "house"}, {"o", {3, 3}}, {"done", true}, {"hp", 5}, {"rt", 4242},
-                                {"q", {"villager", "dragon", 7}}});
+    bad["buildings"].push_back(
+        {{"k", "house"}, {"o", {3, 3}}, {"done", true}, {"hp", 5}, {"rt", 4242}, {"q", {"villager", "dragon", 7}}});
     bad["foes"].push_back({{"k", "house"}, {"o", {10, 10}}, {"done", true}, {"hp", 5}, {"ow", 9}});
     bad["foes"].push_back({{"k", "house"}, {"o", {3, 3}}, {"done", true}, {"hp", 5}, {"ow", 2}});  // on the house
     bad["rival"] = "ignored";
@@ -530,10 +576,8 @@ TEST_F(SaveGameTest, ListLatestDeleteAndTheMetaFiles) {
     EXPECT_EQ(meta["size"], 120);
     EXPECT_EQ(meta["game_time"], 321.5);
     EXPECT_EQ(meta["mode"], "standard");
-    EXPECT_NEAR(Json::get_double(meta, "saved", 0), std::chrono::duration<double>(
-                                                          std::chrono::system_clock::now().time_since_epoch())
-                                                          .count(),
-                60.0);
+    EXPECT_NEAR(Json::get_double(meta, "saved", 0),
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(), 60.0);
 
     // Dated by hand: a meta file's own "path" and "auto" are not believed.
     JsonValue forged = meta;
@@ -602,8 +646,13 @@ TEST_F(SaveGameTest, AnInterruptedSaveLeavesTheOldSlotReadable) {
 
 TEST_F(SaveGameTest, ReadRefusesWhatIsNoSavedGame) {
     const fs::path p = dir.path() / "x.json";
-    const std::vector<std::string> texts = {"", "{", "[]", "42", R"({"version": 5, "seed": 1, "size": 120})",
-                                            R"({"seed": 1, "size": 120})", R"({"version": "7"})",
+    const std::vector<std::string> texts = {"",
+                                            "{",
+                                            "[]",
+                                            "42",
+                                            R"({"version": 5, "seed": 1, "size": 120})",
+                                            R"({"seed": 1, "size": 120})",
+                                            R"({"version": "7"})",
                                             std::string(40, '[') + std::string(40, ']')};
     for (const std::string& t : texts) {
         std::ofstream(p, std::ios::trunc) << t;
@@ -633,9 +682,8 @@ TEST_F(SaveGameTest, MigrationMovesTheOlderLayoutOnce) {
     const JsonValue all = SaveGame::list();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0]["name"], "Saved game");
-    const double want = std::chrono::duration<double>(
-                            std::chrono::file_clock::to_sys(old_time).time_since_epoch())
-                            .count();
+    const double want =
+        std::chrono::duration<double>(std::chrono::file_clock::to_sys(old_time).time_since_epoch()).count();
     EXPECT_NEAR(Json::get_double(all[0], "saved", 0), want, 1.0);
     EXPECT_EQ(SaveGame::read(SaveGame::dir() / "save1.json"), doc);
 

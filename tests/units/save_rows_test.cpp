@@ -117,9 +117,9 @@ TEST_F(SaveRows, UnsoundRowsMakeNothing) {
     EXPECT_DOUBLE_EQ(low->hp, 1.0);
 
     const char* res[] = {
-        R"(["lava",0,1,1,5])",  R"(["trees",-1,1,1,5])", R"(["trees",0,99,1,5])",   R"(["gold",0,1,1,-4])",
-        R"(["gold",0,1,1,"x"])", R"(["gold",0,1,1])",    R"({"gold":[0,1,1,5]})", R"([7,0,1,1,5])",
-        R"(["gold",1e20,1,1,5])",
+        R"(["lava",0,1,1,5])",   R"(["trees",-1,1,1,5])", R"(["trees",0,99,1,5])",
+        R"(["gold",0,1,1,-4])",  R"(["gold",0,1,1,"x"])", R"(["gold",0,1,1])",
+        R"({"gold":[0,1,1,5]})", R"([7,0,1,1,5])",        R"(["gold",1e20,1,1,5])",
     };
     for (const char* text : res) {
         SCOPED_TRACE(text);
