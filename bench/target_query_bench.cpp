@@ -192,5 +192,7 @@ void BM_TargetQuery(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TargetQuery)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {150, 600}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TargetQuery)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {150, 600}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
