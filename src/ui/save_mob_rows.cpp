@@ -42,15 +42,18 @@ bool SaveMobRows::known_kind(std::string_view kind, bool animals) {
 void SaveMobRows::write(const GameMap& map, JsonValue& doc) const {
     JsonValue rows = JsonValue::array();
     const Hooks& h = hooks();
-    if (h.write) {
-        for (const Ref<Mob>& ref : map.mobs) {
-            const Mob* m = ref.get();
-            if (!m || !m->alive || m->ghost) continue;
-            JsonValue row = JsonValue::object();
-            row["k"] = m->kind;
-            row["t"] = m->team;
-            row["p"] = tile_json(m->tp);
+    for (const Ref<Mob>& ref : map.mobs) {
+        const Mob* m = ref.get();
+        if (!m || !m->alive || m->ghost) continue;
+        JsonValue row = JsonValue::object();
+        row["k"] = m->kind;
+        row["t"] = m->team;
+        row["p"] = tile_json(m->tp);
+        if (h.write) {
             if (h.write(*m, row)) rows.push_back(std::move(row));
+        } else if (m->save_list() == "mobs") {
+            m->save_row(row);
+            rows.push_back(std::move(row));
         }
     }
     doc["mobs"] = std::move(rows);
@@ -120,8 +123,14 @@ Status SaveMobRows::check(JsonValue& doc, SaveCheck& check) const {
 void SaveMobRows::read(GameMap& map, const JsonValue& doc) const {
     const JsonValue* rows = Json::get_array(doc, "mobs");
     const Hooks& h = hooks();
-    if (!rows || !h.make) return;
-    for (const JsonValue& row : *rows) h.make(map, row);
+    if (!rows) return;
+    for (const JsonValue& row : *rows) {
+        if (h.make) {
+            h.make(map, row);
+        } else {
+            Mob::restore(map, row);
+        }
+    }
 }
 
 }  // namespace quill

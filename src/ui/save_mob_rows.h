@@ -17,8 +17,9 @@ class Mob;
 // points are left out; a version-6 document's wild seat 2 is read as 9.
 //
 // What each kind keeps and how it is made again belongs to the unit
-// classes: they fill in `hooks` where the map makes units. Until then no
-// unit is written, and checked rows have nothing to be made by.
+// classes: each unit writes its row (save_row, for the kinds save_list
+// names "mobs") and Mob::restore makes it again from a checked row. `hooks`
+// stand in for both when set.
 class SaveMobRows : public SaveSection {
 public:
     static constexpr size_t MAX_ROWS = 50000;

@@ -306,8 +306,8 @@ void TargetIndex::resync(const std::vector<Ref<Mob>>& mobs, const std::vector<Re
             break;
         }
         const int id = slot_of(*m);
-        same = id >= 0 && size_t(id) < _mobs.size() && _mobs[size_t(id)].ref.get() == m &&
-               _mobs[size_t(id)].stamp > last;
+        same = id >= 0 && size_t(id) < _mobs.size() && _mobs[size_t(id)].ref.get() == m;
+        same = same && _mobs[size_t(id)].stamp > last;
         if (same) last = _mobs[size_t(id)].stamp;
     }
     const std::vector<Ref<MapBuilding>>* lists[LISTS] = {&buildings, &foes};

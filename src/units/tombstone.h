@@ -10,9 +10,10 @@ class Texture;
 
 // A grave left for a while where a villager's or soldier's corpse vanished:
 // fades in over FADE_IN, stands until STAY, fades out over FADE game
-// seconds. Not saved. Its picture is the game's own, drawn once by code
-// (a headstone on a mound, its foot at the middle of its bottom edge); a
-// caller may hand another through set_picture.
+// seconds. Not kept by saved games: a grave is a passing thing. Its
+// picture is the game's own, drawn once by code (a headstone on a mound,
+// its foot at the middle of its bottom edge); a caller may hand another
+// through set_picture.
 class Tombstone : public MapObject {
 public:
     using MapObject::MapObject;

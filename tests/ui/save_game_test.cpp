@@ -159,6 +159,28 @@ TEST_F(SaveGameTest, ASnapshotRestoredAndTakenAgainIsTheSameDocument) {
     EXPECT_DOUBLE_EQ(map.victory_rules->wonder_left, 300.25);
 }
 
+// Without stand-ins the units write their own rows and are made again by
+// the map from them.
+TEST_F(SaveGameTest, UnitsKeepTheirOwnRows) {
+    Main& first = busy_match();
+    GameMap& map = *first.map;
+    Mob* villager = map.make_unit("villager", 0, {58.5f, 63.25f});
+    ASSERT_NE(villager, nullptr);
+    villager->hp = 12.5;
+    ASSERT_NE(map.make_animal("boar", {20.0f, 30.5f}), nullptr);
+    Mob* ghost = map.make_unit("villager", 1, {70.0f, 70.0f});
+    ghost->ghost = true;  // the online opponent's: never written
+    const JsonValue doc = SaveGame::snapshot(first);
+    ASSERT_EQ(doc["mobs"].size(), 2u);
+    EXPECT_EQ(doc["mobs"][0], JsonValue::parse(R"({"k":"villager","t":0,"p":[58.5,63.25],"hp":12.5})"));
+    Main::pending = Json::parse(Json::dump(doc)).value();
+    Main& second = open();
+    EXPECT_EQ(SaveGame::snapshot(second), doc);
+    ASSERT_EQ(second.map->mobs.size(), 2u);
+    EXPECT_EQ(second.map->mobs[1]->team, GameMap::WILD);
+    EXPECT_TRUE(second.map->mobs[1]->wild);
+}
+
 // A hand-made hostile document is refused whole, or loses only its bad
 // parts; either way nothing crashes and a refused one touches no map.
 TEST_F(SaveGameTest, HostileDocumentsAreRefusedOrCleaned) {

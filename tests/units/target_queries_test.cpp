@@ -170,6 +170,27 @@ TEST_F(TargetQueries, TheIndexAnswersExactlyAsTheScan) {
     }
 }
 
+TEST_F(TargetQueries, EditsBehindTheMapsBackAreCaughtUp) {
+    GameMap& m = map();
+    QMob* a = mob(1, {10.0f, 10.0f});
+    QMob* b = mob(1, {30.0f, 30.0f});
+    // Moved without place, then levelled as every step does first.
+    b->tp = {11.0f, 10.0f};
+    m.refresh_targets();
+    EXPECT_EQ(m.nearest_enemy_mob(0, {12.0f, 10.0f}, 5.0), TargetScan::nearest_enemy_mob(m, 0, {12.0f, 10.0f}, 5.0));
+    EXPECT_EQ(m.nearest_enemy_mob(0, {12.0f, 10.0f}, 5.0), b);
+    // Lists edited by hand: the counts or the order differ, so it refills.
+    std::swap(m.mobs[0], m.mobs[1]);
+    m.refresh_targets();
+    b->place({9.0f, 10.0f});  // as near as `a` from (10, 10) the other way
+    a->place({11.0f, 10.0f});
+    EXPECT_EQ(m.nearest_enemy_mob(0, {10.0f, 10.0f}, 5.0), b);  // first in the list now
+    m.mobs.erase(m.mobs.begin());
+    EXPECT_EQ(m.nearest_enemy_mob(0, {10.0f, 10.0f}, 5.0), a);
+    m.foes.push_back(Ref<MapBuilding>(building(1, "house", {20, 20})));  // listed twice
+    EXPECT_EQ(m.nearest_enemy_building(0, {20.0f, 20.0f}), TargetScan::nearest_enemy_building(m, 0, {20.0f, 20.0f}));
+}
+
 TEST_F(TargetQueries, TiesGoToTheFirstInListOrderAndRadiiAreExclusive) {
     QMob* first = mob(1, {10.0f, 13.0f});
     QMob* second = mob(1, {13.0f, 10.0f});
