@@ -360,9 +360,8 @@ void GameMap::_see_through() {
         if (!b || !b->alive || b->kind == "farm") continue;
         std::optional<Rect2> rect = b->drawn_rect();
         float y = b->global_position().y;
-        bool see = rect && std::any_of(units.begin(), units.end(), [&](const Seen& u) {
-                       return u.y < y && u.rect.intersects(*rect);
-                   });
+        bool see = rect && std::any_of(units.begin(), units.end(),
+                                       [&](const Seen& u) { return u.y < y && u.rect.intersects(*rect); });
         b->set_see_through(see);
     }
 }
@@ -432,13 +431,8 @@ std::unique_ptr<Mob> GameMap::_plain_unit(const UnitSpec& spec, bool animal) {
         const int id = kind_id(spec.kind);
         const TechState* t = tech_of(spec.seat);
         const UnitRecord& r = t ? t->stats(t->current(id)) : Combat::base_stats(id);
-        row = {r.name_en,
-               r.hp,
-               r.speed * Rules::GAME_SPEED,
-               r.atk.get(Combat::MELEE),
-               r.reload / Rules::GAME_SPEED,
-               r.range,
-               r.blast};
+        row = {r.name_en, r.hp,   r.speed * Rules::GAME_SPEED, r.atk.get(Combat::MELEE), r.reload / Rules::GAME_SPEED,
+               r.range,   r.blast};
         unit->init_mob(*this, spec.kind, row, spec.seat);
         unit->uid = r.id >= 0 ? r.id : id;
         unit->naval = Defs::is_ship(spec.kind);
@@ -732,15 +726,15 @@ void GameMap::_shot(Shot shot) {
     if (p) place(std::move(p), projectiles);
 }
 
-void GameMap::fire(Vec2 from, MapObject& target, double damage, MapObject* shooter, double blast,
-                   const ClassTable& atk, std::string_view kind) {
+void GameMap::fire(Vec2 from, MapObject& target, double damage, MapObject* shooter, double blast, const ClassTable& atk,
+                   std::string_view kind) {
     if (shooter) Sfx::instance().at("arrow", shooter->global_position());
     _shot({from, target.nearest_point(from), damage, Ref<MapObject>(target), Ref<MapObject>(shooter), blast, atk,
            std::string(kind)});
 }
 
-void GameMap::fire_ground(Vec2 from, Vec2 spot, double damage, MapObject* shooter, double blast,
-                          const ClassTable& atk, std::string_view kind) {
+void GameMap::fire_ground(Vec2 from, Vec2 spot, double damage, MapObject* shooter, double blast, const ClassTable& atk,
+                          std::string_view kind) {
     if (shooter) Sfx::instance().at("arrow", shooter->global_position());
     _shot({from, spot, damage, Ref<MapObject>(), Ref<MapObject>(shooter), blast, atk, std::string(kind)});
 }

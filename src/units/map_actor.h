@@ -19,8 +19,8 @@ class MapActor : public Node {
 public:
     using Node::Node;
 
-    int seat = -1;  // a computer player's seat; -1 for the director
-    Vec2i base;     // a computer player's base cell, once it started
+    int seat = -1;     // a computer player's seat; -1 for the director
+    Vec2i base;        // a computer player's base cell, once it started
     Vec2 target_base;  // the base its army heads for
 
     virtual void tick(double dt) = 0;

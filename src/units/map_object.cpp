@@ -45,9 +45,7 @@ int MapObject::group() const {
     return map->alliances.group_of(team).value_or(team);
 }
 
-bool MapObject::hostile_to(int seat) const {
-    return map ? map->hostile(team, seat) : Alliances{}.hostile(team, seat);
-}
+bool MapObject::hostile_to(int seat) const { return map ? map->hostile(team, seat) : Alliances{}.hostile(team, seat); }
 
 Vec2 MapObject::nearest_point(Vec2 from) const {
     const std::optional<Recti> f = footprint();

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <algorithm>
-#include <chrono>
 #include <limits>
 
 #include "../core/rules_doc.h"
@@ -27,12 +27,12 @@
 #include "ui/save_mob_rows.h"
 #include "ui/save_resource_rows.h"
 #include "ui/save_rival_rows.h"
-#include "units/map_actor.h"
-#include "units/map_building.h"
-#include "units/mob.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
 #include "units/game_map.h"
+#include "units/map_actor.h"
+#include "units/map_building.h"
+#include "units/mob.h"
 #include "units/relic.h"
 #include "units/resource_registry.h"
 #include "units/tombstone.h"
@@ -202,11 +202,20 @@ TEST_F(SaveGameTest, HostileDocumentsAreRefusedOrCleaned) {
         {"seed with a fraction", [](JsonValue& d) { d["seed"] = 7.5; }, "seed", {}},
         {"version 5", [](JsonValue& d) { d["version"] = 5; }, "version", {}},
         {"no version", [](JsonValue& d) { d.erase("version"); }, "version", {}},
-        {"not an object", [](JsonValue& d) { d = JsonValue::array({1, 2}); }, "JSON object", {}},
+        {"not an object",
+         [](JsonValue& d) {
+             d = JsonValue::array({1, 2});
+         },
+         "JSON object",
+         {}},
         {"resources as an object", [](JsonValue& d) { d["res"] = JsonValue::object(); }, "\"res\" is not a list", {}},
         {"more resources than cells",
-         [](JsonValue& d) { d["res"] = JsonValue::array(); d["res"].get_ref<JsonValue::array_t&>().resize(120 * 120 + 1); },
-         "more entries", {}},
+         [](JsonValue& d) {
+             d["res"] = JsonValue::array();
+             d["res"].get_ref<JsonValue::array_t&>().resize(120 * 120 + 1);
+         },
+         "more entries",
+         {}},
         {"tech as text", [](JsonValue& d) { d["tech"] = "all"; }, "\"tech\" is not a list", {}},
         {"stock as text", [](JsonValue& d) { d["stock"]["gold"] = "lots"; }, "stock", {}},
         {"NaN game time", [=](JsonValue& d) { d["game_time"] = nan; }, "game_time", {}},
@@ -481,21 +490,28 @@ TEST_F(SaveGameTest, UnitsBuildingsAndRivalsRoundTripThroughTheirHooks) {
 
     // Bad rows of these kinds are left out or cleaned; none crashes.
     JsonValue bad = doc;
-    bad["mobs"].push_back({{"k", "villager"}, {"t", 5}, {"p", {3, 3}}, {"hp", 25}});       // no such seat
+    bad["mobs"].push_back({{"k", "villager"}, {"t", 5}, {"p", {3, 3}}, {"hp", 25}});              // no such seat
     bad["mobs"].push_back({{"k", "villager"}, {"t", GameMap::WILD}, {"p", {3, 3}}, {"hp", 25}});  // gone wild
-    bad["mobs"].push_back({{"k", "wolf"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});           // a tame wolf
+    bad["mobs"].push_back({{"k", "wolf"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});                  // a tame wolf
     bad["mobs"].push_back({{"k", "dragon"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});
     bad["mobs"].push_back({{"k", "98765"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});
     bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 400}}, {"hp", 25}});
     bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", "full"}});
     bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", 0}});
-    bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", 1e9}, {"job", "dance"},
-                           {"jt", {1, 2}}, {"male", "yes"}, {"gb", {-1, 0}}, {"gf", true}});
+    bad["mobs"].push_back({{"k", "villager"},
+                           {"t", 0},
+                           {"p", {3, 3}},
+                           {"hp", 1e9},
+                           {"job", "dance"},
+                           {"jt", {1, 2}},
+                           {"male", "yes"},
+                           {"gb", {-1, 0}},
+                           {"gf", true}});
     bad["buildings"].push_back({{"k", "castle_in_the_air"}, {"o", {1, 1}}, {"done", true}, {"hp", 5}});
     bad["buildings"].push_back({{"k", "house"}, {"o", {119, 3}}, {"done", true}, {"hp", 5}});  // over the edge
     bad["buildings"].push_back({{"k", "house"}, {"o", {59, 59}}, {"done", true}, {"hp", 5}});  // on the tc
-    bad["buildings"].push_back({{"k", "house"}, {"o", {3, 3}}, {"done", true}, {"hp", 5}, {"rt", 4242},
-                                {"q", {"villager", "dragon", 7}}});
+    bad["buildings"].push_back(
+        {{"k", "house"}, {"o", {3, 3}}, {"done", true}, {"hp", 5}, {"rt", 4242}, {"q", {"villager", "dragon", 7}}});
     bad["foes"].push_back({{"k", "house"}, {"o", {10, 10}}, {"done", true}, {"hp", 5}, {"ow", 9}});
     bad["foes"].push_back({{"k", "house"}, {"o", {3, 3}}, {"done", true}, {"hp", 5}, {"ow", 2}});  // on the house
     bad["rival"] = "ignored";
@@ -582,10 +598,8 @@ TEST_F(SaveGameTest, ListLatestDeleteAndTheMetaFiles) {
     EXPECT_EQ(meta["size"], 120);
     EXPECT_EQ(meta["game_time"], 321.5);
     EXPECT_EQ(meta["mode"], "standard");
-    EXPECT_NEAR(Json::get_double(meta, "saved", 0), std::chrono::duration<double>(
-                                                          std::chrono::system_clock::now().time_since_epoch())
-                                                          .count(),
-                60.0);
+    EXPECT_NEAR(Json::get_double(meta, "saved", 0),
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(), 60.0);
 
     // Dated by hand: a meta file's own "path" and "auto" are not believed.
     JsonValue forged = meta;
@@ -654,8 +668,13 @@ TEST_F(SaveGameTest, AnInterruptedSaveLeavesTheOldSlotReadable) {
 
 TEST_F(SaveGameTest, ReadRefusesWhatIsNoSavedGame) {
     const fs::path p = dir.path() / "x.json";
-    const std::vector<std::string> texts = {"", "{", "[]", "42", R"({"version": 5, "seed": 1, "size": 120})",
-                                            R"({"seed": 1, "size": 120})", R"({"version": "7"})",
+    const std::vector<std::string> texts = {"",
+                                            "{",
+                                            "[]",
+                                            "42",
+                                            R"({"version": 5, "seed": 1, "size": 120})",
+                                            R"({"seed": 1, "size": 120})",
+                                            R"({"version": "7"})",
                                             std::string(40, '[') + std::string(40, ']')};
     for (const std::string& t : texts) {
         std::ofstream(p, std::ios::trunc) << t;
@@ -685,9 +704,8 @@ TEST_F(SaveGameTest, MigrationMovesTheOlderLayoutOnce) {
     const JsonValue all = SaveGame::list();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0]["name"], "Saved game");
-    const double want = std::chrono::duration<double>(
-                            std::chrono::file_clock::to_sys(old_time).time_since_epoch())
-                            .count();
+    const double want =
+        std::chrono::duration<double>(std::chrono::file_clock::to_sys(old_time).time_since_epoch()).count();
     EXPECT_NEAR(Json::get_double(all[0], "saved", 0), want, 1.0);
     EXPECT_EQ(SaveGame::read(SaveGame::dir() / "save1.json"), doc);
 
