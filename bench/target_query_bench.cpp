@@ -99,8 +99,7 @@ const std::vector<Query>& queries() {
         {"nearest_enemy_mob",
          [](const GameMap& m, Vec2 p, int s) { return (const void*)m.nearest_enemy_mob(s, p, 15.0); },
          [](const GameMap& m, Vec2 p, int s) { return (const void*)TargetScan::nearest_enemy_mob(m, s, p, 15.0); }},
-        {"nearest_player_mob",
-         [](const GameMap& m, Vec2 p, int) { return (const void*)m.nearest_player_mob(p, 6.0); },
+        {"nearest_player_mob", [](const GameMap& m, Vec2 p, int) { return (const void*)m.nearest_player_mob(p, 6.0); },
          [](const GameMap& m, Vec2 p, int) { return (const void*)TargetScan::nearest_player_mob(m, p, 6.0); }},
         {"nearest_building", [](const GameMap& m, Vec2 p, int) { return (const void*)m.nearest_building(p); },
          [](const GameMap& m, Vec2 p, int) { return (const void*)TargetScan::nearest_building(m, p); }},
@@ -124,9 +123,7 @@ const std::vector<Query>& queries() {
                  p, GameMap::RALLY_RADIUS, [](int t) { return t == 0; }, [&](Mob&) { ++n; });
              return (const void*)n;
          },
-         [](const GameMap& m, Vec2 p, int) {
-             return (const void*)intptr_t(TargetScan::rally_reach(m, p).size());
-         }},
+         [](const GameMap& m, Vec2 p, int) { return (const void*)intptr_t(TargetScan::rally_reach(m, p).size()); }},
     };
     return q;
 }
@@ -192,5 +189,7 @@ void BM_TargetQuery(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TargetQuery)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {150, 600}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TargetQuery)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {150, 600}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -16,7 +16,7 @@ constexpr double DIAGONAL_EXTRA = PathGrid::SQRT2 - 1.0;
 constexpr double TIE_WEIGHT = 1.0 + 1.0 / 68719476736.0;
 
 // Moves in neighbour order: E W S N, then SE SW NE NW.
-enum : uint8_t { E, W, S, N, SE, SW, NE, NW, START };
+constexpr uint8_t E = 0, W = 1, S = 2, N = 3, SE = 4, SW = 5, NE = 6, NW = 7, START = 8;
 constexpr int MOVE_X[8] = {1, -1, 0, 0, 1, -1, 1, -1};
 constexpr int MOVE_Y[8] = {0, 0, 1, -1, 1, 1, -1, -1};
 // For a straight move: the two moves to its sides and the diagonals towards them.

@@ -30,9 +30,8 @@ bool SaveMobRows::animal_kind(std::string_view kind) { return Defs::animal(kind)
 bool SaveMobRows::known_kind(std::string_view kind, bool animals) {
     if (kind == "villager") return true;
     if (animals && animal_kind(kind)) return true;
-    if (kind.empty() || kind.size() > 9 || !std::all_of(kind.begin(), kind.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        })) {
+    if (kind.empty() || kind.size() > 9 ||
+        !std::all_of(kind.begin(), kind.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return false;
     }
     int id = 0;
@@ -70,7 +69,8 @@ Result<JsonValue> SaveMobRows::check_row(JsonValue row, SaveCheck& check) {
     std::optional<int64_t> seat = t ? SaveCheck::whole(*t) : std::nullopt;
     if (seat && check.version() == 6 && *seat == V6_WILD) seat = GameMap::WILD;
     if (!seat || !((*seat >= 0 && *seat < GameMap::SEATS) || *seat == GameMap::WILD)) return fail("no such seat");
-    if ((*seat == GameMap::WILD) != animal_kind(kind)) return fail("an animal of a player, or a player's unit gone wild");
+    if ((*seat == GameMap::WILD) != animal_kind(kind))
+        return fail("an animal of a player, or a player's unit gone wild");
     row["t"] = *seat;
     if (!p || !check.tile(*p)) return fail("position off the map");
     const JsonValue* hp = Json::get(row, "hp");

@@ -9,7 +9,7 @@ namespace quill {
 void SaveRelicRows::write(const GameMap& map, JsonValue& doc) const {
     JsonValue rows = JsonValue::array();
     for (const Ref<Relic>& ref : map.relics()) {
-        if (const Relic* r = ref.get(); r && r->alive && r->on_ground()) rows.push_back(tile_json(r->tp));
+        if (const Relic* r = ref.get(); r && r->alive && r->save_list() == "relics") r->save_row(rows.emplace_back());
     }
     doc["relics"] = std::move(rows);
 }

@@ -6,8 +6,6 @@
 
 #include "core/rules.h"
 #include "ui/save_check.h"
-#include "units/carcass.h"
-#include "units/fish_node.h"
 #include "units/game_map.h"
 #include "units/resource_registry.h"
 #include "units/resource_scatter.h"
@@ -29,18 +27,9 @@ void SaveResourceRows::write(const GameMap& map, JsonValue& doc) const {
     JsonValue rows = JsonValue::array();
     auto& out = rows.get_ref<JsonValue::array_t&>();
     out.reserve(map.resources->res_by_cell().size());
-    const JsonValue fish_set("fish");
+    // Each spot writes its own row; carcasses name no list and are not kept.
     map.resources->res_by_cell().for_each([&](int, const ResNode* node) {
-        if (!node->alive || (node->hunt && dynamic_cast<const Carcass*>(node))) return;  // not kept
-        const auto* fish = node->kind == "fish" ? dynamic_cast<const FishNode*>(node) : nullptr;
-        JsonValue& row = out.emplace_back(JsonValue::value_t::array);
-        auto& cells = row.get_ref<JsonValue::array_t&>();
-        cells.reserve(5);
-        cells.emplace_back(fish ? fish_set : JsonValue(node->rname));
-        cells.emplace_back(fish ? fish->uid : node->variant);
-        cells.emplace_back(node->cell.x);
-        cells.emplace_back(node->cell.y);
-        cells.emplace_back(node->amount);
+        if (node->alive && node->save_list() == "res") node->save_row(out.emplace_back());
     });
     doc["res"] = std::move(rows);
 }

@@ -465,9 +465,7 @@ public:
     void recalc_pop() { Economy(*this).recalc_pop(); }
     Economy::UnitInfo unit_info(std::string_view kind) const { return _economy().unit_info(kind); }
     Refusal try_train(MapBuilding& building, std::string_view kind) { return Economy(*this).try_train(building, kind); }
-    Mob* spawn_unit(std::string_view kind, MapBuilding& building) {
-        return Economy(*this).spawn_unit(kind, building);
-    }
+    Mob* spawn_unit(std::string_view kind, MapBuilding& building) { return Economy(*this).spawn_unit(kind, building); }
 
     // The frame step.
     void process(double real_dt) override { step(real_dt); }

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "units/map_object.h"
 #include "engine/vec2.h"
+#include "units/map_object.h"
 
 namespace quill {
 
@@ -17,11 +17,11 @@ class MapBuilding : public MapObject {
 public:
     using MapObject::MapObject;
 
-    std::string kind;  // the building table's key ("tc", "farm", "wonder", ...)
-    int uid = -1;      // its rules unit, when it has one
-    Vec2i origin;      // top corner of the footprint
-    int bsize = 1;     // footprint side in cells
-    bool done = false;  // construction finished
+    std::string kind;             // the building table's key ("tc", "farm", "wonder", ...)
+    int uid = -1;                 // its rules unit, when it has one
+    Vec2i origin;                 // top corner of the footprint
+    int bsize = 1;                // footprint side in cells
+    bool done = false;            // construction finished
     std::string gate_axis = "x";  // a gate's three cells run along "x" or "y"
     bool locked = false;          // a gate shut for every seat
 

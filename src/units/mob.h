@@ -42,9 +42,9 @@ public:
     };
 
     static constexpr double MELEE_RANGE = 0.9;
-    static constexpr double MELEE_SLACK = 0.7;  // a melee blow still lands this far past reach
+    static constexpr double MELEE_SLACK = 0.7;   // a melee blow still lands this far past reach
     static constexpr double MISSILE_FROM = 2.0;  // longer reaches shoot
-    static constexpr double HIT_AT = 0.55;  // share of the swing when the blow falls
+    static constexpr double HIT_AT = 0.55;       // share of the swing when the blow falls
     static constexpr double MIN_COOLDOWN = 0.05;
     static constexpr double CHASE_REPLAN = 0.6;
     static constexpr double BACK_OFF_REPLAN = 0.5;
@@ -80,7 +80,7 @@ public:
     double dmg_mult = 1.0;
     Def def;
     double speed = 1.8;
-    std::string pre;  // prefix of its animation keys
+    std::string pre;          // prefix of its animation keys
     std::vector<Vec2i> path;  // cells still to walk, next first
     Vec2i goal = NO_GOAL;
     Ref<MapObject> target;

@@ -5,7 +5,6 @@
 #include "core/path_grids.h"
 #include "core/resource_art.h"
 #include "units/fallback_picture.h"
-#include "units/game_map.h"
 
 namespace quill {
 
@@ -43,13 +42,6 @@ void Relic::store(Node& building) {
 
 void Relic::save_row(JsonValue& row) const {
     row = JsonValue::array({std::round(tp.x * 1000.0) / 1000.0, std::round(tp.y * 1000.0) / 1000.0});
-}
-
-Relic* Relic::restore(GameMap& map, const JsonValue& row) {
-    if (!row.is_array() || row.size() != 2 || !row[0].is_number() || !row[1].is_number()) return nullptr;
-    const double x = Json::as_double(row[0], NAN), y = Json::as_double(row[1], NAN);
-    if (!map.on_map(x, y)) return nullptr;
-    return map.add_relic({float(x), float(y)});
 }
 
 }  // namespace quill

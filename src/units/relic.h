@@ -39,9 +39,6 @@ public:
     // kept ones come back with their carrier or keeper.
     std::string_view save_list() const override { return on_ground() ? "relics" : ""; }
     void save_row(JsonValue& row) const override;
-    // Lays a saved relic on the ground; null for a row that is not a
-    // position on the map.
-    static Relic* restore(GameMap& map, const JsonValue& row);
 };
 
 }  // namespace quill

@@ -7,8 +7,6 @@
 #include "core/resource_art.h"
 #include "engine/shape.h"
 #include "engine/sprite.h"
-#include "units/fish_node.h"
-#include "units/game_map.h"
 #include "units/fallback_picture.h"
 
 namespace quill {
@@ -82,27 +80,15 @@ void ResNode::process(double real_dt) {
 }
 
 void ResNode::save_row(JsonValue& row) const {
-    row = JsonValue::array({rname, variant, cell.x, cell.y, amount});
-}
-
-ResNode* ResNode::restore(GameMap& map, const JsonValue& row) {
-    if (!row.is_array() || row.size() != 5 || !row[0].is_string()) return nullptr;
-    const std::string set = row[0].get<std::string>();
-    for (size_t i = 1; i < 5; ++i) {
-        if (!row[i].is_number()) return nullptr;
-    }
-    const int64_t variant = Json::as_int(row[1], -1);
-    const Vec2i c{int(std::clamp<int64_t>(Json::as_int(row[2], -1), -1, map.size)),
-                  int(std::clamp<int64_t>(Json::as_int(row[3], -1), -1, map.size))};
-    const int64_t amount = Json::as_int(row[4], -1);
-    if (variant < 0 || variant > MAX_VARIANT || amount < 0 || !map.in_bounds(c)) return nullptr;
-    const bool known = set == "fish" || set == "trees" || set == "berries" || set == "gold" || set == "stone";
-    if (!known) return nullptr;
-    const int left = int(std::min<int64_t>(amount, MAX_AMOUNT));
-    if (set == "fish") return map.spawn_fish(int(variant), c, left);
-    ResNode* node = map.spawn_res_node(set, int(variant), c);
-    if (node) node->amount = left;
-    return node;
+    // Built in place: a large map writes thousands of these.
+    row = JsonValue(JsonValue::value_t::array);
+    auto& cells = row.get_ref<JsonValue::array_t&>();
+    cells.reserve(5);
+    cells.emplace_back(rname);
+    cells.emplace_back(variant);
+    cells.emplace_back(cell.x);
+    cells.emplace_back(cell.y);
+    cells.emplace_back(amount);
 }
 
 }  // namespace quill

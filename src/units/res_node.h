@@ -49,15 +49,10 @@ public:
 
     void process(double real_dt) override;
 
-    // A "res" row: picture set, variant, column, row, amount.
+    // A "res" row: picture set, variant (a school's rules unit), column,
+    // row, amount.
     std::string_view save_list() const override { return "res"; }
     void save_row(JsonValue& row) const override;
-    // Places the spot or school of a saved row; null, with nothing placed,
-    // for an unknown picture set, a variant or amount out of bounds, or a
-    // cell off the map or already holding a resource.
-    static ResNode* restore(GameMap& map, const JsonValue& row);
-    static constexpr int MAX_AMOUNT = 1000000;
-    static constexpr int MAX_VARIANT = 4096;
 
 private:
     // Makes or re-shows the diamond: a running flash stops, opacity 1.

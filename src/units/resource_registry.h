@@ -38,7 +38,7 @@ class Rng;
 class ResourceRegistry {
 public:
     static constexpr std::array<std::string_view, 5> KINDS = {"wood", "food", "gold", "stone", "fish"};
-    static constexpr int TREE_BATCH = 10;      // every tenth tree cut brings ten
+    static constexpr int TREE_BATCH = 10;  // every tenth tree cut brings ten
     static constexpr int FREE_CELL_TRIES = 40;
     static constexpr int FREE_CELL_MARGIN = 2;  // regrowth keeps off the map's edge
     static constexpr double BUILDING_CLEARANCE = 5.0;

@@ -73,8 +73,7 @@ int TargetIndex::bucket_axis(double v) const {
 int TargetIndex::bucket_of(Vec2 tp) const { return bucket_axis(tp.y) * _nb + bucket_axis(tp.x); }
 
 TargetIndex::Ring TargetIndex::ring(Vec2 p, int qx, int qy, int k) const {
-    Ring r{std::max(0, qx - k), std::max(0, qy - k), std::min(_nb - 1, qx + k), std::min(_nb - 1, qy + k), INF,
-           false};
+    Ring r{std::max(0, qx - k), std::max(0, qy - k), std::min(_nb - 1, qx + k), std::min(_nb - 1, qy + k), INF, false};
     r.last = r.x0 == 0 && r.y0 == 0 && r.x1 == _nb - 1 && r.y1 == _nb - 1;
     // What is not in rings 0 to k lies beyond one of the sides of this
     // block that do not stand on the map's edge (the edge blocks hold
@@ -307,7 +306,8 @@ void TargetIndex::resync(const std::vector<Ref<Mob>>& mobs, const std::vector<Re
             break;
         }
         const int id = slot_of(*m);
-        same = id >= 0 && size_t(id) < _mobs.size() && _mobs[size_t(id)].ref.get() == m && _mobs[size_t(id)].stamp > last;
+        same = id >= 0 && size_t(id) < _mobs.size() && _mobs[size_t(id)].ref.get() == m;
+        same = same && _mobs[size_t(id)].stamp > last;
         if (same) last = _mobs[size_t(id)].stamp;
     }
     const std::vector<Ref<MapBuilding>>* lists[LISTS] = {&buildings, &foes};

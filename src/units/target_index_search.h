@@ -141,39 +141,39 @@ MapBuilding* TargetIndex::nearest_building(Vec2 p, double r, unsigned lists, Sea
     for (int l = 0; l < LISTS; ++l) {
         if (!(lists & (1u << l))) continue;
         for (const BuildingGrid& L : _bl[l].seats) {
-        if (L.held.empty() || !seat_ok(L.team, l)) continue;
-        _scratch.clear();
-        for (int k : L.held) _scratch.push_back({dist(L.blocks[size_t(k)].box) - 1e-6, k});
-        // Nearest box first; a few blocks settle most questions, so pick
-        // each in turn rather than sort them all.
-        for (size_t done = 0; done < _scratch.size(); ++done) {
-            size_t m = done;
-            for (size_t i = done + 1; i < _scratch.size(); ++i) {
-                if (_scratch[i].first < _scratch[m].first) m = i;
+            if (L.held.empty() || !seat_ok(L.team, l)) continue;
+            _scratch.clear();
+            for (int k : L.held) _scratch.push_back({dist(L.blocks[size_t(k)].box) - 1e-6, k});
+            // Nearest box first; a few blocks settle most questions, so pick
+            // each in turn rather than sort them all.
+            for (size_t done = 0; done < _scratch.size(); ++done) {
+                size_t m = done;
+                for (size_t i = done + 1; i < _scratch.size(); ++i) {
+                    if (_scratch[i].first < _scratch[m].first) m = i;
+                }
+                std::swap(_scratch[done], _scratch[m]);
+                const double lower = _scratch[done].first;
+                // A box farther than the best cannot beat it, nor tie it (ties
+                // at the bound are still looked at).
+                if (lower >= r || lower > best_d) break;
+                for (int id : L.blocks[size_t(_scratch[done].second)].ids) {
+                    const BuildingEntry& e = L.entries[size_t(id)];
+                    if (!tag_ok(e.tag, l)) continue;
+                    const bool earlier = l < best_list || (l == best_list && e.stamp < best_stamp);
+                    const double d2 = dist2(e.box);
+                    if (best && d2 > best_d2 && !earlier) continue;
+                    const double d = std::sqrt(d2);
+                    if (!(d < r)) continue;
+                    if (best && !(d < best_d || (d == best_d && earlier))) continue;
+                    MapBuilding* b = e.ref.get();
+                    if (!b || !ok(*b, l)) continue;
+                    best = b;
+                    best_d = d;
+                    best_d2 = d2;
+                    best_list = l;
+                    best_stamp = e.stamp;
+                }
             }
-            std::swap(_scratch[done], _scratch[m]);
-            const double lower = _scratch[done].first;
-            // A box farther than the best cannot beat it, nor tie it (ties
-            // at the bound are still looked at).
-            if (lower >= r || lower > best_d) break;
-            for (int id : L.blocks[size_t(_scratch[done].second)].ids) {
-                const BuildingEntry& e = L.entries[size_t(id)];
-                if (!tag_ok(e.tag, l)) continue;
-                const bool earlier = l < best_list || (l == best_list && e.stamp < best_stamp);
-                const double d2 = dist2(e.box);
-                if (best && d2 > best_d2 && !earlier) continue;
-                const double d = std::sqrt(d2);
-                if (!(d < r)) continue;
-                if (best && !(d < best_d || (d == best_d && earlier))) continue;
-                MapBuilding* b = e.ref.get();
-                if (!b || !ok(*b, l)) continue;
-                best = b;
-                best_d = d;
-                best_d2 = d2;
-                best_list = l;
-                best_stamp = e.stamp;
-            }
-        }
         }
     }
     return best;

@@ -56,7 +56,8 @@ Mob* TargetScan::nearest_player_mob(const GameMap& map, Vec2 tp, double radius) 
 MapBuilding* TargetScan::nearest_building(const GameMap& map, Vec2 tp) {
     MapBuilding* best = nullptr;
     double best_d = 0.0;
-    nearer_building(map.buildings, tp, [](const MapBuilding& b) { return b.alive && !b.is_farm(); }, best, best_d);
+    nearer_building(
+        map.buildings, tp, [](const MapBuilding& b) { return b.alive && !b.is_farm(); }, best, best_d);
     return best;
 }
 
@@ -109,8 +110,8 @@ MapBuilding* TargetScan::nearest_foe_building(const GameMap& map, Vec2 tp, doubl
 MapBuilding* TargetScan::find_dropoff(const GameMap& map, std::string_view res, Vec2 tp) {
     MapBuilding* best = nullptr;
     double best_d = 0.0;
-    nearer_building(map.buildings, tp, [&](const MapBuilding& b) { return b.alive && b.takes_drop(res); }, best,
-                    best_d);
+    nearer_building(
+        map.buildings, tp, [&](const MapBuilding& b) { return b.alive && b.takes_drop(res); }, best, best_d);
     return best;
 }
 

@@ -22,8 +22,7 @@ public:
     static Mob* nearest_enemy_mob(const GameMap& map, int seat, Vec2 tp, double radius);
     static Mob* nearest_player_mob(const GameMap& map, Vec2 tp, double radius);
     static MapBuilding* nearest_building(const GameMap& map, Vec2 tp);
-    static MapBuilding* nearest_enemy_building(const GameMap& map, int seat, Vec2 tp,
-                                               const MapActor* seer = nullptr);
+    static MapBuilding* nearest_enemy_building(const GameMap& map, int seat, Vec2 tp, const MapActor* seer = nullptr);
     static MapObject* nearest_enemy_thing(const GameMap& map, int seat, Vec2 tp, double radius);
     static MapBuilding* nearest_foe_building(const GameMap& map, Vec2 tp, double radius);
     static MapBuilding* find_dropoff(const GameMap& map, std::string_view res, Vec2 tp);

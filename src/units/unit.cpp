@@ -105,8 +105,7 @@ void Unit::_apply() {
     s.set_texture(_anim->tex);
     s.set_centered(false);
     s.set_frames(1, 1);
-    s.set_region(Rect2{float(k * _anim->cw + _anim->pad), float(row * _anim->ch + _anim->pad), float(f.w),
-                       float(f.h)});
+    s.set_region(Rect2{float(k * _anim->cw + _anim->pad), float(row * _anim->ch + _anim->pad), float(f.w), float(f.h)});
     s.set_flip_h(mirror);
     s.set_offset({mirror ? -float(f.w - f.hx) : -float(f.hx), -float(f.hy)});
 }

@@ -327,8 +327,8 @@ TEST_F(EconomyTest, TrainingChecksInTheirOrder) {
 }
 
 TEST_F(EconomyTest, ResearchChecksInTheirOrder) {
-    const char* const texts[] = {"Not finished yet",         "Town Center is busy researching",
-                                 "Already researched",       "Already being researched",
+    const char* const texts[] = {"Not finished yet",           "Town Center is busy researching",
+                                 "Already researched",         "Already being researched",
                                  "Needs 2 Dark Age buildings", "Not enough resources (500 food)"};
     for (int mask = 0; mask < 64; ++mask) {
         LoadedRules loaded;
@@ -371,9 +371,11 @@ TEST_F(EconomyTest, FinishingResearchRefreshesAndTells) {
     TestMob* mine = mob(0, "villager");
     TestMob* theirs = mob(1, "villager");
     std::vector<std::string> told;
-    m.message.connect([&](const std::string& text, const GameMap::Args& args, const std::string&) {
-        told.push_back(Format::fill(text, args));
-    }).release();
+    m.message
+        .connect([&](const std::string& text, const GameMap::Args& args, const std::string&) {
+            told.push_back(Format::fill(text, args));
+        })
+        .release();
     int changed = 0;
     m.tech_changed.connect([&] { ++changed; }).release();
 

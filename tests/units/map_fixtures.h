@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene_tree.h"
+#include "engine/shape.h"
 #include "units/game_map.h"
 #include "units/map_actor.h"
 #include "units/map_building.h"
 #include "units/map_object.h"
 #include "units/mob.h"
-#include "engine/scene_tree.h"
-#include "engine/shape.h"
 
 namespace quill::test {
 
@@ -59,7 +59,8 @@ public:
 
 class RecBuilding : public MapBuilding {
 public:
-    RecBuilding(Log& log, std::string label, std::string kind_ = "house", bool finished = true) : log(log), label(std::move(label)) {
+    RecBuilding(Log& log, std::string label, std::string kind_ = "house", bool finished = true)
+        : log(log), label(std::move(label)) {
         kind = std::move(kind_);
         done = finished;
     }

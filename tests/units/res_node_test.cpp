@@ -117,8 +117,8 @@ TEST(Tombstone, FadesInStaysAndFadesOut) {
         float alpha;
         bool stays;
     };
-    const Step steps[] = {{0.2, 0.5f, true}, {0.2, 1.0f, true}, {9.6, 1.0f, true}, {0.75, 0.5f, true},
-                          {0.74, 1.0f / 150.0f, true}, {0.01, 0.0f, false}};
+    const Step steps[] = {{0.2, 0.5f, true},  {0.2, 1.0f, true},           {9.6, 1.0f, true},
+                          {0.75, 0.5f, true}, {0.74, 1.0f / 150.0f, true}, {0.01, 0.0f, false}};
     for (const Step& s : steps) {
         EXPECT_EQ(t->tick(s.dt), s.stays) << t->t;
         EXPECT_NEAR(t->modulate().a, s.alpha, 1e-4) << t->t;

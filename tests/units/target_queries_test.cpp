@@ -98,12 +98,9 @@ TEST_F(TargetQueries, TheIndexAnswersExactlyAsTheScan) {
         QRival seer(0, {0, 0});
         const auto spot = [&]() -> Vec2 {
             switch (rng.randi_range(0, 5)) {
-            case 0:
-                return {float(rng.randi_range(-3, 66)), float(rng.randi_range(-3, 66))};
-            case 1:
-                return {float(rng.randi_range(20, 24)), float(rng.randi_range(20, 24))};  // crowds of ties
-            default:
-                return {float(rng.randf_range(0.0, 64.0)), float(rng.randf_range(0.0, 64.0))};
+                case 0: return {float(rng.randi_range(-3, 66)), float(rng.randi_range(-3, 66))};
+                case 1: return {float(rng.randi_range(20, 24)), float(rng.randi_range(20, 24))};  // crowds of ties
+                default: return {float(rng.randf_range(0.0, 64.0)), float(rng.randf_range(0.0, 64.0))};
             }
         };
         std::vector<QMob*> units;
@@ -119,7 +116,7 @@ TEST_F(TargetQueries, TheIndexAnswersExactlyAsTheScan) {
             const int seat = i % 2 == 0 ? 0 : int(rng.randi_range(1, 4));
             const Vec2i at{int(rng.randi_range(0, 60)), int(rng.randi_range(0, 60))};
             QBuilding* b = building_on(m, seat, kinds[rng.randi_range(0, 7)], at, int(rng.randi_range(1, 4)),
-                                    rng.randi_range(0, 3) > 0);
+                                       rng.randi_range(0, 3) > 0);
             b->alive = rng.randi_range(0, 9) > 0;
         }
 
@@ -128,8 +125,8 @@ TEST_F(TargetQueries, TheIndexAnswersExactlyAsTheScan) {
                 const Vec2 p = q == 0 ? Vec2{NAN, 1.0f} : spot();
                 const double r = radii[rng.randi_range(0, 7)];
                 const int seat = seats[rng.randi_range(0, 5)];
-                SCOPED_TRACE(testing::Message() << "round " << round << " at " << p.x << "," << p.y << " r " << r
-                                                << " seat " << seat);
+                SCOPED_TRACE(testing::Message()
+                             << "round " << round << " at " << p.x << "," << p.y << " r " << r << " seat " << seat);
                 ASSERT_EQ(m.nearest_hostile(p, r), TargetScan::nearest_hostile(m, p, r));
                 ASSERT_EQ(m.nearest_enemy_mob(seat, p, r), TargetScan::nearest_enemy_mob(m, seat, p, r));
                 ASSERT_EQ(m.nearest_player_mob(p, r), TargetScan::nearest_player_mob(m, p, r));
@@ -160,20 +157,38 @@ TEST_F(TargetQueries, TheIndexAnswersExactlyAsTheScan) {
             for (int i = 0; i < 40; ++i) {
                 QMob* u = units[size_t(rng.randi_range(0, int(units.size()) - 1))];
                 switch (rng.randi_range(0, 3)) {
-                case 0:
-                    u->change_seat(seats[rng.randi_range(0, 5)]);
-                    break;
-                case 1:
-                    if (u->alive) u->die();
-                    break;
-                default:
-                    u->place(spot());
+                    case 0: u->change_seat(seats[rng.randi_range(0, 5)]); break;
+                    case 1:
+                        if (u->alive) u->die();
+                        break;
+                    default: u->place(spot());
                 }
             }
             for (int i = 0; i < 10; ++i) units.push_back(mob_on(m, seats[rng.randi_range(0, 5)], spot()));
             check_all(round);
         }
     }
+}
+
+TEST_F(TargetQueries, EditsBehindTheMapsBackAreCaughtUp) {
+    GameMap& m = map();
+    QMob* a = mob(1, {10.0f, 10.0f});
+    QMob* b = mob(1, {30.0f, 30.0f});
+    // Moved without place, then levelled as every step does first.
+    b->tp = {11.0f, 10.0f};
+    m.refresh_targets();
+    EXPECT_EQ(m.nearest_enemy_mob(0, {12.0f, 10.0f}, 5.0), TargetScan::nearest_enemy_mob(m, 0, {12.0f, 10.0f}, 5.0));
+    EXPECT_EQ(m.nearest_enemy_mob(0, {12.0f, 10.0f}, 5.0), b);
+    // Lists edited by hand: the counts or the order differ, so it refills.
+    std::swap(m.mobs[0], m.mobs[1]);
+    m.refresh_targets();
+    b->place({9.0f, 10.0f});  // as near as `a` from (10, 10) the other way
+    a->place({11.0f, 10.0f});
+    EXPECT_EQ(m.nearest_enemy_mob(0, {10.0f, 10.0f}, 5.0), b);  // first in the list now
+    m.mobs.erase(m.mobs.begin());
+    EXPECT_EQ(m.nearest_enemy_mob(0, {10.0f, 10.0f}, 5.0), a);
+    m.foes.push_back(Ref<MapBuilding>(building(1, "house", {20, 20})));  // listed twice
+    EXPECT_EQ(m.nearest_enemy_building(0, {20.0f, 20.0f}), TargetScan::nearest_enemy_building(m, 0, {20.0f, 20.0f}));
 }
 
 TEST_F(TargetQueries, TiesGoToTheFirstInListOrderAndRadiiAreExclusive) {
@@ -196,7 +211,7 @@ TEST_F(TargetQueries, TiesGoToTheFirstInListOrderAndRadiiAreExclusive) {
 TEST_F(TargetQueries, ABuildingWinsOverAUnitOnlyWhenMoreThanATileNearer) {
     GameMap& m = map();
     const Vec2 at{10.0f, 9.5f};
-    QMob* unit = mob(0, {10.0f, 13.0f});  // 3.5 tiles
+    QMob* unit = mob(0, {10.0f, 13.0f});                // 3.5 tiles
     QBuilding* three = building(0, "house", {10, 13});  // its near edge 3 tiles off
     EXPECT_EQ(m.nearest_enemy_thing(1, at, 10.0), unit);
     QBuilding* two = building(0, "house", {10, 12});  // 2 tiles

@@ -27,10 +27,9 @@ TEST(Unit, FacingPicksTheStoredRowAndMirrorsTheRest) {
         bool mirror;
     };
     const Case cases[] = {
-        {5, 0, 0, false}, {5, 1, 1, false}, {5, 4, 4, false}, {5, 5, 3, true},  {5, 6, 2, true},
-        {5, 7, 1, true},  {5, 8, 0, false}, {5, -1, 1, true}, {5, 14, 2, true}, {3, 4, 2, false},
-        {3, 5, 2, true},  {3, 6, 2, true},  {3, 7, 1, true},  {3, 2, 2, false}, {1, 0, 0, false},
-        {1, 3, 0, false}, {1, 6, 0, false}, {1, 7, 0, false},
+        {5, 0, 0, false}, {5, 1, 1, false}, {5, 4, 4, false}, {5, 5, 3, true},  {5, 6, 2, true},  {5, 7, 1, true},
+        {5, 8, 0, false}, {5, -1, 1, true}, {5, 14, 2, true}, {3, 4, 2, false}, {3, 5, 2, true},  {3, 6, 2, true},
+        {3, 7, 1, true},  {3, 2, 2, false}, {1, 0, 0, false}, {1, 3, 0, false}, {1, 6, 0, false}, {1, 7, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, facing " << c.facing);

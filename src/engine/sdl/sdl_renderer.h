@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/renderer.h"
+#include "engine/result.h"
 
 namespace quill {
 
@@ -17,9 +18,9 @@ namespace quill {
 // surface, so tests and scripted runs need no display.
 class SdlRenderer : public Renderer {
 public:
-    // Null with `error` set when SDL cannot make a renderer.
-    static std::unique_ptr<SdlRenderer> create_for_window(SDL_Window* window, std::string& error);
-    static std::unique_ptr<SdlRenderer> create_offscreen(Vec2i size, std::string& error);
+    // Fails when SDL cannot make a renderer.
+    static Result<std::unique_ptr<SdlRenderer>> create_for_window(SDL_Window* window);
+    static Result<std::unique_ptr<SdlRenderer>> create_offscreen(Vec2i size);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
