@@ -10,6 +10,8 @@
 #include "fake_art.h"
 #include "support/temp_dir.h"
 #include "units/game_map.h"
+#include "units/map_building.h"
+#include "units/mob.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
 
@@ -70,6 +72,34 @@ TEST_F(MatchStartTest, TakesTheMatchsChoicesFromTheSettings) {
     EXPECT_TRUE(map.fog->enabled());
     EXPECT_EQ(map.fog->state_at({0, 0}), Fog::EXPLORED);
     ASSERT_NE(map.veil, nullptr);
+}
+
+// The Town Center up and left of the start, the five villagers below it and
+// the civilization's extra ones a row further, all counted.
+TEST_F(MatchStartTest, TheTownCenterAndTheVillagersOfTheCivilization) {
+    GameSetup::save_ai({});
+    for (const auto& [civ, extra] : {std::pair{1, 0}, std::pair{6, 3}}) {
+        SCOPED_TRACE(civ);
+        maps.push_back(std::make_unique<GameMap>());
+        GameMap& map = *maps.back();
+        map.set_art(&art);
+        map.civ = civ;
+        map.generate(120, 7);
+        MatchStart::offline(map, MatchStart::centre_of(map));
+        ASSERT_EQ(map.buildings.size(), 1u);
+        const MapBuilding& tc = *map.buildings[0].get();
+        EXPECT_EQ(tc.kind, "tc");
+        EXPECT_EQ(tc.origin, (Vec2i{58, 58}));
+        EXPECT_TRUE(tc.done);
+        std::vector<Vec2> at;
+        for (const Ref<Mob>& m : map.mobs) {
+            if (m && m->kind == "villager" && m->team == 0) at.push_back(m->tp);
+        }
+        ASSERT_EQ(at.size(), size_t(5 + extra));
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(at[size_t(i)], (Vec2{float(58 + i), 63.0f}));
+        for (int i = 0; i < extra; ++i) EXPECT_EQ(at[size_t(5 + i)], (Vec2{float(56 + i), 64.5f}));
+        EXPECT_EQ(map.pop, int(map.mobs.size()));
+    }
 }
 
 TEST_F(MatchStartTest, OverridesWinAndARivalThatCannotStartGivesRaids) {
