@@ -1,5 +1,7 @@
 // Cost of one drawn frame of a busy map against the least any renderer must
 // do for it (transform, sort and write the same quads), in the same run.
+#include "engine/canvas_renderer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "engine/camera_2d.h"
-#include "engine/canvas_renderer.h"
 #include "engine/scene_tree.h"
 #include "engine/shape.h"
 #include "engine/sprite.h"

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,17 +18,25 @@
 #include "formats/dat_writer.h"
 #include "formats/inflate.h"
 
-#include <cstdlib>
-
 namespace {
 
 using quill::JsonValue;
 
 JsonValue make_unit(int id, int type) {
-    JsonValue u = {{"unit_type", type}, {"id0", id}, {"language_dll_name", 5000 + id}, {"unit_class", id % 60},
-                   {"idle_graphic0", id % 5000}, {"dying_graphic", -1}, {"hit_points", 30 + id % 200},
-                   {"line_of_sight", 4.0 + (id % 7)}, {"radius_x", 0.2}, {"radius_y", 0.2}, {"dead_unit_id", -1},
-                   {"enabled", id % 2}, {"name", "UNIT" + std::to_string(id)}, {"terrain_restriction", 7},
+    JsonValue u = {{"unit_type", type},
+                   {"id0", id},
+                   {"language_dll_name", 5000 + id},
+                   {"unit_class", id % 60},
+                   {"idle_graphic0", id % 5000},
+                   {"dying_graphic", -1},
+                   {"hit_points", 30 + id % 200},
+                   {"line_of_sight", 4.0 + (id % 7)},
+                   {"radius_x", 0.2},
+                   {"radius_y", 0.2},
+                   {"dead_unit_id", -1},
+                   {"enabled", id % 2},
+                   {"name", "UNIT" + std::to_string(id)},
+                   {"terrain_restriction", 7},
                    {"resource_storage", JsonValue::parse(R"([{"type": 4, "amount": 1.0, "flag": 2},
                                                                {"type": 11, "amount": 1.0, "flag": 2},
                                                                {"type": -1}])")}};
@@ -67,8 +76,13 @@ JsonValue make_tree() {
     t["versionstr"] = "VER 5.7";
     JsonValue graphics = JsonValue::array();
     for (int g = 0; g < 5000; ++g) {
-        JsonValue gr = {{"name", "GFX" + std::to_string(g)}, {"filename", "g" + std::to_string(g)}, {"slp_id", g},
-                        {"frame_count", 10}, {"angle_count", 8}, {"frame_rate", 0.1}, {"graphic_id", g}};
+        JsonValue gr = {{"name", "GFX" + std::to_string(g)},
+                        {"filename", "g" + std::to_string(g)},
+                        {"slp_id", g},
+                        {"frame_count", 10},
+                        {"angle_count", 8},
+                        {"frame_rate", 0.1},
+                        {"graphic_id", g}};
         if (g % 3 == 0) gr["graphic_deltas"] = JsonValue::parse(R"([{"graphic_id": 1, "offset_x": 2}])");
         graphics.push_back(g % 17 == 5 ? JsonValue() : gr);
     }
@@ -82,14 +96,19 @@ JsonValue make_tree() {
     for (int c = 0; c < 19; ++c) {
         JsonValue units = JsonValue::array();
         for (int u = 0; u < 1000; ++u) units.push_back(u % 10 == 9 ? JsonValue() : make_unit(u, TYPES[u % 12]));
-        civs.push_back({{"name", "Civ" + std::to_string(c)}, {"tech_tree_id", c}, {"units", units},
+        civs.push_back({{"name", "Civ" + std::to_string(c)},
+                        {"tech_tree_id", c},
+                        {"units", units},
                         {"resources", JsonValue(std::vector<double>(200, 1.0))}});
     }
     t["civs"] = civs;
     JsonValue techs = JsonValue::array();
     for (int r = 0; r < 500; ++r) {
-        techs.push_back({{"required_techs", {r - 1, -1, -1, -1, -1, -1}}, {"research_location_id", 109},
-                         {"research_time", 30}, {"tech_effect_id", r}, {"name", "Tech " + std::to_string(r)}});
+        techs.push_back({{"required_techs", {r - 1, -1, -1, -1, -1, -1}},
+                         {"research_location_id", 109},
+                         {"research_time", 30},
+                         {"tech_effect_id", r},
+                         {"name", "Tech " + std::to_string(r)}});
     }
     t["researches"] = techs;
     return t;
@@ -177,7 +196,6 @@ void BM_MemcpyScanReference(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.file.size()));
 }
 BENCHMARK(BM_MemcpyScanReference)->Unit(benchmark::kMillisecond);
-
 
 // The sample copy's own rules file (make_sample_copy OUT --scale full), when
 // QUILL_BENCH_RULES_DAT names its Data/stonecrown2_x1_p1.dat.

@@ -43,10 +43,11 @@ std::vector<FogSight> walks(int viewers) {
     for (int i = 0; i < viewers; ++i) {
         int group = i % 8;
         float gx = 20.0f + 25.0f * static_cast<float>(group), gy = 30.0f + 22.0f * static_cast<float>((group * 3) % 8);
-        sight.units.push_back({{gx + static_cast<float>(rng.below(20)), gy + static_cast<float>(rng.below(20))},
-                               4.0 + rng.below(5)});
+        sight.units.push_back(
+            {{gx + static_cast<float>(rng.below(20)), gy + static_cast<float>(rng.below(20))}, 4.0 + rng.below(5)});
     }
-    for (int i = 0; i < 12; ++i) sight.buildings.push_back({{20 + 16 * i, 200 - 12 * i}, 2 + i % 4, 6.0 + i % 3, i % 5 != 0});
+    for (int i = 0; i < 12; ++i)
+        sight.buildings.push_back({{20 + 16 * i, 200 - 12 * i}, 2 + i % 4, 6.0 + i % 3, i % 5 != 0});
     std::vector<FogSight> out;
     for (int f = 0; f < FRAMES; ++f) {
         for (auto& v : sight.units) {

@@ -25,8 +25,8 @@ using Rng64 = std::mt19937_64;  // raw draws only: the same sequence everywhere
 
 unsigned below(Rng64& rng, unsigned n) { return static_cast<unsigned>(rng() % n); }
 
-const char* const WORDS[] = {"Archer", "Militia", "Knight", "Castle", "Barracks", "Monk", "Villager", "Mill",
-                             "Farm",   "Wall",    "Gate",   "Tower",  "Elite",    "Scout", "Ram",     "Galley"};
+const char* const WORDS[] = {"Archer", "Militia", "Knight", "Castle", "Barracks", "Monk",  "Villager", "Mill",
+                             "Farm",   "Wall",    "Gate",   "Tower",  "Elite",    "Scout", "Ram",      "Galley"};
 
 void put(Bytes& b, const void* p, std::size_t n) {
     const auto* c = static_cast<const uint8_t*>(p);
@@ -61,7 +61,8 @@ Bytes rules_like(std::size_t size) {
             put_le<int16_t>(b, static_cast<int16_t>(unit));
             put_le<int16_t>(b, static_cast<int16_t>(5000 + unit));
             put_le<int16_t>(b, static_cast<int16_t>(below(rng, 4) ? -1 : unit));
-            for (int f = 0; f < 24; ++f) put_le<float>(b, FLOATS[below(rng, 10)] * static_cast<float>(1 + below(rng, 4)));
+            for (int f = 0; f < 24; ++f)
+                put_le<float>(b, FLOATS[below(rng, 10)] * static_cast<float>(1 + below(rng, 4)));
             for (int k = 0; k < 3; ++k) {
                 put_le<int16_t>(b, static_cast<int16_t>(below(rng, 4)));
                 put_le<int16_t>(b, static_cast<int16_t>(5 * below(rng, 40)));
@@ -73,7 +74,8 @@ Bytes rules_like(std::size_t size) {
                 put_le<int16_t>(b, static_cast<int16_t>(below(rng, 3) ? -1 : static_cast<int>(below(rng, 900))));
                 put_le<int32_t>(b, below(rng, 2) ? 0 : static_cast<int32_t>(below(rng, 100000)));
             }
-            for (int k = 0; k < 30; ++k) put_le<int16_t>(b, static_cast<int16_t>(below(rng, 5) ? -1 : static_cast<int>(below(rng, 200))));
+            for (int k = 0; k < 30; ++k)
+                put_le<int16_t>(b, static_cast<int16_t>(below(rng, 5) ? -1 : static_cast<int>(below(rng, 200))));
         }
     }
     b.resize(size);
@@ -105,7 +107,8 @@ Bytes mixed_corpus(std::size_t size) {
                 for (std::size_t i = 0; i < len; ++i) b.push_back(static_cast<uint8_t>(rng()));
                 break;
             default:
-                for (std::size_t end = b.size() + len; b.size() < end;) b.insert(b.end(), 1 + below(rng, 300), static_cast<uint8_t>(below(rng, 4)));
+                for (std::size_t end = b.size() + len; b.size() < end;)
+                    b.insert(b.end(), 1 + below(rng, 300), static_cast<uint8_t>(below(rng, 4)));
                 break;
         }
     }
@@ -185,7 +188,8 @@ void bench_pair(benchmark::State& state, const Sample& s, bool hinted) {
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
             const auto t0 = Clock::now();
-            const Bytes out = (turn == 0) == ours_first ? quill::Inflate::raw(s.stream, hint) : zlib_inflate(s.stream, hint);
+            const Bytes out = (turn == 0) == ours_first ? quill::Inflate::raw(s.stream, hint)
+                                                        : zlib_inflate(s.stream, hint);
             benchmark::DoNotOptimize(out.data());
             const double t = std::chrono::duration<double>(Clock::now() - t0).count();
             ((turn == 0) == ours_first ? ours : theirs) += t;

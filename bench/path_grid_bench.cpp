@@ -4,7 +4,6 @@
 // Grids: 25% or 30% random obstacles plus long walls with few gaps (Arg 25,
 // 30), and open land with forest clumps and lakes like a generated map (Arg 0).
 #include <benchmark/benchmark.h>
-
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 
@@ -33,8 +32,14 @@ struct Step {
     int dx, dy;
     double cost;
 };
-constexpr Step STEPS[8] = {{1, 0, 1.0},           {-1, 0, 1.0},           {0, 1, 1.0},           {0, -1, 1.0},
-                           {1, 1, PathGrid::SQRT2}, {-1, 1, PathGrid::SQRT2}, {1, -1, PathGrid::SQRT2}, {-1, -1, PathGrid::SQRT2}};
+constexpr Step STEPS[8] = {{1, 0, 1.0},
+                           {-1, 0, 1.0},
+                           {0, 1, 1.0},
+                           {0, -1, 1.0},
+                           {1, 1, PathGrid::SQRT2},
+                           {-1, 1, PathGrid::SQRT2},
+                           {1, -1, PathGrid::SQRT2},
+                           {-1, -1, PathGrid::SQRT2}};
 
 bool can_step(const PathGrid& g, Vec2i a, const Step& s) {
     if (g.is_solid({a.x + s.dx, a.y + s.dy})) return false;
@@ -48,7 +53,8 @@ PathGrid make_grid(int percent, uint64_t seed) {
     PathGrid g(SIDE, SIDE);
     if (percent == 0) {
         for (int k = 0; k < 150; ++k) {
-            const int cx = static_cast<int>(rng.randi_range(0, SIDE - 1)), cy = static_cast<int>(rng.randi_range(0, SIDE - 1));
+            const int cx = static_cast<int>(rng.randi_range(0, SIDE - 1)),
+                      cy = static_cast<int>(rng.randi_range(0, SIDE - 1));
             const int r = static_cast<int>(rng.randi_range(1, k % 15 == 0 ? 14 : 4));
             for (int y = cy - r; y <= cy + r; ++y)
                 for (int x = cx - r; x <= cx + r; ++x)
@@ -125,7 +131,8 @@ struct BoostAstar {
     std::vector<BoostVertex> pred;
     std::vector<double> dist;
 
-    explicit BoostAstar(const PathGrid& g) : graph(size_t(SIDE) * SIDE), pred(size_t(SIDE) * SIDE), dist(size_t(SIDE) * SIDE) {
+    explicit BoostAstar(const PathGrid& g)
+        : graph(size_t(SIDE) * SIDE), pred(size_t(SIDE) * SIDE), dist(size_t(SIDE) * SIDE) {
         // Each undirected edge once: the four steps E, S, SE, SW.
         for (int y = 0; y < SIDE; ++y)
             for (int x = 0; x < SIDE; ++x)
@@ -172,8 +179,8 @@ struct Setup {
             double ours = PathGrid::path_cost(grid.find_path(a, b));
             double plain = dijkstra.run(grid, a, b), theirs = boost.run(a, b);
             if (std::fabs(ours - plain) > 1e-9 || std::fabs(ours - theirs) > 1e-9) {
-                std::fprintf(stderr, "path costs differ: (%d,%d)->(%d,%d): ours %.12f, Dijkstra %.12f, Boost %.12f\n", a.x,
-                             a.y, b.x, b.y, ours, plain, theirs);
+                std::fprintf(stderr, "path costs differ: (%d,%d)->(%d,%d): ours %.12f, Dijkstra %.12f, Boost %.12f\n",
+                             a.x, a.y, b.x, b.y, ours, plain, theirs);
                 std::abort();
             }
         }

@@ -49,10 +49,16 @@ std::string large_rules() {
     JsonValue civs = JsonValue::array();
     JsonValue info = JsonValue::array();
     for (int c = 0; c <= CIVS; ++c) {
-        civs.push_back({{"id", c}, {"name", "Civ " + std::to_string(c)}, {"tech_tree", c == 0 ? -1 : 800 + c},
-                        {"team_bonus", -1}, {"start", {200, 200, 100, 200, 0, 0}}});
+        civs.push_back({{"id", c},
+                        {"name", "Civ " + std::to_string(c)},
+                        {"tech_tree", c == 0 ? -1 : 800 + c},
+                        {"team_bonus", -1},
+                        {"start", {200, 200, 100, 200, 0, 0}}});
         if (c > 0) {
-            info.push_back({{"id", c}, {"name", "Civ " + std::to_string(c)}, {"style", c % 5}, {"tech_tree", 800 + c},
+            info.push_back({{"id", c},
+                            {"name", "Civ " + std::to_string(c)},
+                            {"style", c % 5},
+                            {"tech_tree", 800 + c},
                             {"text", std::string(600, 'x')}});
         }
     }
@@ -92,15 +98,21 @@ std::string large_rules() {
                        {"projectiles", {0, 0}},
                        {"blast", 0.0},
                        {"blast_level", 0},
-                       {"damage_gfx", {{{"graphic_id", i}, {"damage_percent", 25}, {"apply_mode", 2}},
-                                       {{"graphic_id", i + 1}, {"damage_percent", 50}, {"apply_mode", 2}},
-                                       {{"graphic_id", i + 2}, {"damage_percent", 75}, {"apply_mode", 2}}}},
+                       {"damage_gfx",
+                        {{{"graphic_id", i}, {"damage_percent", 25}, {"apply_mode", 2}},
+                         {{"graphic_id", i + 1}, {"damage_percent", 50}, {"apply_mode", 2}},
+                         {{"graphic_id", i + 2}, {"damage_percent", 75}, {"apply_mode", 2}}}},
                        {"terrain_restriction", 7},
                        {"search_radius", 4.0}};
         JsonValue cmds = JsonValue::array();
         for (int k = 0; k < 20; ++k) {
-            cmds.push_back({{"type", 5 + k}, {"class_id", rnd.next(50)}, {"unit_id", -1}, {"resource_in", -1},
-                            {"resource_multiplier", -1}, {"resource_out", -1}, {"work_value1", 0},
+            cmds.push_back({{"type", 5 + k},
+                            {"class_id", rnd.next(50)},
+                            {"unit_id", -1},
+                            {"resource_in", -1},
+                            {"resource_multiplier", -1},
+                            {"resource_out", -1},
+                            {"work_value1", 0},
                             {"work_value2", 0}});
         }
         u["cmds"] = cmds;
@@ -132,8 +144,10 @@ std::string large_rules() {
     }
     // Free technologies per civilization, as the classic tree has.
     for (int t = 0; t < TECHS; t += 10) techs[std::to_string(t)]["cost"] = JsonValue::array();
-    techs["104"] = {{"id", 104}, {"name", "Dark Age"}, {"cost", JsonValue::array()}, {"loc", -1}, {"effect", 104},
-                    {"req", JsonValue::array()}, {"req_count", 0}, {"civ", -1}, {"button", 0}, {"time", 0}};
+    techs["104"] = {{"id", 104},      {"name", "Dark Age"}, {"cost", JsonValue::array()},
+                    {"loc", -1},      {"effect", 104},      {"req", JsonValue::array()},
+                    {"req_count", 0}, {"civ", -1},          {"button", 0},
+                    {"time", 0}};
     doc["techs"] = techs;
     JsonValue effects = JsonValue::object();
     auto bundle = [&](int n) {
@@ -162,7 +176,8 @@ std::string large_rules() {
     for (int i = 0; i < UNITS; ++i) conn.push_back({{"id", i}, {"status", 2}, {"units", {i, i + 1, i + 2}}});
     doc["tree"] = {{"buildings", conn}, {"units", conn}, {"techs", JsonValue::array()}, {"ages", ages}};
     JsonValue names = JsonValue::object();
-    for (int s = 0; s < 12000; ++s) names[std::to_string(120000 + s)] = "String number " + std::to_string(s) + std::string(60, 's');
+    for (int s = 0; s < 12000; ++s)
+        names[std::to_string(120000 + s)] = "String number " + std::to_string(s) + std::string(60, 's');
     doc["names"] = names;
     return Json::dump(doc);
 }

@@ -11,20 +11,20 @@
 // and everything restored onto it, against the generation alone. Counters:
 // load_ms, generate_ms, load_ratio.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log_sink.h"
+#include "ui/save_game.h"
 #include "units/game_map.h"
 #include "units/resource_registry.h"
-#include "ui/save_game.h"
 
 namespace {
 

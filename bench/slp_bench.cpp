@@ -69,7 +69,8 @@ void BM_SlpDecode(benchmark::State& state) {
         const auto t2 = Clock::now();
         std::vector<Image> fresh;
         fresh.reserve(count);
-        for (int f = 0; f < count; ++f) std::memcpy(fresh.emplace_back(side, side).data(), source.data(), source.size());
+        for (int f = 0; f < count; ++f)
+            std::memcpy(fresh.emplace_back(side, side).data(), source.data(), source.size());
         benchmark::DoNotOptimize(fresh.data());
         benchmark::ClobberMemory();
         const auto t3 = Clock::now();

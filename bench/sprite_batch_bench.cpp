@@ -61,12 +61,12 @@ void BM_SpriteBatch(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    std::string error;
-    auto renderer = SdlRenderer::create_offscreen(SCREEN, error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
+    auto made = SdlRenderer::create_offscreen(SCREEN);
+    if (!made) {
+        state.SkipWithError(made.error().c_str());
         return;
     }
+    std::unique_ptr<SdlRenderer> renderer = std::move(*made);
     auto placed = scatter(n);
 
     // Engine path: a scene of sprites from one atlas.

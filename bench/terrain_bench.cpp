@@ -178,7 +178,8 @@ void BM_GroundBatches(benchmark::State& state) {
                     Vec2 w = Iso::to_world(Vec2i{x, y});
                     Rect2 r{w.x - 48, w.y - 24, 97, 49};
                     if (!r.intersects(view)) continue;
-                    quads.push_back({l->tile_set()->source(s).texture.get(), r, l->tile_set()->region(s, c.column, c.row)});
+                    quads.push_back(
+                        {l->tile_set()->source(s).texture.get(), r, l->tile_set()->region(s, c.column, c.row)});
                 }
     CanvasBatch batch(null, canvas.link(), &text);
 
@@ -233,12 +234,12 @@ public:
 void BM_GroundSoftware(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    std::string error;
-    auto sdl = SdlRenderer::create_offscreen(SCREEN, error);
-    if (!sdl) {
-        state.SkipWithError(error.c_str());
+    auto made = SdlRenderer::create_offscreen(SCREEN);
+    if (!made) {
+        state.SkipWithError(made.error().c_str());
         return;
     }
+    std::unique_ptr<SdlRenderer> sdl = std::move(*made);
     {
         Ground g(float(state.range(0)) / 100.0f);
         Recorder rec(*sdl);

@@ -89,8 +89,8 @@ Game make_game(const fs::path& root, int units, int buildings) {
         const int slp = next_slp++;
         drs.add("slp", uint32_t(slp), sprite(count, w, h, slp));
         const int id = next_graphic++;
-        g.graphics[std::to_string(id)] = {{"slp", slp}, {"layer", layer}, {"frames", frames}, {"angles", angles},
-                                          {"speed", 0.1}, {"deltas", JsonValue::array()}};
+        g.graphics[std::to_string(id)] = {{"slp", slp},       {"layer", layer}, {"frames", frames},
+                                          {"angles", angles}, {"speed", 0.1},   {"deltas", JsonValue::array()}};
         g.frames_per_facing[slp] = frames;
         return id;
     };
@@ -100,13 +100,19 @@ Game make_game(const fs::path& root, int units, int buildings) {
         const int id = 2000 + i;
         const bool elite = i % 3 == 2;
         JsonValue gfx = elite ? prev_gfx
-                              : JsonValue{{"idle", graphic(10, 8, 50, 44, 52)}, {"move", graphic(15, 8, 75, 44, 52)},
-                                          {"attack", graphic(10, 8, 50, 52, 56)}, {"die", graphic(10, 8, 50, 56, 40)}};
+                              : JsonValue{{"idle", graphic(10, 8, 50, 44, 52)},
+                                          {"move", graphic(15, 8, 75, 44, 52)},
+                                          {"attack", graphic(10, 8, 50, 52, 56)},
+                                          {"die", graphic(10, 8, 50, 56, 40)}};
         prev_gfx = gfx;
         const bool hostile = i % 2 == 0;
-        rows[std::to_string(id)] = {{"name", "Soldier " + std::to_string(i)}, {"type", 70}, {"class", hostile ? 6 : 4},
-                                    {"enabled", true}, {"atk", hostile ? JsonValue{{4, 6}} : JsonValue::array()},
-                                    {"gfx", gfx}, {"dead", -1}};
+        rows[std::to_string(id)] = {{"name", "Soldier " + std::to_string(i)},
+                                    {"type", 70},
+                                    {"class", hostile ? 6 : 4},
+                                    {"enabled", true},
+                                    {"atk", hostile ? JsonValue{{4, 6}} : JsonValue::array()},
+                                    {"gfx", gfx},
+                                    {"dead", -1}};
         for (const char* set : {"idle", "move", "attack", "die"}) {
             const int slp = g.graphics[std::to_string(gfx[set].get<int>())]["slp"].get<int>();
             g.sheets.insert({slp, 0, 0});
@@ -124,9 +130,16 @@ Game make_game(const fs::path& root, int units, int buildings) {
         }
         const int look = graphic(1, 1, 1, 190, 150);
         g.sheets.insert({g.graphics[std::to_string(look)]["slp"].get<int>(), 2, 1});
-        rows[std::to_string(id)] = {{"name", "Hall " + std::to_string(i)}, {"type", 80}, {"class", 3}, {"enabled", false},
-                                    {"loc", 118}, {"atk", JsonValue::array()}, {"gfx", {{"idle", look}}},
-                                    {"construction_gfx", site}, {"head", -1}, {"annex", JsonValue::array()}};
+        rows[std::to_string(id)] = {{"name", "Hall " + std::to_string(i)},
+                                    {"type", 80},
+                                    {"class", 3},
+                                    {"enabled", false},
+                                    {"loc", 118},
+                                    {"atk", JsonValue::array()},
+                                    {"gfx", {{"idle", look}}},
+                                    {"construction_gfx", site},
+                                    {"head", -1},
+                                    {"annex", JsonValue::array()}};
         for (int s = 1; s < STYLES; ++s) {
             if (i % 3 == 0) continue;  // the same in every style
             const int own = graphic(1, 1, 1, 190, 150);
@@ -160,10 +173,12 @@ Result<double> reference_seconds(const Game& g, const fs::path& out) {
     for (const auto& [slp, lut, kind] : g.sheets) {
         const std::vector<SlpFrame> frames = Slp::decode(drs->get_file("slp", slp), *luts[lut], kind == 1 ? 1 : -1);
         const fs::path path = out / ("ref_" + std::to_string(n++) + ".png");
-        const Result<JsonValue> written =
-            kind == 0   ? Sheets::animation(frames, int(frames.size()) / g.frames_per_facing.at(slp), path)
-            : kind == 1 ? Sheets::picture(frames[0], path)
-                        : Sheets::strip(frames, path);
+        const Result<JsonValue> written = kind == 0
+                                              ? Sheets::animation(frames,
+                                                                  int(frames.size()) / g.frames_per_facing.at(slp),
+                                                                  path)
+                                          : kind == 1 ? Sheets::picture(frames[0], path)
+                                                      : Sheets::strip(frames, path);
         if (!written) return written.failure();
     }
     return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -178,8 +193,8 @@ void BM_UnitsStage(benchmark::State& state) {
     for (auto _ : state) {
         fs::remove_all(dir / "store");
         const auto t0 = Clock::now();
-        Result<std::unique_ptr<UnitExtract>> made =
-            UnitExtract::make(game.root, dir / "store", game.rules, game.graphics);
+        Result<std::unique_ptr<UnitExtract>> made = UnitExtract::make(game.root, dir / "store", game.rules,
+                                                                      game.graphics);
         if (!made) {
             state.SkipWithError(made.error().c_str());
             break;
@@ -243,8 +258,8 @@ void BM_StagesOnCopy(benchmark::State& state) {
             break;
         }
         base_s += std::chrono::duration<double>(Clock::now() - t0).count();
-        Result<std::unique_ptr<UnitExtract>> made =
-            UnitExtract::make(ctx.root, ctx.store, (*tables)["rules"], (*tables)["graphics"]);
+        Result<std::unique_ptr<UnitExtract>> made = UnitExtract::make(ctx.root, ctx.store, (*tables)["rules"],
+                                                                      (*tables)["graphics"]);
         if (!made) {
             state.SkipWithError(made.error().c_str());
             break;

@@ -42,10 +42,11 @@ struct Backend {
     Backend() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        std::string error;
-        renderer = SdlRenderer::create_offscreen(VIEW, error);
-        fonts = SdlFontSource::create(error);
-        if (!renderer || !fonts) return;
+        auto made = SdlRenderer::create_offscreen(VIEW);
+        auto found = SdlFontSource::create();
+        if (!made || !found) return;
+        renderer = std::move(*made);
+        fonts = std::move(*found);
         fresh_cache();
         ok = true;
     }

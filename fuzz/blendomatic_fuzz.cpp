@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }();
     read(std::vector<uint8_t>(data, data + size));
     std::vector<uint8_t> patched = base;
-    for (std::size_t i = 0; i + 2 < size; i += 3)
-        patched[(data[i] | data[i + 1] << 8) % patched.size()] = data[i + 2];
+    for (std::size_t i = 0; i + 2 < size; i += 3) patched[(data[i] | data[i + 1] << 8) % patched.size()] = data[i + 2];
     read(patched);
     return 0;
 }

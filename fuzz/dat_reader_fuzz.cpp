@@ -17,7 +17,9 @@ struct Setup {
     std::vector<uint8_t> seed;
     Setup() {
         quill::LogSink::instance().set_echo(false);
-        quill::JsonValue unit = {{"unit_type", 80}, {"id0", 0}, {"name", "Hall"},
+        quill::JsonValue unit = {{"unit_type", 80},
+                                 {"id0", 0},
+                                 {"name", "Hall"},
                                  {"attacks", quill::JsonValue::parse(R"([{"type_id": 4, "amount": 3}])")},
                                  {"damage_graphics", quill::JsonValue::parse(R"([{"graphic_id": 1}])")}};
         quill::JsonValue tree = {
@@ -26,7 +28,8 @@ struct Setup {
                 "angle_count": 1, "angle_sounds": [{"sound_id0": 3}]}, null])")},
             {"sounds", quill::JsonValue::parse(R"([{"sound_items": [{"filename": "a.wav"}]}])")},
             {"unit_headers", quill::JsonValue::parse(R"([{"unit_commands": [{"type": 5}]}, null])")},
-            {"civs", quill::JsonValue::array({{{"name", "Gaia"}, {"units", quill::JsonValue::array({unit, nullptr})}}})},
+            {"civs",
+             quill::JsonValue::array({{{"name", "Gaia"}, {"units", quill::JsonValue::array({unit, nullptr})}}})},
             {"researches", quill::JsonValue::parse(R"([{"name": "tech"}])")},
             {"age_connections", quill::JsonValue::parse(R"([{"buildings": [1, 2]}])")}};
         if (auto bytes = quill::DatWriter(reader.schema()).write(tree)) seed = *bytes;

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::size_t hint = (mode & 1) ? rest.size() : 0;
     if (mode & 0x80) {
         static constexpr int STRATEGIES[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED};
-        const std::vector<uint8_t> stream = zlib_deflate(rest, (mode >> 1 & 15) % 10, STRATEGIES[(mode >> 5 & 3) + (mode & 1)]);
+        const std::vector<uint8_t> stream = zlib_deflate(rest, (mode >> 1 & 15) % 10,
+                                                         STRATEGIES[(mode >> 5 & 3) + (mode & 1)]);
         const std::vector<uint8_t> out = quill::Inflate::raw(stream, hint, CAP);
         if (out.size() != rest.size() || !std::equal(out.begin(), out.end(), rest.begin())) std::abort();
         return 0;

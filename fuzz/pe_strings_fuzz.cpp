@@ -8,9 +8,9 @@
 #include "formats/pe_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::vector<uint8_t> seed =
-        quill::PeWriter::write(std::vector<quill::PeWriter::Table>{{0x409, {{1, "one"}, {17, "dix-sept"}, {5000, "x"}}},
-                                                                  {0x40C, {{1, "un"}}}});
+    static const std::vector<uint8_t> seed = quill::PeWriter::write(
+        std::vector<quill::PeWriter::Table>{{0x409, {{1, "one"}, {17, "dix-sept"}, {5000, "x"}}},
+                                            {0x40C, {{1, "un"}}}});
     if (size >= 2 && data[0] == 'M' && data[1] == 'Z') {
         (void)quill::PeStrings::read(std::span<const uint8_t>(data, size));
         return 0;

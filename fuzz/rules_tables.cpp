@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             s.techs_at(u.id, true);
         }
         for (const TechRow& t : rules.techs()) {
-            Defs::tech_lock_reason(s, t.id);
+            (void)Defs::tech_lock_reason(s, t.id);
             s.research(t.id);
             s.cost_of(t.id);
         }
-        for (const Defs::Building& b : Defs::BUILDINGS) Defs::lock_reason(s, b.key);
+        for (const Defs::Building& b : Defs::BUILDINGS) (void)Defs::lock_reason(s, b.key);
         Defs::cost_text(Defs::building("tc")->cost);
     }
     Defs::civ_name(static_cast<int>(size % 40) - 5);

@@ -32,16 +32,21 @@ JsonValue small_rules() {
                     {"455", {{"id", 455}, {"name", "Fish"}, {"enabled", true}}}};
     doc["techs"] = JsonValue::object();
     for (int id : {22, 101, 104}) {
-        doc["techs"][std::to_string(id)] = {{"id", id},     {"name", "T"},     {"loc", -1},    {"effect", -1},
-                                            {"civ", -1},    {"cost", {{0, 5}}}, {"req", JsonValue::array()},
+        doc["techs"][std::to_string(id)] = {{"id", id},
+                                            {"name", "T"},
+                                            {"loc", -1},
+                                            {"effect", -1},
+                                            {"civ", -1},
+                                            {"cost", {{0, 5}}},
+                                            {"req", JsonValue::array()},
                                             {"req_count", 0}};
     }
     doc["effects"] = JsonValue::object();
     doc["civs"] = JsonValue::array();
     doc["civ_info"] = JsonValue::array();
     for (int c = 0; c <= 2; ++c) {
-        doc["civs"].push_back({{"id", c}, {"name", "C"}, {"tech_tree", -1}, {"team_bonus", -1},
-                               {"start", {200, 200, 100, 200, 0, 0}}});
+        doc["civs"].push_back(
+            {{"id", c}, {"name", "C"}, {"tech_tree", -1}, {"team_bonus", -1}, {"start", {200, 200, 100, 200, 0, 0}}});
         if (c > 0) doc["civ_info"].push_back({{"id", c}, {"name", "C"}, {"style", 0}, {"tech_tree", -1}, {"text", ""}});
     }
     doc["tree"] = {{"ages", JsonValue::array()}};

@@ -21,12 +21,12 @@ std::vector<uint8_t> make_template() {
         for (int y = 0; y < fr.height; ++y)
             for (int x = 0; x < fr.width; ++x) {
                 const int v = (x * 7 + y * 3 + f) % 23;
-                fr.codes.push_back(v < 4     ? SlpWriter::TRANSPARENT
-                                   : v < 6   ? static_cast<uint16_t>(Slp::PLAYER + v)
-                                   : v == 6  ? static_cast<uint16_t>(Slp::SHADOW)
-                                   : v == 7  ? SlpWriter::OUTLINE_BLACK
-                                   : v < 14  ? static_cast<uint16_t>(40)
-                                             : static_cast<uint16_t>(v * 11));
+                fr.codes.push_back(v < 4    ? SlpWriter::TRANSPARENT
+                                   : v < 6  ? static_cast<uint16_t>(Slp::PLAYER + v)
+                                   : v == 6 ? static_cast<uint16_t>(Slp::SHADOW)
+                                   : v == 7 ? SlpWriter::OUTLINE_BLACK
+                                   : v < 14 ? static_cast<uint16_t>(40)
+                                            : static_cast<uint16_t>(v * 11));
             }
         frames.push_back(std::move(fr));
     }
@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             __builtin_trap();
 
     std::vector<uint8_t> patched = base;
-    for (std::size_t i = 0; i + 2 < size; i += 3)
-        patched[(data[i] | data[i + 1] << 8) % patched.size()] = data[i + 2];
+    for (std::size_t i = 0; i + 2 < size; i += 3) patched[(data[i] | data[i + 1] << 8) % patched.size()] = data[i + 2];
     Slp::decode(patched, lut, size > 0 ? data[0] % 4 - 1 : -1);
     return 0;
 }

@@ -1,3 +1,5 @@
+#include "ui/main.h"
+
 #include <iostream>
 #include <string>
 
@@ -16,16 +18,14 @@
 #include "importer/importer.h"
 #include "lang/lang.h"
 #include "ui/boot.h"
-#include "ui/main.h"
 #include "ui/match_script.h"
 #include "ui/widgets_demo.h"
 
 int main(int argc, char** argv) {
     using namespace quill;
-    std::string error;
-    auto options = AppOptions::parse(argc, argv, error);
+    Result<AppOptions> options = AppOptions::parse(argc, argv);
     if (!options) {
-        std::cerr << "quillmarsh: " << error << "\n" << AppOptions::usage();
+        std::cerr << "quillmarsh: " << options.error() << "\n" << AppOptions::usage();
         return SdlApp::EXIT_USAGE;
     }
     if (options->help) {

@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
         Importer::CheckResult check = Importer::check(root);
         if (!check.ok) {
             std::fprintf(stderr, "import_dat: Files are missing in %s\n", clean(root).c_str());
-            for (const auto& [path, use] : check.missing) std::fprintf(stderr, "  %s (%s)\n", path.c_str(), use.c_str());
+            for (const auto& [path, use] : check.missing)
+                std::fprintf(stderr, "  %s (%s)\n", path.c_str(), use.c_str());
             return 1;
         }
     }

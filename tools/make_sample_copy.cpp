@@ -8,9 +8,9 @@
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: make_sample_copy OUT [--scale small|full]\n");
-    return 2;
+int usage(std::FILE* to = stderr, int status = 2) {
+    std::fprintf(to, "usage: make_sample_copy OUT [--scale small|full]\n");
+    return status;
 }
 
 }  // namespace
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     quill::SampleContent::Scale scale = quill::SampleContent::Scale::Small;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return usage(stdout, 0);
         if (arg == "--scale" && i + 1 < argc) {
             const std::string v = argv[++i];
             if (v == "small") {

@@ -15,9 +15,7 @@ constexpr int64_t MAX_PIXEL = Image::MAX_SIDE;
 
 int clamp_px(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -MAX_PIXEL, MAX_PIXEL)); }
 
-int int_of(const JsonValue& obj, std::string_view key, int def = 0) {
-    return clamp_px(Json::get_int(obj, key, def));
-}
+int int_of(const JsonValue& obj, std::string_view key, int def = 0) { return clamp_px(Json::get_int(obj, key, def)); }
 
 // Merges every member of `from` into `into` (both objects); `keep` leaves
 // members that `into` already has.
@@ -163,8 +161,8 @@ bool Assets::apply_item(Sprite& sprite, const JsonValue& strip, int index) const
     std::shared_ptr<Texture> t = tex(Json::get_string(strip, "file", ""));
     if (!t || !item.is_object()) return false;
     sprite.set_texture(std::move(t));
-    sprite.set_region(Rect2{float(int_of(item, "x")), float(int_of(item, "y")), float(int_of(item, "w")),
-                            float(int_of(item, "h"))});
+    sprite.set_region(
+        Rect2{float(int_of(item, "x")), float(int_of(item, "y")), float(int_of(item, "w")), float(int_of(item, "h"))});
     sprite.set_centered(false);
     sprite.set_offset({-float(int_of(item, "hx")), -float(int_of(item, "hy"))});
     return true;

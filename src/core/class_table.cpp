@@ -9,8 +9,7 @@ ClassTable::ClassTable(const std::vector<Entry>& pairs) {
 }
 
 std::vector<ClassTable::Entry>::iterator ClassTable::lower(int cls) {
-    return std::lower_bound(_entries.begin(), _entries.end(), cls,
-                            [](const Entry& e, int c) { return e.first < c; });
+    return std::lower_bound(_entries.begin(), _entries.end(), cls, [](const Entry& e, int c) { return e.first < c; });
 }
 
 const double* ClassTable::find(int cls) const {

@@ -121,20 +121,44 @@ const std::map<int, Defs::CivStart> Defs::CIV_START = {
 };
 
 const std::vector<Defs::Difficulty> Defs::DIFFICULTY = {
-    {"easy", "Easy", 600.0, 300.0, 2, 1.0, 10,
+    {"easy",
+     "Easy",
+     600.0,
+     300.0,
+     2,
+     1.0,
+     10,
      {{"74", 1}, {"4", 2}},
      {},
-     0.75, 0.7, 0.4,
+     0.75,
+     0.7,
+     0.4,
      {false, "eco", 0.5, 0.8, 16, 780.0, 8, 3, 1, {780.0, 1560.0, 2500.0}}},
-    {"medium", "Medium", 420.0, 210.0, 3, 1.5, 22,
+    {"medium",
+     "Medium",
+     420.0,
+     210.0,
+     3,
+     1.5,
+     22,
      {{"74", 1}, {"4", 2}, {"93", 3}, {"75", 6}, {"24", 7}, {"35", 9}, {"280", 12}},
      {{"539", 5}, {"529", 9}, {"442", 12}},
-     0.9, 0.85, 0.7,
+     0.9,
+     0.85,
+     0.7,
      {true, "all", 1.0, 1.0, 26, 600.0, 12, 4, 2, {600.0, 1200.0, 1900.0}}},
-    {"hard", "Hard", 300.0, 150.0, 4, 2.0, 36,
+    {"hard",
+     "Hard",
+     300.0,
+     150.0,
+     4,
+     2.0,
+     36,
      {{"74", 1}, {"4", 2}, {"93", 2}, {"75", 3}, {"24", 4}, {"35", 5}, {"448", 3}, {"38", 6}, {"280", 8}},
      {{"539", 3}, {"529", 5}, {"442", 8}, {"527", 10}},
-     1.0, 1.0, 1.0,
+     1.0,
+     1.0,
+     1.0,
      {true, "all", 1.3, 1.25, 38, 480.0, 16, 5, 3, {450.0, 900.0, 1400.0}}},
 };
 
@@ -147,10 +171,10 @@ const std::vector<std::pair<std::string, Defs::Roster>> Defs::RIVAL_ROSTER = {
 };
 
 const std::vector<Defs::PlanStep> Defs::RIVAL_PLAN = {
-    {"barracks", 0, 1},       {"archery_range", 1, 1}, {"stable", 1, 1},   {"blacksmith", 1, 1},
-    {"barracks", 1, 2},       {"university", 2, 1},    {"siege_workshop", 2, 1}, {"archery_range", 2, 2},
-    {"stable", 2, 2},         {"castle", 2, 1},        {"monastery", 2, 1}, {"barracks", 2, 3},
-    {"archery_range", 3, 3},  {"stable", 3, 3},        {"siege_workshop", 3, 2},
+    {"barracks", 0, 1},      {"archery_range", 1, 1}, {"stable", 1, 1},         {"blacksmith", 1, 1},
+    {"barracks", 1, 2},      {"university", 2, 1},    {"siege_workshop", 2, 1}, {"archery_range", 2, 2},
+    {"stable", 2, 2},        {"castle", 2, 1},        {"monastery", 2, 1},      {"barracks", 2, 3},
+    {"archery_range", 3, 3}, {"stable", 3, 3},        {"siege_workshop", 3, 2},
 };
 
 const std::vector<std::pair<std::string, std::vector<int>>> Defs::RIVAL_TECHS = {
@@ -334,8 +358,10 @@ Defs::CivStart Defs::civ_start(int civ) {
 
 int Defs::apply_civ_start(int civ, ResCost& stock) {
     const CivStart s = civ_start(civ);
-    const std::pair<std::string_view, int> changes[] = {
-        {"wood", s.wood}, {"food", s.food}, {"gold", s.gold}, {"stone", s.stone}};
+    const std::pair<std::string_view, int> changes[] = {{"wood", s.wood},
+                                                        {"food", s.food},
+                                                        {"gold", s.gold},
+                                                        {"stone", s.stone}};
     for (const auto& [res, change] : changes) {
         auto it = stock.find(res);
         const int64_t have = it == stock.end() ? 0 : it->second;
@@ -346,9 +372,7 @@ int Defs::apply_civ_start(int civ, ResCost& stock) {
 
 namespace {
 
-bool read_switch(std::string_view key, bool def) {
-    return GameConfig::load().get_bool(GameConfig::SECTION, key, def);
-}
+bool read_switch(std::string_view key, bool def) { return GameConfig::load().get_bool(GameConfig::SECTION, key, def); }
 
 bool save_value(std::string_view key, SettingsFile::Value value) {
     return GameConfig::update({{std::string(key), std::move(value)}});

@@ -59,7 +59,7 @@ public:
         std::string name_en;
         int uid = -1;
         ResCost cost;
-        double time = 0.0;   // game seconds
+        double time = 0.0;  // game seconds
         int hp = 0;
         double speed = 0.0;  // cells per game second
     };

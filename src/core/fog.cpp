@@ -26,9 +26,7 @@ double Fog::los_of(const Rules& rules, int unit_id, double fallback) {
     return std::isfinite(v) && v >= 0.0 ? v : fallback;
 }
 
-double Fog::los_of(int unit_id, double fallback) {
-    return los_of(Rules::instance(), unit_id, fallback);
-}
+double Fog::los_of(int unit_id, double fallback) { return los_of(Rules::instance(), unit_id, fallback); }
 
 void Fog::setup(int n, std::string_view reveal) {
     _n = n >= 1 && n <= MAX_SIZE ? n : 0;
@@ -185,9 +183,7 @@ void Fog::set_see_all(bool on) {
     if (_enabled) _see_all = on;
 }
 
-std::string Fog::snapshot() const {
-    return Base64::encode(_explored);
-}
+std::string Fog::snapshot() const { return Base64::encode(_explored); }
 
 Status Fog::restore(std::string_view text) {
     const size_t cells = _explored.size();

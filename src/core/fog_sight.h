@@ -11,8 +11,8 @@ namespace quill {
 // and the player's own living buildings; sight radii come from the rules.
 struct FogSight {
     struct Viewer {
-        Vec2 tile;             // fractional cell position; the fog rounds it
-        double radius = 4.0;   // cells
+        Vec2 tile;            // fractional cell position; the fog rounds it
+        double radius = 4.0;  // cells
     };
     struct Site {
         Vec2i origin;          // top cell of the footprint

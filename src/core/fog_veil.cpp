@@ -18,9 +18,7 @@ namespace {
 constexpr float HW = 48.0f;
 constexpr float HH = 24.0f;
 
-Vec2 tile_to_world(float x, float y) {
-    return {(x - y) * HW, (x + y) * HH};
-}
+Vec2 tile_to_world(float x, float y) { return {(x - y) * HW, (x + y) * HH}; }
 
 // Edge grain of the full veil: tileable noise, so the pattern has no seam
 // where it repeats.
@@ -59,13 +57,9 @@ FogVeil::FogVeil(Fog& fog) : CanvasItem("Fog"), _fog(fog) {
 
 FogVeil::~FogVeil() = default;
 
-const std::string& FogVeil::variant() {
-    return variant_value();
-}
+const std::string& FogVeil::variant() { return variant_value(); }
 
-void FogVeil::set_variant(std::string_view v) {
-    variant_value() = v == "full" ? "full" : "cheap";
-}
+void FogVeil::set_variant(std::string_view v) { variant_value() = v == "full" ? "full" : "cheap"; }
 
 void FogVeil::sync() {
     if (_layout != _fog.layout()) {

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "core/game_config.h"
+#include "engine/ascii.h"
 
 namespace quill {
 
@@ -10,19 +11,11 @@ namespace {
 
 constexpr std::string_view SECTION = GameConfig::SECTION;
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 // The setting holds a map size by its name in lower case.
 const std::vector<std::string_view>& map_size_keys() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (const auto& m : GameSetup::MAP_SIZES) v.push_back(lower(m.name));
+        for (const auto& m : GameSetup::MAP_SIZES) v.push_back(Ascii::lower(m.name));
         return v;
     }();
     static const std::vector<std::string_view> views(names.begin(), names.end());

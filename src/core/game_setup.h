@@ -35,7 +35,12 @@ public:
     static constexpr std::array<std::string_view, 3> REVEALS = {"normal", "explored", "all"};
     static constexpr std::array<std::string_view, 3> REVEAL_NAMES = {"Normal", "Explored", "All visible"};
     static constexpr std::array<MapSize, 6> MAP_SIZES = {{
-        {"Tiny", 120}, {"Small", 144}, {"Medium", 168}, {"Normal", 200}, {"Large", 220}, {"Giant", 240},
+        {"Tiny", 120},
+        {"Small", 144},
+        {"Medium", 168},
+        {"Normal", 200},
+        {"Large", 220},
+        {"Giant", 240},
     }};
     static constexpr int DEFAULT_MAP_TILES = 200;
     static constexpr int MAX_AI = 4;

@@ -44,7 +44,8 @@ void follow_resize(DisplaySettings& display) {
 }  // namespace
 
 int Graphics::load_scale() {
-    return static_cast<int>(GameConfig::load().get_int_in(GameConfig::SECTION, "render_scale", DEFAULT_SCALE, SCALES_64));
+    return static_cast<int>(
+        GameConfig::load().get_int_in(GameConfig::SECTION, "render_scale", DEFAULT_SCALE, SCALES_64));
 }
 
 int Graphics::load_fps() {

@@ -11,7 +11,7 @@ class DisplaySettings;
 // application to the display. Class-level only.
 class Graphics {
 public:
-    static constexpr std::array<int, 3> SCALES = {100, 75, 50};  // percent
+    static constexpr std::array<int, 3> SCALES = {100, 75, 50};       // percent
     static constexpr std::array<int, 4> FPS_CAPS = {30, 60, 120, 0};  // 0: no cap
     static constexpr int DEFAULT_SCALE = 100;
     static constexpr int DEFAULT_FPS = 60;

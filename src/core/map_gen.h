@@ -32,19 +32,19 @@ public:
     static constexpr int MIN_SIZE = 16;
     static constexpr int MAX_SIZE = 1024;
 
-    static constexpr int EDGE_DRY = 4;            // cells from the edge that stay dry
-    static constexpr double CENTRE_DRY = 24.0;    // dry circle round the middle
+    static constexpr int EDGE_DRY = 4;          // cells from the edge that stay dry
+    static constexpr double CENTRE_DRY = 24.0;  // dry circle round the middle
     static constexpr double CENTRE_NO_DIRT = 26.0;
-    static constexpr int MIN_DEEP = 25;           // deep cells a body of water needs
-    static constexpr int MIN_LAKE = 80;           // cells of deep water a listed lake needs
-    static constexpr int INLAND_RADIUS = 3;       // the 7 by 7 square of `inland`
+    static constexpr int MIN_DEEP = 25;      // deep cells a body of water needs
+    static constexpr int MIN_LAKE = 80;      // cells of deep water a listed lake needs
+    static constexpr int INLAND_RADIUS = 3;  // the 7 by 7 square of `inland`
 
     int size = 0;
     int64_t world_seed = 0;
     Rng rng;
-    std::vector<uint8_t> tgrid;            // terrain id per cell
-    std::vector<uint8_t> inland;           // 1: the 7 by 7 square round it is dry open ground
-    std::vector<std::vector<int>> lakes;   // 4-connected deep water of at least MIN_LAKE cells
+    std::vector<uint8_t> tgrid;           // terrain id per cell
+    std::vector<uint8_t> inland;          // 1: the 7 by 7 square round it is dry open ground
+    std::vector<std::vector<int>> lakes;  // 4-connected deep water of at least MIN_LAKE cells
 
     // Makes everything above. A size outside MIN_SIZE..MAX_SIZE (a damaged
     // saved game, say) makes nothing and gives false.

@@ -18,9 +18,7 @@ public:
     }
     static int to_int(double v, int def) { return to_int(v).value_or(def); }
     // Nearest, halves away from zero.
-    static int round_int(double v, int def) {
-        return std::isfinite(v) ? to_int(std::round(v)).value_or(def) : def;
-    }
+    static int round_int(double v, int def) { return std::isfinite(v) ? to_int(std::round(v)).value_or(def) : def; }
     // Nearest, then into [lo, hi]; NaN gives lo.
     static int round_clamped(double v, int lo, int hi) {
         if (!(v >= lo)) return lo;

@@ -127,7 +127,6 @@ public:
     }
 
 private:
-
     int index(Vec2i c) const { return c.y * _size + c.x; }
     Path first_path(Vec2 from, std::span<const Vec2i> goals, bool naval, int team, Vec2i* reached) const;
 

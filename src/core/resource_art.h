@@ -27,7 +27,7 @@ public:
     struct Anim {
         std::shared_ptr<Texture> tex;
         int fpa = 1;
-        double dur = 0.1;  // game seconds a frame
+        double dur = 0.1;                        // game seconds a frame
         std::vector<std::vector<Frame>> frames;  // one list per stored row
         int cw = 0;
         int ch = 0;

@@ -81,7 +81,7 @@ void Rules::localize() {
     for (UnitRow& u : _tables->units) rename(u.name, u.name_en);
     for (TechRow& t : _tables->techs) rename(t.name, t.name_en);
     JsonValue* raw_info = _tables->raw.is_object() && _tables->raw.contains("civ_info") ? &_tables->raw["civ_info"]
-                                                                                          : nullptr;
+                                                                                        : nullptr;
     for (std::size_t i = 0; i < _tables->civ_info.size(); ++i) {
         RulesTables::CivInfo& c = _tables->civ_info[i];
         rename(c.name, c.name_en);
@@ -106,6 +106,5 @@ std::map<int, int> Rules::cost_dict(const std::vector<std::pair<int, double>>& p
     }
     return out;
 }
-
 
 }  // namespace quill

@@ -174,8 +174,8 @@ void TechState::free_pass() {
         took = false;
         for (const TechRow& t : _rules->techs) {
             if (is_researched(t.id)) continue;
-            const bool free_button =
-                std::find(FREE_BUTTON_TECHS.begin(), FREE_BUTTON_TECHS.end(), t.id) != FREE_BUTTON_TECHS.end();
+            const bool free_button = std::find(FREE_BUTTON_TECHS.begin(), FREE_BUTTON_TECHS.end(), t.id) !=
+                                     FREE_BUTTON_TECHS.end();
             if (t.loc >= 0 && !free_button) continue;
             if (!t.cost.empty() || !tech_ok(t.id) || t.effect < 0) continue;
             if (t.req.empty()) {
@@ -199,27 +199,13 @@ void TechState::apply_bundle(int bundle) {
 
 void TechState::apply(const RulesTables::Effect& e) {
     switch (e.type) {
-        case 0:
-            change_units(e, SET);
-            break;
-        case 4:
-            change_units(e, ADD);
-            break;
-        case 5:
-            change_units(e, MUL);
-            break;
-        case 1:
-            _res[e.a] = e.b == 0 ? e.d : res(e.a) + e.d;
-            break;
-        case 6:
-            _res[e.a] = res(e.a) * e.d;
-            break;
-        case 2:
-            _enabled[e.a] = e.b == 1;
-            break;
-        case 3:
-            _upgrades[e.a] = e.b;
-            break;
+        case 0: change_units(e, SET); break;
+        case 4: change_units(e, ADD); break;
+        case 5: change_units(e, MUL); break;
+        case 1: _res[e.a] = e.b == 0 ? e.d : res(e.a) + e.d; break;
+        case 6: _res[e.a] = res(e.a) * e.d; break;
+        case 2: _enabled[e.a] = e.b == 1; break;
+        case 3: _upgrades[e.a] = e.b; break;
         case 101: {
             const std::optional<int> amount = NumberCast::to_int(e.d);
             if (!amount) break;
@@ -233,11 +219,8 @@ void TechState::apply(const RulesTables::Effect& e) {
         case 102:
             if (std::optional<int> tech = NumberCast::to_int(e.d)) _disabled.insert(*tech);
             break;
-        case 103:
-            _tech_time[e.a] = e.b == 0 ? e.d : time_of(e.a) + e.d;
-            break;
-        default:
-            break;
+        case 103: _tech_time[e.a] = e.b == 0 ? e.d : time_of(e.a) + e.d; break;
+        default: break;
     }
 }
 

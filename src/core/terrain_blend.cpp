@@ -63,9 +63,7 @@ int TerrainBlend::adj(int edge_bits) {
     }
 }
 
-Vec2i TerrainBlend::pattern_cell(int x, int y) {
-    return {((-y) % 10 + 10) % 10, (x % 10 + 10) % 10};
-}
+Vec2i TerrainBlend::pattern_cell(int x, int y) { return {((-y) % 10 + 10) % 10, (x % 10 + 10) % 10}; }
 
 std::vector<Influence> TerrainBlend::influences(const TerrainCatalog& catalog, std::span<const uint8_t> grid, int n,
                                                 int x, int y) {

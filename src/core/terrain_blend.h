@@ -30,9 +30,8 @@ public:
 
     // The eight neighbours; even indices are corners, odd ones edges
     // (1 y-1, 3 x+1, 5 y+1, 7 x-1). Bit i of a neighbour mask is NB[i].
-    static constexpr std::array<Vec2i, 8> NB = {
-        Vec2i{-1, -1}, Vec2i{0, -1}, Vec2i{1, -1}, Vec2i{1, 0},
-        Vec2i{1, 1},   Vec2i{0, 1},  Vec2i{-1, 1}, Vec2i{-1, 0}};
+    static constexpr std::array<Vec2i, 8> NB = {Vec2i{-1, -1}, Vec2i{0, -1}, Vec2i{1, -1}, Vec2i{1, 0},
+                                                Vec2i{1, 1},   Vec2i{0, 1},  Vec2i{-1, 1}, Vec2i{-1, 0}};
     static constexpr int EDGE_BITS = 0xAA;
 
     // Frames of a terrain sheet that transition variants 0..3 are cut from.
@@ -48,9 +47,9 @@ public:
 
     // Blend mode between two terrains: LOOK[own mode][neighbour's mode].
     // The import cuts its overlays with the same table.
-    static constexpr int LOOK[8][8] = {
-        {2, 3, 2, 1, 1, 6, 5, 4}, {3, 3, 3, 1, 1, 6, 5, 4}, {2, 3, 2, 1, 1, 6, 1, 4}, {1, 1, 1, 0, 7, 6, 5, 4},
-        {1, 1, 1, 7, 7, 6, 5, 4}, {6, 6, 6, 6, 6, 6, 5, 4}, {5, 5, 1, 5, 5, 5, 5, 4}, {4, 3, 4, 4, 4, 4, 4, 4}};
+    static constexpr int LOOK[8][8] = {{2, 3, 2, 1, 1, 6, 5, 4}, {3, 3, 3, 1, 1, 6, 5, 4}, {2, 3, 2, 1, 1, 6, 1, 4},
+                                       {1, 1, 1, 0, 7, 6, 5, 4}, {1, 1, 1, 7, 7, 6, 5, 4}, {6, 6, 6, 6, 6, 6, 5, 4},
+                                       {5, 5, 1, 5, 5, 5, 5, 4}, {4, 3, 4, 4, 4, 4, 4, 4}};
 
     // The edge mask for a set of edge neighbours (edge bits of a neighbour
     // mask), -1 for none. The single edge x+1 gives 0, which influences()
@@ -70,8 +69,8 @@ public:
     // The influences on cell (x, y) of an n by n grid (row by row), lowest
     // priority first (a stable sort, so equal priorities keep the order they
     // were met in). Terrains without a catalogue record take no part.
-    static std::vector<Influence> influences(const TerrainCatalog& catalog, std::span<const uint8_t> grid, int n,
-                                             int x, int y);
+    static std::vector<Influence> influences(const TerrainCatalog& catalog, std::span<const uint8_t> grid, int n, int x,
+                                             int y);
 
     // The 97 by 49 transition image of a cell of terrain t in `variant`.
     static Image compose(TerrainCatalog& catalog, int t, int variant, const std::vector<Influence>& influences);

@@ -180,7 +180,8 @@ const Image* TerrainCatalog::overlay_tile(int t, int mode, int mask, int variant
     if (it == _overlay_tiles.end()) {
         if (!_overlay_image) {
             std::optional<Image> img;
-            if (std::optional<std::filesystem::path> path = resolve(_overlay->file)) img = Image::load_png(path->string());
+            if (std::optional<std::filesystem::path> path = resolve(_overlay->file))
+                img = Image::load_png(path->string());
             if (!img) log_warning("terrain catalogue: no overlay atlas");
             _overlay_image = std::move(img);
         }

@@ -127,7 +127,9 @@ void TerrainLayer::draw(CanvasBatch& batch, const Transform2D& xf, Color modulat
                     continue;
                 }
                 const Vec2 c{local.x - LEFT, local.y - TOP};
-                const Vec2 corners[4] = {{c.x, c.y - Iso::HH}, {c.x + Iso::HW, c.y}, {c.x, c.y + Iso::HH},
+                const Vec2 corners[4] = {{c.x, c.y - Iso::HH},
+                                         {c.x + Iso::HW, c.y},
+                                         {c.x, c.y + Iso::HH},
                                          {c.x - Iso::HW, c.y}};
                 Vertex quad[4];
                 for (int j = 0; j < 4; ++j) {

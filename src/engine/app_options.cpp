@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/real_number.h"
+
 namespace quill {
 
 namespace {
@@ -16,9 +18,9 @@ bool parse_int(std::string_view s, T& out) {
 }
 
 bool parse_real(std::string_view s, double& out) {
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    const std::optional<double> v = RealNumber::parse(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool parse_size(std::string_view s, Vec2i& out) {
@@ -29,9 +31,8 @@ bool parse_size(std::string_view s, Vec2i& out) {
 
 }  // namespace
 
-std::optional<AppOptions> AppOptions::parse(std::span<const std::string_view> args, std::string& error) {
+Result<AppOptions> AppOptions::parse(std::span<const std::string_view> args) {
     AppOptions o;
-    error.clear();
     for (size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string_view value;
@@ -42,80 +43,76 @@ std::optional<AppOptions> AppOptions::parse(std::span<const std::string_view> ar
             arg = arg.substr(0, eq);
             has_value = true;
         }
-        auto take = [&]() -> bool {
-            if (has_value) return true;
-            if (i + 1 >= args.size()) {
-                error = std::string(arg) + " needs a value";
-                return false;
-            }
+        // Each gives the failure of a missing or an unwanted value, else nothing.
+        auto take = [&]() -> std::optional<Failure> {
+            if (has_value) return std::nullopt;
+            if (i + 1 >= args.size()) return fail(std::string(arg) + " needs a value");
             value = args[++i];
-            return true;
-        };
-        auto bad = [&](std::string_view what) {
-            error = std::string(arg) + ": '" + std::string(value) + "' is not " + std::string(what);
             return std::nullopt;
         };
-        auto no_value = [&]() {
-            if (has_value) error = std::string(arg) + " takes no value";
-            return !has_value;
+        auto bad = [&](std::string_view what) {
+            return fail(std::string(arg) + ": '" + std::string(value) + "' is not " + std::string(what));
+        };
+        auto no_value = [&]() -> std::optional<Failure> {
+            if (has_value) return fail(std::string(arg) + " takes no value");
+            return std::nullopt;
         };
 
         if (arg == "--help" || arg == "-h") {
-            if (!no_value()) return std::nullopt;
+            if (auto unwanted = no_value()) return *unwanted;
             o.help = true;
         } else if (arg == "--headless") {
-            if (!no_value()) return std::nullopt;
+            if (auto unwanted = no_value()) return *unwanted;
             o.headless = true;
         } else if (arg == "--log") {
-            if (!no_value()) return std::nullopt;
+            if (auto unwanted = no_value()) return *unwanted;
             o.log = true;
         } else if (arg == "--home") {
-            if (!take()) return std::nullopt;
+            if (auto missing = take()) return *missing;
             if (value.empty()) return bad("a folder");
             o.home = value;
         } else if (arg == "--size") {
-            if (!take()) return std::nullopt;
+            if (auto missing = take()) return *missing;
             Vec2i s;
             if (!parse_size(value, s) || s.x < MIN_SIDE || s.y < MIN_SIDE || s.x > MAX_SIDE || s.y > MAX_SIDE)
                 return bad("a size WxH with sides from 64 to 8192");
             o.size = s;
         } else if (arg == "--fixed-dt") {
-            if (!take()) return std::nullopt;
+            if (auto missing = take()) return *missing;
             double dt = 0.0;
             if (!parse_real(value, dt) || !(dt > 0.0) || dt > 1.0)
                 return bad("a step in seconds above 0 and at most 1");
             o.fixed_dt = dt;
         } else if (arg == "--frames") {
-            if (!take()) return std::nullopt;
+            if (auto missing = take()) return *missing;
             int64_t n = 0;
             if (!parse_int(value, n) || n < 1 || n > MAX_FRAMES) return bad("a frame count of at least 1");
             o.frames = n;
         } else if (arg == "--seed") {
-            if (!take()) return std::nullopt;
+            if (auto missing = take()) return *missing;
             uint32_t n = 0;
             if (!parse_int(value, n)) return bad("a seed from 0 to 4294967295");
             o.seed = n;
         } else if (arg == "--scene") {
-            if (!take()) return std::nullopt;
+            if (auto missing = take()) return *missing;
             if (value.empty()) return bad("a scene name");
             o.scene = value;
             o.scene_given = true;
         } else if (arg == "--script") {
-            if (!take()) return std::nullopt;
+            if (auto missing = take()) return *missing;
             if (value.empty()) return bad("a script file");
             o.script = value;
         } else {
-            error = "unknown option '" + std::string(args[i]) + "'";
-            return std::nullopt;
+            return fail("unknown option '" + std::string(args[i]) + "'");
         }
     }
     return o;
 }
 
-std::optional<AppOptions> AppOptions::parse(int argc, const char* const* argv, std::string& error) {
+Result<AppOptions> AppOptions::parse(int argc, const char* const* argv) {
     std::vector<std::string_view> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return parse(args, error);
+    return parse(args);
 }
 
 std::string AppOptions::usage() {

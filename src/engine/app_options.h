@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/result.h"
 #include "engine/vec2.h"
 
 namespace quill {
@@ -16,22 +17,22 @@ struct AppOptions {
     static constexpr int MAX_SIDE = 8192;
     static constexpr int64_t MAX_FRAMES = 1'000'000'000;
 
-    std::string home;                  // empty: the default private storage
+    std::string home;  // empty: the default private storage
     bool headless = false;
     Vec2i size{1280, 720};
-    std::optional<double> fixed_dt;    // seconds per frame, 0 < dt <= 1
-    std::optional<int64_t> frames;     // stop after this many frames
-    std::optional<uint32_t> seed;      // the match scene's fixed seed
+    std::optional<double> fixed_dt;  // seconds per frame, 0 < dt <= 1
+    std::optional<int64_t> frames;   // stop after this many frames
+    std::optional<uint32_t> seed;    // the match scene's fixed seed
     std::string scene = "boot";
-    bool scene_given = false;          // --scene was on the command line
+    bool scene_given = false;  // --scene was on the command line
     std::string script;
     bool log = false;
     bool help = false;
 
-    // `args` excludes the program name. Returns nullopt with `error` set on
-    // a bad command line.
-    static std::optional<AppOptions> parse(std::span<const std::string_view> args, std::string& error);
-    static std::optional<AppOptions> parse(int argc, const char* const* argv, std::string& error);
+    // `args` excludes the program name. A bad command line fails with the
+    // message to print.
+    static Result<AppOptions> parse(std::span<const std::string_view> args);
+    static Result<AppOptions> parse(int argc, const char* const* argv);
     static std::string usage();
 };
 

@@ -25,8 +25,8 @@ AudioSample AudioSample::from_pcm(std::span<const float> interleaved, int channe
     s._channels = channels;
     s._rate = device_rate;
 
-    const std::size_t fade =
-        std::min<std::size_t>(static_cast<std::size_t>(std::lround(FADE_SECONDS * device_rate)), s._frames / 2);
+    const std::size_t fade = std::min<std::size_t>(static_cast<std::size_t>(std::lround(FADE_SECONDS * device_rate)),
+                                                   s._frames / 2);
     for (std::size_t i = 0; i < fade; ++i) {
         const float g = static_cast<float>(i) / static_cast<float>(fade);
         for (std::size_t k = 0; k < c; ++k) {

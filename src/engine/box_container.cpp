@@ -45,7 +45,7 @@ void BoxContainer::layout_children() {
         Vec2 m = c.minimum_size();
         uint8_t flags = _vertical ? c.v_size_flags() : c.h_size_flags();
         float min = _vertical ? m.y : m.x;
-        items.push_back({&c, min, min, (flags & SIZE_EXPAND) != 0 && c.stretch_ratio() > 0.0f});
+        items.push_back({&c, min, min, (flags & SizeExpand) != 0 && c.stretch_ratio() > 0.0f});
     });
     if (items.empty()) return;
     const float length = _vertical ? size().y : size().x;

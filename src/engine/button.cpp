@@ -25,10 +25,10 @@ void Button::init() {
     _styles[idx(Look::Normal)] = StyleBox::flat({0.34f, 0.25f, 0.14f, 1.0f}, edge, 2.0f, 6.0f, 12.0f, 6.0f);
     _styles[idx(Look::Hover)] = StyleBox::flat({0.41f, 0.33f, 0.23f, 1.0f}, {0.7f, 0.58f, 0.39f, 1.0f}, 2.0f, 6.0f,
                                                12.0f, 6.0f);
-    _styles[idx(Look::Pressed)] = StyleBox::flat({0.5f, 0.44f, 0.36f, 1.0f}, {0.77f, 0.69f, 0.54f, 1.0f}, 3.0f,
-                                                 6.0f, 12.0f, 6.0f);
-    _styles[idx(Look::Disabled)] = StyleBox::flat({0.22f, 0.16f, 0.09f, 1.0f}, {0.37f, 0.29f, 0.14f, 1.0f}, 2.0f,
-                                                  6.0f, 12.0f, 6.0f);
+    _styles[idx(Look::Pressed)] = StyleBox::flat({0.5f, 0.44f, 0.36f, 1.0f}, {0.77f, 0.69f, 0.54f, 1.0f}, 3.0f, 6.0f,
+                                                 12.0f, 6.0f);
+    _styles[idx(Look::Disabled)] = StyleBox::flat({0.22f, 0.16f, 0.09f, 1.0f}, {0.37f, 0.29f, 0.14f, 1.0f}, 2.0f, 6.0f,
+                                                  12.0f, 6.0f);
     _colors[idx(Look::Normal)] = {0.96f, 0.91f, 0.76f, 1.0f};
     _colors[idx(Look::Hover)] = {1.0f, 1.0f, 1.0f, 1.0f};
     _colors[idx(Look::Pressed)] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -203,8 +203,7 @@ bool Button::gui_input(const InputEvent& e) {
                 return true;
             }
             return false;
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -39,13 +39,9 @@ void Camera2D::zoom_about(Vec2 screen, float factor) {
     clamp();
 }
 
-Vec2 Camera2D::world_to_screen(Vec2 w) const {
-    return (w - _position) * _zoom + viewport_size() * 0.5f;
-}
+Vec2 Camera2D::world_to_screen(Vec2 w) const { return (w - _position) * _zoom + viewport_size() * 0.5f; }
 
-Vec2 Camera2D::screen_to_world(Vec2 s) const {
-    return _position + (s - viewport_size() * 0.5f) / _zoom;
-}
+Vec2 Camera2D::screen_to_world(Vec2 s) const { return _position + (s - viewport_size() * 0.5f) / _zoom; }
 
 Transform2D Camera2D::view_transform() const {
     Vec2 half = viewport_size() * 0.5f;
@@ -57,9 +53,7 @@ Rect2 Camera2D::visible_rect() const {
     return {_position.x - size.x * 0.5f, _position.y - size.y * 0.5f, size.x, size.y};
 }
 
-bool Camera2D::is_current() const {
-    return tree() && tree()->camera() == this;
-}
+bool Camera2D::is_current() const { return tree() && tree()->camera() == this; }
 
 void Camera2D::make_current() {
     _want_current = true;

@@ -15,17 +15,13 @@ uint8_t mod8(uint8_t v, int m) {
     return static_cast<uint8_t>(std::min(r, 255));
 }
 
-int to_mod(float f) {
-    return static_cast<int>(std::clamp(f, 0.0f, 4.0f) * 255.0f + 0.5f);
-}
+int to_mod(float f) { return static_cast<int>(std::clamp(f, 0.0f, 4.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 CanvasBatch::CanvasBatch(Renderer& renderer, std::shared_ptr<Texture::Link> link, TextCache* text)
     : _renderer(renderer), _link(std::move(link)), _text(text) {}
 
-TextCache& CanvasBatch::text_cache() {
-    return _text ? *_text : TextCache::current();
-}
+TextCache& CanvasBatch::text_cache() { return _text ? *_text : TextCache::current(); }
 
 void CanvasBatch::begin(Rect2 visible) {
     _vertices.clear();
@@ -64,8 +60,7 @@ void CanvasBatch::use_texture(TextureId id) {
     }
 }
 
-void CanvasBatch::quad(TextureId id, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color color, bool flip_h,
-                       bool flip_v) {
+void CanvasBatch::quad(TextureId id, const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color color, bool flip_h, bool flip_v) {
     use_texture(id);
     if (flip_h) std::swap(uv0.x, uv1.x);
     if (flip_v) std::swap(uv0.y, uv1.y);

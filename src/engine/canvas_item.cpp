@@ -43,9 +43,7 @@ Transform2D CanvasItem::global_transform() const {
     return t;
 }
 
-bool CanvasItem::in_canvas_layer() const {
-    return enclosing_layer(this) != nullptr;
-}
+bool CanvasItem::in_canvas_layer() const { return enclosing_layer(this) != nullptr; }
 
 Transform2D CanvasItem::screen_transform() const {
     Transform2D t = global_transform();

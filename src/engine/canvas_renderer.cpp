@@ -18,12 +18,6 @@ namespace {
 constexpr int BEHIND = 0;
 constexpr int FRONT = 1;
 
-Rect2 intersect(const Rect2& a, const Rect2& b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 bool in_pass(const Node& child, int pass) {
     bool behind = child.is_canvas_item() && static_cast<const CanvasItem&>(child).show_behind_parent();
     return behind == (pass == BEHIND);
@@ -48,7 +42,7 @@ int CanvasRenderer::push_clip(const Transform2D& xf, const Rect2& local, int par
                                       static_cast<float>(_clips[static_cast<size_t>(parent)].w),
                                       static_cast<float>(_clips[static_cast<size_t>(parent)].h)}
                               : _screen;
-    r = intersect(r, limit);
+    r = r.intersection(limit);
     int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
     int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
     _clips.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});

@@ -29,8 +29,8 @@ class YSortLayer;
 class CanvasRenderer {
 public:
     struct Stats {
-        int items = 0;       // visible CanvasItems visited
-        int drawn = 0;       // items that emitted (not culled)
+        int items = 0;  // visible CanvasItems visited
+        int drawn = 0;  // items that emitted (not culled)
         int culled = 0;
         int draw_calls = 0;
         int vertices = 0;

@@ -13,12 +13,8 @@ Clock& system_clock() {
 }
 }  // namespace
 
-Clock& Clock::current() {
-    return g_current ? *g_current : system_clock();
-}
+Clock& Clock::current() { return g_current ? *g_current : system_clock(); }
 
-void Clock::set_current(Clock* clock) {
-    g_current = clock;
-}
+void Clock::set_current(Clock* clock) { g_current = clock; }
 
 }  // namespace quill

@@ -30,12 +30,6 @@ Vec2 viewport_in_layer(const Node& n) {
     return v;
 }
 
-Rect2 intersect(const Rect2& a, const Rect2& b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 bool local_has(const Control& c, Vec2 screen) {
     Vec2 p = c.screen_to_local(screen);
     Vec2 s = c.size();
@@ -72,11 +66,11 @@ Rect2 Control::screen_rect() const { return screen_transform().xform_rect({0.0f,
 Rect2 Control::visible_screen_rect() const {
     Rect2 r = screen_rect();
     for (const Control* c = parent_control(this); c; c = parent_control(c)) {
-        if (c->_clip) r = intersect(r, c->screen_rect());
+        if (c->_clip) r = r.intersection(c->screen_rect());
     }
     if (tree()) {
         Vec2 v = tree()->viewport_size();
-        r = intersect(r, {0.0f, 0.0f, v.x, v.y});
+        r = r.intersection({0.0f, 0.0f, v.x, v.y});
     }
     return r;
 }
@@ -207,7 +201,7 @@ void Control::apply_layout() {
 void Control::fit_child(Control& child, Rect2 cell) {
     Vec2 m = child.minimum_size();
     auto place = [](uint8_t flags, float start, float room, float min, float& pos, float& len) {
-        if (flags & SIZE_FILL) {
+        if (flags & SizeFill) {
             pos = start;
             len = std::max(room, min);
             return;
@@ -215,8 +209,8 @@ void Control::fit_child(Control& child, Rect2 cell) {
         len = min;
         float spare = room - min;
         pos = start;
-        if (flags & SIZE_SHRINK_CENTER) pos = start + std::floor(spare * 0.5f);
-        if (flags & SIZE_SHRINK_END) pos = start + spare;
+        if (flags & SizeShrinkCenter) pos = start + std::floor(spare * 0.5f);
+        if (flags & SizeShrinkEnd) pos = start + spare;
     };
     Rect2 r;
     place(child._h_flags, cell.x, cell.w, m.x, r.x, r.w);
@@ -269,8 +263,7 @@ bool Control::input(const InputEvent& event) {
             return gui_input(event);
         case Type::KeyDown:
         case Type::KeyUp:
-        case Type::Text:
-            return has_focus() && gui_input(event);
+        case Type::Text: return has_focus() && gui_input(event);
     }
     return false;
 }

@@ -20,12 +20,12 @@ enum class InputFilter { Stop, Pass, Ignore };
 // Expand asks for a share of the leftover room (by stretch ratio); without
 // Fill the child keeps its minimum size, placed at the start, centre or end.
 enum SizeFlags : uint8_t {
-    SIZE_SHRINK_BEGIN = 0,
-    SIZE_FILL = 1,
-    SIZE_EXPAND = 2,
-    SIZE_SHRINK_CENTER = 4,
-    SIZE_SHRINK_END = 8,
-    SIZE_EXPAND_FILL = SIZE_FILL | SIZE_EXPAND,
+    SizeShrinkBegin = 0,
+    SizeFill = 1,
+    SizeExpand = 2,
+    SizeShrinkCenter = 4,
+    SizeShrinkEnd = 8,
+    SizeExpandFill = SizeFill | SizeExpand,
 };
 
 // Base of the interface controls: a rectangle in its parent's space (the
@@ -169,8 +169,8 @@ private:
     mutable bool _min_dirty = true;
     bool _layout_dirty = true;
     bool _in_layout = false;
-    uint8_t _h_flags = SIZE_FILL;
-    uint8_t _v_flags = SIZE_FILL;
+    uint8_t _h_flags = SizeFill;
+    uint8_t _v_flags = SizeFill;
     float _stretch = 1.0f;
     InputFilter _filter = InputFilter::Pass;
     bool _clip = false;

@@ -215,8 +215,7 @@ bool Files::ensure_dir(const fs::path& dir) {
     return fs::is_directory(dir, ec);
 }
 
-bool Files::write_atomic(const fs::path& dest, std::string_view data, std::string_view temp_suffix,
-                         unsigned mode) {
+bool Files::write_atomic(const fs::path& dest, std::string_view data, std::string_view temp_suffix, unsigned mode) {
     if (dest.empty() || !dest.has_filename() || temp_suffix.empty()) return false;
     const fs::path parent = dest.parent_path();
     if (!parent.empty() && !ensure_dir(parent)) return false;
@@ -243,7 +242,7 @@ bool Files::write_file(const fs::path& dest, std::string_view data, unsigned mod
     const fs::path parent = dest.parent_path();
     if (!parent.empty() && !ensure_dir(parent)) return false;
     const int fd = open_retry(dest.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK,
-                            static_cast<mode_t>(mode));
+                              static_cast<mode_t>(mode));
     if (fd < 0) return false;
     const bool ok = write_all(fd, data);
     return (::close(fd) == 0) && ok;

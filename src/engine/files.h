@@ -22,12 +22,10 @@ public:
 
     // Empty when missing, not a regular file, unreadable or over max_bytes.
     static std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t max_bytes);
-    static std::optional<std::vector<uint8_t>> read_bytes(const std::filesystem::path& path,
-                                                          std::size_t max_bytes);
+    static std::optional<std::vector<uint8_t>> read_bytes(const std::filesystem::path& path, std::size_t max_bytes);
     // The first max_bytes of a regular file (all of a shorter one); empty
     // when missing, not a regular file or unreadable.
-    static std::optional<std::vector<uint8_t>> read_head(const std::filesystem::path& path,
-                                                         std::size_t max_bytes);
+    static std::optional<std::vector<uint8_t>> read_head(const std::filesystem::path& path, std::size_t max_bytes);
 
     // Writes dest + temp_suffix, syncs it, then renames it over dest, so a
     // reader sees either the old file or the new one, never half of one. On
@@ -43,8 +41,7 @@ public:
 
     // root / relative, or empty when relative is empty, absolute, has a ".."
     // component or a NUL byte, or leads outside root through an existing symlink.
-    static std::optional<std::filesystem::path> confine(const std::filesystem::path& root,
-                                                        std::string_view relative);
+    static std::optional<std::filesystem::path> confine(const std::filesystem::path& root, std::string_view relative);
 
     // Deletes a file, link or folder tree. Symlinks are removed as links;
     // their targets are never touched. True when nothing remains.

@@ -17,8 +17,8 @@ public:
     virtual ~FontSource() = default;
     // One line of text in `color` with an `outline_px` wide outline of
     // `outline` (0 for none); the image is cropped to the line box.
-    virtual Image render(std::string_view utf8, int size_px, FontStyle style, Color color,
-                         int outline_px, Color outline) = 0;
+    virtual Image render(std::string_view utf8, int size_px, FontStyle style, Color color, int outline_px,
+                         Color outline) = 0;
     virtual Vec2i measure(std::string_view utf8, int size_px, FontStyle style) = 0;
     virtual int line_height(int size_px, FontStyle style) = 0;
 };

@@ -100,31 +100,31 @@ bool to_int(double v, int64_t& out) {
 std::string render(const Directive& dir, const FormatArg& arg, bool& numeric) {
     numeric = !std::holds_alternative<std::string>(arg);
     switch (dir.kind) {
-    case 'd': {
-        if (const auto* i = std::get_if<int64_t>(&arg)) return integer(*i, dir.precision);
-        if (const auto* d = std::get_if<double>(&arg)) {
-            int64_t v;
-            if (to_int(*d, v)) return integer(v, dir.precision);
+        case 'd': {
+            if (const auto* i = std::get_if<int64_t>(&arg)) return integer(*i, dir.precision);
+            if (const auto* d = std::get_if<double>(&arg)) {
+                int64_t v;
+                if (to_int(*d, v)) return integer(v, dir.precision);
+                numeric = false;
+                return shortest(*d);
+            }
+            return std::get<std::string>(arg);
+        }
+        case 'f': {
+            const int precision = dir.precision < 0 ? 6 : dir.precision;
+            if (const auto* i = std::get_if<int64_t>(&arg)) return fixed(static_cast<double>(*i), precision);
+            if (const auto* d = std::get_if<double>(&arg)) {
+                if (!std::isfinite(*d)) numeric = false;
+                return fixed(*d, precision);
+            }
+            return std::get<std::string>(arg);
+        }
+        default: {
             numeric = false;
-            return shortest(*d);
+            std::string s = Format::to_text(arg);
+            if (dir.precision >= 0) s = std::string(Utf8::cut(s, static_cast<std::size_t>(dir.precision)));
+            return s;
         }
-        return std::get<std::string>(arg);
-    }
-    case 'f': {
-        const int precision = dir.precision < 0 ? 6 : dir.precision;
-        if (const auto* i = std::get_if<int64_t>(&arg)) return fixed(static_cast<double>(*i), precision);
-        if (const auto* d = std::get_if<double>(&arg)) {
-            if (!std::isfinite(*d)) numeric = false;
-            return fixed(*d, precision);
-        }
-        return std::get<std::string>(arg);
-    }
-    default: {
-        numeric = false;
-        std::string s = Format::to_text(arg);
-        if (dir.precision >= 0) s = std::string(Utf8::cut(s, static_cast<std::size_t>(dir.precision)));
-        return s;
-    }
     }
 }
 

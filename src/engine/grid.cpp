@@ -33,8 +33,8 @@ Grid::Lines Grid::measure() const {
         Vec2 m = c.minimum_size();
         l.widths[col] = std::max(l.widths[col], m.x);
         l.heights[row] = std::max(l.heights[row], m.y);
-        if (c.h_size_flags() & SIZE_EXPAND) l.wide[col] = true;
-        if (c.v_size_flags() & SIZE_EXPAND) l.tall[row] = true;
+        if (c.h_size_flags() & SizeExpand) l.wide[col] = true;
+        if (c.v_size_flags() & SizeExpand) l.tall[row] = true;
         ++i;
     });
     return l;

@@ -62,9 +62,7 @@ public:
     // (spreading up to `passes` pixels) so filtering does not pull in black.
     void bleed(int passes = 4);
 
-    bool operator==(const Image& o) const {
-        return _width == o._width && _height == o._height && _data == o._data;
-    }
+    bool operator==(const Image& o) const { return _width == o._width && _height == o._height && _data == o._data; }
 
 private:
     int _width = 0;

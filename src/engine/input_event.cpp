@@ -3,11 +3,14 @@
 #include <array>
 #include <utility>
 
+#include "engine/ascii.h"
+
 namespace quill {
 
 namespace {
 
 // Indexed by Key; the order must follow the enum.
+// clang-format off
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Minus) + 1> KEY_NAMES = {
     "unknown", "escape", "back", "enter", "backspace", "delete", "tab", "space",
     "left", "right", "up", "down", "home", "end", "pageup", "pagedown",
@@ -18,20 +21,11 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Minus) + 1> KEY_
     "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
     "plus", "minus",
 };
+// clang-format on
 
 static_assert(KEY_NAMES[static_cast<size_t>(Key::Z)] == "z");
 static_assert(KEY_NAMES[static_cast<size_t>(Key::Num9)] == "9");
 static_assert(KEY_NAMES[static_cast<size_t>(Key::F12)] == "f12");
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_folded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -43,14 +37,14 @@ std::string_view key_name(Key key) {
 Key key_from_name(std::string_view name) {
     // A few spellings people write in scripts besides the canonical names.
     static constexpr std::pair<std::string_view, Key> ALIASES[] = {
-        {"esc", Key::Escape}, {"return", Key::Enter}, {"del", Key::Delete},
-        {"control", Key::Ctrl}, {"pgup", Key::PageUp}, {"pgdn", Key::PageDown},
+        {"esc", Key::Escape},   {"return", Key::Enter}, {"del", Key::Delete},
+        {"control", Key::Ctrl}, {"pgup", Key::PageUp},  {"pgdn", Key::PageDown},
     };
     for (size_t i = 1; i < KEY_NAMES.size(); ++i) {
-        if (equal_folded(name, KEY_NAMES[i])) return static_cast<Key>(i);
+        if (Ascii::equal_folded(name, KEY_NAMES[i])) return static_cast<Key>(i);
     }
     for (const auto& [alias, key] : ALIASES) {
-        if (equal_folded(name, alias)) return key;
+        if (Ascii::equal_folded(name, alias)) return key;
     }
     return Key::Unknown;
 }

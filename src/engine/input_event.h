@@ -6,6 +6,8 @@
 
 namespace quill {
 
+// Kept in rows of a kind; KEY_NAMES follows the same order.
+// clang-format off
 enum class Key {
     Unknown, Escape, Back, Enter, Backspace, Delete, Tab, Space,
     Left, Right, Up, Down, Home, End, PageUp, PageDown,
@@ -15,6 +17,7 @@ enum class Key {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Plus, Minus,
 };
+// clang-format on
 
 // Lower-case names ("escape", "back", "a", "f1", ...) as scripts write them.
 std::string_view key_name(Key key);
@@ -25,12 +28,12 @@ Key key_from_name(std::string_view name);
 struct InputEvent {
     enum class Type { TouchDown, TouchMove, TouchUp, Wheel, KeyDown, KeyUp, Text };
     Type type = Type::TouchDown;
-    int finger = 0;        // touches
-    Vec2 pos;              // touches and wheel: screen pixels
-    float wheel = 0.0f;    // wheel: notches, positive away from the user
+    int finger = 0;      // touches
+    Vec2 pos;            // touches and wheel: screen pixels
+    float wheel = 0.0f;  // wheel: notches, positive away from the user
     Key key = Key::Unknown;
-    bool repeat = false;   // keys
-    std::string text;      // text input, UTF-8
+    bool repeat = false;  // keys
+    std::string text;     // text input, UTF-8
 };
 
 }  // namespace quill

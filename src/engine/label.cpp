@@ -50,9 +50,7 @@ void Label::set_wrap(bool on) {
     queue_layout();
 }
 
-void Label::set_align(HAlign a) {
-    _item.set_align(a);
-}
+void Label::set_align(HAlign a) { _item.set_align(a); }
 
 void Label::set_v_align(VAlign a) { _v_align = a; }
 
@@ -105,9 +103,7 @@ std::optional<Rect2> Label::local_bounds() const {
     std::optional<Rect2> t = _item.local_bounds();
     Rect2 r{0.0f, 0.0f, size().x, size().y};
     if (!t) return r;
-    float x0 = std::min(r.x, o.x + t->x), y0 = std::min(r.y, o.y + t->y);
-    float x1 = std::max(r.x + r.w, o.x + t->x + t->w), y1 = std::max(r.y + r.h, o.y + t->y + t->h);
-    return Rect2{x0, y0, x1 - x0, y1 - y0};
+    return r.merge({o.x + t->x, o.y + t->y, t->w, t->h});
 }
 
 void Label::draw(CanvasBatch& batch, const Transform2D& xf, Color modulate) const {

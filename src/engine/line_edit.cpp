@@ -41,7 +41,7 @@ LineEdit::~LineEdit() {
 void LineEdit::init() {
     set_input_filter(InputFilter::Stop);
     set_clip_contents(true);
-    set_h_size_flags(SIZE_EXPAND_FILL);
+    set_h_size_flags(SizeExpandFill);
     _style = StyleBox::flat({0.3f, 0.25f, 0.18f, 1.0f}, {0.66f, 0.55f, 0.38f, 1.0f}, 2.0f, 0.0f, 10.0f, 6.0f);
     _focus_style = _style;
     _focus_style.border = _caret_color;
@@ -52,9 +52,7 @@ void LineEdit::init() {
     _language = Translation::changed().connect([this] { refresh_placeholder(); });
 }
 
-void LineEdit::refresh_placeholder() {
-    _hint.set_text(Utf8::sanitize(Translation::tr(_placeholder)));
-}
+void LineEdit::refresh_placeholder() { _hint.set_text(Utf8::sanitize(Translation::tr(_placeholder))); }
 
 void LineEdit::changed() {
     _length = Utf8::length(_text);
@@ -144,8 +142,8 @@ float LineEdit::column_x(size_t column) const {
         size_t pos = 0;
         while (pos < _text.size()) {
             Utf8::decode_next(_text, pos);
-            _columns.push_back(static_cast<float>(cache.measure(std::string_view(_text).substr(0, pos),
-                                                                _item.size_px(), _item.style()).x));
+            _columns.push_back(static_cast<float>(
+                cache.measure(std::string_view(_text).substr(0, pos), _item.size_px(), _item.style()).x));
         }
         _columns_dirty = false;
     }
@@ -291,11 +289,8 @@ bool LineEdit::key(const InputEvent& e) {
             return true;
         }
         case Key::Escape:
-        case Key::Back:
-            release_focus();
-            return true;
-        default:
-            return false;
+        case Key::Back: release_focus(); return true;
+        default: return false;
     }
 }
 
@@ -316,14 +311,10 @@ bool LineEdit::gui_input(const InputEvent& e) {
             if (e.finger != _finger) return false;
             _finger = -1;
             return true;
-        case Type::Text:
-            insert_text(e.text);
-            return true;
+        case Type::Text: insert_text(e.text); return true;
         case Type::KeyDown:
-        case Type::KeyUp:
-            return key(e);
-        default:
-            return false;
+        case Type::KeyUp: return key(e);
+        default: return false;
     }
 }
 

@@ -22,9 +22,9 @@ thread_local std::deque<Pending> t_pending;
 
 const char* level_name(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "INFO";
-    case LogLevel::Warning: return "WARNING";
-    case LogLevel::Error: return "ERROR";
+        case LogLevel::Info: return "INFO";
+        case LogLevel::Warning: return "WARNING";
+        case LogLevel::Error: return "ERROR";
     }
     return "LOG";
 }
@@ -90,7 +90,8 @@ void LogSink::deliver(LogLevel level, std::string_view text) {
     // disturb the walk; removed ones are skipped.
     const std::vector<Entry> snapshot = _listeners;
     for (const Entry& e : snapshot) {
-        const bool still = std::any_of(_listeners.begin(), _listeners.end(), [&](const Entry& x) { return x.id == e.id; });
+        const bool still = std::any_of(_listeners.begin(), _listeners.end(),
+                                       [&](const Entry& x) { return x.id == e.id; });
         if (!still) continue;
         try {
             (*e.fn)(level, text);

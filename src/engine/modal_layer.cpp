@@ -21,11 +21,8 @@ bool ModalLayer::has_screen_point(Vec2 screen) const {
 bool ModalLayer::gui_input(const InputEvent& e) {
     using Type = InputEvent::Type;
     switch (e.type) {
-        case Type::TouchDown:
-            pressed_outside.emit(e.pos);
-            return true;
-        case Type::Wheel:
-            return true;
+        case Type::TouchDown: pressed_outside.emit(e.pos); return true;
+        case Type::Wheel: return true;
         default:
             // Moves and the release of a finger it took end here too.
             return e.type == Type::TouchMove || e.type == Type::TouchUp;

@@ -21,12 +21,12 @@ struct Mp3Frames {
     int rate = 0;
     int channels = 0;
     int samples_per_frame = 0;
-    std::size_t frames = 0;     // audio frames (an encoder's info frame not counted)
-    std::size_t begin = 0;      // offset of the first frame
-    std::size_t end = 0;        // offset after the last whole frame
-    bool info_frame = false;    // the first frame is an encoder's Xing/Info record
-    bool cut = false;           // the last frame runs past the end of the file
-    bool damaged = false;       // a broken header stopped the walk
+    std::size_t frames = 0;   // audio frames (an encoder's info frame not counted)
+    std::size_t begin = 0;    // offset of the first frame
+    std::size_t end = 0;      // offset after the last whole frame
+    bool info_frame = false;  // the first frame is an encoder's Xing/Info record
+    bool cut = false;         // the last frame runs past the end of the file
+    bool damaged = false;     // a broken header stopped the walk
 
     std::size_t samples() const { return frames * static_cast<std::size_t>(samples_per_frame); }
     double seconds() const { return rate > 0 ? static_cast<double>(samples()) / rate : 0.0; }

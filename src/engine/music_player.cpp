@@ -6,9 +6,7 @@
 namespace quill {
 
 MusicPlayer::MusicPlayer(std::vector<Track> tracks, int first, int rate)
-    : _tracks(std::move(tracks)),
-      _rate(rate),
-      _ring(static_cast<std::size_t>(std::lround(BUFFER_SECONDS * rate)) * 2) {
+    : _tracks(std::move(tracks)), _rate(rate), _ring(static_cast<std::size_t>(std::lround(BUFFER_SECONDS * rate)) * 2) {
     const int n = static_cast<int>(_tracks.size());
     _index = n > 0 ? std::clamp(first, 0, n - 1) : 0;
     if (n == 0) _over = true;

@@ -105,7 +105,7 @@ public:
     bool is_control() const { return (_role & ROLE_CONTROL) != 0; }
 
 protected:
-    enum : uint8_t { ROLE_CANVAS_ITEM = 1, ROLE_CANVAS_LAYER = 2, ROLE_Y_SORT = 4, ROLE_CONTROL = 8 };
+    static constexpr uint8_t ROLE_CANVAS_ITEM = 1, ROLE_CANVAS_LAYER = 2, ROLE_Y_SORT = 4, ROLE_CONTROL = 8;
     uint8_t _role = 0;  // set by the drawing classes' constructors
 
 private:

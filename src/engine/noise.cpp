@@ -21,12 +21,11 @@ constexpr double GRAD2[16][2] = {
 
 // The 32 edge midpoints of the 4D hypercube.
 constexpr signed char GRAD4[32][4] = {
-    {0, 1, 1, 1},   {0, 1, 1, -1},   {0, 1, -1, 1},   {0, 1, -1, -1},   {0, -1, 1, 1},   {0, -1, 1, -1},
-    {0, -1, -1, 1}, {0, -1, -1, -1}, {1, 0, 1, 1},    {1, 0, 1, -1},    {1, 0, -1, 1},   {1, 0, -1, -1},
-    {-1, 0, 1, 1},  {-1, 0, 1, -1},  {-1, 0, -1, 1},  {-1, 0, -1, -1},  {1, 1, 0, 1},    {1, 1, 0, -1},
-    {1, -1, 0, 1},  {1, -1, 0, -1},  {-1, 1, 0, 1},   {-1, 1, 0, -1},   {-1, -1, 0, 1},  {-1, -1, 0, -1},
-    {1, 1, 1, 0},   {1, 1, -1, 0},   {1, -1, 1, 0},   {1, -1, -1, 0},   {-1, 1, 1, 0},   {-1, 1, -1, 0},
-    {-1, -1, 1, 0}, {-1, -1, -1, 0},
+    {0, 1, 1, 1},    {0, 1, 1, -1},   {0, 1, -1, 1},   {0, 1, -1, -1},  {0, -1, 1, 1},  {0, -1, 1, -1}, {0, -1, -1, 1},
+    {0, -1, -1, -1}, {1, 0, 1, 1},    {1, 0, 1, -1},   {1, 0, -1, 1},   {1, 0, -1, -1}, {-1, 0, 1, 1},  {-1, 0, 1, -1},
+    {-1, 0, -1, 1},  {-1, 0, -1, -1}, {1, 1, 0, 1},    {1, 1, 0, -1},   {1, -1, 0, 1},  {1, -1, 0, -1}, {-1, 1, 0, 1},
+    {-1, 1, 0, -1},  {-1, -1, 0, 1},  {-1, -1, 0, -1}, {1, 1, 1, 0},    {1, 1, -1, 0},  {1, -1, 1, 0},  {1, -1, -1, 0},
+    {-1, 1, 1, 0},   {-1, 1, -1, 0},  {-1, -1, 1, 0},  {-1, -1, -1, 0},
 };
 
 // Skew factors: (sqrt(n + 1) - 1) / n and (n + 1 - sqrt(n + 1)) / (n (n + 1)).
@@ -58,10 +57,22 @@ void sincos_turns(double t, double& s, double& c) {
     }
     double sx = x * ps, cx = pc;
     switch (static_cast<int>(k - 4.0 * std::floor(k / 4.0))) {
-        case 0: s = sx; c = cx; break;
-        case 1: s = cx; c = -sx; break;
-        case 2: s = -sx; c = -cx; break;
-        default: s = -cx; c = sx; break;
+        case 0:
+            s = sx;
+            c = cx;
+            break;
+        case 1:
+            s = cx;
+            c = -sx;
+            break;
+        case 2:
+            s = -sx;
+            c = -cx;
+            break;
+        default:
+            s = -cx;
+            c = sx;
+            break;
     }
 }
 
@@ -127,7 +138,8 @@ double Noise::simplex4(double x, double y, double z, double w) const {
             r -= d[a] * d[a];
         }
         if (r <= 0.0) continue;
-        int g = hash(base[0] + step[0] + hash(base[1] + step[1] + hash(base[2] + step[2] + hash(base[3] + step[3])))) & 31;
+        int g = hash(base[0] + step[0] + hash(base[1] + step[1] + hash(base[2] + step[2] + hash(base[3] + step[3])))) &
+                31;
         r *= r;
         n += r * r * (GRAD4[g][0] * d[0] + GRAD4[g][1] * d[1] + GRAD4[g][2] * d[2] + GRAD4[g][3] * d[3]);
     }

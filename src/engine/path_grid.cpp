@@ -16,7 +16,7 @@ constexpr double DIAGONAL_EXTRA = PathGrid::SQRT2 - 1.0;
 constexpr double TIE_WEIGHT = 1.0 + 1.0 / 68719476736.0;
 
 // Moves in neighbour order: E W S N, then SE SW NE NW.
-enum : uint8_t { E, W, S, N, SE, SW, NE, NW, START };
+constexpr uint8_t E = 0, W = 1, S = 2, N = 3, SE = 4, SW = 5, NE = 6, NW = 7, START = 8;
 constexpr int MOVE_X[8] = {1, -1, 0, 0, 1, -1, 1, -1};
 constexpr int MOVE_Y[8] = {0, 0, 1, -1, 1, 1, -1, -1};
 // For a straight move: the two moves to its sides and the diagonals towards them.
@@ -83,15 +83,24 @@ struct PathGrid::Search {
     const int stride;
     const int gx, gy;  // the goal, padded like the coordinates in Open
     const uint32_t open_mark, closed_mark;
-    Open next{};        // the best successor, held back from the heap
+    Open next{};  // the best successor, held back from the heap
     bool held = false;
-    Open cur{};         // the cell being expanded
-    double gc = 0.0;    // and its cost
+    Open cur{};       // the cell being expanded
+    double gc = 0.0;  // and its cost
 
     Search(const PathGrid& pg, Vec2i to)
-        : grid(pg), solid(pg._solid.data()), stamp(pg._stamp.data()), g(pg._g.data()), via(pg._via.data()),
-          parent(pg._parent.data()), open(pg._open), stride(pg._stride), gx(to.x + 1), gy(to.y + 1),
-          open_mark(pg._base), closed_mark(pg._base + 1) {}
+        : grid(pg),
+          solid(pg._solid.data()),
+          stamp(pg._stamp.data()),
+          g(pg._g.data()),
+          via(pg._via.data()),
+          parent(pg._parent.data()),
+          open(pg._open),
+          stride(pg._stride),
+          gx(to.x + 1),
+          gy(to.y + 1),
+          open_mark(pg._base),
+          closed_mark(pg._base + 1) {}
 
     double estimate(int x, int y) const {
         int dx = std::abs(x - gx), dy = std::abs(y - gy);
@@ -277,8 +286,7 @@ struct PathGrid::Search {
     }
 };
 
-PathGrid::PathGrid(int w, int h)
-    : _w(std::clamp(w, 0, MAX_SIDE)), _h(std::clamp(h, 0, MAX_SIDE)), _stride(_w + 2) {
+PathGrid::PathGrid(int w, int h) : _w(std::clamp(w, 0, MAX_SIDE)), _h(std::clamp(h, 0, MAX_SIDE)), _stride(_w + 2) {
     const size_t cells = static_cast<size_t>(_stride) * (_h + 2);
     _solid.assign(cells, 1);
     _row_words = (_stride + 63) / 64;

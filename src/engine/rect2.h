@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+
 #include "engine/vec2.h"
 
 namespace quill {
@@ -17,6 +18,18 @@ struct Rect2 {
     constexpr bool has_point(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
     constexpr bool intersects(const Rect2& o) const {
         return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+    // The common part; empty (zero size) at the nearer corner when they do not meet.
+    constexpr Rect2 intersection(const Rect2& o) const {
+        const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+        const float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+        return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    // The smallest rectangle holding both.
+    constexpr Rect2 merge(const Rect2& o) const {
+        const float x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+        const float x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+        return {x0, y0, x1 - x0, y1 - y0};
     }
 };
 

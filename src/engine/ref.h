@@ -38,7 +38,9 @@ public:
     }
 
     template <class U>
-    bool operator==(const Ref<U>& o) const { return _block == o._block; }
+    bool operator==(const Ref<U>& o) const {
+        return _block == o._block;
+    }
     bool operator==(const T* o) const { return get() == o && (o != nullptr || !valid()); }
 
     // Ref to the same object as a derived type; empty when it is not one.

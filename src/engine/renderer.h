@@ -41,8 +41,7 @@ public:
 
     virtual void begin_frame(Color clear) = 0;
     virtual void set_clip(std::optional<Recti> clip) = 0;
-    virtual void draw_geometry(TextureId texture, std::span<const Vertex> vertices,
-                               std::span<const int> indices) = 0;
+    virtual void draw_geometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
     virtual void end_frame() = 0;
 
     // The last finished frame as RGBA8.

@@ -20,8 +20,8 @@ public:
 
 private:
     int _channels;
-    double _step;             // input frames per output frame
-    double _pos = 0.0;        // of the next output frame, from _prev
+    double _step;              // input frames per output frame
+    double _pos = 0.0;         // of the next output frame, from _prev
     std::vector<float> _prev;  // the frame before the current input
     bool _primed = false;
     std::size_t _in_total = 0;

@@ -25,9 +25,8 @@ public:
     Result(T value) : _v(std::in_place_index<0>, std::move(value)) {}
     Result(Failure failure) : _v(std::in_place_index<1>, std::move(failure)) {}
     template <class U>
-        requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, Failure> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, Result>)
+        requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
+                 !std::is_same_v<std::remove_cvref_t<U>, Failure> && !std::is_same_v<std::remove_cvref_t<U>, Result>)
     Result(U&& value) : _v(std::in_place_index<0>, T(std::forward<U>(value))) {}
 
     bool ok() const { return _v.index() == 0; }

@@ -8,9 +8,7 @@ bool SceneRegistry::register_scene(std::string name, Factory factory) {
     return inserted;
 }
 
-bool SceneRegistry::has(std::string_view name) const {
-    return _factories.find(name) != _factories.end();
-}
+bool SceneRegistry::has(std::string_view name) const { return _factories.find(name) != _factories.end(); }
 
 std::unique_ptr<Node> SceneRegistry::make(std::string_view name) const {
     auto it = _factories.find(name);

@@ -19,9 +19,7 @@ bool is_touch_follow_up(const InputEvent& e) {
 }
 }  // namespace
 
-SceneTree::SceneTree() : _root(std::make_unique<Node>("root")) {
-    _root->propagate_enter(this);
-}
+SceneTree::SceneTree() : _root(std::make_unique<Node>("root")) { _root->propagate_enter(this); }
 
 SceneTree::~SceneTree() {
     _pending_scene.reset();
@@ -90,9 +88,7 @@ bool SceneTree::change_scene(std::string_view name) {
     return true;
 }
 
-void SceneTree::queue_free(Node* node) {
-    _free_queue.emplace_back(node);
-}
+void SceneTree::queue_free(Node* node) { _free_queue.emplace_back(node); }
 
 void SceneTree::node_exited(Node* node) {
     if (node->_walk_index >= 0 && static_cast<size_t>(node->_walk_index) < _walk.size() &&
@@ -220,12 +216,8 @@ bool SceneTree::transfer_capture(int finger, Node* node) {
     return true;
 }
 
-Camera2D* SceneTree::camera() const {
-    return static_cast<Camera2D*>(_camera.get());
-}
+Camera2D* SceneTree::camera() const { return static_cast<Camera2D*>(_camera.get()); }
 
-void SceneTree::set_camera(Camera2D* camera) {
-    _camera = Ref<Node>(camera);
-}
+void SceneTree::set_camera(Camera2D* camera) { _camera = Ref<Node>(camera); }
 
 }  // namespace quill

@@ -3,17 +3,18 @@
 #include <string>
 #include <string_view>
 
+#include "engine/result.h"
 #include "engine/script_frame.h"
 
 namespace quill {
 
 // A command added to the script language by another module (the widget
-// commands). Both functions return an error text, empty on success.
+// commands). A failure's message says what went wrong.
 struct ScriptHook {
     // At load time, on the rest of the line; may be empty to accept any.
-    std::function<std::string(std::string_view args)> check;
+    std::function<Status(std::string_view args)> check;
     // On the command's frame; may add events to the frame.
-    std::function<std::string(std::string_view args, ScriptFrame& frame)> run;
+    std::function<Status(std::string_view args, ScriptFrame& frame)> run;
 };
 
 }  // namespace quill

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/ascii.h"
+#include "engine/real_number.h"
 #include "engine/utf8.h"
 
 namespace quill {
@@ -15,16 +17,10 @@ constexpr std::string_view BUILT_IN[] = {"tap", "drag", "key", "type", "wait", "
 
 bool is_space(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trim_left(std::string_view s) {
-    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-    return s;
-}
+std::string_view trim_left(std::string_view s) { return Ascii::trim_start(s, " \t"); }
 
-std::string_view trim(std::string_view s) {
-    s = trim_left(s);
-    while (!s.empty() && (is_space(s.back()) || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
+// A line of a file written on Windows ends in "\r".
+std::string_view trim(std::string_view s) { return Ascii::trim_end(trim_left(s)); }
 
 std::vector<std::string_view> split(std::string_view s) {
     std::vector<std::string_view> out;
@@ -40,8 +36,9 @@ std::vector<std::string_view> split(std::string_view s) {
 
 bool parse_number(std::string_view s, double& out) {
     if (s.starts_with('+')) s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    const std::optional<double> v = RealNumber::parse(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool parse_coord(std::string_view s, float& out) {
@@ -66,7 +63,7 @@ bool ScriptRunner::add_command(std::string name, ScriptHook hook) {
     return true;
 }
 
-std::string ScriptRunner::parse_line(std::string_view line, int number) {
+Status ScriptRunner::parse_line(std::string_view line, int number) {
     ScriptCommand c;
     c.line = number;
     std::string_view body = trim(line);
@@ -76,69 +73,67 @@ std::string ScriptRunner::parse_line(std::string_view line, int number) {
     std::string_view rest = trim(body.substr(word_end));
     auto args = split(rest);
     c.name = name;
-    auto need = [&](size_t n, std::string_view form) -> std::string {
-        if (args.size() != n) return std::string(name) + " needs " + std::string(form);
+    auto need = [&](size_t n, std::string_view form) -> Status {
+        if (args.size() != n) return fail(std::string(name) + " needs " + std::string(form));
         return {};
     };
 
     if (name == "tap") {
         c.kind = ScriptCommand::Kind::Tap;
-        if (auto e = need(2, "X Y"); !e.empty()) return e;
+        if (Status e = need(2, "X Y"); !e) return e;
         if (!parse_coord(args[0], c.from.x) || !parse_coord(args[1], c.from.y))
-            return "tap: bad coordinates '" + std::string(rest) + "'";
+            return fail("tap: bad coordinates '" + std::string(rest) + "'");
     } else if (name == "drag") {
         c.kind = ScriptCommand::Kind::Drag;
-        if (auto e = need(5, "X1 Y1 X2 Y2 SECONDS"); !e.empty()) return e;
-        if (!parse_coord(args[0], c.from.x) || !parse_coord(args[1], c.from.y) ||
-            !parse_coord(args[2], c.to.x) || !parse_coord(args[3], c.to.y))
-            return "drag: bad coordinates '" + std::string(rest) + "'";
-        if (!parse_seconds(args[4], c.seconds)) return "drag: bad duration '" + std::string(args[4]) + "'";
+        if (Status e = need(5, "X1 Y1 X2 Y2 SECONDS"); !e) return e;
+        if (!parse_coord(args[0], c.from.x) || !parse_coord(args[1], c.from.y) || !parse_coord(args[2], c.to.x) ||
+            !parse_coord(args[3], c.to.y))
+            return fail("drag: bad coordinates '" + std::string(rest) + "'");
+        if (!parse_seconds(args[4], c.seconds)) return fail("drag: bad duration '" + std::string(args[4]) + "'");
     } else if (name == "key") {
         c.kind = ScriptCommand::Kind::Key;
-        if (auto e = need(1, "a key NAME"); !e.empty()) return e;
+        if (Status e = need(1, "a key NAME"); !e) return e;
         c.key = key_from_name(args[0]);
-        if (c.key == Key::Unknown) return "key: unknown key '" + std::string(args[0]) + "'";
+        if (c.key == Key::Unknown) return fail("key: unknown key '" + std::string(args[0]) + "'");
     } else if (name == "type") {
         c.kind = ScriptCommand::Kind::Type;
-        if (rest.empty()) return "type needs TEXT";
-        if (!Utf8::valid(rest)) return "type: text is not valid UTF-8";
+        if (rest.empty()) return fail("type needs TEXT");
+        if (!Utf8::valid(rest)) return fail("type: text is not valid UTF-8");
         c.text = rest;
     } else if (name == "wait") {
         c.kind = ScriptCommand::Kind::Wait;
-        if (auto e = need(1, "SECONDS"); !e.empty()) return e;
-        if (!parse_seconds(args[0], c.seconds)) return "wait: bad duration '" + std::string(args[0]) + "'";
+        if (Status e = need(1, "SECONDS"); !e) return e;
+        if (!parse_seconds(args[0], c.seconds)) return fail("wait: bad duration '" + std::string(args[0]) + "'");
     } else if (name == "screenshot") {
         c.kind = ScriptCommand::Kind::Screenshot;
-        if (rest.empty()) return "screenshot needs FILE.png";
-        if (rest.size() < 5 || !rest.ends_with(".png")) return "screenshot: '" + std::string(rest) + "' is not a .png file";
+        if (rest.empty()) return fail("screenshot needs FILE.png");
+        if (rest.size() < 5 || !rest.ends_with(".png"))
+            return fail("screenshot: '" + std::string(rest) + "' is not a .png file");
         c.text = rest;
     } else if (name == "quit") {
         c.kind = ScriptCommand::Kind::Quit;
-        if (!args.empty()) return "quit takes no arguments";
+        if (!args.empty()) return fail("quit takes no arguments");
     } else if (auto h = _hooks.find(name); h != _hooks.end()) {
         c.kind = ScriptCommand::Kind::Custom;
-        if (!Utf8::valid(rest)) return std::string(name) + ": text is not valid UTF-8";
+        if (!Utf8::valid(rest)) return fail(std::string(name) + ": text is not valid UTF-8");
         if (h->second.check) {
-            if (auto e = h->second.check(rest); !e.empty()) return std::string(name) + ": " + e;
+            if (Status e = h->second.check(rest); !e) return fail(std::string(name) + ": " + e.error());
         }
         c.text = rest;
     } else {
-        return "unknown command '" + std::string(name) + "'";
+        return fail("unknown command '" + std::string(name) + "'");
     }
     _commands.push_back(std::move(c));
     return {};
 }
 
-bool ScriptRunner::load(std::string_view text, std::string& error) {
+Status ScriptRunner::load(std::string_view text) {
     _commands.clear();
     _next = 0;
     _started = false;
     _elapsed_us = 0;
-    error.clear();
-    if (text.size() > MAX_SCRIPT_BYTES) {
-        error = "script is larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes";
-        return false;
-    }
+    if (text.size() > MAX_SCRIPT_BYTES)
+        return fail("script is larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes");
     int number = 0;
     while (!text.empty()) {
         size_t eol = text.find('\n');
@@ -147,42 +142,32 @@ bool ScriptRunner::load(std::string_view text, std::string& error) {
         ++number;
         std::string_view body = trim(line);
         if (body.empty() || body.front() == '#') continue;
-        std::string why;
+        Status parsed;
         if (line.size() > MAX_LINE_BYTES) {
-            why = "line is longer than " + std::to_string(MAX_LINE_BYTES) + " bytes";
+            parsed = fail("line is longer than " + std::to_string(MAX_LINE_BYTES) + " bytes");
         } else if (std::any_of(body.begin(), body.end(), [](char ch) { return ch == '\0'; })) {
-            why = "line holds a NUL byte";
+            parsed = fail("line holds a NUL byte");
         } else {
-            why = parse_line(body, number);
+            parsed = parse_line(body, number);
         }
-        if (!why.empty()) {
-            error = "line " + std::to_string(number) + ": " + why;
+        if (!parsed) {
             _commands.clear();
-            return false;
+            return fail("line " + std::to_string(number) + ": " + parsed.error());
         }
     }
-    return true;
+    return {};
 }
 
-bool ScriptRunner::load_file(const std::string& path, std::string& error) {
+Status ScriptRunner::load_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the script";
-        return false;
-    }
+    if (!in) return fail(path + ": cannot open the script");
     std::string text;
     text.resize(MAX_SCRIPT_BYTES + 1);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        error = path + ": cannot read the script";
-        return false;
-    }
+    if (in.bad()) return fail(path + ": cannot read the script");
     text.resize(static_cast<size_t>(in.gcount()));
-    if (!load(text, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    if (Status loaded = load(text); !loaded) return fail(path + ": " + loaded.error());
+    return {};
 }
 
 void ScriptRunner::finish_command() {
@@ -262,8 +247,8 @@ ScriptFrame ScriptRunner::next_frame(int64_t dt_us) {
             break;
         case ScriptCommand::Kind::Custom: {
             auto h = _hooks.find(c.name);
-            std::string why = h == _hooks.end() ? "command is no longer registered" : h->second.run(c.text, frame);
-            if (!why.empty()) frame.failure = c.name + ": " + why;
+            Status ran = h == _hooks.end() ? fail("command is no longer registered") : h->second.run(c.text, frame);
+            if (!ran) frame.failure = c.name + ": " + ran.error();
             finish_command();
             break;
         }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/result.h"
 #include "engine/script_command.h"
 #include "engine/script_frame.h"
 #include "engine/script_hook.h"
@@ -28,10 +29,10 @@ public:
     // Register before load(); a name of the built-in language cannot be replaced.
     bool add_command(std::string name, ScriptHook hook);
 
-    // Errors read "line N: why".
-    bool load(std::string_view text, std::string& error);
-    // Errors read "FILE: line N: why".
-    bool load_file(const std::string& path, std::string& error);
+    // Failures read "line N: why".
+    Status load(std::string_view text);
+    // Failures read "FILE: line N: why".
+    Status load_file(const std::string& path);
 
     // The input and actions of the next frame, which lasts `dt_us`.
     ScriptFrame next_frame(int64_t dt_us);
@@ -40,7 +41,7 @@ public:
     const std::vector<ScriptCommand>& commands() const { return _commands; }
 
 private:
-    std::string parse_line(std::string_view line, int number);
+    Status parse_line(std::string_view line, int number);
     void finish_command();
 
     std::map<std::string, ScriptHook, std::less<>> _hooks;

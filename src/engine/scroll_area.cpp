@@ -126,8 +126,7 @@ bool ScrollArea::gui_input(const InputEvent& e) {
             }
             return _scroll != before;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

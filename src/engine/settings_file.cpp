@@ -5,7 +5,9 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/ascii.h"
 #include "engine/files.h"
+#include "engine/real_number.h"
 #include "engine/utf8.h"
 
 namespace quill {
@@ -14,35 +16,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // A quoted string; after the closing quote only blanks may follow.
 std::optional<std::string> parse_string(std::string_view s) {
     if (s.size() < 2 || s.front() != '"') return std::nullopt;
     std::string out;
     for (std::size_t i = 1; i < s.size(); ++i) {
         const char c = s[i];
-        if (c == '"') return trim(s.substr(i + 1)).empty() ? std::optional(out) : std::nullopt;
+        if (c == '"') return Ascii::trim(s.substr(i + 1)).empty() ? std::optional(out) : std::nullopt;
         if (c != '\\') {
             out += c;
             continue;
         }
         if (++i >= s.size()) return std::nullopt;
         switch (s[i]) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        default:
-            // Unknown escapes are kept as written, so a Windows path survives.
-            out += '\\';
-            out += s[i];
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            default:
+                // Unknown escapes are kept as written, so a Windows path survives.
+                out += '\\';
+                out += s[i];
         }
     }
     return std::nullopt;
@@ -68,10 +63,9 @@ std::optional<SettingsFile::Value> parse_value(std::string_view s) {
         if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
         return SettingsFile::Value(i);
     }
-    double d = 0;
-    const auto r = std::from_chars(num.data(), end, d);
-    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(d)) return std::nullopt;
-    return SettingsFile::Value(d);
+    const std::optional<double> d = RealNumber::parse(num);
+    if (!d) return std::nullopt;
+    return SettingsFile::Value(*d);
 }
 
 void write_value(std::string& out, const SettingsFile::Value& value) {
@@ -92,13 +86,13 @@ void write_value(std::string& out, const SettingsFile::Value& value) {
         // A NUL would make the file binary, which load refuses.
         for (const char c : Utf8::sanitize(std::get<std::string>(value))) {
             switch (c) {
-            case '\0': break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: out += c;
+                case '\0': break;
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default: out += c;
             }
         }
         out += '"';
@@ -108,7 +102,7 @@ void write_value(std::string& out, const SettingsFile::Value& value) {
 // Names that would not read back as themselves are refused.
 bool valid_name(std::string_view name, bool is_key) {
     if (name.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos || !Utf8::valid(name)) return false;
-    if (name != trim(name)) return false;
+    if (name != Ascii::trim(name)) return false;
     if (!is_key) return true;
     return !name.empty() && name.find('=') == std::string_view::npos && name.front() != '[' && name.front() != ';' &&
            name.front() != '#';
@@ -143,21 +137,21 @@ bool SettingsFile::parse(std::string_view text) {
     while (i < text.size()) {
         std::size_t j = text.find('\n', i);
         if (j == std::string_view::npos) j = text.size();
-        const std::string_view line = trim(text.substr(i, j - i));
+        const std::string_view line = Ascii::trim(text.substr(i, j - i));
         i = j + 1;
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             if (line.back() == ']') {
-                section = Utf8::sanitize(trim(line.substr(1, line.size() - 2)));
+                section = Utf8::sanitize(Ascii::trim(line.substr(1, line.size() - 2)));
                 if (!find_section(section)) _sections.push_back({section, {}});
             }
             continue;
         }
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        const std::string_view key = trim(line.substr(0, eq));
+        const std::string_view key = Ascii::trim(line.substr(0, eq));
         if (key.empty()) continue;
-        auto value = parse_value(trim(line.substr(eq + 1)));
+        auto value = parse_value(Ascii::trim(line.substr(eq + 1)));
         if (!value) continue;
         if (auto* str = std::get_if<std::string>(&*value); str && !Utf8::valid(*str)) *str = Utf8::sanitize(*str);
         set(section, Utf8::sanitize(key), std::move(*value));

@@ -44,12 +44,10 @@ public:
     int64_t get_int(std::string_view section, std::string_view key, int64_t def) const;
     int64_t get_int_in(std::string_view section, std::string_view key, int64_t def,
                        std::span<const int64_t> allowed) const;
-    int64_t get_int_clamped(std::string_view section, std::string_view key, int64_t def, int64_t lo,
-                            int64_t hi) const;
+    int64_t get_int_clamped(std::string_view section, std::string_view key, int64_t def, int64_t lo, int64_t hi) const;
     // An integer is accepted for a real; NaN and infinities give the default.
     double get_real(std::string_view section, std::string_view key, double def) const;
-    double get_real_clamped(std::string_view section, std::string_view key, double def, double lo,
-                            double hi) const;
+    double get_real_clamped(std::string_view section, std::string_view key, double def, double lo, double hi) const;
     bool get_bool(std::string_view section, std::string_view key, bool def) const;
     std::string get_string(std::string_view section, std::string_view key, std::string_view def) const;
     std::string get_string_in(std::string_view section, std::string_view key, std::string_view def,

@@ -8,13 +8,9 @@ bool Shape::add_polygon(std::span<const Vec2> points, Color color) {
     return Tessellator::fill_polygon(_mesh, points, color);
 }
 
-void Shape::add_convex(std::span<const Vec2> points, Color color) {
-    Tessellator::fill_convex(_mesh, points, color);
-}
+void Shape::add_convex(std::span<const Vec2> points, Color color) { Tessellator::fill_convex(_mesh, points, color); }
 
-void Shape::add_rect(Rect2 rect, Color color) {
-    Tessellator::fill_rect(_mesh, rect, color);
-}
+void Shape::add_rect(Rect2 rect, Color color) { Tessellator::fill_rect(_mesh, rect, color); }
 
 void Shape::add_circle(Vec2 center, float radius, Color color, int segments) {
     Tessellator::fill_ellipse(_mesh, center, {radius, radius}, color, segments);

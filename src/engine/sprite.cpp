@@ -12,9 +12,7 @@ void Sprite::set_frames(int hframes, int vframes) {
     set_frame(_frame);
 }
 
-void Sprite::set_frame(int frame) {
-    _frame = std::clamp(frame, 0, _hframes * _vframes - 1);
-}
+void Sprite::set_frame(int frame) { _frame = std::clamp(frame, 0, _hframes * _vframes - 1); }
 
 Rect2 Sprite::source_rect() const {
     if (!_texture) return {};

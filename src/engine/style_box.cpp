@@ -8,12 +8,6 @@ namespace quill {
 
 namespace {
 Rect2 grow(Rect2 r, float by) { return {r.x - by, r.y - by, r.w + 2.0f * by, r.h + 2.0f * by}; }
-
-Rect2 unite(Rect2 a, Rect2 b) {
-    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
 }  // namespace
 
 StyleBox StyleBox::flat(Color fill, Color border, float border_width, float radius, float margin_x, float margin_y) {
@@ -37,8 +31,8 @@ void StyleBox::set_margins(float x, float y) {
 }
 
 bool StyleBox::empty() const {
-    bool no_border = border.a <= 0.0f || (border_left <= 0.0f && border_top <= 0.0f && border_right <= 0.0f &&
-                                          border_bottom <= 0.0f);
+    bool no_border = border.a <= 0.0f ||
+                     (border_left <= 0.0f && border_top <= 0.0f && border_right <= 0.0f && border_bottom <= 0.0f);
     return fill.a <= 0.0f && no_border && (shadow.a <= 0.0f || shadow_size <= 0.0f);
 }
 
@@ -52,7 +46,7 @@ Rect2 StyleBox::draw_bounds(Rect2 r) const {
     Rect2 s = grow(r, shadow_size);
     s.x += shadow_offset.x;
     s.y += shadow_offset.y;
-    return unite(r, s);
+    return r.merge(s);
 }
 
 void StyleBox::build(Mesh& mesh, Rect2 r) const {
@@ -71,8 +65,8 @@ void StyleBox::build(Mesh& mesh, Rect2 r) const {
         }
     }
     const bool uniform = border_left == border_top && border_left == border_right && border_left == border_bottom;
-    const bool has_border = border.a > 0.0f && (border_left > 0.0f || border_top > 0.0f || border_right > 0.0f ||
-                                                border_bottom > 0.0f);
+    const bool has_border = border.a > 0.0f &&
+                            (border_left > 0.0f || border_top > 0.0f || border_right > 0.0f || border_bottom > 0.0f);
     if (uniform || !has_border) {
         Tessellator::rounded_box(mesh, r, corner_radius, fill, has_border ? border_left : 0.0f, border);
         return;

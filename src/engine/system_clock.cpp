@@ -13,8 +13,6 @@ int64_t steady_us() {
 
 SystemClock::SystemClock() : _start_us(steady_us()) {}
 
-int64_t SystemClock::now_us() const {
-    return steady_us() - _start_us;
-}
+int64_t SystemClock::now_us() const { return steady_us() - _start_us; }
 
 }  // namespace quill

@@ -12,22 +12,16 @@ constexpr float TAU = 6.28318530718f;
 constexpr float EPS = 1e-6f;
 constexpr int MAX_SEGMENTS = 1024;
 
-int clamp_segments(int s) {
-    return std::clamp(s, 1, MAX_SEGMENTS);
-}
+int clamp_segments(int s) { return std::clamp(s, 1, MAX_SEGMENTS); }
 
-float cross3(Vec2 a, Vec2 b, Vec2 c) {
-    return (b - a).cross(c - a);
-}
+float cross3(Vec2 a, Vec2 b, Vec2 c) { return (b - a).cross(c - a); }
 
 bool on_segment(Vec2 a, Vec2 b, Vec2 p) {
     return std::min(a.x, b.x) <= p.x + EPS && p.x <= std::max(a.x, b.x) + EPS && std::min(a.y, b.y) <= p.y + EPS &&
            p.y <= std::max(a.y, b.y) + EPS;
 }
 
-int sign(float v) {
-    return v > EPS ? 1 : (v < -EPS ? -1 : 0);
-}
+int sign(float v) { return v > EPS ? 1 : (v < -EPS ? -1 : 0); }
 
 // Closed segments touch or cross.
 bool segments_meet(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
@@ -50,7 +44,9 @@ void distinct_ring(std::span<const Vec2> pts, std::vector<int>& out) {
         if (!out.empty() && (pts[i] - pts[static_cast<size_t>(out.back())]).length_squared() <= EPS * EPS) continue;
         out.push_back(static_cast<int>(i));
     }
-    while (out.size() > 1 && (pts[static_cast<size_t>(out.front())] - pts[static_cast<size_t>(out.back())]).length_squared() <= EPS * EPS) {
+    while (out.size() > 1 &&
+           (pts[static_cast<size_t>(out.front())] - pts[static_cast<size_t>(out.back())]).length_squared() <=
+               EPS * EPS) {
         out.pop_back();
     }
 }
@@ -454,8 +450,10 @@ void Tessellator::rounded_box(Mesh& mesh, Rect2 rect, float radius, Color fill, 
         rad = std::clamp(rad, 0.0f, std::min(r.w, r.h) * 0.5f);
         // Corners clockwise on screen from top-left; each gets the same
         // number of points so outer and inner outlines pair up.
-        const Vec2 centers[4] = {{r.x + rad, r.y + rad}, {r.x + r.w - rad, r.y + rad},
-                                 {r.x + r.w - rad, r.y + r.h - rad}, {r.x + rad, r.y + r.h - rad}};
+        const Vec2 centers[4] = {{r.x + rad, r.y + rad},
+                                 {r.x + r.w - rad, r.y + rad},
+                                 {r.x + r.w - rad, r.y + r.h - rad},
+                                 {r.x + rad, r.y + r.h - rad}};
         for (int c = 0; c < 4; ++c) {
             float a0 = PI + static_cast<float>(c) * PI * 0.5f;
             for (int s = 0; s <= corner_segments; ++s) {

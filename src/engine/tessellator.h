@@ -39,12 +39,12 @@ public:
 
     // Thick line through the points, joined at corners. Consecutive
     // duplicate points are skipped; fewer than two distinct points draw nothing.
-    static void polyline(Mesh& mesh, std::span<const Vec2> points, float width, Color color,
-                         bool closed = false, LineJoint joint = LineJoint::Miter, LineCap cap = LineCap::Butt);
+    static void polyline(Mesh& mesh, std::span<const Vec2> points, float width, Color color, bool closed = false,
+                         LineJoint joint = LineJoint::Miter, LineCap cap = LineCap::Butt);
     // The same path cut into dashes of `dash` length with `gap` between
     // them, measured along the whole path.
-    static void dashed_polyline(Mesh& mesh, std::span<const Vec2> points, float width, Color color,
-                                float dash, float gap, bool closed = false);
+    static void dashed_polyline(Mesh& mesh, std::span<const Vec2> points, float width, Color color, float dash,
+                                float gap, bool closed = false);
     // Points of an elliptic arc from `start` to `end`, both ends included.
     static void arc_points(std::vector<Vec2>& out, Vec2 center, Vec2 radii, float start, float end, int segments);
     static void arc(Mesh& mesh, Vec2 center, float radius, float start, float end, float width, Color color,

@@ -10,9 +10,7 @@ namespace quill {
 namespace {
 TextCache* g_current = nullptr;
 
-bool is_continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::string_view bounded(std::string_view text) {
     if (text.size() <= TextCache::MAX_TEXT_BYTES) return text;
@@ -196,8 +194,6 @@ TextCache& TextCache::current() {
     return g_current ? *g_current : fallback;
 }
 
-void TextCache::set_current(TextCache* cache) {
-    g_current = cache;
-}
+void TextCache::set_current(TextCache* cache) { g_current = cache; }
 
 }  // namespace quill

@@ -33,8 +33,8 @@ public:
     uint64_t generation() const { return _generation; }
 
     // One line, no wrapping; null for empty text or without a source.
-    std::shared_ptr<Texture> line(std::string_view text, int size_px, FontStyle style, Color color,
-                                  int outline_px = 0, Color outline = {0, 0, 0, 1});
+    std::shared_ptr<Texture> line(std::string_view text, int size_px, FontStyle style, Color color, int outline_px = 0,
+                                  Color outline = {0, 0, 0, 1});
     Vec2i measure(std::string_view text, int size_px, FontStyle style);
     int line_height(int size_px, FontStyle style);
 

@@ -64,9 +64,7 @@ void TextItem::set_cache(TextCache* cache) {
     _dirty = true;
 }
 
-TextCache& TextItem::cache() const {
-    return _cache ? *_cache : TextCache::current();
-}
+TextCache& TextItem::cache() const { return _cache ? *_cache : TextCache::current(); }
 
 void TextItem::layout() const {
     TextCache& c = cache();

@@ -7,9 +7,7 @@
 
 namespace quill {
 
-int64_t Timer::now_us() const {
-    return _clock ? _clock->now_us() : Clock::current().now_us();
-}
+int64_t Timer::now_us() const { return _clock ? _clock->now_us() : Clock::current().now_us(); }
 
 void Timer::start(double seconds) {
     if (seconds > 0.0) _wait_time = seconds;
@@ -23,9 +21,7 @@ void Timer::start(double seconds) {
     _running = true;
 }
 
-void Timer::stop() {
-    _running = false;
-}
+void Timer::stop() { _running = false; }
 
 void Timer::set_paused(bool paused) {
     if (paused == _paused) return;

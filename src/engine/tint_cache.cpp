@@ -45,9 +45,7 @@ void from_hsv(Hsv c, float& r, float& g, float& b) {
     }
 }
 
-uint8_t u8(float v) {
-    return Color::to8(v);
-}
+uint8_t u8(float v) { return Color::to8(v); }
 
 }  // namespace
 
@@ -61,9 +59,7 @@ Image TintCache::apply(const Image& source, const TintMode& mode) {
         if (d[i + 3] == 0) continue;
         float r = d[i] / 255.0f, g = d[i + 1] / 255.0f, b = d[i + 2] / 255.0f, a = d[i + 3] / 255.0f;
         switch (mode.kind) {
-            case TintKind::Multiply:
-                r *= mode.color.r, g *= mode.color.g, b *= mode.color.b, a *= mode.color.a;
-                break;
+            case TintKind::Multiply: r *= mode.color.r, g *= mode.color.g, b *= mode.color.b, a *= mode.color.a; break;
             case TintKind::Replace: {
                 Hsv c = to_hsv(r, g, b);
                 float dh = std::fabs(c.h - key.h);
@@ -79,9 +75,7 @@ Image TintCache::apply(const Image& source, const TintMode& mode) {
                 r = l * mode.color.r, g = l * mode.color.g, b = l * mode.color.b, a *= mode.color.a;
                 break;
             }
-            case TintKind::Flat:
-                r = mode.color.r, g = mode.color.g, b = mode.color.b, a *= mode.color.a;
-                break;
+            case TintKind::Flat: r = mode.color.r, g = mode.color.g, b = mode.color.b, a *= mode.color.a; break;
         }
         d[i] = u8(r);
         d[i + 1] = u8(g);

@@ -17,8 +17,8 @@ enum class TintKind : uint8_t {
 struct TintMode {
     TintKind kind = TintKind::Multiply;
     Color color;
-    Color key;               // Replace only
-    float tolerance = 0.08f; // Replace only: hue distance, 0..0.5 of a turn
+    Color key;                     // Replace only
+    float tolerance = 0.08f;       // Replace only: hue distance, 0..0.5 of a turn
     float min_saturation = 0.25f;  // Replace only: greys are left alone
 
     constexpr bool operator==(const TintMode&) const = default;

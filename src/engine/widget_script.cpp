@@ -76,7 +76,10 @@ Walk walk_tree(SceneTree& tree) {
 
 std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
-std::string need_text(std::string_view args) { return args.empty() ? "needs TEXT" : std::string(); }
+Status need_text(std::string_view args) {
+    if (args.empty()) return fail("needs TEXT");
+    return {};
+}
 
 }  // namespace
 
@@ -99,7 +102,7 @@ JsonValue WidgetScript::dump(SceneTree& tree) {
     return doc;
 }
 
-std::string WidgetScript::find_button(SceneTree& tree, std::string_view caption, Entry& found) {
+Status WidgetScript::find_button(SceneTree& tree, std::string_view caption, Entry& found) {
     bool any = false, shown = false, enabled = false;
     for (const Entry& e : collect(tree)) {
         if (e.kind != "button" || e.text != caption) continue;
@@ -112,19 +115,19 @@ std::string WidgetScript::find_button(SceneTree& tree, std::string_view caption,
         found = e;
         return {};
     }
-    if (!any) return "no button shows " + quoted(caption);
-    if (!shown) return "button " + quoted(caption) + " is hidden";
-    if (!enabled) return "button " + quoted(caption) + " is disabled";
-    return "button " + quoted(caption) + " is covered by a modal layer";
+    if (!any) return fail("no button shows " + quoted(caption));
+    if (!shown) return fail("button " + quoted(caption) + " is hidden");
+    if (!enabled) return fail("button " + quoted(caption) + " is disabled");
+    return fail("button " + quoted(caption) + " is covered by a modal layer");
 }
 
 void WidgetScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()> tree_of) {
     auto tree = std::make_shared<std::function<SceneTree*()>>(std::move(tree_of));
-    runner.add_command("press", {need_text, [tree](std::string_view args, ScriptFrame& frame) -> std::string {
+    runner.add_command("press", {need_text, [tree](std::string_view args, ScriptFrame& frame) -> Status {
                                      SceneTree* t = (*tree)();
-                                     if (!t) return "no scene is running";
+                                     if (!t) return fail("no scene is running");
                                      Entry b;
-                                     if (std::string why = find_button(*t, args, b); !why.empty()) return why;
+                                     if (Status found = find_button(*t, args, b); !found) return found;
                                      Vec2 at{b.rect.x + b.rect.w * 0.5f, b.rect.y + b.rect.h * 0.5f};
                                      for (auto type : {InputEvent::Type::TouchDown, InputEvent::Type::TouchUp}) {
                                          InputEvent e;
@@ -135,28 +138,27 @@ void WidgetScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()
                                      }
                                      return {};
                                  }});
-    runner.add_command("expect", {need_text, [tree](std::string_view args, ScriptFrame&) -> std::string {
+    runner.add_command("expect", {need_text, [tree](std::string_view args, ScriptFrame&) -> Status {
                                       SceneTree* t = (*tree)();
-                                      if (!t) return "no scene is running";
+                                      if (!t) return fail("no scene is running");
                                       for (const Entry& e : collect(*t)) {
                                           if (e.visible && e.kind != "line_edit" && e.text == args) return {};
                                       }
-                                      return "nothing on screen shows " + quoted(args);
+                                      return fail("nothing on screen shows " + quoted(args));
                                   }});
-    runner.add_command(
-        "dump",
-        {[](std::string_view args) -> std::string {
-             if (args.size() < 6 || !args.ends_with(".json")) return quoted(args) + " is not a .json file";
-             return {};
-         },
-         [tree](std::string_view args, ScriptFrame&) -> std::string {
-             SceneTree* t = (*tree)();
-             if (!t) return "no scene is running";
-             if (!Files::write_atomic(std::string(args), Json::dump(dump(*t), 2) + "\n")) {
-                 return "cannot write " + std::string(args);
-             }
-             return {};
-         }});
+    runner.add_command("dump", {[](std::string_view args) -> Status {
+                                    if (args.size() < 6 || !args.ends_with(".json"))
+                                        return fail(quoted(args) + " is not a .json file");
+                                    return {};
+                                },
+                                [tree](std::string_view args, ScriptFrame&) -> Status {
+                                    SceneTree* t = (*tree)();
+                                    if (!t) return fail("no scene is running");
+                                    if (!Files::write_atomic(std::string(args), Json::dump(dump(*t), 2) + "\n")) {
+                                        return fail("cannot write " + std::string(args));
+                                    }
+                                    return {};
+                                }});
 }
 
 }  // namespace quill

@@ -6,6 +6,7 @@
 
 #include "engine/json.h"
 #include "engine/rect2.h"
+#include "engine/result.h"
 
 namespace quill {
 
@@ -28,7 +29,7 @@ public:
     struct Entry {
         std::string kind;  // "label", "button" or "line_edit"
         std::string text;
-        Rect2 rect;        // the visible part, screen pixels
+        Rect2 rect;  // the visible part, screen pixels
         bool enabled = true;
         bool visible = false;
         bool covered = false;  // under a modal layer that is not its own
@@ -43,7 +44,7 @@ public:
     static std::vector<Entry> collect(SceneTree& tree);
     static JsonValue dump(SceneTree& tree);
     // Empty when pressable, else why not.
-    static std::string find_button(SceneTree& tree, std::string_view caption, Entry& found);
+    static Status find_button(SceneTree& tree, std::string_view caption, Entry& found);
 };
 
 }  // namespace quill

@@ -291,8 +291,8 @@ DatReader::DatReader() : DatReader(DatSchema::load_default()) {}
 DatReader::DatReader(const std::filesystem::path& schema_path) : DatReader(DatSchema::load(schema_path)) {}
 
 DatReader::DatReader(std::shared_ptr<const DatSchema> schema)
-    : DatReader(schema ? Result<std::shared_ptr<const DatSchema>>(std::move(schema))
-                       : fail("dat layout: none given")) {}
+    : DatReader(schema ? Result<std::shared_ptr<const DatSchema>>(std::move(schema)) : fail("dat layout: none given")) {
+}
 
 DatReader::DatReader(Result<std::shared_ptr<const DatSchema>> schema) {
     if (schema) _schema = std::move(*schema);

@@ -19,7 +19,7 @@ constexpr std::size_t MAX_SCHEMA_BYTES = 16u << 20;
 bool type_from_name(std::string_view name, DatSchema::Type& out) {
     using T = DatSchema::Type;
     static const std::pair<std::string_view, T> TYPES[] = {
-        {"char", T::Char},      {"int8_t", T::Int8},   {"uint8_t", T::UInt8},   {"int16_t", T::Int16},
+        {"char", T::Char},       {"int8_t", T::Int8},   {"uint8_t", T::UInt8},   {"int16_t", T::Int16},
         {"uint16_t", T::UInt16}, {"int32_t", T::Int32}, {"uint32_t", T::UInt32}, {"float", T::Float},
     };
     for (const auto& [n, t] : TYPES) {
@@ -204,7 +204,8 @@ private:
                 } else if (st == "s" && !counted) {
                     op.store = DatSchema::Store::Lookup;
                     auto lk = desc.find("lk");
-                    if (lk == desc.end() || !lk->is_object()) return fail("field \"" + op.name + "\": \"s\" without \"lk\"");
+                    if (lk == desc.end() || !lk->is_object())
+                        return fail("field \"" + op.name + "\": \"s\" without \"lk\"");
                     for (auto it = lk->begin(); it != lk->end(); ++it) {
                         char* end = nullptr;
                         long long key = std::strtoll(it.key().c_str(), &end, 10);
@@ -384,7 +385,8 @@ private:
 
     void finish_lists(DatSchema::Class& c) {
         for (auto& op : c.ops) {
-            if (op.kind == DatSchema::Kind::List || op.kind == DatSchema::Kind::Multi || op.kind == DatSchema::Kind::Group)
+            if (op.kind == DatSchema::Kind::List || op.kind == DatSchema::Kind::Multi ||
+                op.kind == DatSchema::Kind::Group)
                 op.elem_min = elem_min(op);
         }
     }

@@ -41,7 +41,7 @@ public:
     struct Choice {
         int64_t tag = 0;
         int cls = -1;
-        int tag_slot = -1;                     // the tag's slot in the element's scope
+        int tag_slot = -1;                      // the tag's slot in the element's scope
         std::vector<std::pair<int, int>> pass;  // parent slot -> element slot
     };
 
@@ -69,7 +69,7 @@ public:
         bool tag_out = false;
         bool tag_in_scope = false;
         std::string tag_name;
-        std::vector<Choice> choices;  // grp/sub: one; multi: sorted by tag
+        std::vector<Choice> choices;                          // grp/sub: one; multi: sorted by tag
         std::vector<std::pair<int64_t, std::string>> lookup;  // "s", sorted by value
     };
 
@@ -77,8 +77,8 @@ public:
         std::string name;
         std::vector<Op> ops;  // "inc" expanded
         std::vector<std::string> slot_names;
-        uint64_t min_size = 0;     // fewest bytes one record of it takes
-        bool unique_keys = true;   // no output name twice: records are appended, never searched
+        uint64_t min_size = 0;       // fewest bytes one record of it takes
+        bool unique_keys = true;     // no output name twice: records are appended, never searched
         std::size_t out_fields = 0;  // output fields at most, to size a record once
     };
 

@@ -156,10 +156,19 @@ private:
         switch (t) {
             case Type::Char:
             case Type::UInt8: hi = 255; break;
-            case Type::Int8: lo = -128; hi = 127; break;
-            case Type::Int16: lo = -32768; hi = 32767; break;
+            case Type::Int8:
+                lo = -128;
+                hi = 127;
+                break;
+            case Type::Int16:
+                lo = -32768;
+                hi = 32767;
+                break;
             case Type::UInt16: hi = 65535; break;
-            case Type::Int32: lo = -2147483648.0; hi = 2147483647.0; break;
+            case Type::Int32:
+                lo = -2147483648.0;
+                hi = 2147483647.0;
+                break;
             case Type::UInt32: hi = 4294967295.0; break;
             case Type::Float: break;
         }
@@ -375,8 +384,8 @@ private:
             }
         } else {
             if (given && given->size() > n)
-                return fail(&here, "has " + std::to_string(given->size()) + " values, the layout holds " +
-                                       std::to_string(n));
+                return fail(&here,
+                            "has " + std::to_string(given->size()) + " values, the layout holds " + std::to_string(n));
             for (uint64_t k = 0; k < n; ++k) {
                 const JsonValue* v = given && k < given->size() ? &(*given)[k] : nullptr;
                 if (v && v->is_null()) v = nullptr;
@@ -394,8 +403,8 @@ private:
         return true;
     }
 
-    bool write_element(const DatSchema::Choice& ch, std::size_t base, const JsonValue* elem, const Ctx& ctx,
-                       int depth, double tag) {
+    bool write_element(const DatSchema::Choice& ch, std::size_t base, const JsonValue* elem, const Ctx& ctx, int depth,
+                       double tag) {
         if (ch.cls < 0) return fail(&ctx, "unknown class");
         std::size_t child = _scope.push(_s.cls(ch.cls));
         _scope.pass(ch, base, child);
@@ -490,8 +499,8 @@ DatWriter::DatWriter() : DatWriter(DatSchema::load_default()) {}
 DatWriter::DatWriter(const std::filesystem::path& schema_path) : DatWriter(DatSchema::load(schema_path)) {}
 
 DatWriter::DatWriter(std::shared_ptr<const DatSchema> schema)
-    : DatWriter(schema ? Result<std::shared_ptr<const DatSchema>>(std::move(schema))
-                       : fail("dat layout: none given")) {}
+    : DatWriter(schema ? Result<std::shared_ptr<const DatSchema>>(std::move(schema)) : fail("dat layout: none given")) {
+}
 
 DatWriter::DatWriter(Result<std::shared_ptr<const DatSchema>> schema) {
     if (schema) _schema = std::move(*schema);

@@ -30,10 +30,10 @@ constexpr unsigned LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  
 constexpr unsigned LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 
-constexpr unsigned DISTANCE_BASE[DISTANCE_SYMBOLS] = {
-    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr unsigned DISTANCE_EXTRA[DISTANCE_SYMBOLS] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+constexpr unsigned DISTANCE_BASE[DISTANCE_SYMBOLS] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                                      33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                                      1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr unsigned DISTANCE_EXTRA[DISTANCE_SYMBOLS] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                        6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 constexpr auto LIT_VALUES = [] {
@@ -138,8 +138,7 @@ inline void copy_match(uint8_t* out, std::size_t distance, std::size_t length) {
 
 }  // namespace
 
-std::vector<uint8_t> Inflate::raw(std::span<const uint8_t> data, std::size_t expected_size,
-                                  std::size_t max_output) {
+std::vector<uint8_t> Inflate::raw(std::span<const uint8_t> data, std::size_t expected_size, std::size_t max_output) {
     try {
         Inflate inflate(data, expected_size, max_output);
         if (!inflate.run()) return {};
@@ -294,8 +293,9 @@ bool Inflate::dynamic_block() {
     }
 
     if (!_lit) {
-        _lit = std::make_unique_for_overwrite<uint16_t[]>(std::size_t(1) << MAX_CODE_BITS);
-        _dist = std::make_unique_for_overwrite<uint16_t[]>(std::size_t(1) << MAX_CODE_BITS);
+        // Left unset: a table is filled before it is read.
+        _lit.reset(new uint16_t[std::size_t(1) << MAX_CODE_BITS]);
+        _dist.reset(new uint16_t[std::size_t(1) << MAX_CODE_BITS]);
     }
     unsigned lit_bits = 0;
     unsigned dist_bits = 0;

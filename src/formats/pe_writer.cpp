@@ -123,7 +123,7 @@ std::vector<uint8_t> PeWriter::write(const std::vector<Table>& tables, bool pe32
     f.u8('M');
     f.u8('Z');
     f.pad_to(60);
-    f.u32(64);  // e_lfanew
+    f.u32(64);          // e_lfanew
     f.u32(0x00004550);  // "PE\0\0"
     f.u16(pe32_plus ? 0x8664 : 0x14C);
     f.u16(1);  // sections
@@ -138,7 +138,7 @@ std::vector<uint8_t> PeWriter::write(const std::vector<Table>& tables, bool pe32
     f.u32(0);         // size of code
     f.u32(raw_size);  // initialised data
     f.u32(0);
-    f.u32(0);  // entry point: a resource-only library
+    f.u32(0);            // entry point: a resource-only library
     f.u32(SECTION_RVA);  // base of code
     if (pe32_plus) {
         f.u64(0x180000000ull);

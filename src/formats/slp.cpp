@@ -67,42 +67,45 @@ public:
             const int nibble = v >> 4;
             int count = 0;
             switch (v & 15) {
-            case 0: case 4: case 8: case 12:
-                if (!list(r, v >> 2, 0)) return NO_FAULT;
-                continue;
-            case 1: case 5: case 9: case 13:
-                count = v >> 2;
-                if (count == 0) count = r.u8();
-                break;
-            case 2:
-                if (!list(r, (nibble << 8) + r.u8(), 0)) return NO_FAULT;
-                continue;
-            case 3:
-                count = (nibble << 8) + r.u8();
-                break;
-            case 6:
-                if (!list(r, nibble != 0 ? nibble : r.u8(), Slp::PLAYER)) return NO_FAULT;
-                continue;
-            case 7:
-            case 10: {
-                count = nibble != 0 ? nibble : r.u8();
-                const int index = r.u8() + ((v & 15) == 10 ? Slp::PLAYER : 0);
-                if (!r.ok()) return NO_FAULT;
-                run(_lut[index], count);
-                continue;
-            }
-            case 11:
-                count = nibble != 0 ? nibble : r.u8();
-                if (!r.ok()) return NO_FAULT;
-                run(_lut[Slp::SHADOW], count);
-                continue;
-            case 14:
-                // Outlines are not drawn; they hold their pixels open.
-                if (nibble == 4 || nibble == 6) count = 1;
-                else if (nibble == 5 || nibble == 7) count = r.u8();
-                break;
-            default:
-                return v;
+                case 0:
+                case 4:
+                case 8:
+                case 12:
+                    if (!list(r, v >> 2, 0)) return NO_FAULT;
+                    continue;
+                case 1:
+                case 5:
+                case 9:
+                case 13:
+                    count = v >> 2;
+                    if (count == 0) count = r.u8();
+                    break;
+                case 2:
+                    if (!list(r, (nibble << 8) + r.u8(), 0)) return NO_FAULT;
+                    continue;
+                case 3: count = (nibble << 8) + r.u8(); break;
+                case 6:
+                    if (!list(r, nibble != 0 ? nibble : r.u8(), Slp::PLAYER)) return NO_FAULT;
+                    continue;
+                case 7:
+                case 10: {
+                    count = nibble != 0 ? nibble : r.u8();
+                    const int index = r.u8() + ((v & 15) == 10 ? Slp::PLAYER : 0);
+                    if (!r.ok()) return NO_FAULT;
+                    run(_lut[index], count);
+                    continue;
+                }
+                case 11:
+                    count = nibble != 0 ? nibble : r.u8();
+                    if (!r.ok()) return NO_FAULT;
+                    run(_lut[Slp::SHADOW], count);
+                    continue;
+                case 14:
+                    // Outlines are not drawn; they hold their pixels open.
+                    if (nibble == 4 || nibble == 6) count = 1;
+                    else if (nibble == 5 || nibble == 7) count = r.u8();
+                    break;
+                default: return v;
             }
             if (!r.ok()) return NO_FAULT;
             _pen += count;

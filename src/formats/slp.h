@@ -43,8 +43,7 @@ public:
     static std::vector<uint8_t> read_pal(std::string_view text);
 
     // Colours missing from a short palette are opaque black.
-    static Lut lut(std::span<const uint8_t> palette, int player_offset = 0,
-                   std::span<const int> shadow_indices = {});
+    static Lut lut(std::span<const uint8_t> palette, int player_offset = 0, std::span<const int> shadow_indices = {});
 
     // Frames in file order; limit >= 0 decodes at most that many. A sprite
     // too short for its header gives no frames. An unknown command, a frame

@@ -13,10 +13,10 @@ namespace {
 constexpr std::string_view VERSION = "2.0N";
 constexpr std::string_view COMMENT = "Quillmarsh SLP writer";
 constexpr uint16_t EMPTY_ROW = 0x8000;
-constexpr int LIST_MAX = 63;       // count in the command byte's upper six bits
-constexpr int NIBBLE_MAX = 15;     // count in the high nibble
-constexpr int BYTE_MAX = 255;      // count in the next byte
-constexpr int BIG_MAX = 4095;      // high nibble * 256 + next byte
+constexpr int LIST_MAX = 63;    // count in the command byte's upper six bits
+constexpr int NIBBLE_MAX = 15;  // count in the high nibble
+constexpr int BYTE_MAX = 255;   // count in the next byte
+constexpr int BIG_MAX = 4095;   // high nibble * 256 + next byte
 // Extended commands that draw nothing: mirror forward and back, table
 // switches, and the unused high nibbles.
 constexpr uint8_t NOOPS[] = {0x0E, 0x1E, 0x2E, 0x3E, 0x8E, 0x9E, 0xAE, 0xBE, 0xCE, 0xDE, 0xEE, 0xFE};
@@ -81,24 +81,25 @@ private:
 
     void run(Kind kind, const uint16_t* codes, int n) {
         switch (kind) {
-        case Kind::Clear: skip(n); break;
-        case Kind::Palette: colours(codes, n, 0); break;
-        case Kind::Player: colours(codes, n, Slp::PLAYER); break;
-        case Kind::Shadow:
-            for (int left = n; left > 0;) {
-                const int c = chunk(left, BYTE_MAX);
-                counted(SlpCommand::Shadow, 0x0B, c);
-                left -= c;
-            }
-            break;
-        case Kind::OutlinePlayer:
-        case Kind::OutlineBlack: outline(kind == Kind::OutlineBlack, n); break;
+            case Kind::Clear: skip(n); break;
+            case Kind::Palette: colours(codes, n, 0); break;
+            case Kind::Player: colours(codes, n, Slp::PLAYER); break;
+            case Kind::Shadow:
+                for (int left = n; left > 0;) {
+                    const int c = chunk(left, BYTE_MAX);
+                    counted(SlpCommand::Shadow, 0x0B, c);
+                    left -= c;
+                }
+                break;
+            case Kind::OutlinePlayer:
+            case Kind::OutlineBlack: outline(kind == Kind::OutlineBlack, n); break;
         }
     }
 
     void skip(int n) {
         for (int left = n; left > 0;) {
-            const bool big = forced(SlpCommand::BigSkip) || (!forced(SlpCommand::Skip) && !_next_byte && left > LIST_MAX);
+            const bool big = forced(SlpCommand::BigSkip) ||
+                             (!forced(SlpCommand::Skip) && !_next_byte && left > LIST_MAX);
             if (big) {
                 const int c = chunk(left, BIG_MAX);
                 command(SlpCommand::BigSkip, static_cast<uint8_t>((c >> 8) << 4 | 3));

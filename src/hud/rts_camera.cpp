@@ -7,13 +7,9 @@
 
 namespace quill {
 
-RtsCamera::RtsCamera() : Camera2D("RtsCamera") {
-    set_zoom_limits(MIN_ZOOM, MAX_ZOOM);
-}
+RtsCamera::RtsCamera() : Camera2D("RtsCamera") { set_zoom_limits(MIN_ZOOM, MAX_ZOOM); }
 
-int64_t RtsCamera::now_ms() const {
-    return (_clock ? *_clock : Clock::current()).now_ms();
-}
+int64_t RtsCamera::now_ms() const { return (_clock ? *_clock : Clock::current()).now_ms(); }
 
 Vec2* RtsCamera::tracked(int finger) {
     for (auto& [id, pos] : _touch) {

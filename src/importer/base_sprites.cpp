@@ -59,8 +59,8 @@ BaseSprites::Sprite BaseSprites::sprite(const Drs& drs, const char* archive, int
 }
 
 Result<std::vector<SlpFrame>> BaseSprites::decode(const Sprite& s) {
-    std::vector<SlpFrame> frames = SpriteCache::decode_whole(
-        s.bytes, *s.lut, s.limit, "sprite " + std::to_string(s.id) + " of " + s.archive);
+    std::vector<SlpFrame> frames = SpriteCache::decode_whole(s.bytes, *s.lut, s.limit,
+                                                             "sprite " + std::to_string(s.id) + " of " + s.archive);
     if (frames.empty()) return fail("Sprite " + std::to_string(s.id) + " of " + s.archive + " is missing or damaged");
     return frames;
 }
@@ -178,7 +178,8 @@ void BaseSprites::walls_and_markers(const Drs& graphics, const Drs& interfac) {
             return written;
         });
     }
-    Sprite cursor = sprite(interfac, ColourTables::INTERFACE_ARCHIVE, CURSOR_SPRITE, _tables->plain(), CURSOR_FRAME + 1);
+    Sprite cursor = sprite(interfac, ColourTables::INTERFACE_ARCHIVE, CURSOR_SPRITE, _tables->plain(),
+                           CURSOR_FRAME + 1);
     const int64_t weight = cursor.weight;
     queue({"markers", "cursor"}, weight, [this, s = std::move(cursor)](JsonValue& out) -> Status {
         Result<std::vector<SlpFrame>> frames = decode(s);
@@ -257,8 +258,8 @@ Result<JsonValue> BaseSprites::run() {
     _move_lut = Slp::lut(swapped);
 
     _man = JsonValue::object();
-    for (const char* section : {"terrain", "buildings", "resources", "anims", "walls", "markers", "foundations",
-                                "missiles"}) {
+    for (const char* section :
+         {"terrain", "buildings", "resources", "anims", "walls", "markers", "foundations", "missiles"}) {
         _man[section] = JsonValue::object();
     }
 
@@ -291,7 +292,7 @@ Result<JsonValue> BaseSprites::run() {
     step("Soldiers");
     for (const Fighter& f : FIGHTERS) {
         const std::pair<const char*, const Slp::Lut*> colours[] = {{"blue", &_tables->plain()},
-                                                                  {"red", &_tables->hostile()}};
+                                                                   {"red", &_tables->hostile()}};
         for (const auto& [colour, lut] : colours) {
             const bool due = *colour == 'b' ? named(f.kind, BLUE_FIGHTERS) : named(f.kind, RED_FIGHTERS);
             if (!due) continue;
@@ -305,8 +306,8 @@ Result<JsonValue> BaseSprites::run() {
     step("Animals");
     for (const Animal& an : ANIMALS) {
         for (const Action& a : an.actions)
-            animation(sprite(*graphics, GRAPHICS, a.sprite, _tables->plain()), ROWS, std::string(an.kind) + "_" + a.action,
-                      a.dur);
+            animation(sprite(*graphics, GRAPHICS, a.sprite, _tables->plain()), ROWS,
+                      std::string(an.kind) + "_" + a.action, a.dur);
     }
     if (Status s = flush(); !s) return s.failure();
     return std::move(_man);

@@ -144,13 +144,22 @@ public:
         {"spearman", {{{"walk", 997, 0.07}, {"attack", 987, 0.1}, {"stand", 993, 0.25}, {"die", 990, 0.1}}}},
         {"knight", {{{"walk", 673, 0.11}, {"attack", 663, 0.135}, {"stand", 669, 0.2}, {"die", 666, 0.185}}}},
     }};
-    static constexpr std::array<const char*, 6> BLUE_FIGHTERS{"militia", "archer", "twohand", "crossbow", "spearman", "knight"};
+    static constexpr std::array<const char*, 6> BLUE_FIGHTERS{"militia",  "archer",   "twohand",
+                                                              "crossbow", "spearman", "knight"};
     static constexpr std::array<const char*, 4> RED_FIGHTERS{"militia", "archer", "twohand", "crossbow"};
     static constexpr std::array<Animal, 2> ANIMALS{{
         {"wolf",
-         {{{"walk", 1640, 0.09}, {"run", 1636, 0.07}, {"attack", 1629, 0.09}, {"stand", 1635, 0.1}, {"die", 1632, 0.1}}}},
+         {{{"walk", 1640, 0.09},
+           {"run", 1636, 0.07},
+           {"attack", 1629, 0.09},
+           {"stand", 1635, 0.1},
+           {"die", 1632, 0.1}}}},
         {"boar",
-         {{{"walk", 2559, 0.1}, {"run", 3577, 0.09}, {"attack", 2555, 0.1}, {"stand", 2557, 0.12}, {"die", 2556, 0.1}}}},
+         {{{"walk", 2559, 0.1},
+           {"run", 3577, 0.09},
+           {"attack", 2555, 0.1},
+           {"stand", 2557, 0.12},
+           {"die", 2556, 0.1}}}},
     }};
 
     BaseSprites(std::filesystem::path root, std::filesystem::path store, Progress progress);

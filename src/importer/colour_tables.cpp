@@ -8,8 +8,8 @@ namespace quill {
 
 Result<ColourTables> ColourTables::from_interface(const Drs& interfac) {
     const std::vector<uint8_t> text = interfac.get_file("bina", ClassicIds::INTERFACE_PALETTE);
-    std::vector<uint8_t> palette =
-        Slp::read_pal(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    std::vector<uint8_t> palette = Slp::read_pal(
+        std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     if (palette.empty()) {
         return fail("The interface palette (resource " + std::to_string(ClassicIds::INTERFACE_PALETTE) + " of " +
                     INTERFACE_ARCHIVE + ") is missing or damaged");

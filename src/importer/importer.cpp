@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 
+#include "engine/ascii.h"
 #include "engine/files.h"
 #include "engine/log_sink.h"
 #include "engine/system_clock.h"
@@ -49,13 +50,6 @@ constexpr std::size_t MAX_DIR_ENTRIES = 20000;
 
 std::mutex g_hook_mutex;
 std::function<void()> g_rescan_hook;
-
-std::string lower(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return s;
-}
 
 bool is_dir(const fs::path& p) {
     std::error_code ec;
@@ -131,7 +125,7 @@ std::string Importer::find_game_root(const fs::path& path) {
     static const char* const INNER[] = {"data", "bin", "slp", "en", "music", "sound"};
     static const char* const OUTER[] = {"data", "bin", "sound"};
     auto named = [](const fs::path& p, const auto& names) {
-        std::string n = lower(p.filename().string());
+        std::string n = Ascii::lower(p.filename().string());
         return std::find(std::begin(names), std::end(names), n) != std::end(names);
     };
     if (named(base, INNER) && base.has_parent_path()) {

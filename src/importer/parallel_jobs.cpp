@@ -9,8 +9,8 @@
 
 namespace quill {
 
-std::vector<Status> ParallelJobs::run(const std::vector<Job>& jobs, const std::vector<int64_t>& weights,
-                                      int64_t budget, unsigned max_threads) {
+std::vector<Status> ParallelJobs::run(const std::vector<Job>& jobs, const std::vector<int64_t>& weights, int64_t budget,
+                                      unsigned max_threads) {
     std::vector<Status> outcomes(jobs.size());
     auto weight = [&](std::size_t i) { return i < weights.size() ? std::max<int64_t>(weights[i], 0) : 0; };
     auto call = [&](std::size_t i) {
@@ -39,7 +39,8 @@ std::vector<Status> ParallelJobs::run(const std::vector<Job>& jobs, const std::v
             int64_t w = 0;
             {
                 std::unique_lock lock(m);
-                cv.wait(lock, [&] { return next >= jobs.size() || running == 0 || in_flight + weight(next) <= budget; });
+                cv.wait(lock,
+                        [&] { return next >= jobs.size() || running == 0 || in_flight + weight(next) <= budget; });
                 if (next >= jobs.size()) return;
                 i = next++;
                 w = weight(i);

@@ -29,9 +29,7 @@ public:
     static int64_t integer(const JsonValue& obj, std::string_view key, int64_t def) {
         return integer(member(obj, key), def);
     }
-    static double real(const JsonValue& obj, std::string_view key, double def) {
-        return real(member(obj, key), def);
-    }
+    static double real(const JsonValue& obj, std::string_view key, double def) { return real(member(obj, key), def); }
 };
 
 }  // namespace quill

@@ -94,9 +94,9 @@ JsonValue effect_entries(const JsonValue& bundle) {
 
 JsonValue terrain_row(const JsonValue& terrain, int64_t id) {
     static const char* const TEXTS[] = {"internal_name", "filename"};
-    static const char* const NUMBERS[] = {"slp_id",        "blend_priority", "blend_mode",
-                                          "map_color_hi",  "map_color_med",  "map_color_low",
-                                          "sound_id",      "is_animated",    "animation_frame_count"};
+    static const char* const NUMBERS[] = {"slp_id",       "blend_priority", "blend_mode",
+                                          "map_color_hi", "map_color_med",  "map_color_low",
+                                          "sound_id",     "is_animated",    "animation_frame_count"};
     JsonValue row = JsonValue::object();
     for (const char* k : TEXTS) row[k] = RV::text(RV::member(terrain, k));
     for (const char* k : NUMBERS) row[k] = RV::integer(terrain, k, k[0] == 's' ? -1 : 0);
@@ -245,7 +245,8 @@ JsonValue RulesBuilder::build(const JsonValue& record, const std::map<int, std::
     JsonValue restrictions = JsonValue::array();
     for (const JsonValue& r : RV::list(record, "terrain_restrictions")) {
         JsonValue factors = JsonValue::array();
-        for (const JsonValue& f : RV::list(r, "passable_buildable_dmg_multiplier")) factors.push_back(_r(RV::real(&f, 0.0), 2));
+        for (const JsonValue& f : RV::list(r, "passable_buildable_dmg_multiplier"))
+            factors.push_back(_r(RV::real(&f, 0.0), 2));
         restrictions.push_back(std::move(factors));
     }
     rules["terrain_restrictions"] = std::move(restrictions);
@@ -266,10 +267,8 @@ JsonValue RulesBuilder::build(const JsonValue& record, const std::map<int, std::
         if (RV::integer(g, "slp_id", -1) < 0 && RV::text(RV::member(g, "filename")).empty()) continue;
         const int64_t id = RV::integer(g, "graphic_id", -1);
         auto [it, fresh] = graphic_at.emplace(id, graphics.size());
-        if (fresh)
-            append(graphics, std::to_string(id), graphic_row(g));
-        else
-            (graphics.get_ref<JsonValue::object_t&>().begin() + std::ptrdiff_t(it->second))->second = graphic_row(g);
+        if (fresh) append(graphics, std::to_string(id), graphic_row(g));
+        else (graphics.get_ref<JsonValue::object_t&>().begin() + std::ptrdiff_t(it->second))->second = graphic_row(g);
     }
 
     JsonValue out = JsonValue::object();

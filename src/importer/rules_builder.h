@@ -15,10 +15,11 @@ namespace quill {
 // default, and nothing here throws.
 class RulesBuilder {
 public:
-    static constexpr std::array<const char*, 19> CIV_NAMES = {
-        "Gaia",     "Britons", "Franks",  "Goths",  "Teutons", "Japanese", "Chinese",
-        "Byzantines", "Persians", "Saracens", "Turks", "Vikings", "Mongols", "Celts",
-        "Spanish",  "Aztecs",  "Mayans",  "Huns",   "Koreans"};
+    static constexpr std::array<const char*, 19> CIV_NAMES = {"Gaia",     "Britons",  "Franks",  "Goths",
+                                                              "Teutons",  "Japanese", "Chinese", "Byzantines",
+                                                              "Persians", "Saracens", "Turks",   "Vikings",
+                                                              "Mongols",  "Celts",    "Spanish", "Aztecs",
+                                                              "Mayans",   "Huns",     "Koreans"};
     // Buildings whose pictures tell the architecture styles apart, in comparison order.
     static constexpr std::array<int, 11> STYLE_UNITS = {463, 498, 71, 141, 142, 87, 103, 84, 104, 82, 45};
     static constexpr std::array<std::pair<const char*, int>, 3> AGE_TECHS = {

@@ -101,8 +101,7 @@ void Sheets::over(Image& dst, const Image& src, int x, int y) { dst.blend(src, x
 bool Sheets::save(const Image& picture, const fs::path& path) {
     const std::vector<uint8_t> png = picture.to_png_bytes();
     if (png.empty()) return false;
-    return Files::write_atomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-                               ".part");
+    return Files::write_atomic(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), ".part");
 }
 
 Result<JsonValue> Sheets::animation(std::span<const SlpFrame> frames, int rows, const fs::path& path) {
@@ -213,7 +212,7 @@ Result<SlpFrame> Sheets::compose(std::span<const SheetPiece> pieces) {
         return fail("composed picture lies too far from its origin");
     }
     SlpFrame out{static_cast<int>(w), static_cast<int>(h), static_cast<int>(-x0), static_cast<int>(-y0),
-                   blank(static_cast<int>(w), static_cast<int>(h))};
+                 blank(static_cast<int>(w), static_cast<int>(h))};
     for (const SheetPiece& p : pieces) {
         if (!p.frame) continue;
         const SlpFrame& f = *p.frame;

@@ -1,11 +1,11 @@
 #include "importer/sound_extract.h"
 
-#include <cctype>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "engine/ascii.h"
 #include "engine/byte_reader.h"
 #include "engine/files.h"
 #include "engine/log_sink.h"
@@ -25,9 +25,7 @@ bool tag_is(std::span<const uint8_t> tag, const char* want) {
     return tag.size() == 4 && std::memcmp(tag.data(), want, 4) == 0;
 }
 
-std::string_view as_text(const std::vector<uint8_t>& b) {
-    return {reinterpret_cast<const char*>(b.data()), b.size()};
-}
+std::string_view as_text(const std::vector<uint8_t>& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
 
 // An archive of the game folder; a missing one is left out quietly. A
 // damaged one fails the stage: its sounds would be lost without a word.
@@ -48,11 +46,6 @@ std::vector<uint8_t> sound_of(const Drs& drs, int64_t id) {
     return bytes;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 std::map<std::string, int64_t> SoundExtract::sound_ids(const JsonValue& record) {
@@ -62,7 +55,7 @@ std::map<std::string, int64_t> SoundExtract::sound_ids(const JsonValue& record) 
             std::string key = RV::text(RV::member(item, "filename"));
             const std::size_t dot = key.rfind('.');
             if (dot != std::string::npos) key.resize(dot);
-            for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            key = Ascii::upper(key);
             if (key.empty()) continue;
             out.try_emplace(std::move(key), RV::integer(item, "resource_id", -1));
         }
@@ -128,7 +121,7 @@ Result<int> SoundExtract::run(const fs::path& root, const fs::path& store, const
             log_warning(std::string("missing sound ") + name);
             continue;
         }
-        if (Status s = write(effects, lower(name) + ".wav", bytes); !s) return s.failure();
+        if (Status s = write(effects, Ascii::lower(name) + ".wav", bytes); !s) return s.failure();
         ++written;
     }
 

@@ -25,12 +25,12 @@ namespace quill {
 class SoundExtract {
 public:
     static constexpr std::array<const char*, 54> SOUNDS{
-        "SWORD1",  "SWORD2",  "SWORD3",  "SWORD4",  "SWORD5",   "SWORD6",   "SWORD7",   "ARROW1",  "ARROW2",
-        "ARROW3",  "ARROW4",  "ARROW5",  "DAGGER1", "DAGGER2",  "DAGGER3",  "GRUNT1",   "GRUNT2",  "GRUNT3",
-        "DEATH1",  "DEATH2",  "DEATH3",  "DEATH4",  "DEATH5",   "DEATH6",   "FDIE1",    "FDIE3",   "FDIE4",
-        "WOLFF1",  "WOLFF2",  "WOLFF3",  "HITWALL", "EXP1",     "EXP2",     "CHOPS1",   "CHOPS2",  "CHOPS3",
-        "ORE1",    "ORE2",    "ORE3",    "GATHER1", "GATHER2",  "FARM1",    "FARM2",    "FARM3",   "HAMMER1",
-        "HAMMER2", "HAMMER3", "FALL1",   "READY",   "READYM",   "MDONE",    "CONVERT1", "CONVERT2", "PUPRELIC"};
+        "SWORD1",  "SWORD2",  "SWORD3", "SWORD4",  "SWORD5",  "SWORD6",  "SWORD7",   "ARROW1",   "ARROW2",
+        "ARROW3",  "ARROW4",  "ARROW5", "DAGGER1", "DAGGER2", "DAGGER3", "GRUNT1",   "GRUNT2",   "GRUNT3",
+        "DEATH1",  "DEATH2",  "DEATH3", "DEATH4",  "DEATH5",  "DEATH6",  "FDIE1",    "FDIE3",    "FDIE4",
+        "WOLFF1",  "WOLFF2",  "WOLFF3", "HITWALL", "EXP1",    "EXP2",    "CHOPS1",   "CHOPS2",   "CHOPS3",
+        "ORE1",    "ORE2",    "ORE3",   "GATHER1", "GATHER2", "FARM1",   "FARM2",    "FARM3",    "HAMMER1",
+        "HAMMER2", "HAMMER3", "FALL1",  "READY",   "READYM",  "MDONE",   "CONVERT1", "CONVERT2", "PUPRELIC"};
     struct InterfaceSound {
         int id;
         const char* name;
@@ -40,8 +40,8 @@ public:
         const char* source;  // in the game folder
         const char* target;  // in the store's music folder
     };
-    static constexpr std::array<Track, 2> MUSIC{{{"Sound/music/music1.mp3", "m1.mp3"},
-                                                 {"Sound/music/xmusic1.mp3", "m2.mp3"}}};
+    static constexpr std::array<Track, 2> MUSIC{
+        {{"Sound/music/music1.mp3", "m1.mp3"}, {"Sound/music/xmusic1.mp3", "m2.mp3"}}};
     // The classic effects are well under a megabyte each.
     static constexpr uint32_t MAX_SOUND_BYTES = 16u << 20;
 
@@ -55,7 +55,7 @@ public:
     // music/ it did not write; the count is of effects written. Fails when
     // an archive present is damaged or the store cannot be written.
     static Result<int> run(const std::filesystem::path& root, const std::filesystem::path& store,
-                                   const JsonValue& record, const Progress& progress);
+                           const JsonValue& record, const Progress& progress);
 
     // Each sound name of the rules record (its file name less the
     // extension, in capitals) to the resource of its first item.

@@ -60,7 +60,7 @@ const std::vector<SlpFrame>& SpriteCache::frames(int64_t id, const Slp::Lut& lut
 }
 
 std::vector<SlpFrame> SpriteCache::decode_whole(std::span<const uint8_t> bytes, const Slp::Lut& lut, int limit,
-                                              const std::string& what) {
+                                                const std::string& what) {
     const int64_t pixels = stated_pixels(bytes, limit);
     if (pixels > MAX_PIXELS) {
         log_warning(what + " states " + std::to_string(pixels) + " pixels, over the limit of " +

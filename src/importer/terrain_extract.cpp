@@ -29,8 +29,11 @@ Image cut(const std::vector<SlpFrame>& frames, int index) {
 }
 
 JsonValue sheet_sizes() {
-    return {{"tw", TerrainExtract::TW}, {"th", TerrainExtract::TH}, {"cw", TerrainExtract::CW},
-            {"ch", TerrainExtract::CH}, {"pad", TerrainExtract::PAD}};
+    return {{"tw", TerrainExtract::TW},
+            {"th", TerrainExtract::TH},
+            {"cw", TerrainExtract::CW},
+            {"ch", TerrainExtract::CH},
+            {"pad", TerrainExtract::PAD}};
 }
 
 }  // namespace
@@ -64,10 +67,10 @@ Result<JsonValue> TerrainExtract::run() {
 Status TerrainExtract::check_inputs() {
     const std::string tiles_of = std::string("The terrain tiles could not be read (") + TERRAIN_DRS + "): ";
     Result<Drs> interface = Drs::open(_root / INTERFACE_DRS);
-    const std::vector<uint8_t> pal_bytes =
-        interface ? interface->get_file("bina", ClassicIds::INTERFACE_PALETTE) : std::vector<uint8_t>();
-    const std::vector<uint8_t> palette =
-        Slp::read_pal(std::string_view(reinterpret_cast<const char*>(pal_bytes.data()), pal_bytes.size()));
+    const std::vector<uint8_t> pal_bytes = interface ? interface->get_file("bina", ClassicIds::INTERFACE_PALETTE)
+                                                     : std::vector<uint8_t>();
+    const std::vector<uint8_t> palette = Slp::read_pal(
+        std::string_view(reinterpret_cast<const char*>(pal_bytes.data()), pal_bytes.size()));
     if (palette.empty()) return fail(std::string("The terrain palette could not be read (") + INTERFACE_DRS + ")");
     _lut = Slp::lut(palette);
 
@@ -87,11 +90,12 @@ Status TerrainExtract::check_inputs() {
         if (!row) return fail("The rules tables hold no " + label);
         Terrain t;
         t.prio = static_cast<int>(std::clamp<int64_t>(Json::get_int(*row, "blend_priority", 0),
-                                                      std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+                                                      std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
         const int64_t mode = Json::get_int(*row, "blend_mode", 0);
         if (mode < 0 || mode >= MODES) {
             return fail("The rules give " + label + " the blend mode " + std::to_string(mode) + ", outside 0 to " +
-                   std::to_string(MODES - 1));
+                        std::to_string(MODES - 1));
         }
         t.mode = static_cast<int>(mode);
         t.slp = Json::get_int(*row, "slp_id", -1);
@@ -108,7 +112,7 @@ Status TerrainExtract::check_inputs() {
     const std::size_t tile_count = masks->front().size();
     if (masks->size() < MODES || tile_count < MASKS) {
         return fail(masks_of + " holds " + std::to_string(masks->size()) + " modes of " + std::to_string(tile_count) +
-               " masks; at least " + std::to_string(MODES) + " of " + std::to_string(MASKS) + " are needed");
+                    " masks; at least " + std::to_string(MODES) + " of " + std::to_string(MASKS) + " are needed");
     }
     _masks = std::move(*masks);
     return {};
@@ -120,7 +124,8 @@ Status TerrainExtract::tiles(JsonValue& out) {
         const std::vector<SlpFrame> frames = Slp::decode(_archive->get_file("slp", t.slp), _lut);
         if (frames.empty()) {
             return fail(std::string("The terrain tiles could not be read (") + TERRAIN_DRS + "): terrain " +
-                   std::to_string(want.id) + " (" + want.name + ") has no readable sprite " + std::to_string(t.slp));
+                        std::to_string(want.id) + " (" + want.name + ") has no readable sprite " +
+                        std::to_string(t.slp));
         }
         Result<JsonValue> grid = Sheets::tile_grid(frames, COLS, _store / tile_file(want.id), {TW, TH}, ROWS);
         if (!grid) return fail("The terrain sheet " + tile_file(want.id) + " could not be written: " + grid.error());
@@ -168,7 +173,7 @@ Status TerrainExtract::blend(JsonValue& out) const {
 }
 
 std::vector<std::pair<int, int>> TerrainExtract::combinations(const std::map<int, int>& prio,
-                                                               const std::map<int, int>& mode) {
+                                                              const std::map<int, int>& mode) {
     std::vector<std::pair<int, int>> out;
     for (int t : USED) {
         for (int o : USED) {

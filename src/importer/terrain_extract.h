@@ -76,8 +76,7 @@ public:
 
     using Progress = std::function<void(const std::string&)>;
 
-    TerrainExtract(std::filesystem::path root, std::filesystem::path store, const JsonValue& rules,
-                   Progress progress);
+    TerrainExtract(std::filesystem::path root, std::filesystem::path store, const JsonValue& rules, Progress progress);
 
     // Writes terrain/t%d.png, terrain/blend.png and terrain/overlay.png and
     // gives the catalogue for terrain.json, or the reason it could not.

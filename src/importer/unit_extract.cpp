@@ -115,9 +115,9 @@ std::string UnitExtract::describe(std::size_t index) const {
     const UnitPlan::Unit* u = _plan.unit(t.id);
     const std::string name = u ? u->name : std::to_string(t.id);
     switch (t.kind) {
-    case UnitPlan::Kind::Unit: return "Unit: " + name;
-    case UnitPlan::Kind::Cons: return "Building site: " + name;
-    case UnitPlan::Kind::Bld: return "Building: " + name;
+        case UnitPlan::Kind::Unit: return "Unit: " + name;
+        case UnitPlan::Kind::Cons: return "Building site: " + name;
+        case UnitPlan::Kind::Bld: return "Building: " + name;
     }
     return name;
 }
@@ -127,9 +127,9 @@ Status UnitExtract::run_task(std::size_t index) {
     const UnitPlan::Task& t = tasks()[index];
     Status done;
     switch (t.kind) {
-    case UnitPlan::Kind::Unit: done = run_unit(t.id); break;
-    case UnitPlan::Kind::Cons: done = run_site(t.id); break;
-    case UnitPlan::Kind::Bld: done = run_building(t.style, t.id); break;
+        case UnitPlan::Kind::Unit: done = run_unit(t.id); break;
+        case UnitPlan::Kind::Cons: done = run_site(t.id); break;
+        case UnitPlan::Kind::Bld: done = run_building(t.style, t.id); break;
     }
     _cache.clear();
     return done;
@@ -236,8 +236,8 @@ bool UnitExtract::plan_layered(Sheet& sheet, bool include_own, const Slp::Lut& l
     for (const auto& [pg, offset] : candidates)
         if (sprites.insert(pg->slp).second) stated += _cache.stated_pixels(pg->slp);
     if (stated > MAX_LOOK_PIXELS) {
-        log_warning("graphic " + std::to_string(g.id) + " layers " + std::to_string(stated) + " pixels, over the limit; " +
-                    sheet.key + " skipped");
+        log_warning("graphic " + std::to_string(g.id) + " layers " + std::to_string(stated) +
+                    " pixels, over the limit; " + sheet.key + " skipped");
         return false;
     }
     for (const auto& [pg, offset] : candidates) {
@@ -263,7 +263,8 @@ bool UnitExtract::plan_layered(Sheet& sheet, bool include_own, const Slp::Lut& l
             y1 = std::max<int64_t>(y1, int64_t{p.offset.y} - f.hotspot_y + std::max(f.height, 0));
         }
     }
-    sheet.weight = 2 * COMPOSED_ROWS * int64_t{sheet.per_row} * std::min(MAX_COMPOSED_PIXELS, (x1 - x0 + 2) * (y1 - y0 + 2));
+    sheet.weight = 2 * COMPOSED_ROWS * int64_t{sheet.per_row} *
+                   std::min(MAX_COMPOSED_PIXELS, (x1 - x0 + 2) * (y1 - y0 + 2));
     return true;
 }
 
@@ -278,22 +279,23 @@ JsonValue UnitExtract::anim_record(const std::string& file, const JsonValue& lay
 Status UnitExtract::write_sheet(Sheet& sheet) const {
     const std::string file = sheet.key + ".png";
     switch (sheet.kind) {
-    case Sheet::Kind::None: return {};
-    case Sheet::Kind::Layered: return write_layered(sheet);
-    case Sheet::Kind::Copy: {
-        if (sheet.same_as == file) return {};  // the same unit planned twice
-        std::optional<std::vector<uint8_t>> bytes = Files::read_bytes(_store / sheet.same_as, MAX_SHEET_BYTES);
-        const bool ok = bytes && Files::write_atomic(_store / file, std::string_view(reinterpret_cast<const char*>(
-                                                                                    bytes->data()), bytes->size()));
-        if (!ok) return sheet_error(file, "it could not be copied from " + sheet.same_as);
-        return {};
-    }
-    case Sheet::Kind::Plain: {
-        Result<JsonValue> layout = Sheets::animation(sheet.frames, sheet.rows, _store / file);
-        if (!layout) return sheet_error(file, layout.error());
-        sheet.record = anim_record(file, *layout, *sheet.graphic);
-        return {};
-    }
+        case Sheet::Kind::None: return {};
+        case Sheet::Kind::Layered: return write_layered(sheet);
+        case Sheet::Kind::Copy: {
+            if (sheet.same_as == file) return {};  // the same unit planned twice
+            std::optional<std::vector<uint8_t>> bytes = Files::read_bytes(_store / sheet.same_as, MAX_SHEET_BYTES);
+            const bool ok = bytes && Files::write_atomic(_store / file,
+                                                         std::string_view(reinterpret_cast<const char*>(bytes->data()),
+                                                                          bytes->size()));
+            if (!ok) return sheet_error(file, "it could not be copied from " + sheet.same_as);
+            return {};
+        }
+        case Sheet::Kind::Plain: {
+            Result<JsonValue> layout = Sheets::animation(sheet.frames, sheet.rows, _store / file);
+            if (!layout) return sheet_error(file, layout.error());
+            sheet.record = anim_record(file, *layout, *sheet.graphic);
+            return {};
+        }
     }
     return {};
 }
@@ -314,8 +316,8 @@ Status UnitExtract::write_layered(Sheet& sheet) const {
                 pieces.push_back({&(*p.frames)[index], p.offset});
             }
             pixels += LayeredPicture::area(pieces);
-            Result<SlpFrame> frame =
-                pixels <= MAX_COMPOSED_PIXELS ? LayeredPicture::compose(pieces) : Result<SlpFrame>(fail("too large"));
+            Result<SlpFrame> frame = pixels <= MAX_COMPOSED_PIXELS ? LayeredPicture::compose(pieces)
+                                                                   : Result<SlpFrame>(fail("too large"));
             if (!frame) {
                 log_warning("graphic " + std::to_string(g.id) + " cannot be layered (" + frame.error() + "); " +
                             sheet.key + " skipped");
@@ -440,7 +442,8 @@ std::vector<UnitExtract::Piece> UnitExtract::expansion(int64_t graphic) const {
     std::vector<Piece> out;
     Walk walk;
     expand(graphic, {0, 0}, 0, walk, out);
-    if (walk.cut) log_warning("graphic " + std::to_string(graphic) + ": its deltas nest too deeply; the rest is left out");
+    if (walk.cut)
+        log_warning("graphic " + std::to_string(graphic) + ": its deltas nest too deeply; the rest is left out");
     return out;
 }
 

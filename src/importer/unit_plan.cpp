@@ -83,8 +83,8 @@ void UnitPlan::read(const JsonValue& rules) {
     if (const JsonValue* info = Json::get_array(rules, "civ_info")) {
         for (const JsonValue& c : *info) {
             if (!c.is_object() || _civ_info.size() == MAX_CIVS) continue;
-            _civ_info.push_back(
-                {Json::get_int(c, "id", 0), static_cast<int>(std::clamp<int64_t>(Json::get_int(c, "style", 0), 0, MAX_STYLE))});
+            _civ_info.push_back({Json::get_int(c, "id", 0),
+                                 static_cast<int>(std::clamp<int64_t>(Json::get_int(c, "style", 0), 0, MAX_STYLE))});
         }
     }
     if (const JsonValue* styles = Json::get_object(rules, "style_gfx")) {

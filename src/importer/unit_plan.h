@@ -33,8 +33,9 @@ public:
     static constexpr int UNIT_TYPE = 70;
     static constexpr int BUILDING_TYPE = 80;
     static constexpr std::array<int, 3> AGE_TECHS{101, 102, 103};
-    static constexpr std::array<std::string_view, 11> SKIP_NAMES{
-        "Relic", "Yurt", "Pavilion", "Bridge", "Genitour", "Ornlu", "Horse", "Sea ", "Wolf", "Boar", "Deer"};
+    static constexpr std::array<std::string_view, 11> SKIP_NAMES{"Relic",    "Yurt",  "Pavilion", "Bridge",
+                                                                 "Genitour", "Ornlu", "Horse",    "Sea ",
+                                                                 "Wolf",     "Boar",  "Deer"};
     static constexpr std::array<int, 11> EXTRA_UNITS{53, 65, 69, 450, 451, 455, 456, 457, 458, 285, 286};
 
     struct Gfx {

@@ -51,8 +51,9 @@ JsonValue pairs(const JsonValue& unit, const char* key, bool cost_rule) {
 }
 
 JsonValue commands(const JsonValue* header) {
-    static const char* const KEYS[] = {"type",         "class_id",      "unit_id",     "resource_in",
-                                       "resource_multiplier", "resource_out", "work_value1", "work_value2"};
+    static const char* const KEYS[] = {
+        "type",         "class_id",    "unit_id",    "resource_in", "resource_multiplier",
+        "resource_out", "work_value1", "work_value2"};
     JsonValue out = JsonValue::array();
     if (!header) return out;
     for (const JsonValue& c : RV::list(*header, "unit_commands")) {
@@ -71,25 +72,56 @@ JsonValue commands(const JsonValue* header) {
 }  // namespace
 
 const JsonValue& UnitRowBuilder::UNIT_DEFAULTS() {
-    static const JsonValue TABLE = {
-        {"language_dll_name", -1},     {"unit_class", -1},         {"hit_points", 0},
-        {"line_of_sight", 0.0},        {"speed", 0.0},             {"radius_x", 0.0},
-        {"radius_y", 0.0},             {"attacks", JsonValue::array()}, {"armors", JsonValue::array()},
-        {"weapon_range_max", 0.0},     {"weapon_range_min", 0.0},  {"attack_speed", 0.0},
-        {"accuracy", 0},               {"projectile_id0", -1},     {"resource_cost", JsonValue::array()},
-        {"creation_time", 0},          {"train_location_id", -1},  {"creatable_type", 0},
-        {"enabled", false},            {"work_rate", 0.0},         {"resource_capacity", 0},
-        {"idle_graphic0", -1},         {"dying_graphic", -1},      {"move_graphics", -1},
-        {"attack_sprite_id", -1},      {"garrison_graphic", -1},   {"dead_unit_id", -1},
-        {"garrison_capacity", 0},      {"train_sound_id", -1},     {"selection_sound_id", -1},
-        {"dying_sound_id", -1},        {"command_sound_id", -1},   {"damage_sound_id", -1},
-        {"resource_storage", JsonValue::array()}, {"drop_sites", JsonValue::array()},
-        {"projectile_min_count", 0},   {"projectile_max_count", 0}, {"blast_range", 0.0},
-        {"blast_level_offence", 0},    {"damage_graphics", JsonValue::array()},
-        {"terrain_restriction", -1},   {"search_radius", 0.0},     {"research_id", -1},
-        {"construction_graphic_id", -1}, {"stack_unit_id", -1},    {"head_unit_id", -1},
-        {"foundation_terrain_id", -1}, {"clearance_size_x", 0.0},  {"clearance_size_y", 0.0},
-        {"building_annex", JsonValue::array()}};
+    static const JsonValue TABLE = {{"language_dll_name", -1},
+                                    {"unit_class", -1},
+                                    {"hit_points", 0},
+                                    {"line_of_sight", 0.0},
+                                    {"speed", 0.0},
+                                    {"radius_x", 0.0},
+                                    {"radius_y", 0.0},
+                                    {"attacks", JsonValue::array()},
+                                    {"armors", JsonValue::array()},
+                                    {"weapon_range_max", 0.0},
+                                    {"weapon_range_min", 0.0},
+                                    {"attack_speed", 0.0},
+                                    {"accuracy", 0},
+                                    {"projectile_id0", -1},
+                                    {"resource_cost", JsonValue::array()},
+                                    {"creation_time", 0},
+                                    {"train_location_id", -1},
+                                    {"creatable_type", 0},
+                                    {"enabled", false},
+                                    {"work_rate", 0.0},
+                                    {"resource_capacity", 0},
+                                    {"idle_graphic0", -1},
+                                    {"dying_graphic", -1},
+                                    {"move_graphics", -1},
+                                    {"attack_sprite_id", -1},
+                                    {"garrison_graphic", -1},
+                                    {"dead_unit_id", -1},
+                                    {"garrison_capacity", 0},
+                                    {"train_sound_id", -1},
+                                    {"selection_sound_id", -1},
+                                    {"dying_sound_id", -1},
+                                    {"command_sound_id", -1},
+                                    {"damage_sound_id", -1},
+                                    {"resource_storage", JsonValue::array()},
+                                    {"drop_sites", JsonValue::array()},
+                                    {"projectile_min_count", 0},
+                                    {"projectile_max_count", 0},
+                                    {"blast_range", 0.0},
+                                    {"blast_level_offence", 0},
+                                    {"damage_graphics", JsonValue::array()},
+                                    {"terrain_restriction", -1},
+                                    {"search_radius", 0.0},
+                                    {"research_id", -1},
+                                    {"construction_graphic_id", -1},
+                                    {"stack_unit_id", -1},
+                                    {"head_unit_id", -1},
+                                    {"foundation_terrain_id", -1},
+                                    {"clearance_size_x", 0.0},
+                                    {"clearance_size_y", 0.0},
+                                    {"building_annex", JsonValue::array()}};
     return TABLE;
 }
 

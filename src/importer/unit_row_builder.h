@@ -15,8 +15,7 @@ public:
     static const JsonValue& UNIT_DEFAULTS();
 
     // header: the unit header at the unit's identifier, or nullptr when none.
-    static JsonValue row(const JsonValue& unit, const JsonValue* header,
-                         const std::map<int, std::string>& strings);
+    static JsonValue row(const JsonValue& unit, const JsonValue* header, const std::map<int, std::string>& strings);
     // The picture graphics "idle", "die", "move", "attack", "garrison".
     static JsonValue graphics(const JsonValue& unit);
 

@@ -19,7 +19,7 @@ public:
     static constexpr int WEIGHT = 70;
 
     using Tasks = std::function<Result<std::unique_ptr<UnitTaskList>>(const Context&, const JsonValue& rules,
-                                                                       const JsonValue& graphics)>;
+                                                                      const JsonValue& graphics)>;
 
     explicit UnitsStage(Tasks make = &UnitsStage::extract) : _make(std::move(make)) {}
 
@@ -30,7 +30,7 @@ public:
 
     // The unit extractor over the game's sprite archive.
     static Result<std::unique_ptr<UnitTaskList>> extract(const Context& ctx, const JsonValue& rules,
-                                                        const JsonValue& graphics);
+                                                         const JsonValue& graphics);
 
 private:
     Tasks _make;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/ascii.h"
 #include "engine/files.h"
 #include "engine/format.h"
 #include "engine/log_sink.h"
@@ -30,7 +31,7 @@ std::string locale_language(const char* value) {
     std::string code;
     for (char c : v.substr(0, 2)) {
         if (!std::isalpha(static_cast<unsigned char>(c))) return {};
-        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        code += Ascii::lower(c);
     }
     if (v.size() > 2 && std::isalpha(static_cast<unsigned char>(v[2]))) return {};
     return code.size() == 2 ? code : std::string();

@@ -1,8 +1,8 @@
 #include "ui/match_script.h"
 
-#include <charconv>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "core/iso.h"
 #include "engine/files.h"
 #include "engine/format.h"
+#include "engine/real_number.h"
 #include "engine/scene_tree.h"
 #include "engine/script_runner.h"
 #include "hud/rts_camera.h"
@@ -36,11 +37,9 @@ std::vector<std::string_view> words(std::string_view s) {
 
 bool real(std::string_view s, float& out) {
     if (s.starts_with('+')) s.remove_prefix(1);
-    double v = 0.0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
-    if (std::fabs(v) > ScriptRunner::MAX_COORD) return false;
-    out = static_cast<float>(v);
+    const std::optional<double> v = RealNumber::parse(s);
+    if (!v || std::fabs(*v) > ScriptRunner::MAX_COORD) return false;
+    out = static_cast<float>(*v);
     return true;
 }
 
@@ -61,8 +60,7 @@ Result<Vec2> MatchScript::tile_to_screen(const Main& match, Vec2 tile) {
     Vec2 at = match.cam->world_to_screen(Iso::to_world(tile));
     Vec2 view = match.cam->viewport_size();
     if (!(at.x >= 0.0f && at.y >= 0.0f && at.x < view.x && at.y < view.y)) {
-        return fail(Format::of("map position (%.1f, %.1f) is off screen, at (%.0f, %.0f)", tile.x, tile.y, at.x,
-                               at.y));
+        return fail(Format::of("map position (%.1f, %.1f) is off screen, at (%.0f, %.0f)", tile.x, tile.y, at.x, at.y));
     }
     return at;
 }
@@ -71,53 +69,51 @@ JsonValue MatchScript::document(const Main& match) { return SaveGame::snapshot(m
 
 void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()> tree_of) {
     auto tree = std::make_shared<std::function<SceneTree*()>>(std::move(tree_of));
-    runner.add_command("tapcell",
-                       {[](std::string_view args) -> std::string {
-                            Result<Vec2> tile = parse_tile(args);
-                            return tile ? std::string() : tile.error();
+    runner.add_command("tapcell", {[](std::string_view args) -> Status {
+                                       Result<Vec2> tile = parse_tile(args);
+                                       if (!tile) return tile.failure();
+                                       return {};
+                                   },
+                                   [tree](std::string_view args, ScriptFrame& frame) -> Status {
+                                       Main* match = running_match((*tree)());
+                                       if (!match) return fail("no match is running");
+                                       Result<Vec2> tile = parse_tile(args);
+                                       if (!tile) return tile.failure();
+                                       Result<Vec2> at = tile_to_screen(*match, *tile);
+                                       if (!at) return at.failure();
+                                       for (auto type : {InputEvent::Type::TouchDown, InputEvent::Type::TouchUp}) {
+                                           InputEvent e;
+                                           e.type = type;
+                                           e.finger = 0;
+                                           e.pos = *at;
+                                           frame.events.push_back(std::move(e));
+                                       }
+                                       return {};
+                                   }});
+    runner.add_command("snapshot",
+                       {[](std::string_view args) -> Status {
+                            if (args.size() < 6 || !args.ends_with(".json"))
+                                return fail("'" + std::string(args) + "' is not a .json file");
+                            return {};
                         },
-                        [tree](std::string_view args, ScriptFrame& frame) -> std::string {
+                        [tree](std::string_view args, ScriptFrame&) -> Status {
                             Main* match = running_match((*tree)());
-                            if (!match) return "no match is running";
-                            Result<Vec2> tile = parse_tile(args);
-                            if (!tile) return tile.error();
-                            Result<Vec2> at = tile_to_screen(*match, *tile);
-                            if (!at) return at.error();
-                            for (auto type : {InputEvent::Type::TouchDown, InputEvent::Type::TouchUp}) {
-                                InputEvent e;
-                                e.type = type;
-                                e.finger = 0;
-                                e.pos = *at;
-                                frame.events.push_back(std::move(e));
+                            if (!match) return fail("no match is running");
+                            if (!Files::write_atomic(std::string(args), Json::dump(document(*match), 2) + "\n")) {
+                                return fail("cannot write " + std::string(args));
                             }
                             return {};
                         }});
-    runner.add_command(
-        "snapshot",
-        {[](std::string_view args) -> std::string {
-             if (args.size() < 6 || !args.ends_with(".json")) return "'" + std::string(args) + "' is not a .json file";
-             return {};
-         },
-         [tree](std::string_view args, ScriptFrame&) -> std::string {
-             Main* match = running_match((*tree)());
-             if (!match) return "no match is running";
-             if (!Files::write_atomic(std::string(args), Json::dump(document(*match), 2) + "\n")) {
-                 return "cannot write " + std::string(args);
-             }
-             return {};
-         }});
-    runner.add_command(
-        "load",
-        {[](std::string_view args) -> std::string {
-             if (args.size() < 6 || !args.ends_with(".json")) return "'" + std::string(args) + "' is not a .json file";
-             return {};
-         },
-         [tree](std::string_view args, ScriptFrame&) -> std::string {
-             SceneTree* t = (*tree)();
-             if (!t) return "no scene tree";
-             Status loaded = Main::load_save(*t, std::string(args));
-             return loaded ? std::string() : loaded.error();
-         }});
+    runner.add_command("load", {[](std::string_view args) -> Status {
+                                    if (args.size() < 6 || !args.ends_with(".json"))
+                                        return fail("'" + std::string(args) + "' is not a .json file");
+                                    return {};
+                                },
+                                [tree](std::string_view args, ScriptFrame&) -> Status {
+                                    SceneTree* t = (*tree)();
+                                    if (!t) return fail("no scene tree");
+                                    return Main::load_save(*t, std::string(args));
+                                }});
 }
 
 }  // namespace quill

@@ -60,7 +60,8 @@ Result<JsonValue> SaveBuildingRows::check_row(JsonValue row, SaveCheck& check, s
         if (!owner || *owner < 1 || *owner >= GameMap::SEATS) return fail("no such owner");
         row["ow"] = *owner;
     }
-    if (!check.flag(row, "done") || !check.number(row, "work", 0.0, MAX_AMOUNT)) return fail("a value of the wrong kind");
+    if (!check.flag(row, "done") || !check.number(row, "work", 0.0, MAX_AMOUNT))
+        return fail("a value of the wrong kind");
     const JsonValue* hp = Json::get(row, "hp");
     const std::optional<double> hp_v = hp ? SaveCheck::finite(*hp) : std::nullopt;
     if (!hp_v) return fail("hit points are not a number");

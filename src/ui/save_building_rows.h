@@ -24,7 +24,7 @@ class SaveBuildingRows : public SaveSection {
 public:
     static constexpr size_t MAX_QUEUE = 100;
     static constexpr double MAX_AMOUNT = 10000000.0;  // hit points, work, food, seconds
-    static constexpr int64_t MAX_COUNT = 1000;         // relics kept, reseeds paid
+    static constexpr int64_t MAX_COUNT = 1000;        // relics kept, reseeds paid
 
     struct Hooks {
         // Adds a standing building's keys to a row that holds "k" and "o"

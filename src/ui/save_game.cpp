@@ -40,15 +40,15 @@ const SaveMobRows MOBS;
 const SaveRelicRows RELICS;
 
 // The document's order: every kind writes its keys in turn.
-const std::array<const SaveSection*, 9> WRITTEN = {&MATCH, &FOG, &RIVALS, &FOES, &RESOURCES,
-                                                    &BUILDINGS, &TECH, &MOBS, &RELICS};
+const std::array<const SaveSection*, 9> WRITTEN = {&MATCH,     &FOG,  &RIVALS, &FOES,  &RESOURCES,
+                                                   &BUILDINGS, &TECH, &MOBS,   &RELICS};
 // A restore's order, which is also the check's: the technologies before
 // anything that changes with the age, the reveal setting before the fog,
 // the resources before the units sent to gather them, the player's
 // buildings before the computer players and theirs, and every building
 // before the units that work in or stand inside one.
 const std::array<const SaveSection*, 9> RESTORED = {&MATCH,  &TECH, &FOG,  &RESOURCES, &BUILDINGS,
-                                                     &RIVALS, &FOES, &MOBS, &RELICS};
+                                                    &RIVALS, &FOES, &MOBS, &RELICS};
 
 // Keys older documents of ours hold and a restore no longer takes: a loaded
 // game starts its market afresh, and carcasses and graves are passing
@@ -71,7 +71,9 @@ bool is_readable_version(const JsonValue& doc) {
 
 // A slot's name as kept: valid UTF-8, at most MAX_NAME code points, so a
 // slug made of it always fits a file name.
-std::string kept_name(std::string_view name) { return std::string(Utf8::cut(Utf8::sanitize(name), SaveGame::MAX_NAME)); }
+std::string kept_name(std::string_view name) {
+    return std::string(Utf8::cut(Utf8::sanitize(name), SaveGame::MAX_NAME));
+}
 
 // The meta object of a document: the name given, now, and what the load
 // page shows of the match.
@@ -181,9 +183,8 @@ void SaveGame::migrate() {
         double saved = now_epoch();
         const auto mtime = fs::last_write_time(from, ec);
         if (!ec) {
-            const double t = std::chrono::duration<double>(
-                                 std::chrono::file_clock::to_sys(mtime).time_since_epoch())
-                                 .count();
+            const double t =
+                std::chrono::duration<double>(std::chrono::file_clock::to_sys(mtime).time_since_epoch()).count();
             if (t != 0.0) saved = t;
         }
         // The description first: should the move fail, a description without
@@ -238,8 +239,7 @@ fs::path SaveGame::new_path(std::string_view name) {
 
 Status SaveGame::delete_slot(const fs::path& slot) {
     if (slot.lexically_normal().parent_path() != dir().lexically_normal() ||
-        !ends_with(slot.filename().string(), JSON_EXT) ||
-        ends_with(slot.filename().string(), META_EXT)) {
+        !ends_with(slot.filename().string(), JSON_EXT) || ends_with(slot.filename().string(), META_EXT)) {
         return fail(slot.string() + " is not a slot of the saved games' folder");
     }
     std::error_code ec;

@@ -84,8 +84,7 @@ public:
     static Result<Checked> load(const std::filesystem::path& slot);
     // Writes the match's document and the meta file with the given name.
     static Status write(const std::filesystem::path& slot, const Main& match, std::string_view name = {});
-    static Status write_document(const std::filesystem::path& slot, const JsonValue& doc,
-                                 std::string_view name = {});
+    static Status write_document(const std::filesystem::path& slot, const JsonValue& doc, std::string_view name = {});
 
     // Documents.
     static JsonValue snapshot(const Main& match);

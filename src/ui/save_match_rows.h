@@ -9,7 +9,7 @@ namespace quill {
 // prices are not kept: a loaded game trades at the market's own start.
 class SaveMatchRows : public SaveSection {
 public:
-    static constexpr double MAX_TIME = 1e9;   // game seconds
+    static constexpr double MAX_TIME = 1e9;  // game seconds
     static constexpr int64_t MAX_STOCK = 1000000000;
     static constexpr int64_t MAX_COUNT = 1000000000;
 

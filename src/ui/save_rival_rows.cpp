@@ -68,7 +68,8 @@ void SaveRivalRows::read(GameMap& map, const JsonValue& doc) const {
         }
     }
     if (const JsonValue* base = Json::get_array(doc, "player_base")) {
-        map.player_base = {static_cast<int>(Json::as_int((*base)[0], 0)), static_cast<int>(Json::as_int((*base)[1], 0))};
+        map.player_base = {static_cast<int>(Json::as_int((*base)[0], 0)),
+                           static_cast<int>(Json::as_int((*base)[1], 0))};
     }
     const JsonValue* records = Json::get_array(doc, "rivals");
     if (!records || records->empty()) return;

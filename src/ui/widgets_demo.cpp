@@ -63,7 +63,7 @@ void WidgetsDemo::build() {
     name->own(name->submitted.connect([this](const std::string& text) { _status->set_text("Name " + text); }));
 
     auto* list = column->emplace_child<ScrollArea>("list");
-    list->set_v_size_flags(SIZE_EXPAND_FILL);
+    list->set_v_size_flags(SizeExpandFill);
     list->set_stretch_ratio(2.0f);
     auto* items = list->emplace_child<VBox>("items");
     for (int i = 1; i <= ITEMS; ++i) {
@@ -74,7 +74,7 @@ void WidgetsDemo::build() {
     }
 
     auto* log = column->emplace_child<TextView>("log");
-    log->set_v_size_flags(SIZE_EXPAND_FILL);
+    log->set_v_size_flags(SizeExpandFill);
     std::string lines;
     for (int i = 1; i <= 500; ++i) lines += "Line " + std::to_string(i) + " of a long read-only text\n";
     log->set_text(lines);
@@ -82,10 +82,10 @@ void WidgetsDemo::build() {
     _dialog = layer->emplace_child<ModalLayer>("dialog");
     _dialog->set_veil({0.0f, 0.0f, 0.0f, 0.5f});
     auto* middle = _dialog->emplace_child<Center>();
-    middle->set_h_size_flags(SIZE_EXPAND_FILL);
+    middle->set_h_size_flags(SizeExpandFill);
     auto* box = middle->emplace_child<Panel>();
-    box->set_style(StyleBox::flat({0.09f, 0.07f, 0.05f, 0.97f}, {0.62f, 0.48f, 0.24f, 1.0f}, 3.0f, 12.0f, 20.0f,
-                                  14.0f));
+    box->set_style(
+        StyleBox::flat({0.09f, 0.07f, 0.05f, 0.97f}, {0.62f, 0.48f, 0.24f, 1.0f}, 3.0f, 12.0f, 20.0f, 14.0f));
     auto* inner = box->emplace_child<VBox>();
     inner->emplace_child<Label>("Are you sure?");
     auto* close = inner->emplace_child<Button>("Close");

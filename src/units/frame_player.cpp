@@ -36,8 +36,8 @@ void FramePlayer::show(Sprite& sprite, int row, bool mirror) const {
     const ResourceArt::Frame& f = _anim.frames[row][k];
     sprite.set_texture(_anim.tex);
     sprite.set_centered(false);
-    sprite.set_region(Rect2{float(k * _anim.cw + _anim.pad), float(row * _anim.ch + _anim.pad), float(f.w),
-                            float(f.h)});
+    sprite.set_region(
+        Rect2{float(k * _anim.cw + _anim.pad), float(row * _anim.ch + _anim.pad), float(f.w), float(f.h)});
     sprite.set_flip_h(mirror);
     sprite.set_offset({mirror ? -float(f.w - f.hx) : -float(f.hx), -float(f.hy)});
 }

@@ -11,17 +11,7 @@ namespace quill {
 
 namespace {
 
-void grow(std::optional<Rect2>& acc, const Rect2& r) {
-    if (!acc) {
-        acc = r;
-        return;
-    }
-    float x0 = std::min(acc->x, r.x);
-    float y0 = std::min(acc->y, r.y);
-    float x1 = std::max(acc->x + acc->w, r.x + r.w);
-    float y1 = std::max(acc->y + acc->h, r.y + r.h);
-    acc = Rect2{x0, y0, x1 - x0, y1 - y0};
-}
+void grow(std::optional<Rect2>& acc, const Rect2& r) { acc = acc ? acc->merge(r) : r; }
 
 void collect(const CanvasItem& item, const Transform2D& xf, std::optional<Rect2>& acc) {
     if (!item.visible()) return;

@@ -23,8 +23,8 @@ public:
     static constexpr int FAR_MARGIN = 6;
     static constexpr double FAR_FROM_START = 18.0;
     static constexpr Vec2i FAR_FALLBACK{6, 6};
-    static constexpr int FISH_ODDS = 28;       // one deep-water cell in 28
-    static constexpr int RARE_FISH_ODDS = 9;   // one school in 9 of them is 450
+    static constexpr int FISH_ODDS = 28;      // one deep-water cell in 28
+    static constexpr int RARE_FISH_ODDS = 9;  // one school in 9 of them is 450
     static constexpr int RARE_FISH = 450;
     static constexpr int DEEP_FISH[5] = {53, 455, 456, 457, 458};
     static constexpr int SHORE_FISH_APART = 3;  // Chebyshev

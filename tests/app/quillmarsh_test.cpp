@@ -64,7 +64,8 @@ TEST_F(QuillmarshRun, ScriptedRunWritesAScreenshotAndExitsZero) {
     fs::path shot = dir / "shots" / "first.png";
     int status = run("--size 160x120 --fixed-dt 0.05 " +
                      script("# start-up\ntap 10 10\ndrag 10 10 100 100 0.2\nkey escape\ntype hello\nwait 0.5\n"
-                            "screenshot " + shot.string() + "\nquit\n"));
+                            "screenshot " +
+                            shot.string() + "\nquit\n"));
     EXPECT_EQ(status, 0) << err();
     auto img = Image::load_png(shot.string());
     ASSERT_TRUE(img);
@@ -174,14 +175,16 @@ TEST_F(QuillmarshRun, StartUpWithoutAStoreSaysHowToImport) {
     EXPECT_EQ(lit_edges, 0);
 }
 
-
 // The widget commands on the developer page of widgets.
 TEST_F(QuillmarshRun, PressExpectAndDumpDriveAPageOfButtons) {
     fs::path dump = dir / "page.json";
     int status = run("--scene widgets_demo --fixed-dt 0.05 --size 640x480 " +
                      script("expect Ready\npress Play\npress Play\nexpect Played 2\npress Options\n"
-                            "expect Options on\ntap 300 130\ntype \xc3\xb1" "and\xc3\xba\nkey enter\n"
-                            "expect Name \xc3\xb1" "and\xc3\xba\ndump " + dump.string() +
+                            "expect Options on\ntap 300 130\ntype \xc3\xb1"
+                            "and\xc3\xba\nkey enter\n"
+                            "expect Name \xc3\xb1"
+                            "and\xc3\xba\ndump " +
+                            dump.string() +
                             "\npress Dialog\nexpect Are you sure?\npress Close\npress Item 3\nexpect Item 3\n"));
     EXPECT_EQ(status, 0) << err();
     auto doc = Json::read_file(dump);

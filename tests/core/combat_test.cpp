@@ -28,7 +28,8 @@ TEST(Combat, DamageOfOneBlow) {
 
 TEST(Combat, BaseRecordIsCachedAndFollowsAReload) {
     test::RulesDoc r;
-    r.unit(4, "Archer", {{"hp", 30}, {"atk", {{3, 4}, {4, 1}, {3, 5}}}, {"arm", {{4, 0}}}, {"cost", {{1, 25}, {3, 45}}}});
+    r.unit(4, "Archer",
+           {{"hp", 30}, {"atk", {{3, 4}, {4, 1}, {3, 5}}}, {"arm", {{4, 0}}}, {"cost", {{1, 25}, {3, 45}}}});
     ASSERT_TRUE(Rules::instance().load_from(r.doc));
 
     const UnitRecord& a = Combat::base_stats(4);

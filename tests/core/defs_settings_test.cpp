@@ -79,8 +79,8 @@ TEST_F(DefsSettingsTest, CivilizationIsClampedToTheRulesList) {
     doc["civs"] = JsonValue::array();
     for (int i = 0; i < 5; ++i) doc["civs"].push_back({{"id", i}, {"name", "C" + std::to_string(i)}});
     ASSERT_TRUE(Rules::instance().load_from(doc));
-    const std::vector<std::pair<std::string, int>> cases = {
-        {"civ=3", 3}, {"civ=9", 4}, {"civ=0", 1}, {"", 1}, {"civ=3.0", 1}, {"civ=\"3\"", 1}, {"civ=true", 1}};
+    const std::vector<std::pair<std::string, int>> cases = {{"civ=3", 3},   {"civ=9", 4},     {"civ=0", 1},   {"", 1},
+                                                            {"civ=3.0", 1}, {"civ=\"3\"", 1}, {"civ=true", 1}};
     for (const auto& [line, want] : cases) {
         write("[game]\n" + line + "\n");
         EXPECT_EQ(Defs::load_civ(), want) << line;

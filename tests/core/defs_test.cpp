@@ -54,8 +54,8 @@ TEST_F(DefsTest, TablesBeforeAndAfterTheRules) {
 
     test::RulesDoc r;
     r.unit(83, "Villager", {{"hp", 25}, {"time", 25}, {"speed", 0.8}, {"cost", {{0, 50}}}});
-    r.unit(70, "House", {{"type", 80}, {"hp", 550}, {"time", 25}, {"radius", {1.0, 1.0}}, {"pop", 5},
-                         {"cost", {{1, 25}, {2, 0}}}});
+    r.unit(70, "House",
+           {{"type", 80}, {"hp", 550}, {"time", 25}, {"radius", {1.0, 1.0}}, {"pop", 5}, {"cost", {{1, 25}, {2, 0}}}});
     r.unit(117, "Stone Wall", {{"type", 80}, {"hp", 1800}, {"radius", {0.5, 0.5}}});
     r.unit(487, "Gate", {{"type", 80}, {"radius", {2.0, 0.5}}});
     r.unit(276, "Wonder", {{"type", 80}, {"radius", {1e300, 0}}});
@@ -97,7 +97,8 @@ TEST_F(DefsTest, LockReasons) {
     r.unit(79, "Watch Tower", {{"type", 80}, {"enabled", false}});
     r.tech(104, "Dark Age", {{"effect", 104}});
     r.effect(104, {{1, 6, 0, -1, 0}});
-    r.tech(101, "Feudal Age", {{"loc", 109}, {"cost", {{0, 500}}}, {"effect", 101}, {"req", {1068, 1012}}, {"req_count", 2}});
+    r.tech(101, "Feudal Age",
+           {{"loc", 109}, {"cost", {{0, 500}}}, {"effect", 101}, {"req", {1068, 1012}}, {"req_count", 2}});
     r.effect(101, {{1, 6, 0, -1, 1}, {2, 87, 1, -1, 0}});
     r.tech(102, "Castle Age", {{"loc", 109}, {"cost", {{0, 800}}}, {"req", {101}}, {"req_count", 1}});
     r.tech(1050, "", {{"effect", 1050}, {"req", {1068}}, {"req_count", 1}});
@@ -117,9 +118,14 @@ TEST_F(DefsTest, LockReasons) {
         const char* key;
         const char* want;
     } dark[] = {
-        {"gate", "Needs Feudal Age"}, {"farm", "Needs a Mill"},       {"archery_range", "Needs Feudal Age"},
-        {"castle", "Needs Castle Age"}, {"wonder", "Needs Imperial Age"}, {"tower", "Not available yet"},
-        {"mill", ""},                   {"no_such", "Not available yet"},
+        {"gate", "Needs Feudal Age"},
+        {"farm", "Needs a Mill"},
+        {"archery_range", "Needs Feudal Age"},
+        {"castle", "Needs Castle Age"},
+        {"wonder", "Needs Imperial Age"},
+        {"tower", "Not available yet"},
+        {"mill", ""},
+        {"no_such", "Not available yet"},
     };
     for (const auto& c : dark) EXPECT_EQ(shown(Defs::lock_reason(s, c.key)), c.want) << c.key;
     EXPECT_EQ(shown(Defs::tech_lock_reason(s, 101)), "Needs 2 Dark Age buildings");

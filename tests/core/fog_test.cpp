@@ -14,9 +14,9 @@
 #include "engine/canvas_renderer.h"
 #include "engine/image.h"
 #include "engine/json.h"
-#include "lang/lang.h"
 #include "engine/shape.h"
 #include "engine/texture.h"
+#include "lang/lang.h"
 
 namespace quill {
 namespace {
@@ -101,7 +101,7 @@ TEST(Fog, SightIsADiscRoundTheRoundedCell) {
         int dx, dy;
         uint8_t state;
     };
-    const Case cases[] = {{0, 0, Fog::SEEN},  {2, 0, Fog::SEEN},   {0, -2, Fog::SEEN},  {1, 1, Fog::SEEN},
+    const Case cases[] = {{0, 0, Fog::SEEN},   {2, 0, Fog::SEEN},   {0, -2, Fog::SEEN},   {1, 1, Fog::SEEN},
                           {2, 1, Fog::UNSEEN}, {3, 0, Fog::UNSEEN}, {-2, -1, Fog::UNSEEN}};
     for (const Case& c : cases) {
         EXPECT_EQ(s.fog.state_at({10 + c.dx, 10 + c.dy}), c.state) << c.dx << "," << c.dy;
@@ -183,7 +183,7 @@ TEST(Fog, HidesEnemiesOutOfSightAndKeepsFoundBuildings) {
 
     s.fog.refresh(one_viewer(0.0f, 30.0f, 3.0));
     EXPECT_FALSE(s.fog.unit_shown({12.3f, 11.6f}));
-    EXPECT_TRUE(s.fog.building_shown({8, 8}, 4));  // found once, shown since
+    EXPECT_TRUE(s.fog.building_shown({8, 8}, 4));   // found once, shown since
     EXPECT_TRUE(s.fog.unit_shown({-4.0f, 30.2f}));  // held inside the map
 }
 
@@ -255,13 +255,13 @@ TEST(Fog, BadSnapshotsAreRefusedAndChangeNothing) {
     std::string ones = std::string(16, '\1');
     std::string twos(16, '\2');
     const std::string cases[] = {
-        "AAAA",                              // 3 cells
-        "not base64 at all!!!!!!!",          // outside the alphabet
-        "AAAAAAAAAAAAAAAAAAAAAA=",           // length not a multiple of four
-        "AAAAAAAAAAAAAAAAAAAAAA=A",          // padding in the middle
-        "AAAAAAAAAAAAAAAAAAAAAB==",          // stray low bits
-        "AgICAgICAgICAgICAgICAg==",          // cells of value 2
-        std::string(1 << 20, 'A'),           // far too long
+        "AAAA",                      // 3 cells
+        "not base64 at all!!!!!!!",  // outside the alphabet
+        "AAAAAAAAAAAAAAAAAAAAAA=",   // length not a multiple of four
+        "AAAAAAAAAAAAAAAAAAAAAA=A",  // padding in the middle
+        "AAAAAAAAAAAAAAAAAAAAAB==",  // stray low bits
+        "AgICAgICAgICAgICAgICAg==",  // cells of value 2
+        std::string(1 << 20, 'A'),   // far too long
         "",
     };
     for (const std::string& text : cases) {

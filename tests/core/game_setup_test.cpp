@@ -51,9 +51,9 @@ protected:
 
 TEST_F(GameSetupTest, WithoutAFileEveryReaderGivesItsDefault) {
     const std::map<std::string, std::string> want = {
-        {"mode", "standard"}, {"resources", "low"}, {"victory", "standard"}, {"reveal", "normal"},
-        {"map_size", "normal 200"}, {"player_team", "0"}, {"ai", "0/0"}, {"render_scale", "100"},
-        {"max_fps", "60"},
+        {"mode", "standard"}, {"resources", "low"},       {"victory", "standard"},
+        {"reveal", "normal"}, {"map_size", "normal 200"}, {"player_team", "0"},
+        {"ai", "0/0"},        {"render_scale", "100"},    {"max_fps", "60"},
     };
     for (const auto& [key, reader] : READERS) EXPECT_EQ(reader(), want.at(key)) << key;
     EXPECT_FALSE(fs::exists(GameConfig::path()));
@@ -155,12 +155,17 @@ TEST_F(GameSetupTest, EachWriterSetsItsKeysAndKeepsEveryOtherKey) {
         {[] { return GameSetup::save_map_size("large"); }, {{"map_size", "large"}}, "map_size", "large 220"},
         {[] { return GameSetup::save_player_team(4); }, {{"player_team", int64_t{4}}}, "player_team", "4"},
         // A shorter list leaves the third entry in the file, unread.
-        {[] { return GameSetup::save_ai({{4, 1}}); },
+        {[] {
+             return GameSetup::save_ai({{4, 1}});
+         },
          {{"ai_count", int64_t{1}}, {"ai_civ_0", int64_t{4}}, {"ai_team_0", int64_t{1}}},
          "ai",
          "4/1"},
         {[] { return GameSetup::save_ai({}); }, {{"ai_count", int64_t{0}}}, "ai", ""},
-        {[] { return Graphics::save(50, 0); }, {{"render_scale", int64_t{50}}, {"max_fps", int64_t{0}}}, "max_fps", "0"},
+        {[] { return Graphics::save(50, 0); },
+         {{"render_scale", int64_t{50}}, {"max_fps", int64_t{0}}},
+         "max_fps",
+         "0"},
     };
     SettingsFile before;
     ASSERT_TRUE(before.parse(base));
@@ -190,7 +195,11 @@ TEST_F(GameSetupTest, AnUnreadableFileIsNeverReplacedByAWrite) {
         std::function<void()> make;
     };
     const Case cases[] = {
-        {"folder", [&] { fs::create_directory(path); std::ofstream(path / "keep") << "x"; }},
+        {"folder",
+         [&] {
+             fs::create_directory(path);
+             std::ofstream(path / "keep") << "x";
+         }},
         {"over 1 MiB", [&] { write("[game]\nmode=\"deathmatch\"\n" + std::string(SettingsFile::MAX_BYTES, ';')); }},
         {"binary", [&] { write(std::string("[game]\nmode=\"deathmatch\"\n\0\x01", 27)); }},
     };

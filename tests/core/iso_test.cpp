@@ -14,8 +14,8 @@ TEST(IsoTest, Dir8OfTheEightDirections) {
     };
     // Tile directions: +x is screen down-right, +y down-left.
     const Case cases[] = {
-        {1, 1, 0},   {0, 1, 1},   {-1, 1, 2},  {-1, 0, 3}, {-1, -1, 4},    {0, -1, 5},
-        {1, -1, 6},  {1, 0, 7},   {0.001f, 0, 7}, {250, 0, 7}, {3, 3, 0}, {-0.5f, -0.5f, 4}, {0, 0, 0},
+        {1, 1, 0}, {0, 1, 1},      {-1, 1, 2},  {-1, 0, 3}, {-1, -1, 4},       {0, -1, 5}, {1, -1, 6},
+        {1, 0, 7}, {0.001f, 0, 7}, {250, 0, 7}, {3, 3, 0},  {-0.5f, -0.5f, 4}, {0, 0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Iso::dir8(c.dx, c.dy), c.facing) << c.dx << "," << c.dy;
 }
@@ -44,8 +44,8 @@ TEST(IsoTest, ToCellOfEveryCellCentreAndHalves) {
         Vec2i cell;
     };
     // Halves round away from zero on both axes.
-    const Case cases[] = {{{0.5f, 0.5f}, {1, 1}},     {{-0.5f, -0.5f}, {-1, -1}}, {{0.5f, -0.5f}, {1, -1}},
-                          {{2.5f, 3.25f}, {3, 3}},    {{-1.5f, 0.0f}, {-2, 0}},   {{0.49f, 0.51f}, {0, 1}}};
+    const Case cases[] = {{{0.5f, 0.5f}, {1, 1}},  {{-0.5f, -0.5f}, {-1, -1}}, {{0.5f, -0.5f}, {1, -1}},
+                          {{2.5f, 3.25f}, {3, 3}}, {{-1.5f, 0.0f}, {-2, 0}},   {{0.49f, 0.51f}, {0, 1}}};
     for (const Case& c : cases) EXPECT_EQ(Iso::to_cell(Iso::to_world(c.tile)), c.cell) << c.tile.x << "," << c.tile.y;
 }
 

@@ -44,12 +44,9 @@ TEST_F(Grids, TerrainMarksEveryGrid) {
         uint8_t occ;
     };
     const Row rows[] = {
-        {HandMap::WATER, true, false, true, Occupancy::WET},
-        {HandMap::SHALLOWS, false, true, true, Occupancy::WET},
-        {HandMap::BEACH, false, true, true, Occupancy::FREE},
-        {HandMap::GRASS, false, true, false, Occupancy::FREE},
-        {HandMap::GRASS2, false, true, false, Occupancy::FREE},
-        {HandMap::DIRT, false, true, false, Occupancy::FREE},
+        {HandMap::WATER, true, false, true, Occupancy::WET},    {HandMap::SHALLOWS, false, true, true, Occupancy::WET},
+        {HandMap::BEACH, false, true, true, Occupancy::FREE},   {HandMap::GRASS, false, true, false, Occupancy::FREE},
+        {HandMap::GRASS2, false, true, false, Occupancy::FREE}, {HandMap::DIRT, false, true, false, Occupancy::FREE},
     };
     for (const Row& r : rows) {
         const Vec2i c = find(r.terrain);
@@ -110,10 +107,8 @@ TEST_F(Grids, GatesOpenToTheirOwnersAllies) {
         std::array<bool, 5> solid;  // by seat
     };
     const Row rows[] = {
-        {0, false, {false, true, false, true, true}},
-        {0, true, {true, true, true, true, true}},
-        {3, false, {true, true, true, false, true}},
-        {1, false, {true, false, true, true, true}},
+        {0, false, {false, true, false, true, true}}, {0, true, {true, true, true, true, true}},
+        {3, false, {true, true, true, false, true}},  {1, false, {true, false, true, true, true}},
         {3, true, {true, true, true, true, true}},
     };
     for (const Row& r : rows) {

@@ -76,8 +76,10 @@ inline void check_civ_starts(const Rules& rules) {
         int villagers, wood, food;
         bool no_houses;
     };
-    const std::map<int, Want> changes = {
-        {6, {3, -50, -200, false}}, {8, {0, 50, 50, false}}, {16, {1, 0, -50, false}}, {17, {0, -100, 0, true}}};
+    const std::map<int, Want> changes = {{6, {3, -50, -200, false}},
+                                         {8, {0, 50, 50, false}},
+                                         {16, {1, 0, -50, false}},
+                                         {17, {0, -100, 0, true}}};
     for (int c = 1; c < static_cast<int>(rules.civs().size()); ++c) {
         SCOPED_TRACE("civilization " + std::to_string(c));
         const std::vector<double>& start = rules.civs()[static_cast<std::size_t>(c)].start;

@@ -41,7 +41,10 @@ public:
     void effect(int id, JsonValue entries) { doc["effects"][std::to_string(id)] = std::move(entries); }
     // Civilization rows must come in order, Gaia (made here) first.
     void civ(int id, const std::string& name, int tech_tree) {
-        doc["civs"].push_back({{"id", id}, {"name", name}, {"tech_tree", tech_tree}, {"team_bonus", -1},
+        doc["civs"].push_back({{"id", id},
+                               {"name", name},
+                               {"tech_tree", tech_tree},
+                               {"team_bonus", -1},
                                {"start", {200, 200, 100, 200, 0, 0}}});
         if (id > 0) {
             doc["civ_info"].push_back(

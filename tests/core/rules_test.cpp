@@ -100,8 +100,12 @@ TEST(Rules, ReadsTheFileKeepingItsOrderAndSkippingWhatIsNotARow) {
 TEST(Rules, SwitchingLanguageAwayAndBackRestoresTheEnglishNames) {
     Lang& lang = Lang::instance();
     lang.register_table({"es",
-                         {{"Villager", "Aldeano"}, {"Feudal Age", "Edad Feudal"}, {"Britons", "Britanos"},
-                          {"House", "Casa"}, {"Feudal Town Center", "Centro urbano feudal"}, {"Wolf", "Lobo"}},
+                         {{"Villager", "Aldeano"},
+                          {"Feudal Age", "Edad Feudal"},
+                          {"Britons", "Britanos"},
+                          {"House", "Casa"},
+                          {"Feudal Town Center", "Centro urbano feudal"},
+                          {"Wolf", "Lobo"}},
                          {},
                          {}});
     test::RulesDoc r;

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "../engine/audio_fixtures.h"
-#include "support/temp_dir.h"
 #include "core/game_data.h"
 #include "engine/audio_mixer.h"
 #include "engine/files.h"
 #include "engine/manual_clock.h"
 #include "engine/settings_file.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -84,11 +84,11 @@ protected:
 
 TEST_F(SfxTest, VolumesFromTheFileBecomeBusLevels) {
     struct Case {
-        const char* file;   // the "volume" section's text
+        const char* file;  // the "volume" section's text
         const char* key;
-        double volume;      // as read
+        double volume;  // as read
         bool muted;
-        double db;          // the bus level when not muted
+        double db;  // the bus level when not muted
     };
     const Case cases[] = {
         {"Combat=0.5", "Combat", 0.5, false, -6.0206},
@@ -264,11 +264,9 @@ TEST_F(SfxTest, MusicRotatesTheStoreTracksThatHaveWholeFrames) {
     std::vector<uint8_t> cut = mp3_frames(1);
     cut.resize(200);
     const Case cases[] = {
-        {false, false, {}, 0},
-        {true, false, mp3_frames(20), 1},
-        {true, true, mp3_frames(20), 2},
-        {true, true, junk, 1},                                         // m1 damaged
-        {true, false, cut, 0},  // cut inside its only frame
+        {false, false, {}, 0},           {true, false, mp3_frames(20), 1},
+        {true, true, mp3_frames(20), 2}, {true, true, junk, 1},  // m1 damaged
+        {true, false, cut, 0},                                   // cut inside its only frame
     };
     for (const Case& c : cases) {
         fs::remove_all(store / "music");

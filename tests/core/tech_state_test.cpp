@@ -28,10 +28,10 @@ TEST_F(TechStateTest, NewStateHasTheDarkAgeTreeAndFreeTechnologies) {
     EXPECT_TRUE(britons.is_researched(104));
     EXPECT_GE(britons.generation(), 1);
     EXPECT_EQ(britons.researched(), (std::vector<int>{104, 94, 300}));
-    EXPECT_EQ(britons.stats(83).capacity, 2);     // the civilization's tree
-    EXPECT_DOUBLE_EQ(britons.stats(74).hp, 60);   // its bonus, class-wide
+    EXPECT_EQ(britons.stats(83).capacity, 2);    // the civilization's tree
+    EXPECT_DOUBLE_EQ(britons.stats(74).hp, 60);  // its bonus, class-wide
     EXPECT_DOUBLE_EQ(britons.stats(75).hp, 67.5);
-    EXPECT_DOUBLE_EQ(britons.stats(4).hp, 30);    // another class
+    EXPECT_DOUBLE_EQ(britons.stats(4).hp, 30);  // another class
     EXPECT_EQ(britons.res(TechState::RES_FARM_FOOD), 50);
     EXPECT_EQ(britons.stats(83).cost, (std::map<int, double>{{0, 50}}));
 
@@ -128,8 +128,13 @@ TEST_F(TechStateTest, UpgradeChainsStopAfterSixteenLinks) {
 
 TEST_F(TechStateTest, AttributeChanges) {
     test::RulesDoc r;
-    r.unit(1, "Knight", {{"class", 12}, {"hp", 100}, {"atk", {{4, 10}, {3, 2}}}, {"arm", {{4, 2}}},
-                         {"cost", {{0, 60}, {3, 75}}}, {"time", 30}});
+    r.unit(1, "Knight",
+           {{"class", 12},
+            {"hp", 100},
+            {"atk", {{4, 10}, {3, 2}}},
+            {"arm", {{4, 2}}},
+            {"cost", {{0, 60}, {3, 75}}},
+            {"time", 30}});
     r.unit(2, "Cavalier", {{"class", 12}, {"hp", 120}, {"atk", {{4, 12}}}});
     r.unit(3, "Monk", {{"class", 18}, {"hp", 30}});
     r.tech(104, "Dark Age");
@@ -138,26 +143,54 @@ TEST_F(TechStateTest, AttributeChanges) {
         int unit;
         std::function<void(const UnitRecord&)> check;
     } cases[] = {
-        {{4, 1, -1, 9, 1025}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.atk, ClassTable({{4, 11}, {3, 2}})); }},
-        {{5, 1, -1, 9, 1.25}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.atk, ClassTable({{4, 12.5}, {3, 2.5}})); }},
-        {{0, 1, -1, 8, 3 * 256 + 7}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.arm, ClassTable({{3, 7}, {4, 2}})); }},
+        {{4, 1, -1, 9, 1025},
+         1,
+         [](const UnitRecord& u) {
+             EXPECT_EQ(u.atk, ClassTable({{4, 11}, {3, 2}}));
+         }},
+        {{5, 1, -1, 9, 1.25},
+         1,
+         [](const UnitRecord& u) {
+             EXPECT_EQ(u.atk, ClassTable({{4, 12.5}, {3, 2.5}}));
+         }},
+        {{0, 1, -1, 8, 3 * 256 + 7},
+         1,
+         [](const UnitRecord& u) {
+             EXPECT_EQ(u.arm, ClassTable({{3, 7}, {4, 2}}));
+         }},
         {{4, 1, -1, 8, 4 * 256 + 255}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.arm.get(4), 257); }},
-        {{4, 1, -1, 8, -1025}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.arm, ClassTable({{4, 2}})); }},
-        {{4, 1, -1, 8, 1e300}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.arm, ClassTable({{4, 2}})); }},
+        {{4, 1, -1, 8, -1025},
+         1,
+         [](const UnitRecord& u) {
+             EXPECT_EQ(u.arm, ClassTable({{4, 2}}));
+         }},
+        {{4, 1, -1, 8, 1e300},
+         1,
+         [](const UnitRecord& u) {
+             EXPECT_EQ(u.arm, ClassTable({{4, 2}}));
+         }},
         {{4, -1, 12, 0, 20}, 2, [](const UnitRecord& u) { EXPECT_EQ(u.hp, 140); }},
         {{4, -1, 12, 0, 20}, 3, [](const UnitRecord& u) { EXPECT_EQ(u.hp, 30); }},
         {{4, -1, -1, 0, 20}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.hp, 100); }},
-        {{5, 1, -1, 106, 0.5}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.cost, (std::map<int, double>{{0, 60}, {3, 37.5}})); }},
+        {{5, 1, -1, 106, 0.5},
+         1,
+         [](const UnitRecord& u) {
+             EXPECT_EQ(u.cost, (std::map<int, double>{{0, 60}, {3, 37.5}}));
+         }},
         {{4, 1, -1, 105, 10}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.cost.at(2), 10); }},
         {{0, 1, -1, 101, 20}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.time, 20); }},
         {{0, 1, -1, 1, 8}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.los, 8); }},
-        {{4, 1, -1, 63, 2}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.extra, (std::map<int, double>{{63, 2}})); }},
+        {{4, 1, -1, 63, 2},
+         1,
+         [](const UnitRecord& u) {
+             EXPECT_EQ(u.extra, (std::map<int, double>{{63, 2}}));
+         }},
         {{4, 77, -1, 0, 2}, 1, [](const UnitRecord& u) { EXPECT_EQ(u.hp, 100); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.effect.dump());
         r.tech(104, "Dark Age", {{"effect", 7}});
-        r.effect(7, {c.effect});
+        r.effect(7, JsonValue::array({c.effect}));
         TechState s = load(r.doc);
         c.check(s.stats(c.unit));
     }

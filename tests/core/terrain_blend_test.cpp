@@ -24,11 +24,8 @@ constexpr int LOW = 0, HIGH = 1, HIGHER = 2, SAME = 3, ALSO_HIGH = 4;
 // LOW has the lowest priority; HIGH and ALSO_HIGH share one.
 TerrainCatalog records_only() {
     TerrainCatalog cat;
-    cat.load_json(TerrainFixture::records({{LOW, 1, 0, {}},
-                                           {HIGH, 5, 7, {}},
-                                           {HIGHER, 9, 1, {}},
-                                           {SAME, 1, 0, {}},
-                                           {ALSO_HIGH, 5, 2, {}}}),
+    cat.load_json(TerrainFixture::records(
+                      {{LOW, 1, 0, {}}, {HIGH, 5, 7, {}}, {HIGHER, 9, 1, {}}, {SAME, 1, 0, {}}, {ALSO_HIGH, 5, 2, {}}}),
                   "");
     return cat;
 }
@@ -160,7 +157,7 @@ TEST(TerrainBlendTest, PatternCellAndVariant) {
         Vec2i frame;
         int variant;
     };
-    const Case cases[] = {{0, 0, {0, 0}, 0},  {3, 1, {9, 3}, 1},   {25, 13, {7, 5}, 3},
+    const Case cases[] = {{0, 0, {0, 0}, 0},   {3, 1, {9, 3}, 1},   {25, 13, {7, 5}, 3},
                           {10, 10, {0, 0}, 2}, {239, 0, {0, 9}, 3}, {1, 2, {8, 1}, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(TB::pattern_cell(c.x, c.y), c.frame) << c.x << "," << c.y;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "engine/files.h"
 #include "support/temp_dir.h"
 #include "terrain_fixture.h"

@@ -37,8 +37,14 @@ public:
         doc["tiles"] = JsonValue::object();
         for (const Terrain& t : terrains) {
             JsonValue r = {{"file", "terrain/t" + std::to_string(t.id) + ".png"},
-                           {"cols", 10}, {"tw", 97}, {"th", 49}, {"cw", 99}, {"ch", 51}, {"pad", 1},
-                           {"prio", t.prio}, {"mode", t.mode}};
+                           {"cols", 10},
+                           {"tw", 97},
+                           {"th", 49},
+                           {"cw", 99},
+                           {"ch", 51},
+                           {"pad", 1},
+                           {"prio", t.prio},
+                           {"mode", t.mode}};
             doc["tiles"][std::to_string(t.id)] = r;
         }
         return doc;
@@ -72,8 +78,14 @@ public:
         atlas.save_png((root / "terrain/overlay.png").string());
         JsonValue list = JsonValue::array();
         for (auto [t, m] : combos) list.push_back({t, m});
-        doc["overlay"] = {{"file", "terrain/overlay.png"}, {"combos", list}, {"variants", {0, 27, 41, 66}},
-                          {"cw", 99}, {"ch", 51}, {"pad", 1}, {"tw", 97}, {"th", 49}};
+        doc["overlay"] = {{"file", "terrain/overlay.png"},
+                          {"combos", list},
+                          {"variants", {0, 27, 41, 66}},
+                          {"cw", 99},
+                          {"ch", 51},
+                          {"pad", 1},
+                          {"tw", 97},
+                          {"th", 49}};
         return doc;
     }
 };

@@ -7,11 +7,9 @@
 namespace quill {
 namespace {
 
-std::optional<AppOptions> parse(std::vector<std::string_view> args, std::string* error_out = nullptr) {
-    std::string error;
-    auto o = AppOptions::parse(args, error);
-    if (error_out) *error_out = error;
-    EXPECT_EQ(o.has_value(), error.empty()) << error;
+Result<AppOptions> parse(std::vector<std::string_view> args) {
+    Result<AppOptions> o = AppOptions::parse(args);
+    EXPECT_EQ(o.ok(), o.error().empty()) << o.error();
     return o;
 }
 
@@ -62,34 +60,23 @@ TEST(AppOptions, BadCommandLinesNameTheOption) {
         std::string_view mentions;
     };
     const Case cases[] = {
-        {{"--size", "63x100"}, "--size"},
-        {{"--size", "100x8193"}, "--size"},
-        {{"--size", "100"}, "--size"},
-        {{"--size", "x100"}, "--size"},
-        {{"--size", "100x100x3"}, "--size"},
-        {{"--size", "-100x100"}, "--size"},
-        {{"--size"}, "needs a value"},
-        {{"--fixed-dt", "0"}, "--fixed-dt"},
-        {{"--fixed-dt", "-0.1"}, "--fixed-dt"},
-        {{"--fixed-dt", "1.5"}, "--fixed-dt"},
-        {{"--fixed-dt", "nan"}, "--fixed-dt"},
-        {{"--fixed-dt", "inf"}, "--fixed-dt"},
-        {{"--fixed-dt", "0.1s"}, "--fixed-dt"},
-        {{"--frames", "0"}, "--frames"},
-        {{"--frames", "-5"}, "--frames"},
-        {{"--frames", "99999999999999999999"}, "--frames"},
-        {{"--frames", "12abc"}, "--frames"},
-        {{"--seed", "-1"}, "--seed"},
-        {{"--seed", "4294967296"}, "--seed"},
-        {{"--scene", ""}, "--scene"},
-        {{"--headless=yes"}, "takes no value"},
-        {{"--bogus"}, "unknown option"},
+        {{"--size", "63x100"}, "--size"},       {{"--size", "100x8193"}, "--size"},
+        {{"--size", "100"}, "--size"},          {{"--size", "x100"}, "--size"},
+        {{"--size", "100x100x3"}, "--size"},    {{"--size", "-100x100"}, "--size"},
+        {{"--size"}, "needs a value"},          {{"--fixed-dt", "0"}, "--fixed-dt"},
+        {{"--fixed-dt", "-0.1"}, "--fixed-dt"}, {{"--fixed-dt", "1.5"}, "--fixed-dt"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt"},  {{"--fixed-dt", "inf"}, "--fixed-dt"},
+        {{"--fixed-dt", "0.1s"}, "--fixed-dt"}, {{"--frames", "0"}, "--frames"},
+        {{"--frames", "-5"}, "--frames"},       {{"--frames", "99999999999999999999"}, "--frames"},
+        {{"--frames", "12abc"}, "--frames"},    {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "4294967296"}, "--seed"},   {{"--scene", ""}, "--scene"},
+        {{"--headless=yes"}, "takes no value"}, {{"--bogus"}, "unknown option"},
         {{"stray"}, "unknown option"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(parse(c.args, &error)) << c.args[0];
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        Result<AppOptions> o = parse(c.args);
+        EXPECT_FALSE(o) << c.args[0];
+        EXPECT_NE(o.error().find(c.mentions), std::string::npos) << o.error();
     }
 }
 
@@ -102,9 +89,8 @@ TEST(AppOptions, HelpAndUsage) {
 
 TEST(AppOptions, ArgvSkipsTheProgramName) {
     const char* argv[] = {"quillmarsh", "--headless", "--frames", "3"};
-    std::string error;
-    auto o = AppOptions::parse(4, argv, error);
-    ASSERT_TRUE(o) << error;
+    auto o = AppOptions::parse(4, argv);
+    ASSERT_TRUE(o) << o.error();
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(*o->frames, 3);
 }

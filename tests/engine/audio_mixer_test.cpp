@@ -55,8 +55,8 @@ TEST_F(MixerTest, BusLevelsAndVoiceGainsScaleTheAmplitude) {
         double voice_db;
         float want;
     };
-    const Case cases[] = {{0.0, 0.0, 0.4f}, {-6.02, 0.0, 0.2f}, {-12.04, 0.0, 0.1f}, {-6.02, 6.02, 0.4f},
-                          {0.0, 3.52, 0.6f}};
+    const Case cases[] = {
+        {0.0, 0.0, 0.4f}, {-6.02, 0.0, 0.2f}, {-12.04, 0.0, 0.1f}, {-6.02, 6.02, 0.4f}, {0.0, 3.52, 0.6f}};
     for (const Case& c : cases) {
         mixer.set_bus_db(combat, c.bus_db);
         ASSERT_EQ(mixer.play(tone(440, 0.4, 0.5), on("Combat", c.voice_db)), 0);

@@ -15,8 +15,13 @@ std::vector<uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 TEST(Base64, Rfc4648Vectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},          {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (auto [plain, coded] : cases) {
         EXPECT_EQ(Base64::encode(std::string_view(plain)), coded);
@@ -46,17 +51,17 @@ TEST(Base64, AcceptsMissingPadding) {
 
 TEST(Base64, RejectsMalformedText) {
     const std::string cases[] = {
-        "Z",            // a lone character carries no whole byte
-        "Zm9vY",        // likewise after a full quartet
-        "Zg=",          // partial padding
-        "Zg===",        // too much padding
-        "=Zg=",         // padding first
-        "Zg==Zm8=",     // padding inside
-        "Zm9v\n",       // whitespace
-        "Zm 9v",        // whitespace
-        "Zm9v-_8=",     // URL-safe alphabet
-        "Zh==",         // unused bits set: not the encoding of any byte
-        "Zm9=",         // likewise
+        "Z",         // a lone character carries no whole byte
+        "Zm9vY",     // likewise after a full quartet
+        "Zg=",       // partial padding
+        "Zg===",     // too much padding
+        "=Zg=",      // padding first
+        "Zg==Zm8=",  // padding inside
+        "Zm9v\n",    // whitespace
+        "Zm 9v",     // whitespace
+        "Zm9v-_8=",  // URL-safe alphabet
+        "Zh==",      // unused bits set: not the encoding of any byte
+        "Zm9=",      // likewise
         std::string("Zm\0v", 4),
         "Zm9v\xC3\xA9",
     };

@@ -9,8 +9,8 @@ namespace quill {
 namespace {
 
 TEST(ByteReader, ReadsLittleEndianValues) {
-    const std::vector<uint8_t> data = {0x01, 0xFE, 0x34, 0x12, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12,
-                                       0x00, 0x00, 0xC0, 0x3F, 1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<uint8_t> data = {0x01, 0xFE, 0x34, 0x12, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12, 0x00,
+                                       0x00, 0xC0, 0x3F, 1,    2,    3,    4,    5,    6,    7,    8};
     ByteReader r(data);
     EXPECT_EQ(r.u8(), 1);
     EXPECT_EQ(r.i8(), -2);

@@ -33,12 +33,8 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
 namespace quill {
@@ -46,9 +42,7 @@ namespace {
 
 using test::FakeRenderer;
 
-std::shared_ptr<Texture> solid(int w, int h) {
-    return Texture::make(Image(w, h, {255, 255, 255, 255}));
-}
+std::shared_ptr<Texture> solid(int w, int h) { return Texture::make(Image(w, h, {255, 255, 255, 255})); }
 
 Sprite* add_sprite(Node& parent, const std::shared_ptr<Texture>& tex, Vec2 pos) {
     auto* s = parent.emplace_child<Sprite>();
@@ -139,8 +133,8 @@ TEST_F(CanvasRendererTest, CullsToTheCameraView) {
     auto* cam = tree.root().emplace_child<Camera2D>();
     cam->set_position({1000, 1000});
     add_sprite(tree.root(), tex, {1000, 1000});  // centre of the view
-    add_sprite(tree.root(), tex, {0, 0});         // far outside
-    add_sprite(tree.root(), tex, {1395, 1295});   // straddles the bottom-right edge
+    add_sprite(tree.root(), tex, {0, 0});        // far outside
+    add_sprite(tree.root(), tex, {1395, 1295});  // straddles the bottom-right edge
     render();
     EXPECT_EQ(canvas.stats().items, 3);
     EXPECT_EQ(canvas.stats().culled, 1);
@@ -193,7 +187,7 @@ TEST_F(CanvasRendererTest, DrawOrderFollowsLayerZYSortAndTree) {
     Sprite* unit = add_sprite(*sorted, tex, {100, 15});
     Sprite* ring = add_sprite(*unit, tex, {0, 0});
     ring->set_show_behind_parent(true);  // under its unit
-    add_sprite(*unit, tex, {0, 1});   // over its unit
+    add_sprite(*unit, tex, {0, 1});      // over its unit
     render();
     std::vector<Vec2> o = quad_origins(fake);
     std::vector<Vec2> expected = {{9, 10}, {100, 15}, {100, 15}, {100, 16}, {3, 20}, {7, 20}, {5, 30}, {0, 0}, {1, 1}};
@@ -369,7 +363,8 @@ TEST_F(CanvasRendererTest, SteadyFrameDoesNotAllocate) {
     tree.root().emplace_child<Camera2D>()->set_position({400, 300});
     auto* sorted = tree.root().emplace_child<YSortLayer>();
     for (int i = 0; i < 200; ++i) {
-        Sprite* s = add_sprite(*sorted, i % 3 ? a : b, {static_cast<float>(i * 3 % 800), static_cast<float>(i * 7 % 600)});
+        Sprite* s = add_sprite(*sorted, i % 3 ? a : b,
+                               {static_cast<float>(i * 3 % 800), static_cast<float>(i * 7 % 600)});
         auto* ring = s->emplace_child<Shape>();
         ring->add_ellipse({0, 0}, {17, 8.5f}, {0.4f, 1, 0.4f, 1}, 24);
         ring->set_show_behind_parent(true);

@@ -49,7 +49,8 @@ public:
     void set_clip(std::optional<Recti> clip) override { _clip = clip; }
     void draw_geometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override {
         ++call_count;
-        if (record) calls.push_back({texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, _clip});
+        if (record)
+            calls.push_back({texture, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}, _clip});
     }
     void end_frame() override { _last_calls = call_count; }
     Image read_pixels() override { return {}; }

@@ -17,9 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-void write_plain(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+void write_plain(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // Sets or clears an environment variable for one test, restoring it after.
 class EnvGuard {

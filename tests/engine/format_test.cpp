@@ -76,7 +76,7 @@ TEST(Format, TemplatesCannotReachPastTheArguments) {
         {"50%", {}, "50%"},
         {"%q %d", {int64_t(1)}, "%q 1"},
         {"%x %n %p", {int64_t(1)}, "%x %n %p"},
-        {"%21d", {int64_t(1)}, "%21d"},          // width past the cap is not a directive
+        {"%21d", {int64_t(1)}, "%21d"},  // width past the cap is not a directive
         {"%0000000000000000000000001d", {int64_t(1)}, "1"},
         {"%.999f", {1.0}, "%.999f"},
         {"%1$s", {std::string("a")}, "%1$s"},
@@ -95,7 +95,8 @@ TEST(Format, TemplatesCannotReachPastTheArguments) {
 TEST(Format, VariadicTakesNativeTypes) {
     const std::string name = "Bo";
     const std::string_view civ = "Celts";
-    EXPECT_EQ(Format::of("%s of the %s, age %d, %.1f%% done", name, civ, 3, 42.25f), "Bo of the Celts, age 3, 42.2% done");
+    EXPECT_EQ(Format::of("%s of the %s, age %d, %.1f%% done", name, civ, 3, 42.25f),
+              "Bo of the Celts, age 3, 42.2% done");
     EXPECT_EQ(Format::of("%s %d %d %s", "lit", 7u, uint64_t(UINT64_MAX), 'c'), "lit 7 18446744073709551616 c");
     EXPECT_EQ(Format::of("%d/%d", true, short(-2)), "1/-2");
     EXPECT_EQ(Format::of("no args %d"), "no args %d");

@@ -14,8 +14,9 @@ Image checker(int w, int h) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.set_pixel(x, y, {static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 10), 7,
-                                 static_cast<uint8_t>((x + y) % 2 ? 255 : 128)});
+            img.set_pixel(x, y,
+                          {static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 10), 7,
+                           static_cast<uint8_t>((x + y) % 2 ? 255 : 128)});
     return img;
 }
 

@@ -14,9 +14,30 @@ namespace {
 
 TEST(Json, MalformedTextGivesNothing) {
     const std::string cases[] = {
-        "", "   ", "{", "}", "[1,]", "{\"a\":}", "{\"a\" 1}", "{'a':1}", "[1 2]", "nul", "tru", "01",
-        "1.", ".5", "NaN", "Infinity", "\"unterminated", "\"bad \\q escape\"", "\"\xFF\"", "[1]]",
-        "{\"a\":1} trailing", "// comment\n{}", std::string("[1,\0 2]", 7), "\"\\ud800\"",
+        "",
+        "   ",
+        "{",
+        "}",
+        "[1,]",
+        "{\"a\":}",
+        "{\"a\" 1}",
+        "{'a':1}",
+        "[1 2]",
+        "nul",
+        "tru",
+        "01",
+        "1.",
+        ".5",
+        "NaN",
+        "Infinity",
+        "\"unterminated",
+        "\"bad \\q escape\"",
+        "\"\xFF\"",
+        "[1]]",
+        "{\"a\":1} trailing",
+        "// comment\n{}",
+        std::string("[1,\0 2]", 7),
+        "\"\\ud800\"",
     };
     for (const auto& text : cases) {
         EXPECT_FALSE(Json::parse(text).has_value()) << testing::PrintToString(text);

@@ -13,7 +13,8 @@ namespace {
 
 // "ñandú": ñ and ú are two bytes, so with 6 px a byte the columns lie at
 // 0, 12, 18, 24, 30 and 42 pixels.
-const std::string NANDU = "\xc3\xb1" "and\xc3\xba";
+const std::string NANDU = "\xc3\xb1"
+                          "and\xc3\xba";
 
 class RecordingInput : public TextInputHost {
 public:
@@ -49,10 +50,12 @@ protected:
 TEST_F(LineEditTest, TheCapCountsCodePoints) {
     field->set_max_length(3);
     field->set_text(NANDU);
-    EXPECT_EQ(field->text(), "\xc3\xb1" "an");
+    EXPECT_EQ(field->text(), "\xc3\xb1"
+                             "an");
     EXPECT_EQ(field->length(), 3u);
     EXPECT_EQ(field->insert_text("x"), 0u);
-    EXPECT_EQ(field->text(), "\xc3\xb1" "an");
+    EXPECT_EQ(field->text(), "\xc3\xb1"
+                             "an");
 
     field->set_max_length(5);
     field->set_text("");
@@ -77,8 +80,8 @@ TEST_F(LineEditTest, TouchPutsTheCaretAtTheNearestColumn) {
     struct Case {
         float x;
         size_t column;
-    } cases[] = {{-5, 0}, {5, 0}, {7, 1}, {13, 1}, {15, 1} /* tie: earlier */, {16, 2}, {36, 4} /* tie */,
-                 {37, 5}, {100, 5}};
+    } cases[] = {{-5, 0},           {5, 0},  {7, 1},  {13, 1}, {15, 1} /* tie: earlier */, {16, 2},
+                 {36, 4} /* tie */, {37, 5}, {100, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(field->column_at(c.x), c.column);
@@ -104,7 +107,8 @@ TEST_F(LineEditTest, TwoPressesWithin450MsSelectAllAndEditingRaisesTheTextInput)
     EXPECT_EQ(host.log, (std::vector<std::string>{"start 200", "stop", "start 200", "stop", "start 200"}));
 
     EXPECT_TRUE(text("x"));
-    EXPECT_EQ(field->text(), "\xc3\xb1" "xand\xc3\xba");
+    EXPECT_EQ(field->text(), "\xc3\xb1"
+                             "xand\xc3\xba");
     key(Key::Backspace);
     key(Key::End);
     EXPECT_TRUE(text("!"));

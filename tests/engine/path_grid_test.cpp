@@ -84,7 +84,8 @@ TEST(PathGrid, MatchesDijkstraOnRandomGrids) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) g.set_solid({x, y}, rng.randf() < density);
         for (int wall = static_cast<int>(rng.randi_range(0, 6)); wall > 0; --wall) {
-            const int x0 = static_cast<int>(rng.randi_range(0, w - 1)), y0 = static_cast<int>(rng.randi_range(0, h - 1));
+            const int x0 = static_cast<int>(rng.randi_range(0, w - 1)),
+                      y0 = static_cast<int>(rng.randi_range(0, h - 1));
             const int len = static_cast<int>(rng.randi_range(1, most));
             const bool across = rng.randi_range(0, 1) == 0;
             for (int i = 0; i < len; ++i) g.set_solid(across ? Vec2i{x0 + i, y0} : Vec2i{x0, y0 + i}, true);

@@ -1,9 +1,10 @@
-#include "engine/refusal.h"
 #include "engine/result.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include "engine/refusal.h"
 
 namespace quill {
 namespace {

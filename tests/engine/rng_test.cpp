@@ -76,8 +76,12 @@ TEST(Rng, RangeIsInclusiveAndOrderInsensitive) {
     struct Span {
         int64_t lo, hi;
     };
-    const Span spans[] = {{INT64_MIN, INT64_MAX}, {INT64_MIN, INT64_MIN + 1}, {INT64_MAX - 2, INT64_MAX},
-                          {-(int64_t{1} << 40), int64_t{1} << 40}, {0, 0xFFFFFFFF}, {-1, 0xFFFFFFFF}};
+    const Span spans[] = {{INT64_MIN, INT64_MAX},
+                          {INT64_MIN, INT64_MIN + 1},
+                          {INT64_MAX - 2, INT64_MAX},
+                          {-(int64_t{1} << 40), int64_t{1} << 40},
+                          {0, 0xFFFFFFFF},
+                          {-1, 0xFFFFFFFF}};
     for (const Span& s : spans) {
         for (int i = 0; i < 200; ++i) {
             int64_t v = a.randi_range(s.lo, s.hi);
@@ -100,7 +104,8 @@ TEST(Rng, RangeIsUnbiased) {
     // Same in the 64-bit branch: 3 * 2^62 values.
     Rng r(12);
     int low = 0;
-    for (int i = 0; i < 30000; ++i) low += r.randi_range(INT64_MIN, (int64_t{1} << 62) - 1) < INT64_MIN + (int64_t{1} << 62);
+    for (int i = 0; i < 30000; ++i)
+        low += r.randi_range(INT64_MIN, (int64_t{1} << 62) - 1) < INT64_MIN + (int64_t{1} << 62);
     EXPECT_NEAR(low / 30000.0, 1.0 / 3.0, 0.015);
 }
 

@@ -76,7 +76,7 @@ TEST(SceneTreeInput, TakerOfAPressGetsThatFingerUntilRelease) {
     auto* front = tree.root().emplace_child<Catcher>("front", &log, true);
     (void)back;
     tree.push_input(touch(InputEvent::Type::TouchDown, 0));
-    front->hide();  // a capture survives the captor being hidden
+    front->hide();                                           // a capture survives the captor being hidden
     tree.push_input(touch(InputEvent::Type::TouchDown, 1));  // second finger: front hidden, back takes it
     tree.push_input(touch(InputEvent::Type::TouchMove, 0));
     tree.push_input(touch(InputEvent::Type::TouchMove, 1));

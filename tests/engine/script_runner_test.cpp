@@ -18,19 +18,17 @@ constexpr int64_t STEP = 100000;  // 0.1 s
 
 TEST(ScriptRunner, ParsesEveryCommand) {
     ScriptRunner r;
-    std::string error;
-    ASSERT_TRUE(r.load("# a comment\n"
-                       "\n"
-                       "tap 10 20.5\n"
-                       "  drag 1 2 -3 4 0.5  \r\n"
-                       "key Escape\n"
-                       "key back\n"
-                       "type Hello, wörld  \n"
-                       "wait 2\n"
-                       "screenshot out/shot one.png\n"
-                       "quit\n",
-                       error))
-        << error;
+    Status loaded = r.load("# a comment\n"
+                           "\n"
+                           "tap 10 20.5\n"
+                           "  drag 1 2 -3 4 0.5  \r\n"
+                           "key Escape\n"
+                           "key back\n"
+                           "type Hello, wörld  \n"
+                           "wait 2\n"
+                           "screenshot out/shot one.png\n"
+                           "quit\n");
+    ASSERT_TRUE(loaded) << loaded.error();
     const auto& c = r.commands();
     ASSERT_EQ(c.size(), 8u);
     EXPECT_EQ(c[0].kind, Kind::Tap);
@@ -82,9 +80,10 @@ TEST(ScriptRunner, RejectsBadLinesWithTheirNumber) {
     };
     for (const auto& c : cases) {
         ScriptRunner r;
-        std::string error;
         std::string text = "tap 1 1\n# fine so far\n" + std::string(c.line) + "\nquit\n";
-        EXPECT_FALSE(r.load(text, error)) << c.line;
+        Status loaded = r.load(text);
+        const std::string& error = loaded.error();
+        EXPECT_FALSE(loaded) << c.line;
         EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.line << " -> " << error;
         EXPECT_TRUE(r.commands().empty());
@@ -93,34 +92,38 @@ TEST(ScriptRunner, RejectsBadLinesWithTheirNumber) {
 
 TEST(ScriptRunner, RejectsOversizedInput) {
     ScriptRunner r;
-    std::string error;
-    EXPECT_FALSE(r.load("type " + std::string(ScriptRunner::MAX_LINE_BYTES, 'a'), error));
-    EXPECT_NE(error.find("line 1: line is longer"), std::string::npos) << error;
-    EXPECT_FALSE(r.load(std::string(ScriptRunner::MAX_SCRIPT_BYTES + 1, '\n'), error));
-    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
-    EXPECT_FALSE(r.load(std::string("type a\0b", 8), error));
-    EXPECT_NE(error.find("NUL"), std::string::npos) << error;
+    const struct {
+        std::string text;
+        std::string_view why;
+    } cases[] = {
+        {"type " + std::string(ScriptRunner::MAX_LINE_BYTES, 'a'), "line 1: line is longer"},
+        {std::string(ScriptRunner::MAX_SCRIPT_BYTES + 1, '\n'), "larger than"},
+        {std::string("type a\0b", 8), "NUL"},
+    };
+    for (const auto& c : cases) {
+        Status loaded = r.load(c.text);
+        EXPECT_FALSE(loaded) << c.why;
+        EXPECT_NE(loaded.error().find(c.why), std::string::npos) << loaded.error();
+    }
 }
 
 TEST(ScriptRunner, LoadFileNamesTheFile) {
     test::TempDir tmp;
     const std::filesystem::path path = tmp / "script.txt";
-    {
-        std::ofstream(path) << "wait 1\nfly\n";
-    }
+    { std::ofstream(path) << "wait 1\nfly\n"; }
     ScriptRunner r;
-    std::string error;
-    EXPECT_FALSE(r.load_file(path.string(), error));
-    EXPECT_EQ(error, path.string() + ": line 2: unknown command 'fly'");
+    Status loaded = r.load_file(path.string());
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), path.string() + ": line 2: unknown command 'fly'");
     std::filesystem::remove(path);
-    EXPECT_FALSE(r.load_file(path.string(), error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    loaded = r.load_file(path.string());
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(loaded.error().find("cannot open"), std::string::npos);
 }
 
 TEST(ScriptRunner, OneCommandPerFrameThenDone) {
     ScriptRunner r;
-    std::string error;
-    ASSERT_TRUE(r.load("tap 5 6\nkey enter\ntype hi\nscreenshot a.png\n", error));
+    ASSERT_TRUE(r.load("tap 5 6\nkey enter\ntype hi\nscreenshot a.png\n").ok());
 
     auto f = r.next_frame(STEP);
     ASSERT_EQ(f.events.size(), 2u);
@@ -154,8 +157,7 @@ TEST(ScriptRunner, OneCommandPerFrameThenDone) {
 
 TEST(ScriptRunner, WaitCountsExactMicroseconds) {
     ScriptRunner r;
-    std::string error;
-    ASSERT_TRUE(r.load("wait 1\nquit\n", error));
+    ASSERT_TRUE(r.load("wait 1\nquit\n").ok());
     int frames = 0;
     while (true) {
         auto f = r.next_frame(STEP);
@@ -169,8 +171,7 @@ TEST(ScriptRunner, WaitCountsExactMicroseconds) {
 
 TEST(ScriptRunner, DragPressesMovesOverItsDurationAndReleases) {
     ScriptRunner r;
-    std::string error;
-    ASSERT_TRUE(r.load("drag 0 0 100 50 0.4\ndrag 7 7 9 9 0\n", error));
+    ASSERT_TRUE(r.load("drag 0 0 100 50 0.4\ndrag 7 7 9 9 0\n").ok());
     auto f = r.next_frame(STEP);
     ASSERT_EQ(f.events.size(), 1u);
     EXPECT_EQ(f.events[0].type, Type::TouchDown);
@@ -203,26 +204,27 @@ TEST(ScriptRunner, HooksAddCommandsThatCanFail) {
     ScriptRunner r;
     std::vector<std::string> seen;
     ScriptHook expect;
-    expect.check = [](std::string_view args) { return args.empty() ? std::string("needs TEXT") : std::string(); };
-    expect.run = [&](std::string_view args, ScriptFrame& frame) {
+    expect.check = [](std::string_view args) { return args.empty() ? Status(fail("needs TEXT")) : Status(); };
+    expect.run = [&](std::string_view args, ScriptFrame& frame) -> Status {
         seen.emplace_back(args);
         if (args == "Start") {
             InputEvent e;
             e.type = Type::TouchDown;
             frame.events.push_back(e);
-            return std::string();
+            return {};
         }
-        return "no visible label shows '" + std::string(args) + "'";
+        return fail("no visible label shows '" + std::string(args) + "'");
     };
     EXPECT_TRUE(r.add_command("expect", expect));
     EXPECT_FALSE(r.add_command("tap", expect));
     EXPECT_FALSE(r.add_command("bare", ScriptHook{}));
 
-    std::string error;
-    EXPECT_FALSE(r.load("expect\n", error));
-    EXPECT_EQ(error, "line 1: expect: needs TEXT");
+    Status loaded = r.load("expect\n");
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), "line 1: expect: needs TEXT");
 
-    ASSERT_TRUE(r.load("expect Start\nexpect New Game\nquit\n", error)) << error;
+    loaded = r.load("expect Start\nexpect New Game\nquit\n");
+    ASSERT_TRUE(loaded) << loaded.error();
     auto f = r.next_frame(STEP);
     EXPECT_FALSE(f.failure);
     EXPECT_EQ(f.events.size(), 1u);

@@ -67,17 +67,17 @@ TEST(SettingsFile, TypedReadersKeepOnlyValidValues) {
     const std::string_view modes[] = {"slow", "fast"};
 
     EXPECT_EQ(f.get_int("s", "i", 0), 5);
-    EXPECT_EQ(f.get_int("s", "r", 7), 7);      // a real is not an integer
+    EXPECT_EQ(f.get_int("s", "r", 7), 7);  // a real is not an integer
     EXPECT_EQ(f.get_int("s", "str", 7), 7);
     EXPECT_EQ(f.get_int("s", "b", 7), 7);
-    EXPECT_EQ(f.get_int("x", "i", 7), 7);      // missing section
+    EXPECT_EQ(f.get_int("x", "i", 7), 7);  // missing section
     EXPECT_EQ(f.get_int_in("s", "i", 1, sizes), 5);
     EXPECT_EQ(f.get_int_in("s", "neg", 1, sizes), 1);
     EXPECT_EQ(f.get_int_clamped("s", "i", 0, 0, 3), 3);
     EXPECT_EQ(f.get_int_clamped("s", "neg", 0, -10, 10), -10);
     EXPECT_EQ(f.get_int_clamped("s", "str", 2, 0, 3), 2);
     EXPECT_EQ(f.get_real("s", "r", 0), 2.5);
-    EXPECT_EQ(f.get_real("s", "i", 0), 5.0);   // an integer is a fine real
+    EXPECT_EQ(f.get_real("s", "i", 0), 5.0);  // an integer is a fine real
     EXPECT_EQ(f.get_real("s", "rnan", 1.25), 1.25);
     EXPECT_EQ(f.get_real("s", "rinf", 1.25), 1.25);
     EXPECT_EQ(f.get_real("s", "b", 1.25), 1.25);
@@ -94,11 +94,23 @@ TEST(SettingsFile, TypedReadersKeepOnlyValidValues) {
 
 TEST(SettingsFile, ValuesRoundTripExactly) {
     const Value values[] = {
-        Value(true), Value(false), Value(int64_t(0)), Value(INT64_MIN), Value(INT64_MAX),
-        Value(0.1), Value(1.0 / 3.0), Value(5.0), Value(-0.0), Value(1e300), Value(5e-324),
-        Value(std::numeric_limits<double>::max()), Value(std::string("")),
-        Value(std::string("quote \" back \\ slash \\\" both")), Value(std::string("lines\nand\r\ttabs")),
-        Value(std::string("C:\\Games\\Stone")), Value(std::string("caf\xC3\xA9 = [x] ; #")),
+        Value(true),
+        Value(false),
+        Value(int64_t(0)),
+        Value(INT64_MIN),
+        Value(INT64_MAX),
+        Value(0.1),
+        Value(1.0 / 3.0),
+        Value(5.0),
+        Value(-0.0),
+        Value(1e300),
+        Value(5e-324),
+        Value(std::numeric_limits<double>::max()),
+        Value(std::string("")),
+        Value(std::string("quote \" back \\ slash \\\" both")),
+        Value(std::string("lines\nand\r\ttabs")),
+        Value(std::string("C:\\Games\\Stone")),
+        Value(std::string("caf\xC3\xA9 = [x] ; #")),
         Value(std::string("\\n is two chars")),
     };
     SettingsFile f;

@@ -43,12 +43,12 @@ TEST(Tessellator, EarClipsConcavePolygonsInEitherWinding) {
 
 TEST(Tessellator, RefusesSelfIntersectingAndDegeneratePolygons) {
     std::vector<std::vector<Vec2>> bad = {
-        {{0, 0}, {4, 4}, {4, 0}, {0, 4}},                  // bow tie
-        {{0, 0}, {1, 1}, {2, 2}},                          // collinear
-        {{0, 0}, {1, 0}},                                  // too few
-        {{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}},          // vertex touching an edge
-        {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {6, 2}},          // edge crossing
-        {{0, 0}, {4, 0}, {2, 0}, {2, 3}},                  // folds back on itself
+        {{0, 0}, {4, 4}, {4, 0}, {0, 4}},          // bow tie
+        {{0, 0}, {1, 1}, {2, 2}},                  // collinear
+        {{0, 0}, {1, 0}},                          // too few
+        {{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}},  // vertex touching an edge
+        {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {6, 2}},  // edge crossing
+        {{0, 0}, {4, 0}, {2, 0}, {2, 3}},          // folds back on itself
         {{0, 0}, {NAN, 0}, {1, 1}},
     };
     for (const auto& pts : bad) {
@@ -71,7 +71,7 @@ TEST(Tessellator, ThickPolylineVertexCounts) {
     std::vector<Vec2> zig = {{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}};
     Mesh m;
     Tessellator::polyline(m, zig, 4.0f, {}, false, LineJoint::Miter);
-    EXPECT_EQ(m.vertices.size(), 10u);  // two per point
+    EXPECT_EQ(m.vertices.size(), 10u);    // two per point
     EXPECT_EQ(m.indices.size(), 4u * 6);  // a quad per segment
     // Miter corner lands on the outside at (hw, hw) beyond the corner.
     Rect2 b = m.bounds();

@@ -33,8 +33,8 @@ TEST(TriangleClip, InsideIsLeftAloneOutsideIsDroppedAndEdgesAreCut) {
     EXPECT_FALSE(TriangleClip::clip(inside, {}, box, ov, oi));
 
     // One triangle inside, one wholly outside, one across the right edge.
-    const Vertex mixed[] = {vert(10, 10, 0, 0),   vert(20, 10, 0, 0),   vert(10, 20, 0, 0),
-                            vert(200, 0, 0, 0),   vert(300, 0, 0, 0),   vert(200, 50, 0, 0),
+    const Vertex mixed[] = {vert(10, 10, 0, 0),   vert(20, 10, 0, 0),      vert(10, 20, 0, 0),
+                            vert(200, 0, 0, 0),   vert(300, 0, 0, 0),      vert(200, 50, 0, 0),
                             vert(50, 0, 0, 0, 0), vert(150, 0, 1, 0, 200), vert(50, 50, 0, 1, 0)};
     const int idx[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9};  // the last names a missing vertex
     ASSERT_TRUE(TriangleClip::clip(mixed, idx, box, ov, oi));

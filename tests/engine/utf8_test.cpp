@@ -18,18 +18,18 @@ TEST(Utf8, ValidityAndLengthTable) {
     const ValidCase cases[] = {
         {"", true, 0},
         {"plain", true, 5},
-        {"h\xC3\xA9llo", true, 5},                  // é
-        {"\xE2\x82\xAC", true, 1},                  // €
-        {"\xF0\x9F\x98\x80!", true, 2},             // emoji
-        {"\xEF\xBF\xBD", true, 1},                  // a literal U+FFFD
-        {"\xF4\x8F\xBF\xBF", true, 1},              // U+10FFFF
-        {"\xC0\x80", false, 2},                     // overlong NUL
-        {"\xE0\x80\x80", false, 3},                 // overlong, each byte its own error
-        {"\xED\xA0\x80", false, 3},                 // surrogate
-        {"\xF4\x90\x80\x80", false, 4},             // past U+10FFFF
-        {"\xE2\x82", false, 1},                     // truncated: one maximal subpart
-        {"\xF0\x9F\x98x", false, 2},                // truncated, then x
-        {"\x80\xBF", false, 2},                     // lone continuations
+        {"h\xC3\xA9llo", true, 5},       // é
+        {"\xE2\x82\xAC", true, 1},       // €
+        {"\xF0\x9F\x98\x80!", true, 2},  // emoji
+        {"\xEF\xBF\xBD", true, 1},       // a literal U+FFFD
+        {"\xF4\x8F\xBF\xBF", true, 1},   // U+10FFFF
+        {"\xC0\x80", false, 2},          // overlong NUL
+        {"\xE0\x80\x80", false, 3},      // overlong, each byte its own error
+        {"\xED\xA0\x80", false, 3},      // surrogate
+        {"\xF4\x90\x80\x80", false, 4},  // past U+10FFFF
+        {"\xE2\x82", false, 1},          // truncated: one maximal subpart
+        {"\xF0\x9F\x98x", false, 2},     // truncated, then x
+        {"\x80\xBF", false, 2},          // lone continuations
         {"\xFE\xFF", false, 2},
         {std::string("a\0b", 3), true, 3},
     };
@@ -46,7 +46,8 @@ TEST(Utf8, ValidityAndLengthTable) {
 
 TEST(Utf8, CutsNeverSplitACodePoint) {
     const std::string s = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";  // a é € 😀 z
-    const std::string expected[] = {"", "a", "a\xC3\xA9", "a\xC3\xA9\xE2\x82\xAC", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", s, s};
+    const std::string expected[] = {
+        "", "a", "a\xC3\xA9", "a\xC3\xA9\xE2\x82\xAC", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", s, s};
     for (std::size_t n = 0; n < std::size(expected); ++n) {
         EXPECT_EQ(Utf8::cut(s, n), expected[n]) << n;
     }
@@ -84,8 +85,8 @@ TEST(Utf8, EncodeAndLatin1) {
     EXPECT_EQ(Utf8::encode(0x10FFFF), "\xF4\x8F\xBF\xBF");
     EXPECT_EQ(Utf8::encode(0xD800), "\xEF\xBF\xBD");
     EXPECT_EQ(Utf8::encode(0x110000), "\xEF\xBF\xBD");
-    for (char32_t cp : {char32_t(0), char32_t(0x7F), char32_t(0x80), char32_t(0x7FF), char32_t(0x800),
-                        char32_t(0xFFFF), char32_t(0x10000), char32_t(0x10FFFF)}) {
+    for (char32_t cp : {char32_t(0), char32_t(0x7F), char32_t(0x80), char32_t(0x7FF), char32_t(0x800), char32_t(0xFFFF),
+                        char32_t(0x10000), char32_t(0x10FFFF)}) {
         const std::string s = Utf8::encode(cp);
         std::size_t pos = 0;
         EXPECT_EQ(Utf8::decode_next(s, pos), cp);

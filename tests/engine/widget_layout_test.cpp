@@ -20,7 +20,7 @@ using test::WidgetTest;
 
 struct Child {
     Vec2 min;
-    uint8_t flags = SIZE_FILL;
+    uint8_t flags = SizeFill;
     float ratio = 1.0f;
 };
 
@@ -36,26 +36,49 @@ class BoxLayout : public WidgetTest {};
 
 TEST_F(BoxLayout, MinimumSizesAndStretchRatiosGiveTheRectangles) {
     using A = BoxContainer::Alignment;
-    const uint8_t X = SIZE_EXPAND_FILL;
+    const uint8_t X = SizeExpandFill;
     // Boxes of 300 x 100 with 10 pixels between children.
     const BoxCase cases[] = {
-        {"fixed children at the start", false, A::Begin, {{{50, 20}}, {{50, 30}}, {{50, 10}}},
+        {"fixed children at the start",
+         false,
+         A::Begin,
+         {{{50, 20}}, {{50, 30}}, {{50, 10}}},
          {{0, 0, 50, 100}, {60, 0, 50, 100}, {120, 0, 50, 100}}},
-        {"one expands into the rest", false, A::Begin, {{{50, 20}}, {{50, 20}, X}, {{50, 20}}},
+        {"one expands into the rest",
+         false,
+         A::Begin,
+         {{{50, 20}}, {{50, 20}, X}, {{50, 20}}},
          {{0, 0, 50, 100}, {60, 0, 180, 100}, {250, 0, 50, 100}}},
-        {"ratios 1 and 2 share 290, the last takes the rounding", false, A::Begin,
-         {{{0, 0}, X, 1.0f}, {{0, 0}, X, 2.0f}}, {{0, 0, 96, 100}, {106, 0, 194, 100}}},
-        {"a share below the minimum keeps the minimum", false, A::Begin,
-         {{{200, 0}, X, 1.0f}, {{0, 0}, X, 1.0f}}, {{0, 0, 200, 100}, {210, 0, 90, 100}}},
-        {"centred group without expanders", false, A::Center, {{{50, 0}}, {{50, 0}}},
+        {"ratios 1 and 2 share 290, the last takes the rounding",
+         false,
+         A::Begin,
+         {{{0, 0}, X, 1.0f}, {{0, 0}, X, 2.0f}},
+         {{0, 0, 96, 100}, {106, 0, 194, 100}}},
+        {"a share below the minimum keeps the minimum",
+         false,
+         A::Begin,
+         {{{200, 0}, X, 1.0f}, {{0, 0}, X, 1.0f}},
+         {{0, 0, 200, 100}, {210, 0, 90, 100}}},
+        {"centred group without expanders",
+         false,
+         A::Center,
+         {{{50, 0}}, {{50, 0}}},
          {{95, 0, 50, 100}, {155, 0, 50, 100}}},
         {"end group", false, A::End, {{{50, 0}}}, {{250, 0, 50, 100}}},
-        {"across: shrink to the centre or the end", false, A::Begin,
-         {{{50, 40}, SIZE_SHRINK_CENTER}, {{50, 40}, SIZE_SHRINK_END}},
+        {"across: shrink to the centre or the end",
+         false,
+         A::Begin,
+         {{{50, 40}, SizeShrinkCenter}, {{50, 40}, SizeShrinkEnd}},
          {{0, 30, 50, 40}, {60, 60, 50, 40}}},
-        {"column: zero ratio never stretches", true, A::Begin, {{{10, 20}, X, 0.0f}, {{10, 20}, X, 1.0f}},
+        {"column: zero ratio never stretches",
+         true,
+         A::Begin,
+         {{{10, 20}, X, 0.0f}, {{10, 20}, X, 1.0f}},
          {{0, 0, 300, 20}, {0, 30, 300, 70}}},
-        {"overfull column keeps every minimum", true, A::Begin, {{{10, 60}, X}, {{10, 60}, X}},
+        {"overfull column keeps every minimum",
+         true,
+         A::Begin,
+         {{{10, 60}, X}, {{10, 60}, X}},
          {{0, 0, 300, 60}, {0, 70, 300, 60}}},
     };
     for (const BoxCase& c : cases) {
@@ -73,7 +96,7 @@ TEST_F(BoxLayout, MinimumSizesAndStretchRatiosGiveTheRectangles) {
                 k->set_v_size_flags(ch.flags);
             } else {
                 k->set_h_size_flags(ch.flags);
-                k->set_v_size_flags(ch.flags & SIZE_EXPAND ? SIZE_FILL : ch.flags);
+                k->set_v_size_flags(ch.flags & SizeExpand ? uint8_t(SizeFill) : ch.flags);
             }
             k->set_stretch_ratio(ch.ratio);
             kids.push_back(k);
@@ -117,7 +140,7 @@ TEST_F(BoxLayout, GridMarginCenterAndPanelPlaceTheirChildren) {
     EXPECT_EQ(cells[0]->rect(), (Rect2{0, 0, 20, 20}));
     EXPECT_EQ(cells[3]->rect(), (Rect2{24, 26, 30, 15}));
     // An expanding column takes all the spare width.
-    cells[1]->set_h_size_flags(SIZE_EXPAND_FILL);
+    cells[1]->set_h_size_flags(SizeExpandFill);
     grid->set_rect({0, 0, 100, 41});
     grid->layout_now();
     EXPECT_EQ(cells[3]->rect(), (Rect2{24, 26, 76, 15}));
@@ -197,7 +220,8 @@ TEST_F(LabelLayout, CaptionsFollowTheLanguageAndBadBytesShowTheReplacementMark) 
     EXPECT_EQ(play->shown_caption(), "Play");
     float before = play->size().x;
 
-    Translation::set_hook([](std::string_view s) { return s == "Play" ? std::string("Jugar partida") : std::string(s); });
+    Translation::set_hook(
+        [](std::string_view s) { return s == "Play" ? std::string("Jugar partida") : std::string(s); });
     Translation::notify_changed();
     EXPECT_EQ(play->shown_caption(), "Jugar partida");
     EXPECT_EQ(name->shown_text(), "Play");  // names are not translated

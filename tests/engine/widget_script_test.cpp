@@ -36,8 +36,7 @@ protected:
     }
     // Runs the script a frame at a time; the failure text, empty when it ran through.
     std::string run(const std::string& script) {
-        std::string error;
-        if (!runner.load(script, error)) return "load: " + error;
+        if (Status loaded = runner.load(script); !loaded) return "load: " + loaded.error();
         for (int i = 0; i < 100; ++i) {
             ScriptFrame f = runner.next_frame(50000);
             if (f.failure) return "line " + std::to_string(f.line) + ": " + *f.failure;
@@ -77,8 +76,8 @@ TEST_F(WidgetScriptTest, PressFailsNamingTheCaption) {
     auto* top = tree.root().emplace_child<CanvasLayer>(3);
     auto* modal = top->emplace_child<ModalLayer>();
     auto* close = modal->emplace_child<Button>("Close");
-    close->set_h_size_flags(SIZE_SHRINK_CENTER);
-    close->set_v_size_flags(SIZE_SHRINK_CENTER);
+    close->set_h_size_flags(SizeShrinkCenter);
+    close->set_v_size_flags(SizeShrinkCenter);
     close->own(close->pressed.connect([modal] { modal->hide(); }));
     EXPECT_EQ(run("press Play"), "line 1: press: button 'Play' is covered by a modal layer");
     EXPECT_EQ(run("press Close\npress Play"), "");
@@ -92,7 +91,8 @@ TEST_F(WidgetScriptTest, DumpListsWhatIsShown) {
     ASSERT_TRUE(doc);
     const JsonValue& rows = (*doc)["controls"];
     std::vector<std::string> texts;
-    for (const JsonValue& r : rows) texts.push_back(Json::get_string(r, "kind", "") + ":" + Json::get_string(r, "text", ""));
+    for (const JsonValue& r : rows)
+        texts.push_back(Json::get_string(r, "kind", "") + ":" + Json::get_string(r, "text", ""));
     EXPECT_EQ(texts, (std::vector<std::string>{"label:Ready", "button:Play", "button:Locked", "button:First",
                                                "button:Second"}));
     EXPECT_FALSE(Json::get_bool(rows[2], "enabled", true));

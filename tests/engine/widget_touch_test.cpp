@@ -270,8 +270,8 @@ TEST_F(ScrollTouch, TheModalLayerTakesEveryTouchWhileItIsUp) {
     auto* modal = top->emplace_child<ModalLayer>();
     auto* dialog = modal->emplace_child<Panel>();
     dialog->set_custom_minimum_size({50, 50});
-    dialog->set_h_size_flags(SIZE_SHRINK_CENTER);
-    dialog->set_v_size_flags(SIZE_SHRINK_CENTER);
+    dialog->set_h_size_flags(SizeShrinkCenter);
+    dialog->set_v_size_flags(SizeShrinkCenter);
     std::vector<Vec2> outside;
     modal->own(modal->pressed_outside.connect([&](Vec2 p) { outside.push_back(p); }));
     tree.frame(0.0);

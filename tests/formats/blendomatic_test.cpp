@@ -52,11 +52,11 @@ TEST(Blendomatic, ValuesFillTheDiamondRowByRow) {
     const struct {
         int x, y, index;
     } cases[] = {
-        {48, 0, 0},    {47, 0, -1},  {49, 0, -1},  // row 0: one value, centred
-        {46, 1, 1},    {50, 1, 5},   {45, 1, -1},  // row 1: five
-        {0, 24, 1128}, {96, 24, 1224},             // the widest row
-        {48, 48, 2352}, {47, 48, -1},              // the last value
-        {0, 0, -1},    {96, 48, -1},
+        {48, 0, 0},     {47, 0, -1},    {49, 0, -1},  // row 0: one value, centred
+        {46, 1, 1},     {50, 1, 5},     {45, 1, -1},  // row 1: five
+        {0, 24, 1128},  {96, 24, 1224},               // the widest row
+        {48, 48, 2352}, {47, 48, -1},                 // the last value
+        {0, 0, -1},     {96, 48, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(at(t, c.x, c.y), c.index < 0 ? -1 : (c.index + 14) % 251) << c.x << "," << c.y;
@@ -83,7 +83,8 @@ TEST(Blendomatic, WriterRoundTripsAndRefusesBadTiles) {
 }
 
 TEST(Blendomatic, AlphaRunsFromOpaqueToClear) {
-    for (auto [value, alpha] : {std::pair{0, 255}, {1, 253}, {64, 127}, {127, 2}, {128, 0}, {200, 0}, {255, 0}, {-1, 0}})
+    for (auto [value, alpha] :
+         {std::pair{0, 255}, {1, 253}, {64, 127}, {127, 2}, {128, 0}, {200, 0}, {255, 0}, {-1, 0}})
         EXPECT_EQ(Blendomatic::alpha(value), alpha) << value;
 }
 
@@ -105,10 +106,33 @@ TEST(Blendomatic, DamagedFilesGiveAnErrorNeverACrash) {
         const char* says;
     } cases[] = {
         {"no modes", hand_made(0, 31), "claims 0 modes"},
-        {"too many modes", [] { Bytes b = hand_made(1, 1); b[0] = 65; return b; }(), "claims 65 modes"},
-        {"too many tiles", [] { Bytes b = hand_made(1, 1); b[4] = 65; return b; }(), "of 65 tiles"},
-        {"counts from a flipped byte", [] { Bytes b = hand_made(1, 1); b[3] = 0x80; return b; }(), "claims"},
-        {"a promise past the end", [] { Bytes b = hand_made(2, 3); b.resize(b.size() - 1); return b; }(),
+        {"too many modes",
+         [] {
+             Bytes b = hand_made(1, 1);
+             b[0] = 65;
+             return b;
+         }(),
+         "claims 65 modes"},
+        {"too many tiles",
+         [] {
+             Bytes b = hand_made(1, 1);
+             b[4] = 65;
+             return b;
+         }(),
+         "of 65 tiles"},
+        {"counts from a flipped byte",
+         [] {
+             Bytes b = hand_made(1, 1);
+             b[3] = 0x80;
+             return b;
+         }(),
+         "claims"},
+        {"a promise past the end",
+         [] {
+             Bytes b = hand_made(2, 3);
+             b.resize(b.size() - 1);
+             return b;
+         }(),
          "cut short"},
         {"a tile size that is not the diamond", hand_made(1, 2, 2352), "2352 pixels"},
     };

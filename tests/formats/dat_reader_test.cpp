@@ -17,11 +17,17 @@ namespace {
 // Little-endian bytes for hand-made files.
 class Bytes {
 public:
-    Bytes& u8(uint8_t v) { _b.push_back(v); return *this; }
+    Bytes& u8(uint8_t v) {
+        _b.push_back(v);
+        return *this;
+    }
     Bytes& u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
     Bytes& u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
     Bytes& f32(float v) { return u32(std::bit_cast<uint32_t>(v)); }
-    Bytes& raw(std::string_view s) { _b.insert(_b.end(), s.begin(), s.end()); return *this; }
+    Bytes& raw(std::string_view s) {
+        _b.insert(_b.end(), s.begin(), s.end());
+        return *this;
+    }
     std::vector<uint8_t> get() const { return _b; }
 
 private:
@@ -92,8 +98,19 @@ TEST(DatReader, PrimitiveTypesSignsAndAccess) {
         {"k": "p", "n": "list", "t": "int16_t", "c": "scoped", "a": 2}
     ]}})";
     auto data = Bytes()
-                    .u8(200).u8(0xFE).u8(0xFE).u16(0x8001).u16(0x8001).u32(0xFFFFFFFF).u32(0xFFFFFFFF).f32(1.5f)
-                    .raw("xyz").u32(7).u8(2).u16(0xFFFF).u16(3)
+                    .u8(200)
+                    .u8(0xFE)
+                    .u8(0xFE)
+                    .u16(0x8001)
+                    .u16(0x8001)
+                    .u32(0xFFFFFFFF)
+                    .u32(0xFFFFFFFF)
+                    .f32(1.5f)
+                    .raw("xyz")
+                    .u32(7)
+                    .u8(2)
+                    .u16(0xFFFF)
+                    .u16(3)
                     .get();
     JsonValue out = read_with(schema, data);
     ASSERT_FALSE(empty_record(out));
@@ -215,8 +232,14 @@ TEST(DatReader, ListsWithOffsetsPassAndOwnScopes) {
         {"k": "sub", "n": "dropped", "c": "plain_item", "len": 1, "a": 1}
     ], "item": [{"k": "p", "n": "v", "t": "uint8_t", "c": "n", "a": 2}],
        "plain_item": [{"k": "p", "n": "v", "t": "uint8_t", "c": "n", "a": 2}]}})";
-    auto data = Bytes().u8(3).u32(9).u32(0).u32(0xFFFFFFFF)  // only element 0 present
-                    .u8(1).u8(2).u8(3)                         // its 3 values
+    auto data = Bytes()
+                    .u8(3)
+                    .u32(9)
+                    .u32(0)
+                    .u32(0xFFFFFFFF)  // only element 0 present
+                    .u8(1)
+                    .u8(2)
+                    .u8(3)  // its 3 values
                     .get();
     JsonValue out = read_with(schema, data);
     ASSERT_FALSE(empty_record(out));
@@ -237,8 +260,10 @@ TEST(DatReader, OffsetsTablesSurviveWideElementScopes) {
     std::string schema = R"({"root": "r", "classes": {"r": [
         {"k": "p", "n": "n", "t": "uint8_t", "a": 1},
         {"k": "p", "n": "offs", "t": "int32_t", "c": "n", "a": 1},
-        {"k": "sub", "n": "items", "c": "item", "len": "n", "off": "offs", "pass": [)" + pass + R"(], "a": 2}
-    ], "item": [)" + uses + R"({"k": "sub", "n": "inner", "c": "inner", "len": 1, "off": "x0", "a": 2}],
+        {"k": "sub", "n": "items", "c": "item", "len": "n", "off": "offs", "pass": [)" +
+                         pass + R"(], "a": 2}
+    ], "item": [)" + uses +
+                         R"({"k": "sub", "n": "inner", "c": "inner", "len": 1, "off": "x0", "a": 2}],
        "inner": [{"k": "p", "n": "w", "t": "uint8_t", "a": 2}]}})";
     auto data = Bytes().u8(3).u32(1).u32(0).u32(1).u8(7).u8(8).get();
     JsonValue out = read_with(schema, data);
@@ -311,9 +336,17 @@ TEST(DatReader, BadLayoutsAreReported) {
 // ---- the packaged layout -------------------------------------------------
 
 JsonValue unit(int id, int type) {
-    JsonValue u = {{"unit_type", type}, {"id0", id}, {"language_dll_name", 5000 + id}, {"unit_class", 6},
-                   {"hit_points", 40 + id}, {"line_of_sight", 4.5}, {"radius_x", 0.25}, {"radius_y", 0.25},
-                   {"dead_unit_id", -1}, {"enabled", 1}, {"name", "Unit\xC3\xA9 " + std::to_string(id)},
+    JsonValue u = {{"unit_type", type},
+                   {"id0", id},
+                   {"language_dll_name", 5000 + id},
+                   {"unit_class", 6},
+                   {"hit_points", 40 + id},
+                   {"line_of_sight", 4.5},
+                   {"radius_x", 0.25},
+                   {"radius_y", 0.25},
+                   {"dead_unit_id", -1},
+                   {"enabled", 1},
+                   {"name", "Unit\xC3\xA9 " + std::to_string(id)},
                    {"resource_storage", JsonValue::parse(R"([{"type": 4, "amount": 5.0, "flag": 2},
                                                                {"type": -1}, {"type": -1}])")}};
     if (type >= 20) u["speed"] = 1.25;
@@ -359,16 +392,27 @@ JsonValue small_tree() {
     t["sounds"] = JsonValue::parse(R"([{"sound_id": 0, "cache_time": 300000,
         "sound_items": [{"filename": "drum.wav", "resource_id": 5000, "probability": 100}]},
         {"sound_id": 1, "sound_items": []}])");
-    JsonValue g0 = {{"name", "ARCHR"}, {"filename", "archr"}, {"slp_id", 8}, {"layer", 20}, {"frame_count", 10},
-                    {"angle_count", 2}, {"frame_rate", 0.125}, {"graphic_id", 0},
+    JsonValue g0 = {{"name", "ARCHR"},
+                    {"filename", "archr"},
+                    {"slp_id", 8},
+                    {"layer", 20},
+                    {"frame_count", 10},
+                    {"angle_count", 2},
+                    {"frame_rate", 0.125},
+                    {"graphic_id", 0},
                     {"graphic_deltas", JsonValue::parse(R"([{"graphic_id": 2, "offset_x": -3, "offset_y": 4}])")},
                     {"angle_sounds", JsonValue::parse(R"([{"sound_id0": 1}, {"sound_id0": 2}])")}};
     JsonValue g2 = {{"name", "FLAG"}, {"filename", "flag"}, {"slp_id", -1}, {"graphic_id", 2}, {"angle_count", 8}};
     t["graphics"] = JsonValue::array({g0, nullptr, g2});
     JsonValue terrains = JsonValue::array();
     for (int k = 0; k < 42; ++k) {
-        terrains.push_back({{"enabled", 1}, {"internal_name", "g" + std::to_string(k)}, {"filename", "ter" + std::to_string(k)},
-                            {"slp_id", 15000 + k}, {"blend_priority", k}, {"map_color_hi", 10}, {"sound_id", -1}});
+        terrains.push_back({{"enabled", 1},
+                            {"internal_name", "g" + std::to_string(k)},
+                            {"filename", "ter" + std::to_string(k)},
+                            {"slp_id", 15000 + k},
+                            {"blend_priority", k},
+                            {"map_color_hi", 10},
+                            {"sound_id", -1}});
     }
     t["terrains"] = terrains;
     t["tile_width"] = 64;
@@ -381,9 +425,13 @@ JsonValue small_tree() {
         "resource_in": 0, "resource_multiplier": 1, "resource_out": 0, "work_value1": 1.5, "work_value2": 2.0}]})"));
     headers.push_back(JsonValue::parse(R"({"unit_commands": []})"));
     t["unit_headers"] = headers;
-    JsonValue gaia = {{"name", "Gaia"}, {"tech_tree_id", -1}, {"resources", JsonValue::parse("[0, 0, 0, 0, 0, 0, 1]")},
+    JsonValue gaia = {{"name", "Gaia"},
+                      {"tech_tree_id", -1},
+                      {"resources", JsonValue::parse("[0, 0, 0, 0, 0, 0, 1]")},
                       {"units", JsonValue::array({unit(0, 10), nullptr, unit(2, 30)})}};
-    JsonValue civ1 = {{"name", "Britons"}, {"tech_tree_id", 254}, {"team_bonus_id", 1},
+    JsonValue civ1 = {{"name", "Britons"},
+                      {"tech_tree_id", 254},
+                      {"team_bonus_id", 1},
                       {"resources", JsonValue::parse("[200, 200, 100, 0, 5.5]")},
                       {"units", JsonValue::array({unit(0, 20), unit(1, 40), unit(2, 50), unit(3, 60), nullptr,
                                                   unit(5, 70), unit(6, 80), unit(7, 25)})}};
@@ -396,7 +444,8 @@ JsonValue small_tree() {
          "tech_effect_id": 0, "tech_type": 0, "button_id": 1, "civilization_id": -1, "name": "Feudal Âge"}])");
     t["age_connections"] = JsonValue::parse(R"([{"id": 0, "status": 2, "buildings": [109, 12], "units": [83],
         "researches": [], "unit_research": [1, 2, 3]}])");
-    t["building_connections"] = JsonValue::parse(R"([{"id": 109, "buildings": [], "units": [83], "researches": [101]}])");
+    t["building_connections"] = JsonValue::parse(
+        R"([{"id": 109, "buildings": [], "units": [83], "researches": [101]}])");
     t["unit_connections"] = JsonValue::parse(R"([{"id": 83, "upper_building": 109, "units": []}])");
     t["tech_connections"] = JsonValue::parse(R"([{"id": 101, "upper_building": 109, "buildings": [],
         "units": [], "researches": [102]}])");
@@ -488,22 +537,63 @@ TEST_F(PackagedLayout, UnitRecordsCarryEveryFieldTheBuilderReads) {
     JsonValue back = DatReader(_schema).read(*bytes);
     const JsonValue& building = back["civs"][1]["units"][5];
     ASSERT_EQ(building["unit_type"], 80);
-    for (const char* f : {"id0", "unit_type", "unit_class", "language_dll_name", "hit_points", "line_of_sight", "speed",
-                          "radius_x", "radius_y", "attacks", "armors", "weapon_range_max", "weapon_range_min",
-                          "attack_speed", "accuracy", "projectile_id0", "resource_cost", "creation_time",
-                          "train_location_id", "creatable_type", "enabled", "work_rate", "resource_capacity",
-                          "idle_graphic0", "dying_graphic", "move_graphics", "attack_sprite_id", "garrison_graphic",
-                          "dead_unit_id", "garrison_capacity", "train_sound_id", "selection_sound_id",
-                          "dying_sound_id", "command_sound_id", "damage_sound_id", "resource_storage", "drop_sites",
-                          "projectile_min_count", "projectile_max_count", "blast_range", "blast_level_offence",
-                          "damage_graphics", "research_id", "construction_graphic_id", "stack_unit_id",
-                          "head_unit_id", "foundation_terrain_id", "clearance_size_x", "clearance_size_y",
-                          "building_annex", "terrain_restriction", "search_radius"}) {
+    for (const char* f : {"id0",
+                          "unit_type",
+                          "unit_class",
+                          "language_dll_name",
+                          "hit_points",
+                          "line_of_sight",
+                          "speed",
+                          "radius_x",
+                          "radius_y",
+                          "attacks",
+                          "armors",
+                          "weapon_range_max",
+                          "weapon_range_min",
+                          "attack_speed",
+                          "accuracy",
+                          "projectile_id0",
+                          "resource_cost",
+                          "creation_time",
+                          "train_location_id",
+                          "creatable_type",
+                          "enabled",
+                          "work_rate",
+                          "resource_capacity",
+                          "idle_graphic0",
+                          "dying_graphic",
+                          "move_graphics",
+                          "attack_sprite_id",
+                          "garrison_graphic",
+                          "dead_unit_id",
+                          "garrison_capacity",
+                          "train_sound_id",
+                          "selection_sound_id",
+                          "dying_sound_id",
+                          "command_sound_id",
+                          "damage_sound_id",
+                          "resource_storage",
+                          "drop_sites",
+                          "projectile_min_count",
+                          "projectile_max_count",
+                          "blast_range",
+                          "blast_level_offence",
+                          "damage_graphics",
+                          "research_id",
+                          "construction_graphic_id",
+                          "stack_unit_id",
+                          "head_unit_id",
+                          "foundation_terrain_id",
+                          "clearance_size_x",
+                          "clearance_size_y",
+                          "building_annex",
+                          "terrain_restriction",
+                          "search_radius"}) {
         EXPECT_TRUE(building.contains(f)) << f;
     }
-    for (const char* f : {"versionstr", "civs", "unit_headers", "researches", "effect_bundles", "terrains",
-                          "terrain_restrictions", "building_connections", "unit_connections", "tech_connections",
-                          "age_connections", "graphics", "sounds"}) {
+    for (const char* f :
+         {"versionstr", "civs", "unit_headers", "researches", "effect_bundles", "terrains", "terrain_restrictions",
+          "building_connections", "unit_connections", "tech_connections", "age_connections", "graphics", "sounds"}) {
         EXPECT_TRUE(back.contains(f)) << f;
     }
     EXPECT_EQ(back["versionstr"], "VER 5.7");

@@ -63,8 +63,8 @@ TEST(HostileInput, CutDrsArchives) {
         auto drs = Drs::from_bytes(Bytes(good.begin(), good.begin() + n));
         if (!drs) continue;
         // An intact index: each resource is either whole or absent.
-        for (auto [type, id, fill, size] : {std::tuple{"bina", 1, 1, 40}, {"slp", 2, 2, 25}, {"wav", 3, 3, 30},
-                                            {"slp", 4, 4, 10}}) {
+        for (auto [type, id, fill, size] :
+             {std::tuple{"bina", 1, 1, 40}, {"slp", 2, 2, 25}, {"wav", 3, 3, 30}, {"slp", 4, 4, 10}}) {
             const Bytes got = drs->get_file(type, id);
             EXPECT_EQ(drs->has(type, id), !got.empty()) << n;
             if (!got.empty()) {
@@ -94,8 +94,7 @@ TEST(HostileInput, CutSprites) {
     const Bytes good = small_sprite();
     const auto lut = Slp::lut(test::test_palette());
     const std::size_t frames = Slp::decode(good, lut).size();
-    for (std::size_t n = 0; n < good.size(); ++n)
-        check_frames(Slp::decode(std::span(good.data(), n), lut), frames);
+    for (std::size_t n = 0; n < good.size(); ++n) check_frames(Slp::decode(std::span(good.data(), n), lut), frames);
 }
 
 TEST(HostileInput, FlippedSprites) {

@@ -21,9 +21,10 @@ constexpr unsigned LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  
                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr unsigned LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr unsigned DIST_BASE[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr unsigned DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+constexpr unsigned DIST_BASE[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr unsigned DIST_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                      6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr unsigned CL_ORDER[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
@@ -190,14 +191,28 @@ std::vector<Case> hand_cases() {
                  std::string(259, 'z')});
     c.push_back({"several fixed blocks, matches across them",
                  BitWriter()
-                     .header(false, 1).fixed_text("ab").fixed(256)
-                     .header(false, 1).fixed_text("cd").fixed_match(3, 2).fixed(256)
-                     .header(true, 1).fixed_text("e").fixed_match(4, 8).fixed(256)
+                     .header(false, 1)
+                     .fixed_text("ab")
+                     .fixed(256)
+                     .header(false, 1)
+                     .fixed_text("cd")
+                     .fixed_match(3, 2)
+                     .fixed(256)
+                     .header(true, 1)
+                     .fixed_text("e")
+                     .fixed_match(4, 8)
+                     .fixed(256)
                      .done(),
                  "abcdcdceabcd"});
     c.push_back({"every length and distance extra bits",
-                 BitWriter().header(true, 1).fixed_text("0123456789").fixed_match(10, 10).fixed_match(227, 20)
-                     .fixed_match(257, 247).fixed(256).done(),
+                 BitWriter()
+                     .header(true, 1)
+                     .fixed_text("0123456789")
+                     .fixed_match(10, 10)
+                     .fixed_match(227, 20)
+                     .fixed_match(257, 247)
+                     .fixed(256)
+                     .done(),
                  lz77("0123456789", {{10, 10}, {227, 20}, {257, 247}})});
     c.push_back({"trailing bytes after the final block",
                  BitWriter().stored(true, bytes_of("ok")).raw_bytes({0xFF, 0x13, 0x77}).done(), "ok"});
@@ -230,14 +245,16 @@ std::vector<Case> hand_cases() {
     // Invalid streams.
     c.push_back({"empty input", {}, std::nullopt});
     c.push_back({"no final block", BitWriter().stored(false, bytes_of("abc")).done(), std::nullopt});
-    c.push_back({"stored block past the end", [] {
+    c.push_back({"stored block past the end",
+                 [] {
                      Bytes b = BitWriter().stored(true, bytes_of("0123456789")).done();
                      b.resize(b.size() - 1);
                      return b;
                  }(),
                  std::nullopt});
     c.push_back({"stored header cut", Bytes{0x01, 0x05, 0x00, 0xFA}, std::nullopt});
-    c.push_back({"fixed block cut before its end code", [] {
+    c.push_back({"fixed block cut before its end code",
+                 [] {
                      Bytes b = BitWriter().header(true, 1).fixed_text("abcdefgh").fixed(256).done();
                      b.pop_back();
                      return b;
@@ -247,22 +264,32 @@ std::vector<Case> hand_cases() {
                  BitWriter().header(true, 1).fixed_text("a").fixed_match(3, 2).fixed(256).done(), std::nullopt});
     // Long enough for the word-sized path: the first byte is the farthest reach.
     c.push_back({"distance to the first byte",
-                 BitWriter().header(true, 1).fixed_text(std::string(40, 'p') + "q").fixed_match(3, 41)
-                     .fixed_text(std::string(40, 'r')).fixed(256).done(),
+                 BitWriter()
+                     .header(true, 1)
+                     .fixed_text(std::string(40, 'p') + "q")
+                     .fixed_match(3, 41)
+                     .fixed_text(std::string(40, 'r'))
+                     .fixed(256)
+                     .done(),
                  std::string(40, 'p') + "qppp" + std::string(40, 'r')});
     c.push_back({"distance one before the first byte",
-                 BitWriter().header(true, 1).fixed_text(std::string(40, 'p') + "q").fixed_match(3, 42)
-                     .fixed_text(std::string(40, 'r')).fixed(256).done(),
+                 BitWriter()
+                     .header(true, 1)
+                     .fixed_text(std::string(40, 'p') + "q")
+                     .fixed_match(3, 42)
+                     .fixed_text(std::string(40, 'r'))
+                     .fixed(256)
+                     .done(),
                  std::nullopt});
-    c.push_back({"match with no output yet",
-                 BitWriter().header(true, 1).fixed_match(3, 1).fixed(256).done(), std::nullopt});
+    c.push_back(
+        {"match with no output yet", BitWriter().header(true, 1).fixed_match(3, 1).fixed(256).done(), std::nullopt});
     c.push_back({"distance far before the start",
                  BitWriter().header(true, 1).fixed_text("abc").fixed_match(258, 32768).fixed(256).done(),
                  std::nullopt});
-    c.push_back({"length symbol 286", BitWriter().header(true, 1).fixed_text("a").fixed(286).fixed(256).done(),
-                 std::nullopt});
-    c.push_back({"length symbol 287", BitWriter().header(true, 1).fixed_text("a").fixed(287).fixed(256).done(),
-                 std::nullopt});
+    c.push_back(
+        {"length symbol 286", BitWriter().header(true, 1).fixed_text("a").fixed(286).fixed(256).done(), std::nullopt});
+    c.push_back(
+        {"length symbol 287", BitWriter().header(true, 1).fixed_text("a").fixed(287).fixed(256).done(), std::nullopt});
     c.push_back({"distance symbol 30",
                  BitWriter().header(true, 1).fixed_text("abcd").fixed(257).code(30, 5).fixed(256).done(),
                  std::nullopt});
@@ -278,7 +305,8 @@ std::vector<Case> hand_cases() {
                      .code(1, 1)
                      .done(),
                  std::nullopt});
-    c.push_back({"over-subscribed literal/length code", [] {
+    c.push_back({"over-subscribed literal/length code",
+                 [] {
                      std::vector<unsigned> lens(258, 0);
                      lens['a'] = lens['b'] = lens[256] = 1;  // three one-bit codes
                      lens.push_back(1);                      // distance
@@ -287,11 +315,12 @@ std::vector<Case> hand_cases() {
                      return w.code(1, 1).code(0, 1).done();
                  }(),
                  std::nullopt});
-    c.push_back({"over-subscribed code-length code",
-                 BitWriter().dynamic_header(true, 257, 1, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {})
-                     .done(),
-                 std::nullopt});
-    c.push_back({"lookup on an index no code fills", [] {
+    c.push_back(
+        {"over-subscribed code-length code",
+         BitWriter().dynamic_header(true, 257, 1, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}).done(),
+         std::nullopt});
+    c.push_back({"lookup on an index no code fills",
+                 [] {
                      // 'a' and end have two-bit codes 00 and 01; 10 and 11 are unused.
                      std::vector<unsigned> lens(257, 0);
                      lens['a'] = lens[256] = 2;
@@ -302,11 +331,13 @@ std::vector<Case> hand_cases() {
                  }(),
                  std::nullopt});
     c.push_back({"code-length lookup on an index no code fills",
-                 BitWriter().dynamic_header(true, 257, 1, {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {})
+                 BitWriter()
+                     .dynamic_header(true, 257, 1, {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {})
                      .code(3, 2)
                      .done(),
                  std::nullopt});
-    c.push_back({"distance code with no lengths", [] {
+    c.push_back({"distance code with no lengths",
+                 [] {
                      std::vector<unsigned> lens(258, 0);
                      lens['a'] = 1;
                      lens[256] = lens[257] = 2;
@@ -434,9 +465,9 @@ std::optional<Bytes> zlib_inflate(const uint8_t* data, std::size_t size, std::si
 
 // Deterministic inputs of the kinds the importer and the benchmarks see.
 Bytes make_input(unsigned kind, std::size_t size, Prng& rng) {
-    static const char* WORDS[] = {"the",  "unit",  "building", "cost", "wood",    "gold",  "stone", "food",
-                                  "VER",  "5.7",   "attack",   "armor", "range",  "speed", "los",   "hit",
-                                  "\n",   "\t",    "Castle",   "Age",   "Feudal", "-1",    "0",     "100"};
+    static const char* WORDS[] = {"the", "unit", "building", "cost",  "wood",   "gold",  "stone", "food",
+                                  "VER", "5.7",  "attack",   "armor", "range",  "speed", "los",   "hit",
+                                  "\n",  "\t",   "Castle",   "Age",   "Feudal", "-1",    "0",     "100"};
     Bytes b;
     b.reserve(size);
     switch (kind % 8) {
@@ -458,7 +489,8 @@ Bytes make_input(unsigned kind, std::size_t size, Prng& rng) {
                 if (b.size() < 64 || rng.below(4) == 0) {
                     for (unsigned i = 0; i < 1 + rng.below(40); ++i) b.push_back(static_cast<uint8_t>(rng.next()));
                 } else {
-                    const std::size_t dist = 1 + rng.next() % std::min<std::size_t>(b.size(), rng.below(2) ? 40000 : 300);
+                    const std::size_t dist = 1 +
+                                             rng.next() % std::min<std::size_t>(b.size(), rng.below(2) ? 40000 : 300);
                     const std::size_t len = 3 + rng.below(rng.below(3) ? 300 : 3000);
                     const std::size_t from = b.size() - dist;
                     for (std::size_t i = 0; i < len; ++i) b.push_back(b[from + i]);
@@ -482,19 +514,17 @@ Bytes make_input(unsigned kind, std::size_t size, Prng& rng) {
             }
             break;
         case 5:  // few symbols: many short matches at distances 1..7
-            {
-                const unsigned alphabet = 2 + rng.below(3);
-                while (b.size() < size) b.push_back(static_cast<uint8_t>('a' + rng.below(alphabet)));
-            }
-            break;
+        {
+            const unsigned alphabet = 2 + rng.below(3);
+            while (b.size() < size) b.push_back(static_cast<uint8_t>('a' + rng.below(alphabet)));
+        } break;
         case 6:  // periodic with a short period
-            {
-                const unsigned period = 1 + rng.below(20);
-                Bytes unit;
-                for (unsigned i = 0; i < period; ++i) unit.push_back(static_cast<uint8_t>(rng.next()));
-                while (b.size() < size) b.push_back(unit[b.size() % period]);
-            }
-            break;
+        {
+            const unsigned period = 1 + rng.below(20);
+            Bytes unit;
+            for (unsigned i = 0; i < period; ++i) unit.push_back(static_cast<uint8_t>(rng.next()));
+            while (b.size() < size) b.push_back(unit[b.size() % period]);
+        } break;
         default:  // a mix of the above
             while (b.size() < size) {
                 const Bytes part = make_input(rng.below(7), 1 + rng.below(5000), rng);
@@ -604,7 +634,8 @@ TEST(InflateTest, GarbageNeverCrashesAndAgreesWithZlib) {
             if (!b.empty()) b[0] = static_cast<uint8_t>((b[0] & ~6u) | (rng.below(3) << 1));
         } else {
             b = valid[rng.below(static_cast<unsigned>(valid.size()))];
-            for (unsigned flips = 1 + rng.below(3); flips > 0; --flips) b[rng.below(static_cast<unsigned>(b.size()))] ^= static_cast<uint8_t>(1u << rng.below(8));
+            for (unsigned flips = 1 + rng.below(3); flips > 0; --flips)
+                b[rng.below(static_cast<unsigned>(b.size()))] ^= static_cast<uint8_t>(1u << rng.below(8));
         }
         const Bytes got = Inflate::raw(b, 0, 1 << 20);
         if (const auto ref = zlib_inflate(b.data(), b.size(), 1 << 20); ref && ref->size() < (1u << 20)) {

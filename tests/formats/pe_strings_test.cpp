@@ -14,9 +14,10 @@ namespace quill {
 namespace {
 
 const std::map<int, std::string> TEXTS = {
-    {0, "zero"},          {15, "end of block 1"}, {16, "Café crème"},     {5000, "Spearman"},
-    {10231, "Britons"},   {20150, "<b>Infantry</b> civilization<br>"}, {120150, "ação"},
-    {120151, "\xF0\x9F\x8F\xB0 castle"},  // outside the basic plane: a surrogate pair
+    {0, "zero"},        {15, "end of block 1"},
+    {16, "Café crème"}, {5000, "Spearman"},
+    {10231, "Britons"}, {20150, "<b>Infantry</b> civilization<br>"},
+    {120150, "ação"},   {120151, "\xF0\x9F\x8F\xB0 castle"},  // outside the basic plane: a surrogate pair
 };
 
 TEST(PeStrings, ReadsWhatPeWriterWrites) {
@@ -43,8 +44,8 @@ TEST(PeStrings, LaterLanguageOfABlockWins) {
 
 void put_file(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
     std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(PeStrings, ReadAllLayersPatchOverExpansionOverBase) {
@@ -53,11 +54,13 @@ TEST(PeStrings, ReadAllLayersPatchOverExpansionOverBase) {
     auto all = [&] { return PeStrings::read_all(root.path()).value_or({}); };
     EXPECT_TRUE(PeStrings::read_all(root.path()).ok());
     EXPECT_TRUE(all().empty());
-    put_file(en / "language.dll", PeWriter::write(std::map<int, std::string>{{100, "base"}, {101, "base only"}, {102, "base"}}));
+    put_file(en / "language.dll",
+             PeWriter::write(std::map<int, std::string>{{100, "base"}, {101, "base only"}, {102, "base"}}));
     EXPECT_EQ(all().at(100), "base");
     put_file(en / "language_x1_p1.dll", PeWriter::write(std::map<int, std::string>{{100, "patch"}}));
     EXPECT_EQ(all().at(100), "patch");  // the expansion may be missing
-    put_file(en / "language_x1.dll", PeWriter::write(std::map<int, std::string>{{100, "expansion"}, {102, "expansion"}, {103, "new"}}));
+    put_file(en / "language_x1.dll",
+             PeWriter::write(std::map<int, std::string>{{100, "expansion"}, {102, "expansion"}, {103, "new"}}));
     EXPECT_EQ(all(),
               (std::map<int, std::string>{{100, "patch"}, {101, "base only"}, {102, "expansion"}, {103, "new"}}));
 }

@@ -145,10 +145,8 @@ TEST(SlpDecode, EmptyRowsAreNotRead) {
     // Rows marked empty by either space stay clear even though their
     // commands would draw, and a bogus command offset is never followed.
     Bytes sprite = hand_sprite({{2,
-                                 {RowSpec{0x8000, 0, {0x17, 3, 0x0F}},
-                                  RowSpec{0, 0x8000, {0x17, 3, 0x0F}},
-                                  RowSpec{0x8000, 0x8000, {}},
-                                  RowSpec{0, 0, {0x27, 4, 0x0F}}}}});
+                                 {RowSpec{0x8000, 0, {0x17, 3, 0x0F}}, RowSpec{0, 0x8000, {0x17, 3, 0x0F}},
+                                  RowSpec{0x8000, 0x8000, {}}, RowSpec{0, 0, {0x27, 4, 0x0F}}}}});
     const std::size_t offsets = sprite[32] | sprite[33] << 8;
     put32(sprite, offsets + 8, 0xFFFFFFF0u);
     const auto frames = Slp::decode(sprite, plain());

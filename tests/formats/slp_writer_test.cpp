@@ -26,7 +26,8 @@ struct WriterCase {
 std::vector<WriterCase> writer_cases() {
     auto forced = [](Cmd c, bool next = false) { return SlpWriter::Options{c, next}; };
     return {
-        {"by_shape", {},
+        {"by_shape",
+         {},
          {Cmd::ColourList, Cmd::Skip, Cmd::BigColourList, Cmd::BigSkip, Cmd::PlayerColourList, Cmd::Fill,
           Cmd::PlayerColourFill, Cmd::Shadow, Cmd::Outline, Cmd::OutlineSpan, Cmd::EndOfRow},
          {Cmd::ExtendedNoop}},
@@ -37,8 +38,7 @@ std::vector<WriterCase> writer_cases() {
         {"skip", forced(Cmd::Skip), {Cmd::Skip}, {Cmd::BigSkip}},
         {"skip_next_byte", forced(Cmd::Skip, true), {Cmd::Skip}, {Cmd::BigSkip}},
         {"big_skip", forced(Cmd::BigSkip), {Cmd::BigSkip}, {Cmd::Skip}},
-        {"player_colour_list", forced(Cmd::PlayerColourList, true), {Cmd::PlayerColourList},
-         {Cmd::PlayerColourFill}},
+        {"player_colour_list", forced(Cmd::PlayerColourList, true), {Cmd::PlayerColourList}, {Cmd::PlayerColourFill}},
         {"player_colour_fill", forced(Cmd::PlayerColourFill), {Cmd::PlayerColourFill}, {Cmd::PlayerColourList}},
         {"outline", forced(Cmd::Outline), {Cmd::Outline}, {Cmd::OutlineSpan}},
         {"outline_span", forced(Cmd::OutlineSpan), {Cmd::OutlineSpan}, {Cmd::Outline}},
@@ -63,7 +63,8 @@ TEST_P(SlpRoundTrip, DecodesToTheFramesWritten) {
     }
 
     const auto palette = test::test_palette();
-    for (const auto& lut : {Slp::lut(palette), Slp::lut(palette, Slp::RED), Slp::lut(palette, 0, Slp::BUILDING_SHADOW)}) {
+    for (const auto& lut :
+         {Slp::lut(palette), Slp::lut(palette, Slp::RED), Slp::lut(palette, 0, Slp::BUILDING_SHADOW)}) {
         const auto decoded = Slp::decode(*bytes, lut);
         ASSERT_EQ(decoded.size(), frames.size());
         for (std::size_t f = 0; f < frames.size(); ++f) {
@@ -92,9 +93,9 @@ TEST(SlpWriter, RowsKeepTheirMarginsAsOutlineSpaces) {
 
 TEST(SlpWriter, RefusesMalformedFrames) {
     const std::vector<SlpWriter::Frame> bad = {
-        {2, 2, 0, 0, {1, 2, 3}},                         // too few codes
-        {1, 1, 0, 0, {600}},                             // no such code
-        {-1, 1, 0, 0, {}},                               // negative side
+        {2, 2, 0, 0, {1, 2, 3}},  // too few codes
+        {1, 1, 0, 0, {600}},      // no such code
+        {-1, 1, 0, 0, {}},        // negative side
         {Slp::MAX_SIDE + 1, 1, 0, 0, std::vector<uint16_t>(Slp::MAX_SIDE + 1, 1)},
     };
     for (const auto& f : bad) EXPECT_FALSE(SlpWriter::write(std::vector{f}));

@@ -59,8 +59,8 @@ TEST(RtsCamera, TapNeedsAShortStillPress) {
         bool tap;
     };
     const Case cases[] = {
-        {50, 0.0f, true},   {349, 0.0f, true},   {350, 0.0f, false}, {1000, 0.0f, false},
-        {100, 14.0f, true}, {100, 14.5f, false},  // past the slop it pans
+        {50, 0.0f, true},    {349, 0.0f, true},  {350, 0.0f, false},
+        {1000, 0.0f, false}, {100, 14.0f, true}, {100, 14.5f, false},  // past the slop it pans
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hold_ms << " ms, " << c.wander << " px");
@@ -108,10 +108,10 @@ TEST(RtsCamera, DoubleTapHeldAndDrawnIsALoop) {
     EXPECT_EQ(r.log, "tap started drawing cleared ended ");
     ASSERT_EQ(r.ended.size(), 1u);
     const RtsCamera::Points& loop = r.ended[0];
-    ASSERT_EQ(loop.size(), 10u);  // the first drag step stayed inside the slop
+    ASSERT_EQ(loop.size(), 10u);            // the first drag step stayed inside the slop
     expect_near(loop.front(), {210, 195});  // the second press point
     expect_near(loop.back(), {310, 235});
-    EXPECT_EQ(r.changed.size(), 9u + 1u);  // nine added points, then the clearing
+    EXPECT_EQ(r.changed.size(), 9u + 1u);   // nine added points, then the clearing
     expect_near(r.cam.position(), {5, 5});  // never scrolled
     EXPECT_EQ(r.taps.size(), 1u);
     EXPECT_FALSE(r.cam.lasso_active());
@@ -125,8 +125,8 @@ TEST(RtsCamera, DoubleTapArmsOnlyCloseInTimeAndPlace) {
         bool armed;
     };
     const Case cases[] = {
-        {100, {200, 200}, true, true},   {299, {289, 200}, true, true},  {300, {200, 200}, true, false},
-        {450, {200, 200}, true, false},  {100, {290, 200}, true, false}, {100, {200, 200}, false, false},
+        {100, {200, 200}, true, true},  {299, {289, 200}, true, true},  {300, {200, 200}, true, false},
+        {450, {200, 200}, true, false}, {100, {290, 200}, true, false}, {100, {200, 200}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.gap_ms << " ms, x " << c.second.x << ", ok " << c.lasso_ok);
@@ -264,7 +264,7 @@ TEST(RtsCamera, BoundsClampAfterGesturesButNotDirectSettings) {
     Rig r;
     const int n = 10;
     r.cam.set_bounds({-48.0f * n, -24.0f, 96.0f * n, 48.0f * n});  // the map's world rectangle
-    r.cam.set_position({2000, -300});  // direct: exact
+    r.cam.set_position({2000, -300});                              // direct: exact
     expect_near(r.cam.position(), {2000, -300});
     r.cam.press(0, {400, 300});
     r.cam.move(0, {380, 300});

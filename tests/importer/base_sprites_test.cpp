@@ -123,20 +123,31 @@ TEST_F(BaseSpritesTest, AMissingOrDamagedRequiredSpriteFailsTheStageByName) {
         std::function<void(const fs::path&)> damage;
         std::string message;
     } cases[] = {
-        {"town center part", [](Art& a) { a.graphics.erase(3595); }, {},
+        {"town center part",
+         [](Art& a) { a.graphics.erase(3595); },
+         {},
          "Sprite 3595 of Data/graphics.drs is missing or damaged"},
         {"female walk", [](Art& a) { a.graphics.erase(1392); }, {}, "Sprite 1392 of Data/graphics.drs"},
         {"cut sprite", [&](Art& a) { cut_half(a.graphics[1484]); }, {}, "Sprite 1484 of Data/graphics.drs"},
         {"farm tiles", [](Art& a) { a.terrain.erase(15021); }, {}, "Sprite 15021 of Data/terrain.drs"},
-        {"short cursor", [](Art& a) { a.interfac[51000] = test::boxes(17, 3, 3); }, {},
+        {"short cursor",
+         [](Art& a) { a.interfac[51000] = test::boxes(17, 3, 3); },
+         {},
          "Sprite 51000 of Data/interfac.drs has fewer than 18 frames"},
-        {"no palette", [](Art& a) { a.palette_text.clear(); }, {},
+        {"no palette",
+         [](Art& a) { a.palette_text.clear(); },
+         {},
          "The interface palette (resource 50500 of Data/interfac.drs) is missing or damaged"},
-        {"tree palette", [](Art& a) { a.files.erase("Data/pal_4.pal"); }, {},
+        {"tree palette",
+         [](Art& a) { a.files.erase("Data/pal_4.pal"); },
+         {},
          "The tree palette Data/pal_4.pal is missing or damaged"},
-        {"short pine", [](Art& a) { a.files["Data/Slp/fpin_nn.slp"] = test::boxes(5, 3, 3); }, {},
+        {"short pine",
+         [](Art& a) { a.files["Data/Slp/fpin_nn.slp"] = test::boxes(5, 3, 3); },
+         {},
          "The tree sprite Data/Slp/fpin_nn.slp is damaged or has fewer than 8 frames"},
-        {"flipped index", {},
+        {"flipped index",
+         {},
          [](const fs::path& root) {
              std::string b = test::read_file(root / "Data/graphics.drs");
              b[59] = '\x7f';  // the table count's top byte

@@ -198,7 +198,8 @@ TEST(ImporterCheck, ReportsMissingFilesInTableOrderAndIgnoresOptionalOnes) {
         EXPECT_EQ(none.missing[i].first, Importer::REQUIRED[i].path);
         EXPECT_EQ(none.missing[i].second, Importer::REQUIRED[i].use);
     }
-    EXPECT_EQ(none.missing[0], std::make_pair(std::string("Data/stonecrown2_x1_p1.dat"), std::string("the game rules")));
+    EXPECT_EQ(none.missing[0],
+              std::make_pair(std::string("Data/stonecrown2_x1_p1.dat"), std::string("the game rules")));
 
     make_game_folder(tmp.path());
     Importer::CheckResult full = Importer::check(tmp.path());

@@ -53,7 +53,8 @@ Bytes ramp_palette() {
     Bytes p;
     for (int r = 0; r < 4; ++r)
         for (int i = 0; i < 64; ++i)
-            for (int c = 0; c < 3; ++c) p.push_back(static_cast<uint8_t>(ends[r][0][c] + (ends[r][1][c] - ends[r][0][c]) * i / 63));
+            for (int c = 0; c < 3; ++c)
+                p.push_back(static_cast<uint8_t>(ends[r][0][c] + (ends[r][1][c] - ends[r][0][c]) * i / 63));
     return p;
 }
 
@@ -64,7 +65,8 @@ SlpWriter::Frame terrain_frame(int ramp, int frame) {
     for (int y = 0; y < th; ++y) {
         const int x0 = Blendomatic::row_start(y);
         for (int x = x0; x < x0 + Blendomatic::row_width(y); ++x) {
-            const unsigned grain = (unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(frame) * 83492791u) % 17;
+            const unsigned grain = (unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(frame) * 83492791u) %
+                                   17;
             const bool stripe = (x + 2 * y + frame * 5) % 29 < 3;
             const int shade = stripe ? 8 : 24 + int(grain) + (x + y) % 8;
             f.codes[std::size_t(y * tw + x)] = static_cast<uint16_t>(ramp * 64 + shade);
@@ -75,8 +77,8 @@ SlpWriter::Frame terrain_frame(int ramp, int frame) {
 }
 
 std::vector<TerrainRow> terrain_rows() {
-    return {{0, 15001, 70, 0, 16},  {1, 15002, 30, 2, 23},  {2, 15017, 30, 2, 194}, {3, 15007, 52, 0, 117},
-            {4, 15014, 30, 2, 62},  {6, 15000, 50, 0, 114}, {9, 15008, 70, 0, 18},  {10, 15010, 90, 5, 52},
+    return {{0, 15001, 70, 0, 16},   {1, 15002, 30, 2, 23},  {2, 15017, 30, 2, 194}, {3, 15007, 52, 0, 117},
+            {4, 15014, 30, 2, 62},   {6, 15000, 50, 0, 114}, {9, 15008, 70, 0, 18},  {10, 15010, 90, 5, 52},
             {11, 15006, 51, 0, 116}, {12, 15009, 70, 0, 17}, {13, 15013, 91, 5, 54}, {22, 15015, 8, 7, 21},
             {23, 15016, 9, 7, 22}};
 }
@@ -97,7 +99,10 @@ JsonValue terrain_rules(const std::vector<TerrainRow>& rows) {
 void write_terrain_inputs(const std::filesystem::path& root, const std::vector<TerrainRow>& rows, int frames) {
     DrsWriter terrain;
     for (const TerrainRow& r : rows) {
-        const int ramp = r.id == 1 || r.id == 4 || r.id >= 22 ? 1 : r.id == 2 ? 2 : r.id == 0 || r.id == 9 || r.id == 12 ? 0 : 3;
+        const int ramp = r.id == 1 || r.id == 4 || r.id >= 22   ? 1
+                         : r.id == 2                            ? 2
+                         : r.id == 0 || r.id == 9 || r.id == 12 ? 0
+                                                                : 3;
         std::vector<SlpWriter::Frame> list;
         for (int f = 0; f < (r.id == 0 ? 101 : frames); ++f) list.push_back(terrain_frame(ramp, f));
         terrain.add("slp", static_cast<uint32_t>(r.slp), *SlpWriter::write(list));
@@ -115,8 +120,8 @@ void write_terrain_inputs(const std::filesystem::path& root, const std::vector<T
 
 void write_bytes(const std::filesystem::path& path, const Bytes& bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes read_bytes(const std::filesystem::path& path) {

@@ -37,8 +37,7 @@ JsonValue terrain_rules(const std::vector<TerrainRow>& rows);
 // Writes what the terrain stage reads into a game folder: terrain.drs
 // with each row's sprite (`frames` frames; terrain 0 always 101),
 // interfac.drs with the palette and the conversion horn, the mask file.
-void write_terrain_inputs(const std::filesystem::path& root, const std::vector<TerrainRow>& rows,
-                          int frames = 67);
+void write_terrain_inputs(const std::filesystem::path& root, const std::vector<TerrainRow>& rows, int frames = 67);
 
 void write_bytes(const std::filesystem::path& path, const Bytes& bytes);
 Bytes read_bytes(const std::filesystem::path& path);

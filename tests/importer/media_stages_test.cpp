@@ -16,10 +16,10 @@
 #include "importer/base_stage.h"
 #include "importer/importer.h"
 #include "importer/rules_stage.h"
-#include "importer/sounds_stage.h"
-#include "importer/units_stage.h"
 #include "importer/sound_extract.h"
+#include "importer/sounds_stage.h"
 #include "importer/terrain_extract.h"
+#include "importer/units_stage.h"
 #include "media_fixture.h"
 #include "support/hooked_import.h"
 #include "support/sprite_fixtures.h"
@@ -75,7 +75,8 @@ protected:
         test::make_game_folder(_game);
         test::write_terrain_inputs(_game, test::terrain_rows(), 1);
         DrsWriter sounds;
-        for (uint32_t i = 0; i < SoundExtract::SOUNDS.size(); ++i) sounds.add("wav", 300 + i, test::wav_bytes(8 + i, 1));
+        for (uint32_t i = 0; i < SoundExtract::SOUNDS.size(); ++i)
+            sounds.add("wav", 300 + i, test::wav_bytes(8 + i, 1));
         sounds.write(_game / SoundExtract::SOUNDS_DRS);
         DrsWriter().write(_game / SoundExtract::SOUNDS_X1_DRS);
         scripts(29);
@@ -111,7 +112,8 @@ TEST_F(MediaStages, DamagedInputsStopTheRunAndARepairedCopyCompletesIt) {
     test::write_bytes(mask, Bytes(blend.begin(), blend.begin() + blend.size() / 3));
     Importer::Snapshot s = run();
     EXPECT_EQ(s.state, "error");
-    EXPECT_EQ(s.error.rfind("The blend-mask file (Data/blendomatic_x1.dat) is damaged: it is cut short", 0), 0u) << s.error;
+    EXPECT_EQ(s.error.rfind("The blend-mask file (Data/blendomatic_x1.dat) is damaged: it is cut short", 0), 0u)
+        << s.error;
     EXPECT_EQ(done(), (std::vector<std::string>{"rules", "base", "units"}));
     EXPECT_FALSE(fs::exists(store() / "terrain.json"));
     EXPECT_FALSE(Importer::complete());
@@ -134,7 +136,8 @@ TEST_F(MediaStages, DamagedInputsStopTheRunAndARepairedCopyCompletesIt) {
     EXPECT_EQ(done(), (std::vector<std::string>{"rules", "base", "units", "terrain"}));
     std::optional<JsonValue> terrain = Json::read_file(store() / "terrain.json");
     ASSERT_TRUE(terrain);
-    for (const auto& [id, rec] : (*terrain)["tiles"].items()) EXPECT_TRUE(fs::exists(store() / rec["file"].get<std::string>())) << id;
+    for (const auto& [id, rec] : (*terrain)["tiles"].items())
+        EXPECT_TRUE(fs::exists(store() / rec["file"].get<std::string>())) << id;
     EXPECT_TRUE(fs::exists(store() / (*terrain)["blend"]["file"].get<std::string>()));
     EXPECT_TRUE(fs::exists(store() / (*terrain)["overlay"]["file"].get<std::string>()));
 

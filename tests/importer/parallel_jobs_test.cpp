@@ -42,8 +42,7 @@ TEST(ParallelJobs, WeightsInFlightStayWithinTheBudget) {
         jobs.push_back([&, w]() -> Status {
             const int64_t now = in_flight += w;
             int64_t p = peak.load();
-            while (now > p && !peak.compare_exchange_weak(p, now)) {
-            }
+            while (now > p && !peak.compare_exchange_weak(p, now)) {}
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             in_flight -= w;
             return {};

@@ -42,9 +42,18 @@ TEST_F(RulesBuilderTest, RoundsHalvesAwayFromZero) {
         int places;
         double want;
     };
-    const Case cases[] = {{0.5, 0, 1.0},    {-0.5, 0, -1.0},  {2.5, 0, 3.0},      {0.125, 2, 0.13},
-                          {-0.125, 2, -0.13}, {0.375, 2, 0.38}, {1.23456, 4, 1.2346}, {0.1f, 3, 0.1},
-                          {1.0049, 2, 1.0},  {0.0715, 3, 0.072}, {double(2.675f), 2, 2.67},  {0.0, 3, 0.0}};
+    const Case cases[] = {{0.5, 0, 1.0},
+                          {-0.5, 0, -1.0},
+                          {2.5, 0, 3.0},
+                          {0.125, 2, 0.13},
+                          {-0.125, 2, -0.13},
+                          {0.375, 2, 0.38},
+                          {1.23456, 4, 1.2346},
+                          {0.1f, 3, 0.1},
+                          {1.0049, 2, 1.0},
+                          {0.0715, 3, 0.072},
+                          {double(2.675f), 2, 2.67},
+                          {0.0, 3, 0.0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(RulesBuilder::_r(c.value, c.places), c.want) << c.value;
 }
 
@@ -84,22 +93,30 @@ TEST_F(RulesBuilderTest, UnitRowTakesDefaultsAndFiltersCosts) {
 
     std::vector<std::string> keys;
     for (auto& [k, v] : m.items()) keys.push_back(k);
-    const std::vector<std::string> want = {
-        "id", "name", "type", "class", "hp", "los", "speed", "radius", "atk", "arm", "range", "min_range",
-        "reload", "accuracy", "projectile", "cost", "time", "loc", "creatable", "enabled", "work_rate",
-        "capacity", "gfx", "dead", "garrison", "sound", "resource_storage", "drop_sites", "projectiles",
-        "blast", "blast_level", "damage_gfx", "terrain_restriction", "search_radius"};
+    const std::vector<std::string> want = {"id",           "name",        "type",
+                                           "class",        "hp",          "los",
+                                           "speed",        "radius",      "atk",
+                                           "arm",          "range",       "min_range",
+                                           "reload",       "accuracy",    "projectile",
+                                           "cost",         "time",        "loc",
+                                           "creatable",    "enabled",     "work_rate",
+                                           "capacity",     "gfx",         "dead",
+                                           "garrison",     "sound",       "resource_storage",
+                                           "drop_sites",   "projectiles", "blast",
+                                           "blast_level",  "damage_gfx",  "terrain_restriction",
+                                           "search_radius"};
     EXPECT_EQ(keys, want);
 }
 
 TEST_F(RulesBuilderTest, BuildingRowsCountHousingAndAnnexes) {
-    JsonValue tc = unit(109, 80,
-                        {{"resource_storage",
-                          {{{"type", 4}, {"amount", 5.7}}, {{"type", 4}, {"amount", 2.2}}, {{"type", 11}, {"amount", 1}}}},
-                         {"clearance_size_x", 2.125},
-                         {"building_annex",
-                          {{{"unit_id", 0}, {"misplaced0", 1}, {"misplaced1", 1}},
-                           {{"unit_id", 110}, {"misplaced0", 1.0005}, {"misplaced1", -0.5}}}}});
+    JsonValue tc =
+        unit(109, 80,
+             {{"resource_storage",
+               {{{"type", 4}, {"amount", 5.7}}, {{"type", 4}, {"amount", 2.2}}, {{"type", 11}, {"amount", 1}}}},
+              {"clearance_size_x", 2.125},
+              {"building_annex",
+               {{{"unit_id", 0}, {"misplaced0", 1}, {"misplaced1", 1}},
+                {{"unit_id", 110}, {"misplaced0", 1.0005}, {"misplaced1", -0.5}}}}});
     JsonValue r = rules({{"civs", {civ({}), civ({tc, unit(70, 80)})}}});
     const JsonValue& b = r["units"]["109"];
     EXPECT_EQ(b["pop"], 7);
@@ -112,15 +129,16 @@ TEST_F(RulesBuilderTest, BuildingRowsCountHousingAndAnnexes) {
 
 TEST_F(RulesBuilderTest, CommandsDropOnlyAimlessGatherOrders) {
     auto cmd = [](int type, int uid) {
-        return JsonValue{{"type", type},          {"class_id", -1},   {"unit_id", uid},        {"resource_in", 0},
-                         {"resource_multiplier", 1}, {"resource_out", 0}, {"work_value1", 0.5}, {"work_value2", 0}};
+        return JsonValue{{"type", type},       {"class_id", -1},           {"unit_id", uid},
+                         {"resource_in", 0},   {"resource_multiplier", 1}, {"resource_out", 0},
+                         {"work_value1", 0.5}, {"work_value2", 0}};
     };
     JsonValue headers = JsonValue::array();
     for (int i = 0; i < 4; ++i) headers.push_back(JsonValue::object());
     headers[1]["unit_commands"] = {cmd(7, -1), cmd(7, 59), cmd(5, -1)};
     headers[2]["unit_commands"] = {cmd(7, -1)};
-    JsonValue r = rules({{"civs", {civ({}), civ({unit(1, 70), unit(2, 70), unit(3, 70), unit(9, 70)})}},
-                         {"unit_headers", headers}});
+    JsonValue r = rules(
+        {{"civs", {civ({}), civ({unit(1, 70), unit(2, 70), unit(3, 70), unit(9, 70)})}}, {"unit_headers", headers}});
     const JsonValue& cmds = r["units"]["1"]["cmds"];
     ASSERT_EQ(cmds.size(), 2u);
     EXPECT_EQ(cmds[0], cmd(7, 59));
@@ -132,7 +150,7 @@ TEST_F(RulesBuilderTest, CommandsDropOnlyAimlessGatherOrders) {
 
 TEST_F(RulesBuilderTest, GaiaRowsOnlyForUnitsCivilizationOneLacks) {
     JsonValue gaia = civ({unit(59, 70, {{"hit_points", 1}}), unit(83, 70, {{"hit_points", 99}})});
-    JsonValue first = civ({unit(83, 70, {{"hit_points", 25}})});
+    JsonValue first = civ(JsonValue::array({unit(83, 70, {{"hit_points", 25}})}));
     JsonValue r = rules({{"civs", {gaia, first}}});
     EXPECT_EQ(r["units"]["83"]["hp"], 25);
     EXPECT_FALSE(r["units"]["83"].contains("gaia"));
@@ -171,8 +189,8 @@ TEST_F(RulesBuilderTest, CivilizationsStylesAndDescriptions) {
     ASSERT_EQ(gfx.size(), 2u);
     EXPECT_EQ(gfx["0"]["70"]["idle"], 2001);  // from civilization 1
     EXPECT_EQ(gfx["1"]["70"]["idle"], 2002);  // from civilization 2
-    EXPECT_EQ(gfx["1"]["82"], JsonValue::parse(
-                                  R"({"idle":5082,"die":-1,"move":-1,"attack":-1,"garrison":-1,"construction":7})"));
+    EXPECT_EQ(gfx["1"]["82"],
+              JsonValue::parse(R"({"idle":5082,"die":-1,"move":-1,"attack":-1,"garrison":-1,"construction":7})"));
 }
 
 TEST_F(RulesBuilderTest, TechnologiesEffectsAndTables) {
@@ -192,10 +210,10 @@ TEST_F(RulesBuilderTest, TechnologiesEffectsAndTables) {
         return JsonValue{{"type_id", type}, {"amount", amount}, {"enabled", enabled}};
     };
     JsonValue zero = {cost(0, 0, 1), cost(1, 0, 0)};
-    JsonValue researches = {tech(-1, -1, zero),                         // 0: hidden, dropped
-                            tech(109, -1, zero),                        // 1: a place is enough
-                            tech(-1, 4, zero),                          // 2: an effect is enough
-                            tech(-1, -1, {cost(0, 500, 0)}),            // 3: a disabled cost is enough
+    JsonValue researches = {tech(-1, -1, zero),                                 // 0: hidden, dropped
+                            tech(109, -1, zero),                                // 1: a place is enough
+                            tech(-1, 4, zero),                                  // 2: an effect is enough
+                            tech(-1, -1, JsonValue::array({cost(0, 500, 0)})),  // 3: a disabled cost is enough
                             tech(109, 3, {cost(0, 500, 1), cost(3, 0, 1)})};
     JsonValue bundles = {{{"effects", {{{"type_id", 255}}}}},
                          {{"effects",
@@ -205,14 +223,15 @@ TEST_F(RulesBuilderTest, TechnologiesEffectsAndTables) {
                         {"researches", researches},
                         {"effect_bundles", bundles},
                         {"terrains", {{{"internal_name", "g"}, {"filename", "g1"}, {"slp_id", 15001}}}},
-                        {"terrain_restrictions", {JsonValue::object(), {{"passable_buildable_dmg_multiplier", {1.0, 0.125, 0.0}}}}},
+                        {"terrain_restrictions",
+                         {JsonValue::object(), {{"passable_buildable_dmg_multiplier", {1.0, 0.125, 0.0}}}}},
                         {"age_connections", {{{"buildings", {109}}}}},
                         {"graphics",
                          {{{"graphic_id", 5}, {"slp_id", -1}, {"filename", ""}},
                           {{"graphic_id", 6}, {"slp_id", 12}, {"filename", ""}, {"frame_rate", 0.0715}},
                           {{"graphic_id", 8}, {"slp_id", -1}, {"filename", "x"}}}}};
-    strings = {{2999, "no"}, {3000, "yes"}, {20001, "Feudal Age"}, {9999, "yes"}, {10000, "no"},
-               {119999, "no"}, {120000, "yes"}, {189999, "yes"}, {190000, "no"}};
+    strings = {{2999, "no"},   {3000, "yes"},   {20001, "Feudal Age"}, {9999, "yes"}, {10000, "no"},
+               {119999, "no"}, {120000, "yes"}, {189999, "yes"},       {190000, "no"}};
     JsonValue out = RulesBuilder::build(record, strings);
     const JsonValue& r = out["rules"];
     std::vector<std::string> ids;

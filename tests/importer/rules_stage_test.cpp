@@ -44,8 +44,8 @@ std::vector<uint8_t> rules_bytes() {
         pictures.push_back({{"graphic_id", k}, {"name", "G" + std::to_string(k)}, {"filename", "g"}});
     }
     t["graphics"] = pictures;
-    JsonValue villager = {{"unit_type", 70}, {"id0", 83}, {"language_dll_name", 5083}, {"hit_points", 25},
-                          {"name", "VMAN"}, {"enabled", 1}};
+    JsonValue villager = {{"unit_type", 70},  {"id0", 83},      {"language_dll_name", 5083},
+                          {"hit_points", 25}, {"name", "VMAN"}, {"enabled", 1}};
     t["civs"] = JsonValue::array({{{"name", "Gaia"}, {"units", JsonValue::array()}},
                                   {{"name", "Britons"}, {"units", JsonValue::array({villager})}}});
     Result<std::vector<uint8_t>> bytes = DatWriter().write(t);
@@ -98,7 +98,8 @@ TEST_F(RulesStageTest, DamagedRulesFilesFailWithTheirMessage) {
         {"absent", "", false, "The rules file (Data/stonecrown2_x1_p1.dat) could not be read"},
         {"small", deflate_raw(std::vector<uint8_t>(999999, 7)), true,
          "The rules file (stonecrown2_x1_p1.dat) could not be unpacked"},
-        {"not deflate", std::string(4096, '\xff'), true, "The rules file (stonecrown2_x1_p1.dat) could not be unpacked"},
+        {"not deflate", std::string(4096, '\xff'), true,
+         "The rules file (stonecrown2_x1_p1.dat) could not be unpacked"},
         {"cut short", cut, true, "The rules file (stonecrown2_x1_p1.dat) could not be unpacked"},
         {"not rules", deflate_raw(std::vector<uint8_t>(1200000, 0)), true,
          "The rules file (Data/stonecrown2_x1_p1.dat) has an unknown layout"},

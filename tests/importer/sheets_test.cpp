@@ -79,8 +79,13 @@ TEST(SheetsTest, AnimationGridRecordAndLayout) {
     const std::vector<AnimCase> cases = {
         {"two by two", {{3, 4}, {5, 2}, {1, 1}, {4, 6}}, 2, 2, 7, 8, {14, 16}},
         // The eleventh frame is not placed but its size sets the cell.
-        {"leftover counts", {{2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {9, 7}},
-         5, 2, 11, 9, {22, 45}},
+        {"leftover counts",
+         {{2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {9, 7}},
+         5,
+         2,
+         11,
+         9,
+         {22, 45}},
         {"zero width", {{0, 5}, {3, 3}}, 1, 2, 5, 7, {10, 7}},
         {"negative counts as zero", {{-4, -4}, {2, 2}}, 2, 1, 4, 4, {4, 8}},
         {"empty", {}, 5, 0, 2, 2, {1, 10}},
@@ -202,8 +207,8 @@ TEST(SheetsTest, TileGridRecordAndLayout) {
         frames[1] = frame(6, 5, 0, 0, 200);  // larger than a tile: cut to it
         auto rec = Sheets::tile_grid(frames, c.cols, dir / "t.png", c.tile, c.rows);
         ASSERT_TRUE(rec);
-        EXPECT_EQ(Json::dump(*rec), R"({"cols":)" + std::to_string(c.cols) + R"(,"frames":)" +
-                                        std::to_string(c.count) + R"(,"tw":4,"th":2,"cw":6,"ch":4,"pad":1})");
+        EXPECT_EQ(Json::dump(*rec), R"({"cols":)" + std::to_string(c.cols) + R"(,"frames":)" + std::to_string(c.count) +
+                                        R"(,"tw":4,"th":2,"cw":6,"ch":4,"pad":1})");
         Image sheet = load(dir / "t.png");
         EXPECT_EQ(sheet.width(), c.sheet.w);
         EXPECT_EQ(sheet.height(), c.sheet.h);
@@ -288,8 +293,12 @@ TEST(SheetsTest, OversizeIsRefusedAndWritesNothing) {
         {"strip width", [&] { return Sheets::strip(many, dir / "x.png").error(); }},
         {"strip height", [&] { return Sheets::strip(std::span(&big, 1), dir / "x.png").error(); }},
         {"tile grid", [&] { return Sheets::tile_grid(many, 9000, dir / "x.png").error(); }},
-        {"tile rows", [&] { return Sheets::tile_grid({}, 1, dir / "x.png", {1, 1}, INT_MAX).error(); }},
-        {"area", [&] {
+        {"tile rows",
+         [&] {
+             return Sheets::tile_grid({}, 1, dir / "x.png", {1, 1}, INT_MAX).error();
+         }},
+        {"area",
+         [&] {
              std::vector<SlpFrame> sq(2, frame(1, 1));
              sq[0].width = sq[0].height = 9000;
              return Sheets::animation(sq, 1, dir / "x.png").error();

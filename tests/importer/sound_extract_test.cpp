@@ -69,8 +69,11 @@ TEST_F(SoundExtractTest, EffectsComeFromTheExpansionFirstUnderOurOwnNames) {
         {{"ready.wav", 103}, {"../../escape.wav", 104}, {"", 105}, {"convert1", 106}},
         {{"SWORD1.wav", 998}},
     });
-    archive(SoundExtract::SOUNDS_X1_DRS, {{101, wav_bytes(10, 1)}, {102, Bytes(60, 7)}, {104, wav_bytes(5, 0)},
-                                          {999, wav_bytes(8, 8)}, {998, wav_bytes(8, 8)}});
+    archive(SoundExtract::SOUNDS_X1_DRS, {{101, wav_bytes(10, 1)},
+                                          {102, Bytes(60, 7)},
+                                          {104, wav_bytes(5, 0)},
+                                          {999, wav_bytes(8, 8)},
+                                          {998, wav_bytes(8, 8)}});
     archive(SoundExtract::SOUNDS_DRS,
             {{101, wav_bytes(10, 2)}, {102, wav_bytes(12, 3)}, {103, wav_bytes(14, 4)}, {106, wav_bytes(16, 5)}});
     archive(SoundExtract::INTERFACE_DRS, {{50313, wav_bytes(40, 9)}});
@@ -183,14 +186,15 @@ TEST_F(SoundExtractTest, ASecondCopyLeavesOnlyItsOwnSoundsAndMusic) {
 }
 
 TEST(SoundExtract, NamesAreFileNamesLessTheirExtensionInCapitals) {
-    const JsonValue record = {{"sounds", JsonValue::array({nullptr,
-                                                           {{"sound_items", JsonValue::array({
-                                                                                {{"filename", "hammer1.wav"}, {"resource_id", 5}},
-                                                                                {{"filename", "Hammer1.WaV"}, {"resource_id", 6}},
-                                                                                {{"filename", "a.b.wav"}, {"resource_id", 7}},
-                                                                                {{"filename", ".wav"}, {"resource_id", 8}},
-                                                                                {{"resource_id", 9}},
-                                                                            })}}})}};
+    const JsonValue record = {
+        {"sounds", JsonValue::array({nullptr,
+                                     {{"sound_items", JsonValue::array({
+                                                          {{"filename", "hammer1.wav"}, {"resource_id", 5}},
+                                                          {{"filename", "Hammer1.WaV"}, {"resource_id", 6}},
+                                                          {{"filename", "a.b.wav"}, {"resource_id", 7}},
+                                                          {{"filename", ".wav"}, {"resource_id", 8}},
+                                                          {{"resource_id", 9}},
+                                                      })}}})}};
     EXPECT_EQ(SoundExtract::sound_ids(record), (std::map<std::string, int64_t>{{"HAMMER1", 5}, {"A.B", 7}}));
 }
 

@@ -74,8 +74,8 @@ SpriteArt SpriteArt::base() {
     }
     art.graphics[BaseSprites::WALL_SPRITE] = boxes(3, 6, 7, 3, 6, 90);
     // Frame 1 is a one-pixel-wide dot, left out of both marker strips.
-    art.graphics[BaseSprites::MARKER_SPRITE] =
-        sprite({box(5, 5, 2, 2, 150), box(1, 5, 0, 2, 151), box(7, 5, 3, 2, 152), box(0, 0, 0, 0, 0)});
+    art.graphics[BaseSprites::MARKER_SPRITE] = sprite(
+        {box(5, 5, 2, 2, 150), box(1, 5, 0, 2, 151), box(7, 5, 3, 2, 152), box(0, 0, 0, 0, 0)});
     std::vector<SlpWriter::Frame> cursor;
     for (int i = 0; i < 18; ++i) cursor.push_back(box(i == BaseSprites::CURSOR_FRAME ? 9 : 3, 9, 1, 1, 160 + i));
     art.interfac[BaseSprites::CURSOR_SPRITE] = sprite(cursor);

@@ -40,8 +40,9 @@ protected:
             return JsonValue{{"rules", scene.rules}, {"graphics", scene.graphics}};
         }));
         if (!real_base) {
-            s.set(std::make_shared<BaseStage>(
-                [](const Ctx&) -> Result<JsonValue> { return JsonValue{{"anims", JsonValue::object()}}; }));
+            s.set(std::make_shared<BaseStage>([](const Ctx&) -> Result<JsonValue> {
+                return JsonValue{{"anims", JsonValue::object()}};
+            }));
         }
         s.set(std::make_shared<TerrainStage>([](const Ctx&, const JsonValue&) -> Result<JsonValue> {
             return JsonValue{{"tiles", JsonValue::object()}};
@@ -99,12 +100,25 @@ TEST_F(SpriteStagesTest, ADamagedSpriteArchiveEndsTheRunWithAMessageAndAReadable
         const char* message;
         std::vector<std::string> done;
     } cases[] = {
-        {"cut short", true, [](std::string& b) { b.resize(b.size() * 3 / 5); },
-         "Data/graphics.drs could not be read: ", {"rules"}},
-        {"cut by its last bytes, units", false, [](std::string& b) { b.resize(b.size() * 999 / 1000); },
-         "past the end of the archive (the file is cut short", {"rules", "base"}},
-        {"flipped index", true, [](std::string& b) { b[59] ^= 0x20; }, "Data/graphics.drs could not be read", {"rules"}},
-        {"flipped index, units", false, [](std::string& b) { b[58] ^= 0x01; }, "Data/graphics.drs could not be read",
+        {"cut short",
+         true,
+         [](std::string& b) { b.resize(b.size() * 3 / 5); },
+         "Data/graphics.drs could not be read: ",
+         {"rules"}},
+        {"cut by its last bytes, units",
+         false,
+         [](std::string& b) { b.resize(b.size() * 999 / 1000); },
+         "past the end of the archive (the file is cut short",
+         {"rules", "base"}},
+        {"flipped index",
+         true,
+         [](std::string& b) { b[59] ^= 0x20; },
+         "Data/graphics.drs could not be read",
+         {"rules"}},
+        {"flipped index, units",
+         false,
+         [](std::string& b) { b[58] ^= 0x01; },
+         "Data/graphics.drs could not be read",
          {"rules", "base"}},
     };
     for (const auto& c : cases) {

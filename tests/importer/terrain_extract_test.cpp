@@ -84,7 +84,8 @@ TEST_F(TerrainExtractOutput, CatalogueListsTheTerrainsInOrderWithTheirSheets) {
     EXPECT_EQ(Json::dump(record()["overlay"]),
               R"({"file":"terrain/overlay.png","combos":[[0,2],[12,2],[9,2]],"variants":[0,27,41,66],)"
               R"("cw":99,"ch":51,"pad":1,"tw":97,"th":49})");
-    for (const auto& [id, rec] : record()["tiles"].items()) EXPECT_TRUE(fs::is_regular_file(store() / rec["file"].get<std::string>()));
+    for (const auto& [id, rec] : record()["tiles"].items())
+        EXPECT_TRUE(fs::is_regular_file(store() / rec["file"].get<std::string>()));
     EXPECT_FALSE(fs::exists(store() / "terrain/t5.png"));
 }
 
@@ -151,8 +152,8 @@ TEST(TerrainExtract, CombinationsFollowPriorityAndTheLookTable) {
     const std::map<int, int> prio{{0, 70}, {12, 71}, {9, 72}, {2, 30}, {4, 20}, {1, 10}};
     const std::map<int, int> mode{{0, 0}, {12, 0}, {9, 0}, {2, 2}, {4, 1}, {1, 3}};
     using C = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(TerrainExtract::combinations(prio, mode), (C{{12, 2}, {9, 2}, {0, 2}, {0, 3}, {12, 3}, {9, 3}, {2, 3},
-                                                         {0, 1}, {12, 1}, {9, 1}, {2, 1}, {4, 1}}));
+    EXPECT_EQ(TerrainExtract::combinations(prio, mode),
+              (C{{12, 2}, {9, 2}, {0, 2}, {0, 3}, {12, 3}, {9, 3}, {2, 3}, {0, 1}, {12, 1}, {9, 1}, {2, 1}, {4, 1}}));
     const std::map<int, int> flat{{0, 5}, {12, 5}, {9, 5}, {2, 5}, {4, 5}, {1, 5}};
     EXPECT_TRUE(TerrainExtract::combinations(flat, mode).empty());
 }
@@ -212,8 +213,9 @@ TEST_F(TerrainExtractFailure, InputsThatBreakTheLimitsFailWithAReason) {
          keep, "(Data/terrain.drs): terrain 0 (grass) has no sprite 15001"},
         {"no palette", [&] { DrsWriter().write(_root / TerrainExtract::INTERFACE_DRS); }, keep,
          "The terrain palette could not be read (Data/interfac.drs)"},
-        {"a terrain archive that is not one", [&] { test::write_bytes(_root / TerrainExtract::TERRAIN_DRS, Bytes(70, 0xFF)); },
-         keep, "The terrain tiles could not be read (Data/terrain.drs): "},
+        {"a terrain archive that is not one",
+         [&] { test::write_bytes(_root / TerrainExtract::TERRAIN_DRS, Bytes(70, 0xFF)); }, keep,
+         "The terrain tiles could not be read (Data/terrain.drs): "},
     };
     for (const Case& c : cases) {
         test::write_terrain_inputs(_root, _rows, 1);

@@ -129,7 +129,7 @@ TEST_F(UnitExtractTest, UnitSheetsFollowTheirGraphics) {
         const char* key;
         bool present;
     } sheets[] = {
-        {"u4_attack_blue", false}, {"u4_die_blue", false},  {"u5_idle_blue", true},  {"u5_idle_red", false},
+        {"u4_attack_blue", false}, {"u4_die_blue", false},  {"u5_idle_blue", true},    {"u5_idle_red", false},
         {"u21_idle_red", true},    {"u6_idle_red", true},   {"u5_corpse_blue", false}, {"u285_idle_blue", true},
         {"u65_idle_blue", true},   {"u42_idle_red", false},
     };
@@ -191,8 +191,13 @@ TEST_F(UnitExtractTest, BuildingLooksPerStyleLayersAndAnnexes) {
     const JsonValue& b = man["buildings"];
     // Only the barracks looks different in style 1; the rest fall back to their style-0 picture.
     EXPECT_EQ(keys_of(b), (std::vector<std::string>{"12", "68", "70", "71", "72", "109", "487", "500", "1_12"}));
-    EXPECT_EQ(b["1_12"], JsonValue({{"file", "bld_1_12.png"}, {"w", 18}, {"h", 10}, {"hx", 9}, {"hy", 9},
-                                    {"name", "Barracks"}, {"style", 1}}));
+    EXPECT_EQ(b["1_12"], JsonValue({{"file", "bld_1_12.png"},
+                                    {"w", 18},
+                                    {"h", 10},
+                                    {"hx", 9},
+                                    {"hy", 9},
+                                    {"name", "Barracks"},
+                                    {"style", 1}}));
 
     // The Town Center: its layered graphic and its annex parts, ordered by layer.
     const std::vector<UnitExtract::Piece> tc = job->building_pieces(109, 0);
@@ -200,8 +205,13 @@ TEST_F(UnitExtractTest, BuildingLooksPerStyleLayersAndAnnexes) {
     for (const auto& p : tc) sprites.push_back(p.slp);
     EXPECT_EQ(sprites, (std::vector<int64_t>{2102, 2101, 2100, 2103}));
     EXPECT_EQ(tc[1].offset, (Vec2i{0, 8}));
-    EXPECT_EQ(b["109"], JsonValue({{"file", "bld_109.png"}, {"w", 30}, {"h", 20}, {"hx", 15}, {"hy", 11},
-                                   {"name", "Town Center"}, {"style", 0}}));
+    EXPECT_EQ(b["109"], JsonValue({{"file", "bld_109.png"},
+                                   {"w", 30},
+                                   {"h", 20},
+                                   {"hx", 15},
+                                   {"hy", 11},
+                                   {"name", "Town Center"},
+                                   {"style", 0}}));
     std::optional<Image> pic = Image::load_png((_store / "bld_109.png").string());
     ASSERT_TRUE(pic.has_value());
     EXPECT_EQ(pic->pixel(15, 11), palette_colour(95));  // the top layer at the origin
@@ -290,10 +300,9 @@ TEST_F(UnitExtractTest, GraphicsWithoutFramesAreLeftOutWithAWarning) {
         const char* sheet;  // the sheet it is left out of
         bool drawn;         // whether the sheet is still drawn from its other parts
     } cases[] = {
-        {"110", 0, "u42_idle_blue", true},    // layered with its own sprite (class 13)
-        {"110", -3, "u42_idle_blue", true},
-        {"111", 0, "u42_walk_blue", false},   // the only part of a layered walk
-        {"100", 0, "u4_idle_blue", false},    // a plain sheet
+        {"110", 0, "u42_idle_blue", true},  // layered with its own sprite (class 13)
+        {"110", -3, "u42_idle_blue", true}, {"111", 0, "u42_walk_blue", false},  // the only part of a layered walk
+        {"100", 0, "u4_idle_blue", false},                                       // a plain sheet
         {"100", -1, "u4_idle_blue", false},
     };
     for (const auto& c : cases) {
@@ -306,8 +315,8 @@ TEST_F(UnitExtractTest, GraphicsWithoutFramesAreLeftOutWithAWarning) {
         ASSERT_TRUE(job);
         const JsonValue man = run_all(*job);
         EXPECT_EQ(man["anims"].contains(c.sheet), c.drawn);
-        const std::string warning =
-            std::string("graphic ") + c.graphic + " has no frames; it is left out of " + c.sheet;
+        const std::string warning = std::string("graphic ") + c.graphic + " has no frames; it is left out of " +
+                                    c.sheet;
         const std::vector<std::string> lines = log.lines();
         EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                                [&](const std::string& l) { return l.find(warning) != std::string::npos; }),

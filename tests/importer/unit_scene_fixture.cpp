@@ -11,8 +11,9 @@ JsonValue gfx(int idle, int move = -1, int attack = -1, int die = -1) {
 }
 
 JsonValue row(int id, const std::string& name, int type, int cls, JsonValue g, bool enabled = true) {
-    JsonValue r = {{"id", id},        {"name", name},   {"type", type}, {"class", cls}, {"atk", JsonValue::array()},
-                   {"loc", -1},       {"enabled", enabled}, {"gfx", std::move(g)}, {"dead", -1}};
+    JsonValue r = {
+        {"id", id},  {"name", name},       {"type", type},        {"class", cls}, {"atk", JsonValue::array()},
+        {"loc", -1}, {"enabled", enabled}, {"gfx", std::move(g)}, {"dead", -1}};
     if (type == 80) {
         r["construction_gfx"] = -1;
         r["head"] = -1;
@@ -27,9 +28,15 @@ JsonValue delta(int graphic, int x, int y) {
 
 JsonValue graphic(int slp, int frames, int angles, double speed = 0.0, int layer = 20,
                   JsonValue deltas = JsonValue::array()) {
-    return {{"name", "g" + std::to_string(slp)}, {"slp", slp},   {"layer", layer},
-            {"frames", frames},                 {"angles", angles}, {"speed", speed},
-            {"replay", 0.0},                    {"seq", 1},      {"mirror", 0},
+    return {{"name", "g" + std::to_string(slp)},
+            {"slp", slp},
+            {"layer", layer},
+            {"frames", frames},
+            {"angles", angles},
+            {"speed", speed},
+            {"replay", 0.0},
+            {"seq", 1},
+            {"mirror", 0},
             {"deltas", std::move(deltas)}};
 }
 
@@ -126,8 +133,8 @@ UnitScene UnitScene::standard(int crowd) {
     g["110"] = graphic(1010, 2, 8, 0.15, 20, {delta(111, 5, -3), delta(112, -4, 0), delta(-1, 0, 0)});
     g["111"] = graphic(1011, 1, 9);
     g["112"] = graphic(1012, 3, 1);
-    g["113"] = graphic(1013, 2, 8, 0.0, 20, {delta(111, 0, 0)});
-    g["114"] = graphic(1014, 2, 8, 0.0, 20, {delta(112, 0, 0)});
+    g["113"] = graphic(1013, 2, 8, 0.0, 20, JsonValue::array({delta(111, 0, 0)}));
+    g["114"] = graphic(1014, 2, 8, 0.0, 20, JsonValue::array({delta(112, 0, 0)}));
     g["200"] = graphic(2000, 1, 1);
     g["201"] = graphic(2001, 1, 1);
     g["202"] = graphic(2002, 1, 1);
@@ -135,17 +142,17 @@ UnitScene UnitScene::standard(int crowd) {
     g["204"] = graphic(2004, 1, 1);
     g["205"] = graphic(2005, 1, 1);
     g["206"] = graphic(2006, 1, 1);
-    g["210"] = graphic(2100, 1, 1, 0.0, 20, {delta(211, 0, 8)});
+    g["210"] = graphic(2100, 1, 1, 0.0, 20, JsonValue::array({delta(211, 0, 8)}));
     g["211"] = graphic(2101, 1, 1, 0.0, 10);
     g["212"] = graphic(2102, 1, 1, 0.0, 5);
     g["213"] = graphic(2103, 1, 1, 0.0, 25);
-    g["220"] = graphic(2200, 1, 1, 0.0, 20, {delta(221, 1, 0)});
-    g["221"] = graphic(2201, 1, 1, 0.0, 20, {delta(220, 1, 0)});
+    g["220"] = graphic(2200, 1, 1, 0.0, 20, JsonValue::array({delta(221, 1, 0)}));
+    g["221"] = graphic(2201, 1, 1, 0.0, 20, JsonValue::array({delta(220, 1, 0)}));
     g["230"] = graphic(2300, 1, 1);
     g["231"] = graphic(2301, 1, 1);
     g["300"] = graphic(3000, 1, 1);
     g["301"] = graphic(3001, 1, 1);
-    g["302"] = graphic(3002, 1, 1, 0.0, 20, {delta(-1, 0, 0)});
+    g["302"] = graphic(3002, 1, 1, 0.0, 20, JsonValue::array({delta(-1, 0, 0)}));
 
     SpriteArt& a = s.art;
     a = SpriteArt::palette_only();

@@ -71,8 +71,8 @@ TEST(ImportScreens, TownCenterLayeredFromItsParts) {
     test::TempDir dir;
     const test::UnitScene scene = test::UnitScene::standard();
     scene.art.write(dir / "game");
-    Result<std::unique_ptr<UnitExtract>> job =
-        UnitExtract::make(dir / "game", dir / "store", scene.rules, scene.graphics);
+    Result<std::unique_ptr<UnitExtract>> job = UnitExtract::make(dir / "game", dir / "store", scene.rules,
+                                                                 scene.graphics);
     ASSERT_TRUE(job) << job.error();
     for (std::size_t i = 0; i < (*job)->task_count(); ++i) {
         const Status task = (*job)->run_task(i);

@@ -27,9 +27,9 @@ std::vector<ArtFrame> facing_row(std::vector<ArtFrame> frames, int facings, int 
 
 TEST(SampleArtScreens, Villagers) {
     ContactSheet sheet(grass(), 3);
-    for (ArtAction a : {ArtAction::Walk, ArtAction::Idle, ArtAction::Chop, ArtAction::Mine, ArtAction::Farm, ArtAction::Build,
-                        ArtAction::Forage, ArtAction::Hunt, ArtAction::Fish, ArtAction::CarryWood, ArtAction::CarryGold,
-                        ArtAction::CarryFood, ArtAction::Die}) {
+    for (ArtAction a : {ArtAction::Walk, ArtAction::Idle, ArtAction::Chop, ArtAction::Mine, ArtAction::Farm,
+                        ArtAction::Build, ArtAction::Forage, ArtAction::Hunt, ArtAction::Fish, ArtAction::CarryWood,
+                        ArtAction::CarryGold, ArtAction::CarryFood, ArtAction::Die}) {
         ArtSpec order{.kind = ArtKind::Villager, .action = a, .facings = 5, .frames = 8};
         sheet.add_row(facing_row(SampleArt::draw(order), 5, 1));
     }
@@ -43,8 +43,8 @@ TEST(SampleArtScreens, Villagers) {
 TEST(SampleArtScreens, Soldiers) {
     ContactSheet sheet(grass(), 3);
     for (ArtKind k : {ArtKind::Swordsman, ArtKind::TwoHanded, ArtKind::Spearman, ArtKind::Archer, ArtKind::Crossbowman,
-                      ArtKind::Skirmisher, ArtKind::Gunner, ArtKind::Monk, ArtKind::King, ArtKind::Scout, ArtKind::Knight,
-                      ArtKind::HorseArcher, ArtKind::CamelRider}) {
+                      ArtKind::Skirmisher, ArtKind::Gunner, ArtKind::Monk, ArtKind::King, ArtKind::Scout,
+                      ArtKind::Knight, ArtKind::HorseArcher, ArtKind::CamelRider}) {
         ArtSpec order{.kind = k, .action = ArtAction::Attack, .facings = 5, .frames = 8, .tier = 1};
         sheet.add_row(facing_row(SampleArt::draw(order), 5, 1));
     }
@@ -55,8 +55,8 @@ TEST(SampleArtScreens, Soldiers) {
 
 TEST(SampleArtScreens, Facings) {
     ContactSheet sheet(grass(), 3);
-    for (ArtKind k : {ArtKind::Villager, ArtKind::Swordsman, ArtKind::Archer, ArtKind::Monk, ArtKind::Knight, ArtKind::Scout,
-                      ArtKind::CamelRider}) {
+    for (ArtKind k : {ArtKind::Villager, ArtKind::Swordsman, ArtKind::Archer, ArtKind::Monk, ArtKind::Knight,
+                      ArtKind::Scout, ArtKind::CamelRider}) {
         for (ArtAction a : {ArtAction::Walk, ArtAction::Idle}) {
             ArtSpec order{.kind = k, .action = a, .facings = 5, .frames = 1, .tier = 1};
             sheet.add_row(SampleArt::draw(order));
@@ -97,10 +97,12 @@ TEST(SampleArtScreens, Buildings) {
         ContactSheet sheet(grass(), 1);
         std::vector<ArtFrame> row;
         int width = 0;
-        for (ArtKind k : {ArtKind::House, ArtKind::Barracks, ArtKind::Mill, ArtKind::LumberCamp, ArtKind::MiningCamp, ArtKind::Farm,
-                          ArtKind::Dock, ArtKind::Tower, ArtKind::Gate, ArtKind::Castle, ArtKind::Market, ArtKind::Blacksmith,
-                          ArtKind::Monastery, ArtKind::University, ArtKind::ArcheryRange, ArtKind::Stable, ArtKind::SiegeWorkshop,
-                          ArtKind::Wonder, ArtKind::Wall, ArtKind::Palisade, ArtKind::Rubble, ArtKind::Foundation, ArtKind::TcPlaza}) {
+        for (ArtKind k :
+             {ArtKind::House,  ArtKind::Barracks,      ArtKind::Mill,      ArtKind::LumberCamp, ArtKind::MiningCamp,
+              ArtKind::Farm,   ArtKind::Dock,          ArtKind::Tower,     ArtKind::Gate,       ArtKind::Castle,
+              ArtKind::Market, ArtKind::Blacksmith,    ArtKind::Monastery, ArtKind::University, ArtKind::ArcheryRange,
+              ArtKind::Stable, ArtKind::SiegeWorkshop, ArtKind::Wonder,    ArtKind::Wall,       ArtKind::Palisade,
+              ArtKind::Rubble, ArtKind::Foundation,    ArtKind::TcPlaza}) {
             ArtSpec order{.kind = k, .style = style, .age = 2};
             for (ArtFrame& f : SampleArt::draw(order)) {
                 width += f.picture.width();
@@ -116,9 +118,9 @@ TEST(SampleArtScreens, Buildings) {
 TEST(SampleArtScreens, Machines) {
     ContactSheet sheet(SamplePalette::pixel(Ramp::Water, 6), 2);
     ContactSheet land(grass(), 2);
-    for (ArtKind k : {ArtKind::Ram, ArtKind::Mangonel, ArtKind::Scorpion, ArtKind::Trebuchet, ArtKind::Bombard, ArtKind::TradeCart,
-                      ArtKind::FishingShip, ArtKind::TransportShip, ArtKind::Galley, ArtKind::FireShip, ArtKind::DemolitionShip,
-                      ArtKind::TradeCog, ArtKind::CannonGalleon}) {
+    for (ArtKind k : {ArtKind::Ram, ArtKind::Mangonel, ArtKind::Scorpion, ArtKind::Trebuchet, ArtKind::Bombard,
+                      ArtKind::TradeCart, ArtKind::FishingShip, ArtKind::TransportShip, ArtKind::Galley,
+                      ArtKind::FireShip, ArtKind::DemolitionShip, ArtKind::TradeCog, ArtKind::CannonGalleon}) {
         ArtSpec order{.kind = k, .action = ArtAction::Walk, .facings = 5, .frames = 1};
         std::vector<ArtFrame> row = SampleArt::draw(order);
         ArtSpec attack{.kind = k, .action = ArtAction::Attack, .facings = 1, .frames = 4};
@@ -139,8 +141,8 @@ TEST(SampleArtScreens, Nature) {
     }
     sheet.add_row(SampleArt::draw(ArtSpec{.kind = ArtKind::Fish, .facings = 5, .frames = 2}));
     sheet.add_row(SampleArt::draw(ArtSpec{.kind = ArtKind::Relic, .facings = 1, .frames = 6}));
-    for (ArtKind k : {ArtKind::FireSmall, ArtKind::FireMedium, ArtKind::FireLarge, ArtKind::Boulder, ArtKind::Bolt, ArtKind::Ball,
-                      ArtKind::Burst, ArtKind::Marker, ArtKind::Cursor}) {
+    for (ArtKind k : {ArtKind::FireSmall, ArtKind::FireMedium, ArtKind::FireLarge, ArtKind::Boulder, ArtKind::Bolt,
+                      ArtKind::Ball, ArtKind::Burst, ArtKind::Marker, ArtKind::Cursor}) {
         sheet.add_row(SampleArt::draw(ArtSpec{.kind = k}));
     }
     ASSERT_TRUE(sheet.image().save_png(screen("nature")));
@@ -174,10 +176,12 @@ TEST(SampleArtScreens, Terrain) {
     for (int stage = 0; stage < 5; ++stage) {
         const std::vector<ArtFrame> farm = TerrainArt::farm(stage);
         for (int f = 0; f < 9; ++f)
-            sheet.blend(farm[f].picture, stage * 320 + ((f % 3) - (f / 3)) * 48 + 110, 3 * h + ((f % 3) + (f / 3)) * 24 + 10);
+            sheet.blend(farm[f].picture, stage * 320 + ((f % 3) - (f / 3)) * 48 + 110,
+                        3 * h + ((f % 3) + (f / 3)) * 24 + 10);
     }
     for (int t = 0; t < BlendMaskArt::TILES; ++t)
-        for (int m = 0; m < 3; ++m) sheet.blend(BlendMaskArt::picture(m, t).picture, t % 16 * 100 + 4, 3 * h + 160 + (t / 16 + 2 * m) * 55);
+        for (int m = 0; m < 3; ++m)
+            sheet.blend(BlendMaskArt::picture(m, t).picture, t % 16 * 100 + 4, 3 * h + 160 + (t / 16 + 2 * m) * 55);
     ASSERT_TRUE(sheet.save_png(screen("terrain")));
     ASSERT_TRUE(sheet.crop({w / 4, h / 4, w / 2, h / 2}).save_png(screen("terrain_detail")));
     ASSERT_TRUE(sheet.crop({0, 3 * h, 1700, 500}).save_png(screen("farms_and_masks")));

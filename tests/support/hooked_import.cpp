@@ -29,8 +29,7 @@ private:
 // hook put into the tasks it hands the driver.
 class HookedStage : public ImportStage {
 public:
-    HookedStage(std::shared_ptr<ImportStage> real, std::function<void()> before,
-                std::function<void(std::size_t)> task)
+    HookedStage(std::shared_ptr<ImportStage> real, std::function<void()> before, std::function<void(std::size_t)> task)
         : _real(std::move(real)), _before(std::move(before)), _task(std::move(task)) {}
 
     const char* key() const override { return _real->key(); }

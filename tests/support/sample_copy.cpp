@@ -26,7 +26,7 @@ std::string tools_stamp() {
     for (const char* tool : {"make_sample_copy", "import_dat"}) {
         std::error_code ec;
         const auto t = fs::last_write_time(ToolRun::path(tool), ec);
-        out += std::to_string(ec ? 0 : t.time_since_epoch().count()) + "\n";
+        out += std::to_string(ec ? 0 : static_cast<long long>(t.time_since_epoch().count())) + "\n";
     }
     return out;
 }
@@ -60,9 +60,9 @@ SampleCopy::SampleCopy() {
         fs::remove_all(_game, ec);
         fs::remove_all(dir / "home", ec);
         const ToolOutcome made = ToolRun::run("make_sample_copy", {_game.string()});
-        const ToolOutcome imported =
-            made.status == 0 ? ToolRun::run("import_dat", {_game.string(), "--home", (dir / "home").string()})
-                             : ToolOutcome{};
+        const ToolOutcome imported = made.status == 0 ? ToolRun::run("import_dat", {_game.string(), "--home",
+                                                                                    (dir / "home").string()})
+                                                      : ToolOutcome{};
         if (made.status != 0) _error = "make_sample_copy failed: " + made.output;
         else if (imported.status != 0) _error = "import_dat failed on the sample copy: " + imported.output;
         else if (!Files::write_atomic(dir / "stamp", stamp)) _error = "cannot write " + (dir / "stamp").string();

@@ -40,14 +40,14 @@ inline std::vector<SlpWriter::Frame> shape_frames() {
         f.codes.assign(90 * 12, T);
         auto at = [&](int x, int y) -> uint16_t& { return f.codes[y * 90 + x]; };
         for (int x = 3; x < 80; ++x) at(x, 0) = static_cast<uint16_t>(x * 3 % 256);  // long varied list
-        at(85, 0) = 1;                                                                  // after a short gap
-        for (int x = 2; x < 6; ++x) at(x, 1) = 7;                                       // fill
+        at(85, 0) = 1;                                                               // after a short gap
+        for (int x = 2; x < 6; ++x) at(x, 1) = 7;                                    // fill
         at(6, 1) = 8;
-        at(7, 1) = 9;                                                                   // short list
-        for (int x = 75; x < 78; ++x) at(x, 1) = 200;                                   // after a long gap
-        for (int x = 0; x < 5; ++x) at(x, 2) = P(x);                                    // player list
-        for (int x = 5; x < 25; ++x) at(x, 2) = P(3);                                   // player fill
-        for (int x = 25; x < 50; ++x) at(x, 2) = S;                                     // shadow
+        at(7, 1) = 9;                                  // short list
+        for (int x = 75; x < 78; ++x) at(x, 1) = 200;  // after a long gap
+        for (int x = 0; x < 5; ++x) at(x, 2) = P(x);   // player list
+        for (int x = 5; x < 25; ++x) at(x, 2) = P(3);  // player fill
+        for (int x = 25; x < 50; ++x) at(x, 2) = S;    // shadow
         at(50, 2) = SlpWriter::OUTLINE_PLAYER;
         at(51, 2) = 5;
         for (int x = 52; x < 56; ++x) at(x, 2) = SlpWriter::OUTLINE_BLACK;
@@ -56,10 +56,12 @@ inline std::vector<SlpWriter::Frame> shape_frames() {
         for (int x = 58; x < 61; ++x) at(x, 2) = SlpWriter::OUTLINE_PLAYER;
         at(61, 2) = 0;
         // row 3 stays empty
-        for (int x = 0; x < 90; ++x) at(x, 4) = 255;                                    // full-width fill
+        for (int x = 0; x < 90; ++x) at(x, 4) = 255;  // full-width fill
         for (int y = 5; y < 12; ++y)
             for (int x = y; x < 90 - y; ++x)
-                at(x, y) = (x + y) % 11 == 0 ? S : (x / 4 + y) % 5 == 0 ? P(x % 8) : static_cast<uint16_t>((x / 3 + y) % 256);
+                at(x, y) = (x + y) % 11 == 0      ? S
+                           : (x / 4 + y) % 5 == 0 ? P(x % 8)
+                                                  : static_cast<uint16_t>((x / 3 + y) % 256);
         frames.push_back(std::move(f));
     }
     frames.push_back(SlpWriter::Frame{0, 0, 3, 4, {}});

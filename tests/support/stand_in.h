@@ -11,7 +11,10 @@ class StandIn : public ImportStage {
 public:
     using Body = std::function<Status(const Context&)>;
     StandIn(const ImportStage& like, Body body)
-        : _key(like.key()), _label(like.label()), _weight(like.weight()), _disc_only(like.disc_only()),
+        : _key(like.key()),
+          _label(like.label()),
+          _weight(like.weight()),
+          _disc_only(like.disc_only()),
           _body(std::move(body)) {}
     const char* key() const override { return _key; }
     const char* label() const override { return _label; }

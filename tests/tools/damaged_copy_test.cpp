@@ -38,9 +38,7 @@ void link_copy(const fs::path& to, const std::set<std::string>& leave_out = {}) 
     }
 }
 
-Bytes bytes_of(const fs::path& p) {
-    return Files::read_bytes(p, std::size_t{1} << 30).value_or(Bytes());
-}
+Bytes bytes_of(const fs::path& p) { return Files::read_bytes(p, std::size_t{1} << 30).value_or(Bytes()); }
 
 // Replaces a link by a file of its own.
 void put(const fs::path& p, const Bytes& bytes) {
@@ -83,8 +81,7 @@ Bytes cut_to(const Bytes& b, std::size_t per_thousand) {
 }
 
 const Damage DAMAGES[] = {
-    {"graphics_60", "Data/graphics.drs", [](const Bytes& b) { return cut_to(b, 600); },
-     "past the end of the archive"},
+    {"graphics_60", "Data/graphics.drs", [](const Bytes& b) { return cut_to(b, 600); }, "past the end of the archive"},
     {"graphics_99_9", "Data/graphics.drs", [](const Bytes& b) { return cut_to(b, 999); },
      "past the end of the archive"},
     {"sounds_cut", "Data/sounds.drs", [](const Bytes& b) { return cut_to(b, 800); }, "past the end of the archive"},

@@ -117,15 +117,16 @@ TEST_P(ImportInterrupt, ResumedItLeavesTheStoreOfOneImport) {
 // The units stage has run whole before "terrain" and is not run again.
 constexpr std::size_t NO_TASK = SIZE_MAX;
 
-INSTANTIATE_TEST_SUITE_P(
-    Everywhere, ImportInterrupt,
-    ::testing::Values(
-        Interruption{"BetweenStages", stopped_between_stages, [](const fs::path& h) { resume_here(h, NO_TASK); }},
-        Interruption{"InsideTheUnitsStage", stopped_inside_the_units_stage,
-                     [](const fs::path& h) { resume_here(h, 40); }},
-        Interruption{"Sigint", stopped_by_ctrl_c, resume_with_the_tool},
-        Interruption{"Sigkill", killed_in_the_units_stage, resume_with_the_tool}),
-    [](const ::testing::TestParamInfo<Interruption>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Everywhere, ImportInterrupt,
+                         ::testing::Values(Interruption{"BetweenStages", stopped_between_stages,
+                                                        [](const fs::path& h) { resume_here(h, NO_TASK); }},
+                                           Interruption{"InsideTheUnitsStage", stopped_inside_the_units_stage,
+                                                        [](const fs::path& h) { resume_here(h, 40); }},
+                                           Interruption{"Sigint", stopped_by_ctrl_c, resume_with_the_tool},
+                                           Interruption{"Sigkill", killed_in_the_units_stage, resume_with_the_tool}),
+                         [](const ::testing::TestParamInfo<Interruption>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace quill

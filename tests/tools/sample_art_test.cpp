@@ -1,3 +1,5 @@
+#include "sample_art/sample_art.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,7 +9,6 @@
 #include "formats/slp_writer.h"
 #include "sample_art/blend_mask_art.h"
 #include "sample_art/building_art.h"
-#include "sample_art/sample_art.h"
 #include "sample_art/sample_palette.h"
 #include "sample_art/terrain_art.h"
 
@@ -244,7 +245,8 @@ TEST(BlendMaskArt, MasksReachInFromTheirSides) {
 
 // What the import will decode is what was drawn, through the real writer and reader.
 TEST(SampleArt, SurvivesTheSpriteWriterAndReader) {
-    std::vector<ArtFrame> frames = SampleArt::draw(ArtSpec{.kind = ArtKind::Villager, .action = ArtAction::Mine, .facings = 2, .frames = 2});
+    std::vector<ArtFrame> frames = SampleArt::draw(
+        ArtSpec{.kind = ArtKind::Villager, .action = ArtAction::Mine, .facings = 2, .frames = 2});
     for (ArtFrame& f : SampleArt::draw(ArtSpec{.kind = ArtKind::Barracks, .style = 3})) frames.push_back(std::move(f));
     const std::vector<SlpWriter::Frame> slp = SampleArt::to_slp(frames);
     const std::optional<std::vector<uint8_t>> bytes = SlpWriter::write(slp);

@@ -68,8 +68,8 @@ TEST_F(SampleContentTest, IdentifiersAreUniqueAndReferencesResolve) {
         }
     for (const auto& t : content->techs)
         if (t.effect >= 0) {
-                EXPECT_LT(t.effect, int(content->bundles.size())) << t.id;
-            }
+            EXPECT_LT(t.effect, int(content->bundles.size())) << t.id;
+        }
 }
 
 TEST_F(SampleContentTest, DefinesEveryNamedIdentifier) {

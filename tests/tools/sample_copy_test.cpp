@@ -1,16 +1,19 @@
+#include "support/sample_copy.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
-#include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/ascii.h"
 #include "engine/files.h"
 #include "formats/dat_reader.h"
 #include "formats/drs.h"
@@ -19,7 +22,6 @@
 #include "formats/slp_command.h"
 #include "importer/rules_builder.h"
 #include "sample_art/sample_ids.h"
-#include "support/sample_copy.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
 
@@ -28,19 +30,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const REQUIRED[] = {
-    "Data/stonecrown2_x1_p1.dat", "Data/graphics.drs",  "Data/interfac.drs",    "Data/terrain.drs",
-    "Data/sounds.drs",            "Data/sounds_x1.drs", "Data/gamedata_x1.drs", "Data/blendomatic_x1.dat",
-    "Data/pal_2.pal",             "Data/pal_4.pal",     "Data/Slp/foak_nn.slp", "Data/Slp/fpin_nn.slp",
-    "Bin/en/language.dll"};
+const char* const REQUIRED[] = {"Data/stonecrown2_x1_p1.dat",
+                                "Data/graphics.drs",
+                                "Data/interfac.drs",
+                                "Data/terrain.drs",
+                                "Data/sounds.drs",
+                                "Data/sounds_x1.drs",
+                                "Data/gamedata_x1.drs",
+                                "Data/blendomatic_x1.dat",
+                                "Data/pal_2.pal",
+                                "Data/pal_4.pal",
+                                "Data/Slp/foak_nn.slp",
+                                "Data/Slp/fpin_nn.slp",
+                                "Bin/en/language.dll"};
 
 // The sound names the import copies, in its order.
-const char* const SOUNDS[] = {
-    "SWORD1", "SWORD2", "SWORD3", "SWORD4", "SWORD5", "SWORD6", "SWORD7", "ARROW1",  "ARROW2", "ARROW3", "ARROW4",
-    "ARROW5", "DAGGER1", "DAGGER2", "DAGGER3", "GRUNT1", "GRUNT2", "GRUNT3", "DEATH1",  "DEATH2", "DEATH3", "DEATH4",
-    "DEATH5", "DEATH6", "FDIE1",  "FDIE3",  "FDIE4",  "WOLFF1", "WOLFF2", "WOLFF3",  "HITWALL", "EXP1",  "EXP2",
-    "CHOPS1", "CHOPS2", "CHOPS3", "ORE1",   "ORE2",   "ORE3",   "GATHER1", "GATHER2", "FARM1",  "FARM2", "FARM3",
-    "HAMMER1", "HAMMER2", "HAMMER3", "FALL1", "READY", "READYM", "MDONE", "CONVERT1", "CONVERT2", "PUPRELIC"};
+const char* const SOUNDS[] = {"SWORD1",  "SWORD2", "SWORD3", "SWORD4",   "SWORD5",   "SWORD6",  "SWORD7",  "ARROW1",
+                              "ARROW2",  "ARROW3", "ARROW4", "ARROW5",   "DAGGER1",  "DAGGER2", "DAGGER3", "GRUNT1",
+                              "GRUNT2",  "GRUNT3", "DEATH1", "DEATH2",   "DEATH3",   "DEATH4",  "DEATH5",  "DEATH6",
+                              "FDIE1",   "FDIE3",  "FDIE4",  "WOLFF1",   "WOLFF2",   "WOLFF3",  "HITWALL", "EXP1",
+                              "EXP2",    "CHOPS1", "CHOPS2", "CHOPS3",   "ORE1",     "ORE2",    "ORE3",    "GATHER1",
+                              "GATHER2", "FARM1",  "FARM2",  "FARM3",    "HAMMER1",  "HAMMER2", "HAMMER3", "FALL1",
+                              "READY",   "READYM", "MDONE",  "CONVERT1", "CONVERT2", "PUPRELIC"};
 
 // Sprites the base stage cuts from graphics.drs by number, with the frames
 // each must hold at least.
@@ -87,7 +98,6 @@ std::vector<uint8_t> inflate_raw(const std::vector<uint8_t>& packed) {
     inflateEnd(&z);
     return rc == Z_STREAM_END ? out : std::vector<uint8_t>{};
 }
-
 
 // Counts the command kinds of a sprite by walking its rows, independently
 // of the decoder; `next_byte` counts the forms whose count follows the
@@ -180,7 +190,8 @@ double mp3_seconds(const std::vector<uint8_t>& b) {
 }
 
 bool riff_wave(const std::vector<uint8_t>& b) {
-    return b.size() > 44 && std::string(b.begin(), b.begin() + 4) == "RIFF" && std::string(b.begin() + 8, b.begin() + 12) == "WAVE";
+    return b.size() > 44 && std::string(b.begin(), b.begin() + 4) == "RIFF" &&
+           std::string(b.begin() + 8, b.begin() + 12) == "WAVE";
 }
 
 // Script text with the directives applied for one set of defines.
@@ -337,8 +348,10 @@ TEST_F(SampleCopyTest, EverySpriteTheStagesNameDecodes) {
     std::optional<Drs> graphics = archive("graphics.drs"), interface = archive("interfac.drs"),
                        terrain = archive("terrain.drs");
     ASSERT_TRUE(graphics && interface && terrain);
-    const std::vector<uint8_t> pal = Slp::read_pal(std::string(
-        [&] { auto b = interface->get_file("bina", 50500); return std::string(b.begin(), b.end()); }()));
+    const std::vector<uint8_t> pal = Slp::read_pal(std::string([&] {
+        auto b = interface->get_file("bina", 50500);
+        return std::string(b.begin(), b.end());
+    }()));
     ASSERT_EQ(pal.size(), 768u);
     EXPECT_EQ(palette("pal_2.pal").size(), 768u);
     EXPECT_EQ(palette("pal_4.pal").size(), 768u);
@@ -354,7 +367,8 @@ TEST_F(SampleCopyTest, EverySpriteTheStagesNameDecodes) {
         if (slp < 0) continue;
         const int angles = g["angles"].get<int>(), frames = g["frames"].get<int>();
         const int facings = angles > 1 ? angles / 2 + 1 : 1;
-        EXPECT_GE(Slp::decode(graphics->get_file("slp", slp), lut).size(), std::size_t(frames * facings)) << "graphic " << key;
+        EXPECT_GE(Slp::decode(graphics->get_file("slp", slp), lut).size(), std::size_t(frames * facings))
+            << "graphic " << key;
         ++checked;
     }
     EXPECT_GT(checked, 500);
@@ -362,7 +376,8 @@ TEST_F(SampleCopyTest, EverySpriteTheStagesNameDecodes) {
     // Terrain tiles: a hundred 97 by 49 tiles for each extracted terrain, farms with at least nine.
     const JsonValue& terrains = built["rules"]["terrains"];
     for (int t : TERRAINS) {
-        const std::vector<SlpFrame> tiles = Slp::decode(terrain->get_file("slp", terrains[t]["slp_id"].get<int>()), lut);
+        const std::vector<SlpFrame> tiles = Slp::decode(terrain->get_file("slp", terrains[t]["slp_id"].get<int>()),
+                                                        lut);
         ASSERT_EQ(tiles.size(), 100u) << "terrain " << t;
         EXPECT_EQ(tiles[37].width, 97);
         EXPECT_EQ(tiles[37].height, 49);
@@ -409,9 +424,7 @@ TEST_F(SampleCopyTest, EverySoundAndBothTracks) {
     for (const JsonValue& sound : record()["sounds"])
         for (const JsonValue& item : sound["sound_items"]) {
             std::string key = item["filename"].get<std::string>();
-            key = key.substr(0, key.find('.'));
-            for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
-            ids.emplace(key, item["resource_id"].get<int>());
+            ids.emplace(Ascii::upper(key.substr(0, key.find('.'))), item["resource_id"].get<int>());
         }
     for (const char* name : SOUNDS) {
         ASSERT_TRUE(ids.count(name)) << name;
@@ -434,7 +447,9 @@ TEST_F(SampleCopyTest, EverySoundAndBothTracks) {
 TEST_F(SampleCopyTest, BlendMasksHoldEightModesOfThirtyOneDiamonds) {
     const std::vector<uint8_t> b = bytes_of(game() / "Data/blendomatic_x1.dat");
     ASSERT_GE(b.size(), 8u);
-    auto u32 = [&](std::size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+    auto u32 = [&](std::size_t at) {
+        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+    };
     const uint32_t modes = u32(0), tiles = u32(4);
     EXPECT_GE(modes, 8u);
     EXPECT_GE(tiles, 31u);
@@ -469,19 +484,23 @@ TEST_F(SampleCopyTest, RuleScriptsLoadAHundredRules) {
 
     // Follow the plain loads from the constants and the entry script (random
     // loads left out), for the easiest settings: a lower bound on the rules.
-    const std::map<std::string, int> NAMES = {
-        {"ai vorlaund rules", 60001}, {"vorlaund deathmatch", 60002}, {"vorlaund upgrades", 60003},
-        {"vorlaund fishboat", 60004}, {"vorlaund dip liar", 60005}, {"vorlaund warboat", 60006},
-        {"vorlaund supplement", 60007}, {"vorlaund difficulty loads", 60008}, {"vorlaund full tech", 60009},
-        {"vorlaund map loads", 60010}, {"vorlaund civ loads", 60011}, {"vorlaund tower", 60012},
-        {"vorlaund diplomacy", 60013}, {"vorlaund castle", 60014}, {"vorlaund resign", 60015},
-        {"vorlaund wonder", 60016}, {"vorlaund market", 60017}, {"vorlaund dip boomer", 60018},
-        {"vorlaund gather", 60019}, {"vorlaund dip feeder", 60020}, {"vorlaund groups", 60021},
-        {"vorlaund dip insult", 60022}, {"vorlaund dip bully", 60023}, {"vorlaund warboat island", 60024},
-        {"vorlaund rush", 60025}, {"randomgame", 60026}, {"vorlaund constants", 60027}, {"wonder rush", 60028},
-        {"wonder kill", 60029}};
-    const std::set<std::string> defines = {"DIFFICULTY-EASY", "KOREAN-CIV", "POPULATION-CAP-100", "ARABIA-MAP",
-                                           "VICTORY-CONQUEST", "TINY-MAP"};
+    const std::map<std::string, int> NAMES = {{"ai vorlaund rules", 60001},   {"vorlaund deathmatch", 60002},
+                                              {"vorlaund upgrades", 60003},   {"vorlaund fishboat", 60004},
+                                              {"vorlaund dip liar", 60005},   {"vorlaund warboat", 60006},
+                                              {"vorlaund supplement", 60007}, {"vorlaund difficulty loads", 60008},
+                                              {"vorlaund full tech", 60009},  {"vorlaund map loads", 60010},
+                                              {"vorlaund civ loads", 60011},  {"vorlaund tower", 60012},
+                                              {"vorlaund diplomacy", 60013},  {"vorlaund castle", 60014},
+                                              {"vorlaund resign", 60015},     {"vorlaund wonder", 60016},
+                                              {"vorlaund market", 60017},     {"vorlaund dip boomer", 60018},
+                                              {"vorlaund gather", 60019},     {"vorlaund dip feeder", 60020},
+                                              {"vorlaund groups", 60021},     {"vorlaund dip insult", 60022},
+                                              {"vorlaund dip bully", 60023},  {"vorlaund warboat island", 60024},
+                                              {"vorlaund rush", 60025},       {"randomgame", 60026},
+                                              {"vorlaund constants", 60027},  {"wonder rush", 60028},
+                                              {"wonder kill", 60029}};
+    const std::set<std::string> defines = {"DIFFICULTY-EASY", "KOREAN-CIV",       "POPULATION-CAP-100",
+                                           "ARABIA-MAP",      "VICTORY-CONQUEST", "TINY-MAP"};
     std::set<int> read;
     std::vector<int> queue = {60027, 60026};
     int rules = 0;
@@ -492,8 +511,8 @@ TEST_F(SampleCopyTest, RuleScriptsLoadAHundredRules) {
         ASSERT_TRUE(texts.count(id)) << id;
         std::vector<std::string> loads;
         forms(preprocess(texts[id], defines), rules, loads);
-        for (std::string name : loads) {
-            for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& loaded : loads) {
+            const std::string name = Ascii::lower(loaded);
             ASSERT_TRUE(NAMES.count(name)) << "unknown script name: " << name;
             queue.push_back(NAMES.at(name));
         }
@@ -506,6 +525,15 @@ TEST_F(SampleCopyTest, RejectsBadArguments) {
     EXPECT_NE(run_tool({(_tmp / "c").string(), "--scale", "huge"}), 0);
     EXPECT_NE(run_tool({(_tmp / "c").string(), "--disc", "x.iso"}), 0);
     EXPECT_FALSE(fs::exists(_tmp / "c"));
+}
+
+TEST(SampleCopyTool, PrintsItsUsageOnHelp) {
+    for (const char* flag : {"--help", "-h"}) {
+        test::ToolOutcome help = test::ToolRun::run("make_sample_copy", {flag});
+        EXPECT_EQ(help.status, 0) << flag;
+        EXPECT_EQ(help.output.rfind("usage: make_sample_copy OUT", 0), 0u) << help.output;
+    }
+    EXPECT_EQ(run_tool({"--nonsense"}), 2);
 }
 
 }  // namespace

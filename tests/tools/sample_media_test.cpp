@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "core/terrain_blend.h"
 #include "core/terrain_catalog.h"
+#include "engine/ascii.h"
 #include "engine/files.h"
 #include "engine/image.h"
 #include "engine/json.h"
@@ -80,11 +80,10 @@ TEST_F(SampleMedia, TerrainSheetsMasksAndOverlaysAsTheMatchReadsThem) {
 TEST_F(SampleMedia, EverySoundTheMusicAndTheRuleScripts) {
     std::set<std::string> want, got;
     for (const char* name : SoundExtract::SOUNDS) {
-        std::string file(name);
-        for (char& ch : file) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        want.insert(file + ".wav");
+        want.insert(Ascii::lower(name) + ".wav");
     }
-    for (const SoundExtract::InterfaceSound& s : SoundExtract::INTERFACE_SOUNDS) want.insert(std::string(s.name) + ".wav");
+    for (const SoundExtract::InterfaceSound& s : SoundExtract::INTERFACE_SOUNDS)
+        want.insert(std::string(s.name) + ".wav");
     for (const auto& e : fs::directory_iterator(store() / "snd")) {
         got.insert(e.path().filename().string());
         std::optional<std::vector<uint8_t>> wav = Files::read_bytes(e.path(), SoundExtract::MAX_SOUND_BYTES);
@@ -95,7 +94,8 @@ TEST_F(SampleMedia, EverySoundTheMusicAndTheRuleScripts) {
     for (const SoundExtract::Track& t : SoundExtract::MUSIC) {
         const fs::path m = store() / "music" / t.target;
         ASSERT_TRUE(fs::is_regular_file(m)) << t.target;
-        EXPECT_EQ(fs::file_size(m), std::min<std::uintmax_t>(fs::file_size(game() / t.source), ClassicIds::MUSIC_BYTES));
+        EXPECT_EQ(fs::file_size(m),
+                  std::min<std::uintmax_t>(fs::file_size(game() / t.source), ClassicIds::MUSIC_BYTES));
     }
 
     Result<Drs> archive = Drs::open(game() / AiExtract::ARCHIVE);

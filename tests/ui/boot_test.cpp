@@ -4,13 +4,13 @@
 
 #include <fstream>
 
-#include "support/temp_dir.h"
 #include "core/game_data.h"
 #include "core/game_setup.h"
 #include "engine/files.h"
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
 #include "engine/text_item.h"
+#include "support/temp_dir.h"
 #include "ui/main.h"
 #include "units/game_map.h"
 

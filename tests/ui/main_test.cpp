@@ -17,10 +17,10 @@
 #include "engine/sha1.h"
 #include "hud/rts_camera.h"
 #include "support/temp_dir.h"
+#include "ui/save_game.h"
 #include "units/game_map.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
-#include "ui/save_game.h"
 
 namespace quill {
 namespace {
@@ -29,7 +29,8 @@ namespace {
 std::string resource_cells(const GameMap& map) {
     std::string out;
     for (int i = 0; i < map.size * map.size; ++i) {
-        if (const ResNode* r = map.resources->at({i % map.size, i / map.size})) out += std::to_string(i) + r->kind + ",";
+        if (const ResNode* r = map.resources->at({i % map.size, i / map.size}))
+            out += std::to_string(i) + r->kind + ",";
     }
     return out;
 }
@@ -251,9 +252,8 @@ TEST_F(MainTest, GoldenWorldsForFixedSeedsAndSizes) {
         std::string want;
     };
     const std::vector<Case> cases = {
-        {1, "tiny", "16cdab7f4d547371"},  {7, "tiny", "0a1bb63fa527d075"},
-        {20240611, "tiny", "b3dbfab7a564c280"}, {1, "small", "3bf9bce598b05d9e"},
-        {7, "small", "cc1e02dca3231b4a"}, {20240611, "small", "8256adb458c84974"},
+        {1, "tiny", "16cdab7f4d547371"},  {7, "tiny", "0a1bb63fa527d075"},  {20240611, "tiny", "b3dbfab7a564c280"},
+        {1, "small", "3bf9bce598b05d9e"}, {7, "small", "cc1e02dca3231b4a"}, {20240611, "small", "8256adb458c84974"},
     };
     for (const auto& c : cases) {
         GameSetup::save_map_size(c.size);

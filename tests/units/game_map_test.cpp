@@ -4,16 +4,16 @@
 
 #include "core/fog.h"
 #include "core/fog_veil.h"
+#include "engine/console_out.h"
+#include "engine/manual_clock.h"
+#include "fake_art.h"
+#include "map_fixtures.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
 #include "units/tombstone.h"
 #include "units/victory_rules.h"
-#include "fake_art.h"
-#include "engine/console_out.h"
-#include "engine/manual_clock.h"
-#include "map_fixtures.h"
 
 namespace quill {
 namespace {
@@ -76,22 +76,35 @@ TEST_F(GameMapTest, OneStepTicksEveryListInItsFixedOrder) {
     m.director = director;
     m.start_fog();
     m.fog->refreshed.connect([&] { log.push_back("fog"); }).release();
-    m.message.connect([&](const std::string& text, const GameMap::Args&, const std::string&) {
-                log.push_back("message " + text.substr(0, 18));
-            }).release();
+    m.message
+        .connect([&](const std::string& text, const GameMap::Args&, const std::string&) {
+            log.push_back("message " + text.substr(0, 18));
+        })
+        .release();
 
     m.prices["food"] = 90.0;
     m.speed = 100.0;  // one step of 10 game seconds moves the prices once
     frame(0.1);
 
     const Log want = {
-        "mob", "  mob: fish 0 carcass 0 price 90 gold 100 tomb 0", "ghost peer",
-        "building", "  building: fish 1 carcass 1 price 91 gold 100 tomb 0", "wonder", "monastery", "foe",
-        "message Your Wonder stands", "message Your Monasteries h", "fog",
-        "rival", "  rival: fish 1 carcass 1 price 91 gold 115 tomb 0",  // 2 relics x 0.75 gold x 10 s
+        "mob",
+        "  mob: fish 0 carcass 0 price 90 gold 100 tomb 0",
+        "ghost peer",
+        "building",
+        "  building: fish 1 carcass 1 price 91 gold 100 tomb 0",
+        "wonder",
+        "monastery",
+        "foe",
+        "message Your Wonder stands",
+        "message Your Monasteries h",
+        "fog",
+        "rival",
+        "  rival: fish 1 carcass 1 price 91 gold 115 tomb 0",  // 2 relics x 0.75 gold x 10 s
         "projectile",
-        "corpse body", "  body: fish 1 carcass 1 price 91 gold 115 tomb 0",
-        "director", "  director: fish 1 carcass 1 price 91 gold 115 tomb 1",
+        "corpse body",
+        "  body: fish 1 carcass 1 price 91 gold 115 tomb 0",
+        "director",
+        "  director: fish 1 carcass 1 price 91 gold 115 tomb 1",
     };
     EXPECT_EQ(log, want);
     EXPECT_DOUBLE_EQ(m.game_time, 10.0);
@@ -104,14 +117,10 @@ TEST_F(GameMapTest, StepLengthFollowsPauseSpeedAndTheCap) {
         bool online, paused;
         double speed, frame, want;
     } cases[] = {
-        {false, false, 1.0, 0.016, 0.016},
-        {false, false, 1.0, 0.5, 0.1},  // a long frame never makes units jump
-        {false, false, 4.0, 0.05, 0.2},
-        {false, false, 4.0, 0.3, 0.4},
-        {false, true, 4.0, 0.05, 0.0},
-        {true, true, 4.0, 0.05, 0.05},  // online ignores pause and speed
-        {true, false, 2.0, 0.3, 0.1},
-        {false, false, 1.0, -1.0, 0.0},
+        {false, false, 1.0, 0.016, 0.016}, {false, false, 1.0, 0.5, 0.1},  // a long frame never makes units jump
+        {false, false, 4.0, 0.05, 0.2},    {false, false, 4.0, 0.3, 0.4},
+        {false, true, 4.0, 0.05, 0.0},     {true, true, 4.0, 0.05, 0.05},  // online ignores pause and speed
+        {true, false, 2.0, 0.3, 0.1},      {false, false, 1.0, -1.0, 0.0},
     };
     for (const auto& c : cases) {
         m.mp = c.online ? Ref<Node>(&link) : Ref<Node>();
@@ -290,10 +299,10 @@ TEST_F(GameMapTest, BuildingsTurnSeeThroughOverThePlayersUnitsBehindThem) {
     RecBuilding* farm = building("farm", {300, 0});
     RecBuilding* barracks = building("barracks", {600, 0});
     RecBuilding* tower = building("tower", {900, 0});
-    unit(0, {0, -30});     // behind the house
-    unit(0, {300, -30});   // behind a farm: farms stay solid
-    unit(0, {600, 5});     // in front of the barracks
-    unit(1, {900, -30});   // someone else's unit behind the tower
+    unit(0, {0, -30});    // behind the house
+    unit(0, {300, -30});  // behind a farm: farms stay solid
+    unit(0, {600, 5});    // in front of the barracks
+    unit(1, {900, -30});  // someone else's unit behind the tower
 
     m.paused = true;  // the rule runs on real time, also while paused
     frame(0.016);
@@ -313,9 +322,11 @@ TEST_F(GameMapTest, MessagesWinAndDefeat) {
     GameMap& m = map();
     std::vector<std::string> got;
     int wins = 0, losses = 0;
-    m.message.connect([&](const std::string& text, const GameMap::Args& args, const std::string& kind) {
-                got.push_back(Format::fill(text, args) + "|" + kind);
-            }).release();
+    m.message
+        .connect([&](const std::string& text, const GameMap::Args& args, const std::string& kind) {
+            got.push_back(Format::fill(text, args) + "|" + kind);
+        })
+        .release();
     m.victory.connect([&] { ++wins; }).release();
     m.game_over.connect([&] { ++losses; }).release();
 

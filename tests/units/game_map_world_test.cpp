@@ -70,8 +70,7 @@ TEST_F(MapWorld, StartResourcesUseTheMapsSeedAndStream) {
     EXPECT_GT(mine.size(), 100u);
     EXPECT_EQ(mine, theirs);
     ASSERT_EQ(map.relics().size(), relics.relics().size());
-    for (size_t i = 0; i < relics.relics().size(); ++i)
-        EXPECT_EQ(map.relics()[i]->cell(), relics.relics()[i]->cell());
+    for (size_t i = 0; i < relics.relics().size(); ++i) EXPECT_EQ(map.relics()[i]->cell(), relics.relics()[i]->cell());
     EXPECT_EQ(map.rng.state(), gen.rng.state());
 }
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_dir.h"
 #include "core/defs.h"
 #include "core/fog.h"
 #include "core/game_setup.h"
 #include "engine/files.h"
 #include "fake_art.h"
+#include "support/temp_dir.h"
 #include "units/game_map.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
@@ -80,8 +80,8 @@ TEST_F(MatchStartTest, OverridesWinAndARivalThatCannotStartGivesRaids) {
         bool fog_on;
     };
     const Case cases[] = {
-        {{{0, 0}}, {}, "normal", true},               // a rival asked for, none can found a base
-        {{}, {"rival", ""}, "normal", true},          // the override asks for one
+        {{{0, 0}}, {}, "normal", true},                 // a rival asked for, none can found a base
+        {{}, {"rival", ""}, "normal", true},            // the override asks for one
         {{{3, 1}, {0, 2}}, {"", "all"}, "all", false},  // the reveal override turns the fog off
     };
     for (const Case& c : cases) {

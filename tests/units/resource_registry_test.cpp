@@ -277,7 +277,7 @@ TEST_F(Registry, ASpawnOnAFilledCellIsRefused) {
         Vec2i cell;
         ResNode* holder;
     };
-    const Case cases[] = {{"gold", {10, 10}, tree},    {"trees", {20, 20}, meat}, {"berries", {20, 20}, meat},
+    const Case cases[] = {{"gold", {10, 10}, tree},    {"trees", {20, 20}, meat},  {"berries", {20, 20}, meat},
                           {"stone", {60, 60}, school}, {"fish", {60, 60}, school}, {"fish", {10, 10}, tree}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rname) + " on " + std::to_string(c.cell.x));
@@ -364,7 +364,7 @@ TEST_F(Registry, CarcassesFindACellOrNone) {
 }
 
 TEST_F(Registry, FishQuestions) {
-    FishNode* big = res.spawn_fish(455, {58, 60});  // the large lake
+    FishNode* big = res.spawn_fish(455, {58, 60});    // the large lake
     FishNode* small = res.spawn_fish(455, {12, 66});  // the small one
     const Vec2i shallows = {60, 51};
     ASSERT_EQ(map.at(shallows), HandMap::SHALLOWS);

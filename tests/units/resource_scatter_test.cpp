@@ -31,8 +31,7 @@ struct World {
     ResourceScatter scatter{res};
 
     explicit World(uint32_t seed, int size = 120)
-        : map(HandMap::make(size, {{{size / 4, size / 4}, 14.0}, {{size * 3 / 4, size / 2 + 10}, 9.0}})),
-          rng(seed) {
+        : map(HandMap::make(size, {{{size / 4, size / 4}, 14.0}, {{size * 3 / 4, size / 2 + 10}, 9.0}})), rng(seed) {
         bind();
     }
     // On a generated map instead, with its stream as the scatter's.

@@ -15,9 +15,12 @@ using test::RecBuilding;
 class VictoryRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        map().message.connect([&](const std::string& text, const GameMap::Args& args, const std::string& kind) {
-                     said.push_back(Format::fill(text, args) + "|" + kind);
-                 }).release();
+        map()
+            .message
+            .connect([&](const std::string& text, const GameMap::Args& args, const std::string& kind) {
+                said.push_back(Format::fill(text, args) + "|" + kind);
+            })
+            .release();
     }
     GameMap& map() { return *world.map; }
     VictoryRules& rules() { return *map().victory_rules; }
@@ -151,7 +154,7 @@ TEST_F(VictoryRulesTest, TheShorterCountIsNamed) {
         const char* which;
     } cases[] = {
         {400.0, -1.0, 200, "Wonder"}, {-1.0, 400.0, 200, "Relics"}, {100.0, 100.0, 50, "Wonder"},
-        {100.0, 50.0, 25, "Relics"},  {10.0, 50.0, 5, "Wonder"},   {0.5, -1.0, 1, "Wonder"},
+        {100.0, 50.0, 25, "Relics"},  {10.0, 50.0, 5, "Wonder"},    {0.5, -1.0, 1, "Wonder"},
         {-1.0, -1.0, -1, ""},
     };
     for (const auto& c : cases) {

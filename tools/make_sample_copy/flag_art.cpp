@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sample_art/trig.h"
 #include "sample_art/painter.h"
+#include "sample_art/trig.h"
 
 namespace quill {
 

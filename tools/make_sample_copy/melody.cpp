@@ -17,13 +17,13 @@ constexpr double SEMITONE[12] = {1.0,       1.0594631, 1.1224620, 1.1892071, 1.2
 struct Mode {
     int steps[7];
     double root_hz;
-    double beat;             // seconds
-    int chords[8];           // scale degree of each bar's chord
+    double beat;    // seconds
+    int chords[8];  // scale degree of each bar's chord
 };
 
 const Mode MODES[2] = {
-    {{0, 2, 3, 5, 7, 9, 10}, 146.83, 0.6, {0, 6, 0, 4, 3, 6, 4, 0}},   // D dorian, a dance
-    {{0, 2, 3, 5, 7, 8, 10}, 110.0, 0.72, {0, 3, 6, 0, 5, 3, 4, 0}},   // A aeolian, a slow air
+    {{0, 2, 3, 5, 7, 9, 10}, 146.83, 0.6, {0, 6, 0, 4, 3, 6, 4, 0}},  // D dorian, a dance
+    {{0, 2, 3, 5, 7, 8, 10}, 110.0, 0.72, {0, 3, 6, 0, 5, 3, 4, 0}},  // A aeolian, a slow air
 };
 
 constexpr int BARS = 8;

@@ -22,7 +22,7 @@ public:
         double decay = 0;  // per second, exponential; 0 holds until the release
         double release = 0.02;
         double vibrato_hz = 0;
-        double vibrato_depth = 0;  // share of the frequency
+        double vibrato_depth = 0;           // share of the frequency
         std::vector<double> partials{1.0};  // gain of harmonic 1, 2, ...
         std::vector<double> ratios;         // frequency ratios of the partials when not harmonic
     };
@@ -31,7 +31,7 @@ public:
         double length = 0.1;
         double gain = 0.5;
         double attack = 0.002;
-        double decay = 20;  // per second
+        double decay = 20;      // per second
         double lowpass = 1.0;   // one-pole smoothing, 0..1 (1 passes everything)
         double highpass = 0.0;  // share of the smoothed signal taken away, 0..1
     };

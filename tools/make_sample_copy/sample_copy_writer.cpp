@@ -80,8 +80,7 @@ std::vector<uint8_t> SampleCopyWriter::deflate_raw(const std::vector<uint8_t>& d
     return out;
 }
 
-Result<SampleCopyWriter::Report> SampleCopyWriter::write(const std::filesystem::path& out,
-                                                        SampleContent::Scale scale) {
+Result<SampleCopyWriter::Report> SampleCopyWriter::write(const std::filesystem::path& out, SampleContent::Scale scale) {
     const SampleContent content = SampleContent::make(scale);
     Report counts;
 
@@ -123,15 +122,15 @@ Result<SampleCopyWriter::Report> SampleCopyWriter::write(const std::filesystem::
             return fail("sprite " + std::to_string(job.id) + " could not be encoded");
         }
         switch (job.target) {
-        case SpriteJob::Target::Graphics: graphics.add("slp", job.id, std::move(bytes)); break;
-        case SpriteJob::Target::Interface: interface.add("slp", job.id, std::move(bytes)); break;
-        case SpriteJob::Target::Terrain: terrain.add("slp", job.id, std::move(bytes)); break;
-        case SpriteJob::Target::OakFile:
-            if (Status s = put(out, "Data/Slp/foak_nn.slp", as_text(bytes)); !s) return s.failure();
-            break;
-        case SpriteJob::Target::PineFile:
-            if (Status s = put(out, "Data/Slp/fpin_nn.slp", as_text(bytes)); !s) return s.failure();
-            break;
+            case SpriteJob::Target::Graphics: graphics.add("slp", job.id, std::move(bytes)); break;
+            case SpriteJob::Target::Interface: interface.add("slp", job.id, std::move(bytes)); break;
+            case SpriteJob::Target::Terrain: terrain.add("slp", job.id, std::move(bytes)); break;
+            case SpriteJob::Target::OakFile:
+                if (Status s = put(out, "Data/Slp/foak_nn.slp", as_text(bytes)); !s) return s.failure();
+                break;
+            case SpriteJob::Target::PineFile:
+                if (Status s = put(out, "Data/Slp/fpin_nn.slp", as_text(bytes)); !s) return s.failure();
+                break;
         }
         ++counts.sprites;
     }

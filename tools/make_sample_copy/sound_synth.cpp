@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/ascii.h"
 #include "make_sample_copy/pcm_buffer.h"
 
 namespace quill {
@@ -101,18 +102,16 @@ std::vector<uint8_t> SoundSynth::wav(const std::string& file_name) {
     for (char c : file_name) {
         if (c == '.') break;
         if (std::isdigit(static_cast<unsigned char>(c))) number = number * 10 + (c - '0');
-        else stem += char(std::tolower(static_cast<unsigned char>(c)));
+        else stem += Ascii::lower(c);
     }
     // Each numbered take of a sound differs a little in pitch and grain.
     const double k = 1.0 + 0.06 * (number % 7) - 0.12;
     Rng rng(0x5157u + uint64_t(number) * 7919u + uint64_t(stem.size()) * 104729u + uint64_t(stem[0]));
-    const double length = stem == "wolff" || stem == "exp" || stem == "fall" || stem == "convert" || stem == "mdone" ||
-                                  stem == "convhorn"
-                              ? 1.3
-                              : (stem == "death" || stem == "fdie" || stem == "readym" || stem == "ready" ||
-                                         stem == "puprelic"
-                                     ? 0.8
-                                     : 0.35);
+    const double length =
+        stem == "wolff" || stem == "exp" || stem == "fall" || stem == "convert" || stem == "mdone" || stem == "convhorn"
+            ? 1.3
+            : (stem == "death" || stem == "fdie" || stem == "readym" || stem == "ready" || stem == "puprelic" ? 0.8
+                                                                                                              : 0.35);
     PcmBuffer b(RATE, length);
     if (stem == "sword") {
         b.tone(strike(0.0, 820 * k, 14, {1.0, 2.76, 5.40, 8.93}, 0.5));
@@ -169,7 +168,8 @@ std::vector<uint8_t> SoundSynth::wav(const std::string& file_name) {
         b.tone(note(0.18, 0.6, 987.8 * k, 0.35, {1.0, 0.5, 0.25}, 5));
     } else if (stem == "readym") {
         const double NOTES[] = {392.0, 523.3, 659.3};
-        for (int n = 0; n < 3; ++n) b.tone(note(0.2 * n, n == 2 ? 0.4 : 0.22, NOTES[n], 0.35, {1.0, 0.8, 0.6, 0.4, 0.3, 0.2}));
+        for (int n = 0; n < 3; ++n)
+            b.tone(note(0.2 * n, n == 2 ? 0.4 : 0.22, NOTES[n], 0.35, {1.0, 0.8, 0.6, 0.4, 0.3, 0.2}));
     } else if (stem == "mdone") {
         Tone t = note(0.0, 1.2, 110, 0.5, {1.0, 0.9, 0.7, 0.5, 0.4, 0.3, 0.2, 0.1});
         t.attack = 0.25;

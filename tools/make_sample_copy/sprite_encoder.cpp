@@ -28,7 +28,7 @@ void SpriteEncoder::add_outline(SlpWriter::Frame& f) {
     std::vector<uint16_t> out = f.codes;
     auto at = [&](int x, int y) {
         return x < 0 || y < 0 || x >= f.width || y >= f.height ? SlpWriter::TRANSPARENT
-                                                                : f.codes[std::size_t(y) * f.width + x];
+                                                               : f.codes[std::size_t(y) * f.width + x];
     };
     for (int y = 0; y < f.height; ++y)
         for (int x = 0; x < f.width; ++x) {

@@ -170,9 +170,10 @@ const std::map<std::string_view, Look>& looks() {
 
 // Ages of the buildings that change with them.
 int building_age(int id) {
-    static const std::map<int, int> AGES = {
-        {71, 1},  {141, 2}, {142, 3}, {463, 1}, {464, 2}, {465, 3}, {563, 1}, {564, 2}, {565, 3}, {585, 1}, {586, 2},
-        {587, 3}, {129, 1}, {130, 2}, {131, 3}, {498, 2}, {79, 1},  {234, 2}, {235, 3}, {236, 3}, {155, 3}, {490, 3}};
+    static const std::map<int, int> AGES = {{71, 1},  {141, 2}, {142, 3}, {463, 1}, {464, 2}, {465, 3},
+                                            {563, 1}, {564, 2}, {565, 3}, {585, 1}, {586, 2}, {587, 3},
+                                            {129, 1}, {130, 2}, {131, 3}, {498, 2}, {79, 1},  {234, 2},
+                                            {235, 3}, {236, 3}, {155, 3}, {490, 3}};
     auto it = AGES.find(id);
     return it == AGES.end() ? 0 : it->second;
 }
@@ -250,12 +251,13 @@ void Planner::fixed() {
         int female;
         int frames;
     };
-    const VillagerAction VILLAGER[] = {
-        {Action::Walk, 1484, 1392, 15},       {Action::Idle, 1479, 1388, 10},       {Action::CarryWood, 1536, 1883, 15},
-        {Action::CarryStone, 1552, 1879, 15}, {Action::CarryFood, 2592, 4602, 15}, {Action::Chop, 1545, 1884, 15},
-        {Action::Mine, 1560, 1880, 15},       {Action::Forage, 2589, 2573, 15},     {Action::Farm, 1512, 1876, 15},
-        {Action::Build, 1496, 1874, 15},      {Action::Die, 1476, 1385, 10},        {Action::Hunt, 1518, 1421, 15},
-        {Action::Fish, 3575, 3569, 15}};
+    const VillagerAction VILLAGER[] = {{Action::Walk, 1484, 1392, 15},      {Action::Idle, 1479, 1388, 10},
+                                       {Action::CarryWood, 1536, 1883, 15}, {Action::CarryStone, 1552, 1879, 15},
+                                       {Action::CarryFood, 2592, 4602, 15}, {Action::Chop, 1545, 1884, 15},
+                                       {Action::Mine, 1560, 1880, 15},      {Action::Forage, 2589, 2573, 15},
+                                       {Action::Farm, 1512, 1876, 15},      {Action::Build, 1496, 1874, 15},
+                                       {Action::Die, 1476, 1385, 10},       {Action::Hunt, 1518, 1421, 15},
+                                       {Action::Fish, 3575, 3569, 15}};
     for (const VillagerAction& v : VILLAGER)
         for (int sex = 0; sex < 2; ++sex) {
             ArtSpec a = request(Kind::Villager, v.action, 5, v.frames, uint32_t(sex ? v.female : v.male));
@@ -268,16 +270,21 @@ void Planner::fixed() {
         int tier;
         int walk, attack, stand, die, run;
     };
-    const Fighter FIGHTERS[] = {{Kind::Swordsman, 0, 1048, 1038, 1044, 1041, -1}, {Kind::Archer, 0, 12, 2, 8, 5, -1},
-                                {Kind::TwoHanded, 2, 1185, 1175, 1181, 1178, -1}, {Kind::Crossbowman, 1, 1654, 1644, 1650, 1647, -1},
-                                {Kind::Spearman, 0, 997, 987, 993, 990, -1},     {Kind::Knight, 1, 673, 663, 669, 666, -1},
-                                {Kind::Wolf, 0, 1640, 1629, 1635, 1632, 1636},   {Kind::Boar, 0, 2559, 2555, 2557, 2556, 3577}};
+    const Fighter FIGHTERS[] = {
+        {Kind::Swordsman, 0, 1048, 1038, 1044, 1041, -1}, {Kind::Archer, 0, 12, 2, 8, 5, -1},
+        {Kind::TwoHanded, 2, 1185, 1175, 1181, 1178, -1}, {Kind::Crossbowman, 1, 1654, 1644, 1650, 1647, -1},
+        {Kind::Spearman, 0, 997, 987, 993, 990, -1},      {Kind::Knight, 1, 673, 663, 669, 666, -1},
+        {Kind::Wolf, 0, 1640, 1629, 1635, 1632, 1636},    {Kind::Boar, 0, 2559, 2555, 2557, 2556, 3577}};
     for (const Fighter& f : FIGHTERS) {
-        const std::pair<Action, int> SETS[] = {{Action::Walk, f.walk},   {Action::Attack, f.attack}, {Action::Idle, f.stand},
-                                               {Action::Die, f.die},     {Action::Run, f.run}};
+        const std::pair<Action, int> SETS[] = {{Action::Walk, f.walk},
+                                               {Action::Attack, f.attack},
+                                               {Action::Idle, f.stand},
+                                               {Action::Die, f.die},
+                                               {Action::Run, f.run}};
         for (const auto& [action, id] : SETS) {
             if (id < 0) continue;
-            ArtSpec a = request(f.kind, action, 5, action == Action::Walk || action == Action::Run ? 15 : 10, uint32_t(id));
+            ArtSpec a = request(f.kind, action, 5, action == Action::Walk || action == Action::Run ? 15 : 10,
+                                uint32_t(id));
             a.tier = f.tier;
             add(Target::Graphics, uint32_t(id), a);
         }
@@ -318,7 +325,8 @@ void Planner::fixed() {
     add(Target::Graphics, SpritePlan::MARKER, request(Kind::Marker, Action::Idle, 1, 8, SpritePlan::MARKER), next_byte);
     SlpWriter::Options switches;
     switches.force = SlpCommand::ExtendedNoop;
-    add(Target::Interface, SpritePlan::CURSOR, request(Kind::Cursor, Action::Idle, 1, 20, SpritePlan::CURSOR), switches);
+    add(Target::Interface, SpritePlan::CURSOR, request(Kind::Cursor, Action::Idle, 1, 20, SpritePlan::CURSOR),
+        switches);
     add(Target::OakFile, 0, request(Kind::Oak, Action::Idle, 1, 14, 1));
     add(Target::PineFile, 0, request(Kind::Pine, Action::Idle, 1, 8, 2));
 }
@@ -375,8 +383,10 @@ void Planner::unit(const SampleContent::Unit& u) {
         graphic(u.idle[0], a);
         return;
     }
-    const std::pair<int, Action> SLOTS[] = {
-        {u.idle[0], look.action}, {u.move, Action::Walk}, {u.attack, Action::Attack}, {u.die, Action::Die}};
+    const std::pair<int, Action> SLOTS[] = {{u.idle[0], look.action},
+                                            {u.move, Action::Walk},
+                                            {u.attack, Action::Attack},
+                                            {u.die, Action::Die}};
     for (const auto& [gid, action] : SLOTS) {
         ArtSpec a = base;
         a.action = action;
@@ -386,16 +396,19 @@ void Planner::unit(const SampleContent::Unit& u) {
 }
 
 void Planner::leftovers() {
-    for (int k = 0; k < 3; ++k) graphic(_c.fire[std::size_t(k)], request(Kind(int(Kind::FireSmall) + k), Action::Idle, 1, 1, 0));
+    for (int k = 0; k < 3; ++k)
+        graphic(_c.fire[std::size_t(k)], request(Kind(int(Kind::FireSmall) + k), Action::Idle, 1, 1, 0));
     // Anything a unit does not reach still gets a picture of its own.
-    for (const SampleContent::Graphic& g : _c.graphics) graphic(g.id, request(Kind::Relic, Action::Idle, 1, 1, 0), 0, true);
+    for (const SampleContent::Graphic& g : _c.graphics)
+        graphic(g.id, request(Kind::Relic, Action::Idle, 1, 1, 0), 0, true);
 }
 
 // Terrains beyond the ones the match extracts are drawn like the nearest of those.
 int ground_look(int terrain) {
-    static const std::map<int, int> NEAREST = {
-        {5, 9},   {14, 2},  {16, 12}, {17, 10}, {18, 10}, {19, 10}, {20, 10}, {21, 10}, {24, 11}, {25, 11}, {26, 4},
-        {27, 6},  {28, 1},  {32, 2},  {33, 3},  {34, 12}, {35, 4},  {36, 6},  {37, 2},  {38, 11}, {39, 3},  {40, 6}};
+    static const std::map<int, int> NEAREST = {{5, 9},   {14, 2},  {16, 12}, {17, 10}, {18, 10}, {19, 10},
+                                               {20, 10}, {21, 10}, {24, 11}, {25, 11}, {26, 4},  {27, 6},
+                                               {28, 1},  {32, 2},  {33, 3},  {34, 12}, {35, 4},  {36, 6},
+                                               {37, 2},  {38, 11}, {39, 3},  {40, 6}};
     auto it = NEAREST.find(terrain);
     return it == NEAREST.end() ? terrain : it->second;
 }
@@ -407,8 +420,8 @@ void Planner::terrains() {
         if (!t.enabled || t.slp < 0) continue;
         auto farm = FARM_STAGES.find(t.id);
         ArtSpec a = farm != FARM_STAGES.end()
-                           ? request(Kind::FarmTiles, Action::Idle, 1, SpritePlan::FARM_TILES, uint32_t(t.slp))
-                           : request(Kind::Terrain, Action::Idle, 1, SpritePlan::TERRAIN_TILES, uint32_t(t.slp));
+                        ? request(Kind::FarmTiles, Action::Idle, 1, SpritePlan::FARM_TILES, uint32_t(t.slp))
+                        : request(Kind::Terrain, Action::Idle, 1, SpritePlan::TERRAIN_TILES, uint32_t(t.slp));
         a.variant = farm != FARM_STAGES.end() ? farm->second : ground_look(t.id);
         // Ground rows are all colour, as the classic tiles are stored.
         SlpWriter::Options lists;

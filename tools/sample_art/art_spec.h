@@ -122,13 +122,13 @@ enum class ArtStage : uint8_t { Foundation, Scaffold, Half, Complete };
 struct ArtSpec {
     ArtKind kind = ArtKind::Villager;
     ArtAction action = ArtAction::Idle;
-    int facings = 5;   // stored facings (units); 1 draws one fixed view
-    int frames = 0;    // per facing; 0 takes the kind's usual count
-    int style = 0;     // architecture style 0..4
-    int age = 0;       // 0 Dark .. 3 Imperial
-    int tier = 0;      // upgrade look of a unit line
-    int size = 0;      // cells on a side; 0 takes the kind's usual size
-    int variant = 0;   // gate axis, terrain identifier, farm stage, ...
+    int facings = 5;  // stored facings (units); 1 draws one fixed view
+    int frames = 0;   // per facing; 0 takes the kind's usual count
+    int style = 0;    // architecture style 0..4
+    int age = 0;      // 0 Dark .. 3 Imperial
+    int tier = 0;     // upgrade look of a unit line
+    int size = 0;     // cells on a side; 0 takes the kind's usual size
+    int variant = 0;  // gate axis, terrain identifier, farm stage, ...
     bool female = false;
     ArtStage stage = ArtStage::Complete;
     uint32_t seed = 0;  // varies details (hair, tree shapes); the sprite id serves

@@ -48,8 +48,9 @@ struct ModeShape {
 
 ModeShape shape(int mode) {
     static constexpr ModeShape SHAPES[9] = {
-        {0.16, 0.04, 0.0, true}, {0.42, 0.06, 0.0, false}, {0.30, 0.10, 0.0, false}, {0.26, 0.05, 3.0, false}, {0.55, 0.08, 0.0, false},
-        {0.34, 0.16, 0.0, true}, {0.24, 0.14, 0.0, false}, {0.46, 0.16, 1.5, false}, {0.38, 0.06, 0.0, false},
+        {0.16, 0.04, 0.0, true},  {0.42, 0.06, 0.0, false}, {0.30, 0.10, 0.0, false},
+        {0.26, 0.05, 3.0, false}, {0.55, 0.08, 0.0, false}, {0.34, 0.16, 0.0, true},
+        {0.24, 0.14, 0.0, false}, {0.46, 0.16, 1.5, false}, {0.38, 0.06, 0.0, false},
     };
     return SHAPES[std::clamp(mode, 0, 8)];
 }
@@ -82,7 +83,8 @@ std::vector<uint8_t> BlendMaskArt::values(int mode, int tile) {
             const double u = (px / 48.0 + py / 24.0) * 0.5, v = (py / 24.0 - px / 48.0) * 0.5;
             double cover = 0.0;
             auto side = [&](double dist, double along) {
-                const double edge = m.width + m.wobble * wobble(along, seed) + (m.waves > 0 ? 0.04 * Trig::sin(along * m.waves * 2.0 * Trig::PI) : 0.0);
+                const double edge = m.width + m.wobble * wobble(along, seed) +
+                                    (m.waves > 0 ? 0.04 * Trig::sin(along * m.waves * 2.0 * Trig::PI) : 0.0);
                 const double c = m.hard ? (dist < edge ? 1.0 : 0.0) : Trig::smooth(1.0 - dist / std::max(0.02, edge));
                 cover = std::max(cover, c);
             };

@@ -29,15 +29,9 @@ using V = IsoBuilder;
 double roof(Ctx& c, double u0, double v0, double u1, double v1, double z, double h, bool along_u) {
     h *= c.st.pitch;
     switch (c.st.roof_shape) {
-        case RoofShape::Gable:
-            c.b.gable(u0, v0, u1, v1, z, h, along_u, c.st.roof, c.st.wall);
-            return z + h;
-        case RoofShape::Hip:
-            c.b.hip(u0, v0, u1, v1, z, h, c.st.roof);
-            return z + h;
-        case RoofShape::Sweep:
-            c.b.sweep(u0, v0, u1, v1, z, h, c.st.roof);
-            return z + h;
+        case RoofShape::Gable: c.b.gable(u0, v0, u1, v1, z, h, along_u, c.st.roof, c.st.wall); return z + h;
+        case RoofShape::Hip: c.b.hip(u0, v0, u1, v1, z, h, c.st.roof); return z + h;
+        case RoofShape::Sweep: c.b.sweep(u0, v0, u1, v1, z, h, c.st.roof); return z + h;
         case RoofShape::Flat:
         default: {
             const double w = 0.06;
@@ -59,13 +53,17 @@ double hall(Ctx& c, double u0, double v0, double u1, double v1, double wall, dou
 
 // A door in the lower-left (+v) face and one in the lower-right (+u) face.
 void door_v(Ctx& c, double u, double v1, double w, double h) {
-    c.b.box(u - w * 0.5 - 0.03, v1 - 0.01, u + w * 0.5 + 0.03, v1 + 0.015, 0.0, h + 2.0, M::flat(c.st.trim), M::flat(c.st.trim));
-    c.b.box(u - w * 0.5, v1, u + w * 0.5, v1 + 0.03, 0.0, h, M::planks({Ramp::Wood, 2}, 2.0, 91), M::flat({Ramp::Wood, 2}));
+    c.b.box(u - w * 0.5 - 0.03, v1 - 0.01, u + w * 0.5 + 0.03, v1 + 0.015, 0.0, h + 2.0, M::flat(c.st.trim),
+            M::flat(c.st.trim));
+    c.b.box(u - w * 0.5, v1, u + w * 0.5, v1 + 0.03, 0.0, h, M::planks({Ramp::Wood, 2}, 2.0, 91),
+            M::flat({Ramp::Wood, 2}));
 }
 
 void door_u(Ctx& c, double v, double u1, double w, double h) {
-    c.b.box(u1 - 0.01, v - w * 0.5 - 0.03, u1 + 0.015, v + w * 0.5 + 0.03, 0.0, h + 2.0, M::flat(c.st.trim), M::flat(c.st.trim));
-    c.b.box(u1, v - w * 0.5, u1 + 0.03, v + w * 0.5, 0.0, h, M::planks({Ramp::Wood, 2}, 2.0, 92), M::flat({Ramp::Wood, 2}));
+    c.b.box(u1 - 0.01, v - w * 0.5 - 0.03, u1 + 0.015, v + w * 0.5 + 0.03, 0.0, h + 2.0, M::flat(c.st.trim),
+            M::flat(c.st.trim));
+    c.b.box(u1, v - w * 0.5, u1 + 0.03, v + w * 0.5, 0.0, h, M::planks({Ramp::Wood, 2}, 2.0, 92),
+            M::flat({Ramp::Wood, 2}));
 }
 
 void windows_v(Ctx& c, double u0, double u1, double v1, double z0, double z1, int n) {
@@ -85,9 +83,7 @@ void windows_u(Ctx& c, double v0, double v1, double u1, double z0, double z1, in
 // The style's cap on a tower of radius r (cells) whose top is at z.
 double tower_cap(Ctx& c, double u, double v, double r, double z) {
     switch (c.st.tower_top) {
-        case TowerTop::Cone:
-            c.b.cone(u, v, r * 1.2, z, r * 95.0, c.st.roof);
-            return z + r * 95.0;
+        case TowerTop::Cone: c.b.cone(u, v, r * 1.2, z, r * 95.0, c.st.roof); return z + r * 95.0;
         case TowerTop::Pyramid:
             c.b.hip(u - r, v - r, u + r, v + r, z, r * 70.0 * c.st.pitch, c.st.roof, r * 0.2);
             return z + r * 70.0 * c.st.pitch;
@@ -96,9 +92,7 @@ double tower_cap(Ctx& c, double u, double v, double r, double z) {
             c.b.rod(V::at(u, v, z + r * 55.0), V::at(u, v, z + r * 55.0 + 5.0), 0.6, {Ramp::Gold, 7});
             return z + r * 55.0 + 5.0;
         case TowerTop::Sweep:
-        default:
-            c.b.sweep(u - r, v - r, u + r, v + r, z, r * 55.0, c.st.roof, r * 0.35);
-            return z + r * 55.0;
+        default: c.b.sweep(u - r, v - r, u + r, v + r, z, r * 55.0, c.st.roof, r * 0.35); return z + r * 55.0;
     }
 }
 
@@ -153,7 +147,8 @@ double town_center(Ctx& c, int n) {
     const double in = 0.7;
     const double base = c.st.roof_shape == RoofShape::Flat ? eave + 3.0 : eave + vh * 1.6 * (in / a);
     const double upper = base + 26.0 + 7.0 * c.age;
-    c.b.box(-a + in, -a + in, a - in, a - in, base - 4.0, upper, stone_age && c.age >= 2 ? c.st.stone : c.st.wall, c.st.roof_top);
+    c.b.box(-a + in, -a + in, a - in, a - in, base - 4.0, upper, stone_age && c.age >= 2 ? c.st.stone : c.st.wall,
+            c.st.roof_top);
     windows_v(c, -a + in, a - in, a - in, upper - 14.0, upper - 7.0, 3);
     windows_u(c, -a + in, a - in, a - in, upper - 14.0, upper - 7.0, 3);
     double top;
@@ -165,7 +160,8 @@ double town_center(Ctx& c, int n) {
         top = roof(c, -a + in, -a + in, a - in, a - in, upper, 30.0 + 5.0 * c.age, c.seed % 2 == 0);
     }
     if (c.age >= 1) {
-        for (const auto& [u, v] : {std::pair{a - 0.15, -a + 0.15}, std::pair{-a + 0.15, a - 0.15}, std::pair{a - 0.15, a - 0.15}})
+        for (const auto& [u, v] :
+             {std::pair{a - 0.15, -a + 0.15}, std::pair{-a + 0.15, a - 0.15}, std::pair{a - 0.15, a - 0.15}})
             round_tower(c, u, v, 0.22 + 0.03 * c.age, eave + 10.0 + 6.0 * c.age);
     }
     c.b.flag(0.0, 0.0, top - 2.0, 16.0, 0);
@@ -249,7 +245,8 @@ void log_pile(Ctx& c, double u, double v, int count) {
 double shed(Ctx& c, double u0, double v0, double u1, double v1, double h) {
     c.b.box(u0, v0, u1, v0 + 0.08, 0.0, h, c.st.wood, c.st.wood);
     c.b.box(u0, v0, u0 + 0.08, v1, 0.0, h, c.st.wood, c.st.wood);
-    for (const auto& [u, v] : {std::pair{u1, v0}, std::pair{u1, v1}, std::pair{u0, v1}}) c.b.rod(V::at(u, v, 0.0), V::at(u, v, h), 1.0, c.st.trim);
+    for (const auto& [u, v] : {std::pair{u1, v0}, std::pair{u1, v1}, std::pair{u0, v1}})
+        c.b.rod(V::at(u, v, 0.0), V::at(u, v, h), 1.0, c.st.trim);
     if (c.st.roof_shape == RoofShape::Flat) c.b.box(u0, v0, u1, v1, h, h + 2.0, c.st.wood, c.st.roof_top);
     return roof(c, u0, v0, u1, v1, h, 16.0, true);
 }
@@ -272,8 +269,11 @@ double mining_camp(Ctx& c, int n) {
     c.b.box(a * 0.2, a * 0.35, a * 0.8, a * 0.8, 4.0, 10.0, c.st.wood, M::flat({Ramp::Wood, 2}));
     c.b.rod(V::at(a * 0.3, a * 0.82, 3.0), V::at(a * 0.3, a * 0.86, 3.0), 3.0, {Ramp::Wood, 3});
     c.b.rod(V::at(a * 0.7, a * 0.82, 3.0), V::at(a * 0.7, a * 0.86, 3.0), 3.0, {Ramp::Wood, 3});
-    for (int i = 0; i < 5; ++i) c.b.ball(a * (0.3 + 0.1 * i), a * (0.5 + 0.05 * (i % 2)), 11.0 + (i % 2), 2.2, {Ramp::Gold, 7 + i % 2});
-    for (int i = 0; i < 6; ++i) c.b.ball(-a * 0.5 + 0.12 * (i % 3), a * 0.6 + 0.12 * (i / 3), 2.0 + 2.0 * (i / 3), 2.6, {Ramp::Stone, 6 + i % 3});
+    for (int i = 0; i < 5; ++i)
+        c.b.ball(a * (0.3 + 0.1 * i), a * (0.5 + 0.05 * (i % 2)), 11.0 + (i % 2), 2.2, {Ramp::Gold, 7 + i % 2});
+    for (int i = 0; i < 6; ++i)
+        c.b.ball(-a * 0.5 + 0.12 * (i % 3), a * 0.6 + 0.12 * (i / 3), 2.0 + 2.0 * (i / 3), 2.6,
+                 {Ramp::Stone, 6 + i % 3});
     return top;
 }
 
@@ -330,7 +330,9 @@ double tower(Ctx& c, int) {
     windows_u(c, -r, r, r, h - 14.0, h - 8.0, 1);
     door_v(c, 0.0, r, 0.15, 10.0);
     if (c.age >= 2) c.b.battlements(-r - 0.03, -r - 0.03, r + 0.03, r + 0.03, h, 4.0, c.st.stone);
-    const double top = c.age == 3 && c.st.tower_top == TowerTop::Cone ? h + 4.0 : tower_cap(c, 0.0, 0.0, r, h + (c.age >= 2 ? 4.0 : 0.0));
+    const double top = c.age == 3 && c.st.tower_top == TowerTop::Cone
+                           ? h + 4.0
+                           : tower_cap(c, 0.0, 0.0, r, h + (c.age >= 2 ? 4.0 : 0.0));
     c.b.flag(0.0, 0.0, top - 2.0, 10.0);
     return top + 10.0;
 }
@@ -342,8 +344,18 @@ double wall_piece(Ctx& c, int piece, bool palisade) {
     switch (piece) {
         case 0: foot = {{-w, -0.5}, {w, -0.5}, {w, 0.5}, {-w, 0.5}}; break;
         case 1: foot = {{-0.5, -w}, {0.5, -w}, {0.5, w}, {-0.5, w}}; break;
-        case 3: foot = {{0.5 + w * 0.7, -0.5 + w * 0.7}, {-0.5 + w * 0.7, 0.5 + w * 0.7}, {-0.5 - w * 0.7, 0.5 - w * 0.7}, {0.5 - w * 0.7, -0.5 - w * 0.7}}; break;
-        case 4: foot = {{-0.5 - w * 0.7, -0.5 + w * 0.7}, {0.5 - w * 0.7, 0.5 + w * 0.7}, {0.5 + w * 0.7, 0.5 - w * 0.7}, {-0.5 + w * 0.7, -0.5 - w * 0.7}}; break;
+        case 3:
+            foot = {{0.5 + w * 0.7, -0.5 + w * 0.7},
+                    {-0.5 + w * 0.7, 0.5 + w * 0.7},
+                    {-0.5 - w * 0.7, 0.5 - w * 0.7},
+                    {0.5 - w * 0.7, -0.5 - w * 0.7}};
+            break;
+        case 4:
+            foot = {{-0.5 - w * 0.7, -0.5 + w * 0.7},
+                    {0.5 - w * 0.7, 0.5 + w * 0.7},
+                    {0.5 + w * 0.7, 0.5 - w * 0.7},
+                    {-0.5 + w * 0.7, -0.5 - w * 0.7}};
+            break;
         default: foot = {{-w * 1.4, -w * 1.4}, {w * 1.4, -w * 1.4}, {w * 1.4, w * 1.4}, {-w * 1.4, w * 1.4}}; break;
     }
     if (palisade) {
@@ -371,7 +383,8 @@ double wall_piece(Ctx& c, int piece, bool palisade) {
         else if (piece == 1) p = {-0.5 + t, 0};
         else if (piece == 3) p = {0.5 - t, -0.5 + t};
         else if (piece == 4) p = {-0.5 + t, -0.5 + t};
-        c.b.box(p.x - w * 0.7, p.y - w * 0.7, p.x + w * 0.7, p.y + w * 0.7, h, h + 5.0, c.st.stone, M::speckled({Ramp::Stone, 8}, 6));
+        c.b.box(p.x - w * 0.7, p.y - w * 0.7, p.x + w * 0.7, p.y + w * 0.7, h, h + 5.0, c.st.stone,
+                M::speckled({Ramp::Stone, 8}, 6));
     }
     return h + 5.0;
 }
@@ -388,8 +401,10 @@ double gate(Ctx& c, int axis) {
     box(-0.75, -0.2, 0.75, 0.2, 20.0, h, c.st.stone, c.st.roof_top);
     box(-0.7, -0.03, 0.7, 0.03, 0.0, 20.0, M::planks({Ramp::Wood, 3}, 3.0, 81), M::flat({Ramp::Wood, 3}));
     box(0.75, -0.35, 1.5, 0.35, 0.0, h + 10.0, c.st.stone, c.st.roof_top);
-    for (double t : {-1.45, -1.2, -0.95, 0.8, 1.05, 1.3}) box(t, -0.35, t + 0.14, -0.2, h + 10.0, h + 15.0, c.st.stone, c.st.stone);
-    for (double t : {-1.45, -1.2, -0.95, 0.8, 1.05, 1.3}) box(t, 0.2, t + 0.14, 0.35, h + 10.0, h + 15.0, c.st.stone, c.st.stone);
+    for (double t : {-1.45, -1.2, -0.95, 0.8, 1.05, 1.3})
+        box(t, -0.35, t + 0.14, -0.2, h + 10.0, h + 15.0, c.st.stone, c.st.stone);
+    for (double t : {-1.45, -1.2, -0.95, 0.8, 1.05, 1.3})
+        box(t, 0.2, t + 0.14, 0.35, h + 10.0, h + 15.0, c.st.stone, c.st.stone);
     if (along_u) c.b.flag(1.1, 0.0, h + 15.0, 10.0);
     else c.b.flag(0.0, 1.1, h + 15.0, 10.0);
     return h + 25.0;
@@ -427,10 +442,12 @@ double castle(Ctx& c, int n) {
 }
 
 void awning(Ctx& c, double u0, double v0, double u1, double v1, double z, Ramp stripe) {
-    for (const auto& [u, v] : {std::pair{u1, v1}, std::pair{u0, v1}, std::pair{u1, v0}}) c.b.rod(V::at(u, v, 0.0), V::at(u, v, z), 0.8, {Ramp::Wood, 4});
-    c.b.face({V::at(u0, v0, z + 6.0), V::at(u1, v0, z + 6.0), V::at(u1, v1 + 0.1, z), V::at(u0, v1 + 0.1, z)}, V::at(1, 0, 0) - V::at(0, 0, 0),
-             [stripe](double s, double, int light) {
-                 return SamplePalette::pixel(std::fmod(s, 8.0) < 4.0 ? stripe : Ramp::Plaster, (stripe == Ramp::Plaster ? 9 : 5) + light);
+    for (const auto& [u, v] : {std::pair{u1, v1}, std::pair{u0, v1}, std::pair{u1, v0}})
+        c.b.rod(V::at(u, v, 0.0), V::at(u, v, z), 0.8, {Ramp::Wood, 4});
+    c.b.face({V::at(u0, v0, z + 6.0), V::at(u1, v0, z + 6.0), V::at(u1, v1 + 0.1, z), V::at(u0, v1 + 0.1, z)},
+             V::at(1, 0, 0) - V::at(0, 0, 0), [stripe](double s, double, int light) {
+                 return SamplePalette::pixel(std::fmod(s, 8.0) < 4.0 ? stripe : Ramp::Plaster,
+                                             (stripe == Ramp::Plaster ? 9 : 5) + light);
              });
     c.b.box(u0 + 0.05, v1 - 0.2, u1 - 0.05, v1 - 0.05, 0.0, 8.0, c.st.wood, M::flat({Ramp::Wood, 6}));
     c.b.ball((u0 + u1) * 0.5, v1 - 0.12, 10.0, 2.0, {Ramp::Red, 5});
@@ -453,9 +470,11 @@ double market(Ctx& c, int n) {
 double blacksmith(Ctx& c, int n) {
     const double a = n * 0.5 - 0.25;
     const double top = hall(c, -a, -a, a, a * 0.2, 26.0, 22.0, true);
-    c.b.box(-a * 0.2, a * 0.2 - 0.02, a * 0.3, a * 0.2 + 0.02, 0.0, 16.0, M::flat({Ramp::Fire, 8}), M::flat({Ramp::Fire, 8}));
+    c.b.box(-a * 0.2, a * 0.2 - 0.02, a * 0.3, a * 0.2 + 0.02, 0.0, 16.0, M::flat({Ramp::Fire, 8}),
+            M::flat({Ramp::Fire, 8}));
     c.b.box(-a * 0.8, -a * 0.6, -a * 0.5, -a * 0.3, 20.0, top + 10.0, c.st.stone, M::flat({Ramp::Grey, 1}));
-    for (int i = 0; i < 3; ++i) c.b.ball(-a * 0.65 - 0.08 * i, -a * 0.45 - 0.1 * i, top + 14.0 + 6.0 * i, 3.0 + i, {Ramp::Grey, 5 - i});
+    for (int i = 0; i < 3; ++i)
+        c.b.ball(-a * 0.65 - 0.08 * i, -a * 0.45 - 0.1 * i, top + 14.0 + 6.0 * i, 3.0 + i, {Ramp::Grey, 5 - i});
     // The anvil and a water barrel in front.
     c.b.box(a * 0.3, a * 0.5, a * 0.55, a * 0.62, 0.0, 5.0, M::flat({Ramp::Wood, 3}), M::flat({Ramp::Wood, 4}));
     c.b.box(a * 0.25, a * 0.48, a * 0.6, a * 0.64, 5.0, 8.0, M::flat({Ramp::Slate, 3}), M::flat({Ramp::Slate, 5}));
@@ -478,7 +497,8 @@ double monastery(Ctx& c, int n) {
         top = 86.0;
     } else {
         c.b.box(tu - t, tv - t, tu + t, tv + t, 0.0, 62.0, c.st.stone, c.st.roof_top);
-        c.b.box(tu + t, tv - 0.08, tu + t + 0.02, tv + 0.08, 44.0, 54.0, M::flat({Ramp::Grey, 1}), M::flat({Ramp::Grey, 1}));
+        c.b.box(tu + t, tv - 0.08, tu + t + 0.02, tv + 0.08, 44.0, 54.0, M::flat({Ramp::Grey, 1}),
+                M::flat({Ramp::Grey, 1}));
         door_u(c, tv, tu + t, 0.25, 16.0);
         if (c.st.tower_top == TowerTop::Cone) {
             c.b.hip(tu - t, tv - t, tu + t, tv + t, 62.0, 40.0, c.st.dome, 0.04);
@@ -518,12 +538,15 @@ double archery_range(Ctx& c, int n) {
         c.b.rod(V::at(u, v, 0.0), V::at(u + 0.05, v, 10.0), 0.7, {Ramp::Wood, 4});
         c.b.rod(V::at(u, v + 0.15, 0.0), V::at(u, v + 0.1, 9.0), 0.6, {Ramp::Wood, 4});
         const Vec3d ctr = V::at(u, v, 12.0);
-        c.b.face({ctr + Vec3d{-5, -5, -5}, ctr + Vec3d{5, 5, -5}, ctr + Vec3d{5, 5, 5}, ctr + Vec3d{-5, -5, 5}}, {1, 1, 0},
-                 [](double s, double t, int light) {
+        c.b.face({ctr + Vec3d{-5, -5, -5}, ctr + Vec3d{5, 5, -5}, ctr + Vec3d{5, 5, 5}, ctr + Vec3d{-5, -5, 5}},
+                 {1, 1, 0}, [](double s, double t, int light) {
                      const double dx = s - 7.07, dy = t - 5.0;
                      const double r2 = dx * dx / 50.0 + dy * dy / 25.0;
                      if (r2 > 1.0) return Pixel{0, 0, 0, 0};
-                     return SamplePalette::pixel(r2 < 0.15 ? Ramp::Red : r2 < 0.45 ? Ramp::Plaster : r2 < 0.75 ? Ramp::Red : Ramp::Thatch,
+                     return SamplePalette::pixel(r2 < 0.15   ? Ramp::Red
+                                                 : r2 < 0.45 ? Ramp::Plaster
+                                                 : r2 < 0.75 ? Ramp::Red
+                                                             : Ramp::Thatch,
                                                  (r2 < 0.45 && r2 >= 0.15 ? 9 : 5) + light);
                  });
     }
@@ -554,7 +577,8 @@ double siege_workshop(Ctx& c, int n) {
     const double a = n * 0.5 - 0.2;
     const double top = shed(c, -a, -a, a * 0.6, a * 0.5, 30.0);
     // A half-made catapult and timbers.
-    c.b.box(a * 0.1, a * 0.65, a * 0.8, a * 0.95, 4.0, 8.0, M::planks({Ramp::Wood, 5}, 3.0, 55), M::flat({Ramp::Wood, 5}));
+    c.b.box(a * 0.1, a * 0.65, a * 0.8, a * 0.95, 4.0, 8.0, M::planks({Ramp::Wood, 5}, 3.0, 55),
+            M::flat({Ramp::Wood, 5}));
     c.b.rod(V::at(a * 0.2, a * 0.97, 4.0), V::at(a * 0.2, a * 1.0, 4.0), 4.0, {Ramp::Wood, 3});
     c.b.rod(V::at(a * 0.7, a * 0.97, 4.0), V::at(a * 0.7, a * 1.0, 4.0), 4.0, {Ramp::Wood, 3});
     c.b.rod(V::at(a * 0.45, a * 0.8, 8.0), V::at(a * 0.1, a * 0.8, 28.0), 1.2, {Ramp::Wood, 6});
@@ -573,7 +597,8 @@ double wonder(Ctx& c, int n) {
         case 3:
             c.b.box(-b, -b, b, b, 16.0, 60.0, c.st.wall, c.st.roof_top);
             c.b.dome(0.0, 0.0, b * 0.95, 60.0, 70.0, c.st.dome);
-            for (const auto& [u, v] : {std::pair{-a + 0.15, -a + 0.15}, std::pair{a - 0.15, -a + 0.15}, std::pair{-a + 0.15, a - 0.15}, std::pair{a - 0.15, a - 0.15}}) {
+            for (const auto& [u, v] : {std::pair{-a + 0.15, -a + 0.15}, std::pair{a - 0.15, -a + 0.15},
+                                       std::pair{-a + 0.15, a - 0.15}, std::pair{a - 0.15, a - 0.15}}) {
                 c.b.cylinder(u, v, 0.13, 0.0, 120.0, c.st.wall, c.st.roof_top);
                 c.b.cone(u, v, 0.16, 120.0, 18.0, c.st.dome);
             }
@@ -603,7 +628,8 @@ double wonder(Ctx& c, int n) {
                 c.b.rod(V::at(t, b, 18.0), V::at(t, b, 62.0), 2.4, {Ramp::Plaster, 10});
                 c.b.rod(V::at(b, t, 18.0), V::at(b, t, 62.0), 2.4, {Ramp::Plaster, 10});
             }
-            c.b.box(-b - 0.05, -b - 0.05, b + 0.05, b + 0.05, 62.0, 70.0, M::flat({Ramp::Plaster, 9}), M::flat({Ramp::Plaster, 10}));
+            c.b.box(-b - 0.05, -b - 0.05, b + 0.05, b + 0.05, 62.0, 70.0, M::flat({Ramp::Plaster, 9}),
+                    M::flat({Ramp::Plaster, 10}));
             c.b.gable(-b, -b, b, b, 70.0, 34.0, true, c.st.roof, M::smooth({Ramp::Plaster, 9}, 3));
             top = 104.0;
             break;
@@ -619,10 +645,12 @@ double wonder(Ctx& c, int n) {
         case 0:
         default:
             c.b.box(-b, -b * 0.55, b, b * 0.55, 16.0, 64.0, c.st.stone, c.st.roof_top);
-            c.b.gable(-b, -b * 0.55, b, b * 0.55, 64.0, 34.0, true, M::tiles({Ramp::Slate, 5}, 3.0, 4.0, 8), c.st.stone);
+            c.b.gable(-b, -b * 0.55, b, b * 0.55, 64.0, 34.0, true, M::tiles({Ramp::Slate, 5}, 3.0, 4.0, 8),
+                      c.st.stone);
             for (double v : {-b * 0.55, b * 0.55}) {
                 c.b.box(b - 0.15, v - 0.32, b + 0.45, v + 0.32, 0.0, 110.0, c.st.stone, c.st.roof_top);
-                c.b.hip(b - 0.15, v - 0.32, b + 0.45, v + 0.32, 110.0, 50.0, M::tiles({Ramp::Slate, 5}, 3.0, 4.0, 9), 0.03);
+                c.b.hip(b - 0.15, v - 0.32, b + 0.45, v + 0.32, 110.0, 50.0, M::tiles({Ramp::Slate, 5}, 3.0, 4.0, 9),
+                        0.03);
             }
             windows_u(c, -b * 0.5, b * 0.5, b + 0.45, 50.0, 70.0, 1);
             top = 160.0;
@@ -648,7 +676,8 @@ double rubble(Ctx& c, int n) {
         const uint32_t h = Painter::hash(i, n, 0xab);
         const double u = -a + 2.0 * a * (h % 97) / 96.0, v = -a + 2.0 * a * (h / 97 % 89) / 88.0;
         if (h % 4 == 0) {
-            c.b.rod(V::at(u, v, 1.0), V::at(u + 0.2, v - 0.1 + 0.05 * (h % 5), 2.0), 1.2, {Ramp::Wood, 2 + static_cast<int>(h % 3)});
+            c.b.rod(V::at(u, v, 1.0), V::at(u + 0.2, v - 0.1 + 0.05 * (h % 5), 2.0), 1.2,
+                    {Ramp::Wood, 2 + static_cast<int>(h % 3)});
         } else {
             c.b.ball(u, v, 1.5, 1.8 + (h % 3), {Ramp::Stone, 4 + static_cast<int>(h % 4)});
         }
@@ -729,7 +758,8 @@ ArtFrame render(const ArtSpec& order, ArtKind kind, ArtStage stage, int variant)
         if (stage == ArtStage::Half) {
             b.set_clip(std::max(8.0, top * 0.4));
             if (kind == ArtKind::Foundation) {
-                b.box(u0 + 0.25, v0 + 0.25, u1 - 0.25, v1 - 0.25, 0.0, 16.0, style.stone, BuildingMaterial::speckled({Ramp::Dirt, 5}, 3));
+                b.box(u0 + 0.25, v0 + 0.25, u1 - 0.25, v1 - 0.25, 0.0, 16.0, style.stone,
+                      BuildingMaterial::speckled({Ramp::Dirt, 5}, 3));
             } else {
                 draw_kind(c, kind, n, variant);
             }
@@ -780,7 +810,8 @@ std::vector<ArtFrame> BuildingArt::draw(const ArtSpec& order) {
     const int frames = order.frames > 0 ? order.frames : default_frames(order);
     std::vector<ArtFrame> out;
     if (order.kind == ArtKind::Foundation) {
-        for (int i = 0; i < frames; ++i) out.push_back(render(order, order.kind, static_cast<ArtStage>(std::min(i, 2)), 0));
+        for (int i = 0; i < frames; ++i)
+            out.push_back(render(order, order.kind, static_cast<ArtStage>(std::min(i, 2)), 0));
         return out;
     }
     for (int i = 0; i < frames; ++i) {
@@ -792,7 +823,8 @@ std::vector<ArtFrame> BuildingArt::draw(const ArtSpec& order) {
 
 std::vector<ArtFrame> BuildingArt::construction(const ArtSpec& order) {
     std::vector<ArtFrame> out;
-    for (ArtStage s : {ArtStage::Foundation, ArtStage::Scaffold, ArtStage::Half}) out.push_back(render(order, order.kind, s, order.variant));
+    for (ArtStage s : {ArtStage::Foundation, ArtStage::Scaffold, ArtStage::Half})
+        out.push_back(render(order, order.kind, s, order.variant));
     return out;
 }
 
@@ -806,7 +838,8 @@ std::vector<ArtFrame> BuildingArt::pieces(const ArtFrame& picture, int count) {
             out.push_back({Image(1, 1), 0, 0});
             continue;
         }
-        out.push_back({picture.picture.crop({x0, 0, x1 - x0, picture.picture.height()}), picture.hotspot_x - x0, picture.hotspot_y});
+        out.push_back({picture.picture.crop({x0, 0, x1 - x0, picture.picture.height()}), picture.hotspot_x - x0,
+                       picture.hotspot_y});
     }
     return out;
 }

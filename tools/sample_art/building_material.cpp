@@ -88,7 +88,8 @@ BuildingMaterial::Fn BuildingMaterial::thatch(Ink base, uint64_t seed) {
 
 BuildingMaterial::Fn BuildingMaterial::smooth(Ink base, uint64_t seed) {
     return [=](double s, double t, int light) {
-        const uint32_t h = Painter::hash(static_cast<int>(std::floor(s / 2.0)), static_cast<int>(std::floor(t / 2.0)), seed);
+        const uint32_t h = Painter::hash(static_cast<int>(std::floor(s / 2.0)), static_cast<int>(std::floor(t / 2.0)),
+                                         seed);
         return ink(base, light, h % 17 == 0 ? -1 : 0);
     };
 }

@@ -31,8 +31,11 @@ ArtFrame fire(int size, int frame, int frames) {
             const double w = (3.5 + rng.randf_range(0.0, 2.0)) * s * (1.0 - 0.25 * layer);
             const double sway = 2.5 * s * Trig::sin((t * 2.0 + phase) * 2.0 * Trig::PI);
             const Vec2d base{o.x + x, o.y - 2.0 * layer};
-            const Vec2d tongue[] = {{base.x - w, base.y}, {base.x - w * 0.6, base.y - h * 0.5}, {base.x + sway, base.y - h},
-                                    {base.x + w * 0.6, base.y - h * 0.5}, {base.x + w, base.y}};
+            const Vec2d tongue[] = {{base.x - w, base.y},
+                                    {base.x - w * 0.6, base.y - h * 0.5},
+                                    {base.x + sway, base.y - h},
+                                    {base.x + w * 0.6, base.y - h * 0.5},
+                                    {base.x + w, base.y}};
             p.fill_polygon(tongue, Painter::solid(Ink{Ramp::Fire, 4 + 3 * layer}));
         }
     }
@@ -40,7 +43,8 @@ ArtFrame fire(int size, int frame, int frames) {
         for (int i = 0; i < size + 1; ++i) {
             const double rise = std::fmod(t + i * 0.37, 1.0);
             const Vec2d c{o.x + 4.0 * Trig::sin((rise + i) * 3.0), o.y - 14.0 * s - rise * 18.0 * s};
-            p.fill_ellipse(c, (3.0 + 4.0 * rise) * s, (2.5 + 3.0 * rise) * s, Painter::solid(Ink{Ramp::Grey, 3 + static_cast<int>(rise * 2)}));
+            p.fill_ellipse(c, (3.0 + 4.0 * rise) * s, (2.5 + 3.0 * rise) * s,
+                           Painter::solid(Ink{Ramp::Grey, 3 + static_cast<int>(rise * 2)}));
         }
     }
     return p.crop(static_cast<int>(o.x), static_cast<int>(o.y));
@@ -94,7 +98,9 @@ ArtFrame burst(int frame, int frames) {
         const double a = 40.0 * i + 13.0;
         const double r = 4.0 + 14.0 * t;
         const Vec2d q{c.x + cosd(a) * r, c.y + sind(a) * r * 0.5 - 6.0 * t};
-        p.fill_ellipse(q, 4.0 * (1.0 - t) + 1.5, 3.0 * (1.0 - t) + 1.2, Painter::solid(Ink{t < 0.4 ? Ramp::Fire : Ramp::Dirt, t < 0.4 ? 9 : 7 - static_cast<int>(t * 3)}));
+        p.fill_ellipse(q, 4.0 * (1.0 - t) + 1.5, 3.0 * (1.0 - t) + 1.2,
+                       Painter::solid(
+                           Ink{t < 0.4 ? Ramp::Fire : Ramp::Dirt, t < 0.4 ? 9 : 7 - static_cast<int>(t * 3)}));
     }
     if (t < 0.5) p.fill_ellipse(c, 6.0 * (1.0 - t), 4.0 * (1.0 - t), Painter::solid(Ink{Ramp::Fire, 11}));
     return p.crop(32, 40);
@@ -129,8 +135,13 @@ ArtFrame cursor(int frame) {
     const bool plain = frame == 17 || frame % 3 == 0;
     const Ink fill = plain ? Ink{Ramp::Plaster, 11} : frame % 3 == 1 ? Ink{Ramp::Gold, 9} : Ink{Ramp::Red, 6};
     const double scale = frame == 17 ? 1.0 : 1.0 + 0.08 * (frame % 4);
-    const Vec2d arrow[] = {{2, 2}, {2 + 0 * scale, 2 + 17 * scale}, {2 + 5 * scale, 2 + 13 * scale}, {2 + 8 * scale, 2 + 20 * scale},
-                           {2 + 11 * scale, 2 + 19 * scale}, {2 + 8 * scale, 2 + 12 * scale}, {2 + 14 * scale, 2 + 12 * scale}};
+    const Vec2d arrow[] = {{2, 2},
+                           {2 + 0 * scale, 2 + 17 * scale},
+                           {2 + 5 * scale, 2 + 13 * scale},
+                           {2 + 8 * scale, 2 + 20 * scale},
+                           {2 + 11 * scale, 2 + 19 * scale},
+                           {2 + 8 * scale, 2 + 12 * scale},
+                           {2 + 14 * scale, 2 + 12 * scale}};
     p.fill_polygon(arrow, Painter::solid(fill));
     p.outline(SamplePalette::pixel(Ramp::Grey, 0));
     return p.crop(2, 2);

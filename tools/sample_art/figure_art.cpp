@@ -24,16 +24,17 @@ double keys(double t, std::initializer_list<std::pair<double, double>> k) {
     std::pair<double, double> prev = *it;
     if (t <= prev.first) return prev.second;
     for (++it; it != k.end(); ++it) {
-        if (t <= it->first) return lerp(prev.second, it->second, Trig::smooth((t - prev.first) / (it->first - prev.first)));
+        if (t <= it->first)
+            return lerp(prev.second, it->second, Trig::smooth((t - prev.first) / (it->first - prev.first)));
         prev = *it;
     }
     return prev.second;
 }
 
 bool mounted(ArtKind kind) {
-    return kind == ArtKind::Scout || kind == ArtKind::Knight || kind == ArtKind::HorseArcher || kind == ArtKind::CamelRider;
+    return kind == ArtKind::Scout || kind == ArtKind::Knight || kind == ArtKind::HorseArcher ||
+           kind == ArtKind::CamelRider;
 }
-
 
 void walk_legs(HumanPose& p, double t, double stride, double lift) {
     const double c = cyc(t), s = syc(t);
@@ -54,27 +55,21 @@ void swing_arms(HumanPose& p, double t, double amount, bool right_too) {
 // How a soldier carries its weapon while not fighting.
 void carry_weapon(HumanPose& p, const HumanLook& look) {
     switch (look.tool) {
-        case Tool::Sword:
-            p.arm_pitch[1] = 22.0, p.elbow[1] = 45.0, p.tool_pitch = 55.0;
-            break;
+        case Tool::Sword: p.arm_pitch[1] = 22.0, p.elbow[1] = 45.0, p.tool_pitch = 55.0; break;
         case Tool::GreatSword:
-            p.arm_pitch[1] = 30.0, p.elbow[1] = 70.0, p.arm_out[1] = 15.0, p.tool_pitch = 25.0, p.two_hands = true, p.grip = -2.2;
+            p.arm_pitch[1] = 30.0, p.elbow[1] = 70.0, p.arm_out[1] = 15.0, p.tool_pitch = 25.0, p.two_hands = true,
+            p.grip = -2.2;
             break;
         case Tool::Spear:
         case Tool::Lance:
-        case Tool::Staff:
-            p.arm_pitch[1] = 18.0, p.elbow[1] = 65.0, p.arm_out[1] = 14.0, p.tool_pitch = 6.0;
-            break;
-        case Tool::Bow:
-            p.arm_pitch[0] = 20.0, p.elbow[0] = 25.0, p.arm_out[0] = 14.0;
-            break;
+        case Tool::Staff: p.arm_pitch[1] = 18.0, p.elbow[1] = 65.0, p.arm_out[1] = 14.0, p.tool_pitch = 6.0; break;
+        case Tool::Bow: p.arm_pitch[0] = 20.0, p.elbow[0] = 25.0, p.arm_out[0] = 14.0; break;
         case Tool::Crossbow:
         case Tool::Gun:
             p.arm_pitch[1] = 30.0, p.elbow[1] = 55.0, p.tool_pitch = 70.0;
             p.two_hands = true, p.grip = 4.0;
             break;
-        default:
-            break;
+        default: break;
     }
     if (look.shield) p.arm_pitch[0] = 28.0, p.arm_out[0] = 18.0, p.elbow[0] = 55.0;
 }
@@ -158,7 +153,9 @@ HumanPose villager_pose(ArtAction action, double t, HumanLook& look) {
             walk_legs(p, t, 3.0, 1.4);
             p.arm_pitch[0] = p.arm_pitch[1] = 15.0, p.elbow[0] = p.elbow[1] = 100.0, p.arm_out[0] = p.arm_out[1] = 12.0;
             p.lean = 8.0;
-            look.load = action == ArtAction::CarryGold ? Load::Gold : action == ArtAction::CarryStone ? Load::Stone : Load::Relic;
+            look.load = action == ArtAction::CarryGold    ? Load::Gold
+                        : action == ArtAction::CarryStone ? Load::Stone
+                                                          : Load::Relic;
             break;
         case ArtAction::CarryFood:
             walk_legs(p, t, 3.0, 1.4);
@@ -232,9 +229,7 @@ HumanPose villager_pose(ArtAction action, double t, HumanLook& look) {
             p.tool_pitch = 70.0;
             break;
         case ArtAction::Die:
-        case ArtAction::Decay:
-            die(p, action == ArtAction::Decay ? 1.0 : t);
-            break;
+        case ArtAction::Decay: die(p, action == ArtAction::Decay ? 1.0 : t); break;
         case ArtAction::Idle:
         default:
             p.crouch = 0.4 * wave(t);
@@ -268,9 +263,7 @@ HumanPose soldier_pose(ArtKind kind, ArtAction action, double t, HumanLook& look
             if (look.shield) p.arm_pitch[0] = 55.0, p.arm_out[0] = 22.0, p.elbow[0] = 45.0;
             break;
         case ArtAction::Die:
-        case ArtAction::Decay:
-            die(p, action == ArtAction::Decay ? 1.0 : t);
-            break;
+        case ArtAction::Decay: die(p, action == ArtAction::Decay ? 1.0 : t); break;
         case ArtAction::CarryRelic:
             walk_legs(p, t, 3.0, 1.4);
             p.arm_pitch[0] = p.arm_pitch[1] = 15.0, p.elbow[0] = p.elbow[1] = 100.0;
@@ -290,7 +283,8 @@ HumanPose soldier_pose(ArtKind kind, ArtAction action, double t, HumanLook& look
 
 // A rider sits at the saddle; legs hang astride.
 HumanPose rider_pose(ArtAction action, double t, HumanLook& look, double saddle) {
-    HumanPose p = soldier_pose(ArtKind::Knight, action == ArtAction::Attack ? ArtAction::Attack : ArtAction::Idle, t, look);
+    HumanPose p = soldier_pose(ArtKind::Knight, action == ArtAction::Attack ? ArtAction::Attack : ArtAction::Idle, t,
+                               look);
     p.seat = saddle;
     p.crouch = 0.0;
     p.fall = 0.0;
@@ -310,10 +304,12 @@ HumanPose rider_pose(ArtAction action, double t, HumanLook& look, double saddle)
 
 QuadLook mount_look(ArtKind kind, int tier) {
     QuadLook q;
-    q.length = 11.5, q.girth = 5.0, q.legs = 12.5, q.neck = 9.0, q.neck_rise = 55.0, q.head = 6.5, q.head_r = 2.3, q.tail = 8.0, q.leg_width = 1.4;
+    q.length = 11.5, q.girth = 5.0, q.legs = 12.5, q.neck = 9.0, q.neck_rise = 55.0, q.head = 6.5, q.head_r = 2.3,
+    q.tail = 8.0, q.leg_width = 1.4;
     q.coat = {Ramp::Wood, 4}, q.mane = {Ramp::Hair, 0}, q.hoof = {Ramp::Grey, 1};
     if (kind == ArtKind::CamelRider) {
-        q.coat = {Ramp::Sand, 4}, q.mane = {Ramp::Sand, 2}, q.hump = true, q.legs = 13.5, q.neck = 9.0, q.neck_rise = 35.0;
+        q.coat = {Ramp::Sand, 4}, q.mane = {Ramp::Sand, 2}, q.hump = true, q.legs = 13.5, q.neck = 9.0,
+        q.neck_rise = 35.0;
         q.head = 5.0, q.head_r = 1.7, q.tail = 4.0;
     } else if (kind == ArtKind::Knight) {
         q.caparison = true;
@@ -328,12 +324,8 @@ QuadPose mount_pose(ArtAction action, double t) {
     QuadPose q;
     q.phase = t;
     switch (action) {
-        case ArtAction::Walk:
-            q.stride = 3.5, q.lift = 2.2;
-            break;
-        case ArtAction::Run:
-            q.stride = 5.5, q.lift = 3.5, q.gallop = true;
-            break;
+        case ArtAction::Walk: q.stride = 3.5, q.lift = 2.2; break;
+        case ArtAction::Run: q.stride = 5.5, q.lift = 3.5, q.gallop = true; break;
         case ArtAction::Attack:
             q.phase = 0.0;
             q.head_pitch = 10.0 * wave(t);
@@ -501,8 +493,7 @@ HumanLook FigureArt::look(const ArtSpec& order) {
             l.legs = {Ramp::Red, 2};
             l.tool = Tool::Sword;
             break;
-        default:
-            break;
+        default: break;
     }
     return l;
 }
@@ -533,7 +524,8 @@ std::vector<ArtFrame> FigureArt::draw(const ArtSpec& order) {
             if (order.action == ArtAction::Decay) {
                 // The corpse darkens and fades to bones over its frames.
                 const int dim = static_cast<int>(std::lround(3.0 * k / std::max(1, frames - 1)));
-                for (Ink* ink : {&l.shirt, &l.sleeves, &l.legs, &l.skin, &l.hair, &l.boots, &l.head_ink}) *ink = ink->darker(dim);
+                for (Ink* ink : {&l.shirt, &l.sleeves, &l.legs, &l.skin, &l.hair, &l.boots, &l.head_ink})
+                    *ink = ink->darker(dim);
                 if (k * 2 >= frames) l.skin = {Ramp::Plaster, 8}, l.tool = Tool::None;
             }
             Image canvas(side, side);

@@ -4,7 +4,23 @@
 namespace quill {
 
 enum class Headgear : uint8_t { Bare, Cap, Hood, Helmet, GreatHelm, Kettle, Crown, Scarf, Turban };
-enum class Tool : uint8_t { None, Axe, Pick, Hoe, Hammer, Bow, Crossbow, Spear, Lance, Sword, GreatSword, Staff, Net, Gun, Knife };
+enum class Tool : uint8_t {
+    None,
+    Axe,
+    Pick,
+    Hoe,
+    Hammer,
+    Bow,
+    Crossbow,
+    Spear,
+    Lance,
+    Sword,
+    GreatSword,
+    Staff,
+    Net,
+    Gun,
+    Knife
+};
 enum class Load : uint8_t { None, Wood, Gold, Stone, Food, Relic, Basket };
 
 // How a human is dressed and what it holds.
@@ -20,9 +36,9 @@ struct HumanLook {
     Headgear head = Headgear::Bare;
     Ink head_ink{Ramp::Slate, 7};
     bool long_hair = false;
-    bool skirt = false;   // a dress down to the ankles
-    bool robe = false;    // a monk's robe to the ground, wide sleeves
-    bool mail = false;    // grey mail under the tunic: sleeves and legs grey
+    bool skirt = false;  // a dress down to the ankles
+    bool robe = false;   // a monk's robe to the ground, wide sleeves
+    bool mail = false;   // grey mail under the tunic: sleeves and legs grey
     bool plume = false;
     bool shield = false;
     Ink shield_ink{Ramp::Player, 5};

@@ -27,15 +27,15 @@ struct Place {
 };
 
 Place place(double heading, double fall, Vec3d base) {
-    return {-sind(heading), cosd(heading), cosd(heading), sind(heading), sind(fall), cosd(fall), fall / 90.0 * 2.0, base};
+    return {-sind(heading), cosd(heading), cosd(heading),     sind(heading),
+            sind(fall),     cosd(fall),    fall / 90.0 * 2.0, base};
 }
-
 
 struct Skeleton {
     double s;
     Vec3d pelvis, neck, head, hip[2], knee[2], foot[2], shoulder[2], elbow[2], hand[2];
-    Vec3d fwd, lat, up;       // torso axes (twisted, leaning)
-    Vec3d tool_u, tool_p;     // tool direction and its blade side
+    Vec3d fwd, lat, up;    // torso axes (twisted, leaning)
+    Vec3d tool_u, tool_p;  // tool direction and its blade side
 };
 
 Skeleton solve(const HumanLook& look, const HumanPose& pose) {
@@ -107,7 +107,8 @@ public:
         for (const Vec3d& r : rings) {
             const Vec3d c = _k.pelvis + _k.up * r.x;
             for (int a = 0; a < 360; a += 30) {
-                const Vec3d side = _k.lat * (cosd(a) * r.y) + Vec3d{cosd(_pose.turn), sind(_pose.turn), 0.0} * (sind(a) * r.z);
+                const Vec3d side = _k.lat * (cosd(a) * r.y) +
+                                   Vec3d{cosd(_pose.turn), sind(_pose.turn), 0.0} * (sind(a) * r.z);
                 pts.push_back(_at(c + side));
             }
         }
@@ -132,7 +133,8 @@ public:
         const double cut = sc.y + rr * (low + 0.5 - 0.5 * face);
         _scene.custom(SpriteScene::depth(pc) + bias, [sc, rr, cut, ink](Painter& p) {
             const Painter::Shader lit = Painter::lit(ink, sc, rr, 1.5);
-            p.fill_ellipse(sc, rr, rr, [&](int x, int y) { return y + 0.5 <= cut ? lit(x, y) : p.image().pixel(x, y); });
+            p.fill_ellipse(sc, rr, rr,
+                           [&](int x, int y) { return y + 0.5 <= cut ? lit(x, y) : p.image().pixel(x, y); });
         });
     }
 
@@ -156,7 +158,8 @@ void Builder::body() {
     for (int i = 0; i < 2; ++i) {
         if (!covered) capsule(_k.hip[i], _k.knee[i], 1.95, 1.6, legs);
         capsule(_k.knee[i], _k.foot[i] + Vec3d{0, 0, 0.6 * s}, 1.6, 1.35, covered ? _look.legs.darker() : legs);
-        capsule(_k.foot[i] + Vec3d{-0.4 * s, 0, 0.7 * s}, _k.foot[i] + Vec3d{1.3 * s, 0, 0.6 * s}, 1.2, 1.1, _look.boots, 0.2);
+        capsule(_k.foot[i] + Vec3d{-0.4 * s, 0, 0.7 * s}, _k.foot[i] + Vec3d{1.3 * s, 0, 0.6 * s}, 1.2, 1.1,
+                _look.boots, 0.2);
     }
     if (_look.cape) {
         const Vec3d back = Vec3d{cosd(_pose.turn), sind(_pose.turn), 0.0} * (-2.3 * s);
@@ -167,24 +170,31 @@ void Builder::body() {
         _scene.face(quad, _look.cape_ink, -1.0);
     }
     if (_look.robe) {
-        ground_ring_hull({{_k.pelvis.z + 3.0 * s, 3.0 * s, 2.2 * s}, {0.4 * s, 4.2 * s, 3.4 * s}}, _look.shirt.darker(), -0.2);
+        ground_ring_hull({{_k.pelvis.z + 3.0 * s, 3.0 * s, 2.2 * s}, {0.4 * s, 4.2 * s, 3.4 * s}}, _look.shirt.darker(),
+                         -0.2);
     } else if (_look.skirt) {
-        ground_ring_hull({{_k.pelvis.z + 2.5 * s, 2.8 * s, 2.0 * s}, {1.6 * s, 4.5 * s, 3.6 * s}}, _look.shirt.darker(), -0.2);
+        ground_ring_hull({{_k.pelvis.z + 2.5 * s, 2.8 * s, 2.0 * s}, {1.6 * s, 4.5 * s, 3.6 * s}}, _look.shirt.darker(),
+                         -0.2);
     }
-    ring_hull({{0.0, 2.9 * s, 2.0 * s}, {3.0 * s, 2.8 * s, 1.9 * s}, {8.0 * s, 4.3 * s, 2.5 * s}, {9.3 * s, 3.8 * s, 2.2 * s}},
+    ring_hull({{0.0, 2.9 * s, 2.0 * s},
+               {3.0 * s, 2.8 * s, 1.9 * s},
+               {8.0 * s, 4.3 * s, 2.5 * s},
+               {9.3 * s, 3.8 * s, 2.2 * s}},
               _look.shirt);
     if (!_look.robe) ring_hull({{1.7 * s, 2.92 * s, 2.02 * s}, {2.5 * s, 2.9 * s, 2.0 * s}}, _look.belt, 0.3);
     if (_look.quiver) {
         const Vec3d back = Vec3d{cosd(_pose.turn), sind(_pose.turn), 0.0} * (-2.4 * s);
         const Vec3d c = _k.pelvis + _k.up * (6.0 * s) + back + _k.lat * (1.2 * s);
-        capsule(c - _k.up * (3.5 * s) + _k.lat * (-1.0 * s), c + _k.up * (4.5 * s) + _k.lat * (1.5 * s), 1.3, 1.3, {Ramp::Wood, 3}, -0.5);
+        capsule(c - _k.up * (3.5 * s) + _k.lat * (-1.0 * s), c + _k.up * (4.5 * s) + _k.lat * (1.5 * s), 1.3, 1.3,
+                {Ramp::Wood, 3}, -0.5);
         ball(c + _k.up * (4.8 * s) + _k.lat * (1.6 * s), 1.0, {Ramp::Plaster, 8}, -0.4);
     }
     const Ink sleeve = _look.mail ? Ink{Ramp::Slate, 6} : _look.sleeves;
     for (int i = 0; i < 2; ++i) {
         const double bias = _look.robe ? 2.5 : 0.8;
         capsule(_k.shoulder[i], _k.elbow[i], 1.6, 1.4, sleeve, bias);
-        capsule(_k.elbow[i], _k.hand[i], _look.robe ? 1.7 : 1.35, 1.2, _look.robe || _look.mail ? sleeve : _look.skin, bias);
+        capsule(_k.elbow[i], _k.hand[i], _look.robe ? 1.7 : 1.35, 1.2, _look.robe || _look.mail ? sleeve : _look.skin,
+                bias);
         ball(_k.hand[i], 1.3, _look.skin, bias + 0.2);
     }
     if (_look.shield) {
@@ -209,13 +219,12 @@ void Builder::head() {
     // How much the face is turned to the viewer: 1 facing us, -1 away.
     const Vec3d face_dir = _at(h + fwd) - _at(h);
     const double face = std::clamp(face_dir.y * (1.0 - _pose.fall / 90.0) + (_pose.fall / 90.0) * 0.3, -1.0, 1.0);
-    if (_look.long_hair) capsule(h - fwd * (1.3 * s), h - fwd * (2.0 * s) - _k.up * (5.5 * s), 2.5, 2.1, _look.hair, -0.6);
+    if (_look.long_hair)
+        capsule(h - fwd * (1.3 * s), h - fwd * (2.0 * s) - _k.up * (5.5 * s), 2.5, 2.1, _look.hair, -0.6);
     ball(h, 3.4, _look.skin);
     const Vec3d back = h - fwd * (0.9 * s);
     switch (_look.head) {
-        case Headgear::Bare:
-            dome(back + Vec3d{0, 0, 0.5 * s}, 3.5, face, -0.2, _look.hair, 0.1);
-            break;
+        case Headgear::Bare: dome(back + Vec3d{0, 0, 0.5 * s}, 3.5, face, -0.2, _look.hair, 0.1); break;
         case Headgear::Cap:
             dome(back + Vec3d{0, 0, 0.4 * s}, 3.5, face, -0.1, _look.hair, 0.1);
             dome(h + Vec3d{0, 0, 0.9 * s}, 3.6, 1.0, -0.35, _look.head_ink, 0.4);
@@ -224,19 +233,16 @@ void Builder::head() {
             dome(back + Vec3d{0, 0, 0.2 * s}, 4.0, face, 0.15, _look.head_ink, 0.1);
             capsule(h - fwd * (1.6 * s), h - fwd * (2.2 * s) - _k.up * (3.5 * s), 2.4, 1.4, _look.head_ink, -0.5);
             break;
-        case Headgear::Scarf:
-            dome(back + Vec3d{0, 0, 0.5 * s}, 3.8, face, 0.0, _look.head_ink, 0.1);
-            break;
-        case Headgear::Turban:
-            dome(h + Vec3d{0, 0, 1.3 * s}, 3.7, 1.0, -0.1, _look.head_ink, 0.3);
-            break;
+        case Headgear::Scarf: dome(back + Vec3d{0, 0, 0.5 * s}, 3.8, face, 0.0, _look.head_ink, 0.1); break;
+        case Headgear::Turban: dome(h + Vec3d{0, 0, 1.3 * s}, 3.7, 1.0, -0.1, _look.head_ink, 0.3); break;
         case Headgear::Helmet:
         case Headgear::Kettle:
-            if (_look.head == Headgear::Kettle) ellipse(h + Vec3d{0, 0, 1.0 * s}, 5.0, 2.2, _look.head_ink.darker(), 0.2);
+            if (_look.head == Headgear::Kettle)
+                ellipse(h + Vec3d{0, 0, 1.0 * s}, 5.0, 2.2, _look.head_ink.darker(), 0.2);
             dome(h + Vec3d{0, 0, 0.6 * s} - fwd * (0.3 * s), 3.75, std::max(face, 0.2), -0.15, _look.head_ink, 0.3);
             if (_look.head == Headgear::Helmet && face > 0.0)
-                capsule(h + fwd * (3.1 * s) + Vec3d{0, 0, 1.0 * s}, h + fwd * (3.4 * s) - Vec3d{0, 0, 0.8 * s}, 0.55, 0.55,
-                        _look.head_ink.darker(2), 2.0);
+                capsule(h + fwd * (3.1 * s) + Vec3d{0, 0, 1.0 * s}, h + fwd * (3.4 * s) - Vec3d{0, 0, 0.8 * s}, 0.55,
+                        0.55, _look.head_ink.darker(2), 2.0);
             break;
         case Headgear::GreatHelm:
             capsule(h - Vec3d{0, 0, 1.0 * s}, h + Vec3d{0, 0, 1.4 * s}, 3.6, 3.6, _look.head_ink, 0.3);
@@ -246,7 +252,8 @@ void Builder::head() {
             capsule(h + Vec3d{0, 0, 2.4 * s}, h + Vec3d{0, 0, 3.3 * s}, 2.7, 2.9, {Ramp::Gold, 8}, 0.5);
             break;
     }
-    if (_look.plume) capsule(h + Vec3d{0, 0, 3.6 * s}, h - fwd * (3.0 * s) + Vec3d{0, 0, 5.5 * s}, 1.4, 0.9, {Ramp::Red, 5}, 0.6);
+    if (_look.plume)
+        capsule(h + Vec3d{0, 0, 3.6 * s}, h - fwd * (3.0 * s) + Vec3d{0, 0, 5.5 * s}, 1.4, 0.9, {Ramp::Red, 5}, 0.6);
     if (_look.beard && face > -0.3) ball(h + fwd * (2.0 * s) - Vec3d{0, 0, 2.0 * s}, 1.8, _look.hair, 0.5);
     // Eyes only where the face is turned to the viewer.
     if (face > 0.25 && _look.head != Headgear::GreatHelm) {
@@ -277,8 +284,7 @@ void Builder::tool() {
         _scene.hull(v, ink, bias);
     };
     switch (_look.tool) {
-        case Tool::None:
-            break;
+        case Tool::None: break;
         case Tool::Axe:
             capsule(along(-2.0), along(10.0), 0.7, 0.7, wood, 1.0);
             blade({{7.0, 0.5, 0}, {10.5, 0.5, 0}, {11.5, 4.2, 0}, {6.0, 4.0, 0}}, steel, 1.2);
@@ -290,16 +296,19 @@ void Builder::tool() {
             break;
         case Tool::Hoe:
             capsule(along(-3.0), along(11.0), 0.7, 0.7, wood, 1.0);
-            blade({{10.0, 0.3, -1.4}, {11.5, 0.3, -1.4}, {11.5, 3.5, -1.4}, {10.0, 3.5, 1.4}, {11.5, 3.5, 1.4}, {10.0, 0.3, 1.4}}, iron,
-                  1.2);
+            blade({{10.0, 0.3, -1.4},
+                   {11.5, 0.3, -1.4},
+                   {11.5, 3.5, -1.4},
+                   {10.0, 3.5, 1.4},
+                   {11.5, 3.5, 1.4},
+                   {10.0, 0.3, 1.4}},
+                  iron, 1.2);
             break;
         case Tool::Hammer:
             capsule(along(-1.0), along(7.0), 0.7, 0.7, wood, 1.0);
             capsule(along(7.0, -2.2), along(7.0, 2.2), 1.4, 1.4, iron, 1.2);
             break;
-        case Tool::Knife:
-            capsule(along(0.0), along(4.0), 0.6, 0.3, steel, 1.0);
-            break;
+        case Tool::Knife: capsule(along(0.0), along(4.0), 0.6, 0.3, steel, 1.0); break;
         case Tool::Sword:
         case Tool::GreatSword: {
             const double len = _look.tool == Tool::Sword ? 11.0 : 15.0;
@@ -347,7 +356,8 @@ void Builder::tool() {
                 const double t = i / 4.0;
                 bow.push_back(g + Vec3d{0, 0, 7.5 * s * t} - aim * (2.6 * s * t * t));
             }
-            for (std::size_t i = 0; i + 1 < bow.size(); ++i) capsule(bow[i], bow[i + 1], 0.7, 0.7, {Ramp::Wood, 4}, 1.5);
+            for (std::size_t i = 0; i + 1 < bow.size(); ++i)
+                capsule(bow[i], bow[i + 1], 0.7, 0.7, {Ramp::Wood, 4}, 1.5);
             const Vec3d mid = (bow.front() + bow.back()) * 0.5;
             const Vec3d pull = mid + (_k.hand[1] - mid) * _pose.string_pull;
             const Ink string{Ramp::Plaster, 9};
@@ -363,7 +373,9 @@ void Builder::tool() {
             const Vec3d tip = front - fwd * (1.0 * s);
             capsule(tip + _k.lat * (4.0 * s) - fwd * (1.2 * s), tip, 0.6, 0.6, {Ramp::Wood, 3}, 1.3);
             capsule(tip, tip - _k.lat * (4.0 * s) - fwd * (1.2 * s), 0.6, 0.6, {Ramp::Wood, 3}, 1.3);
-            if (_pose.arrow) _scene.line(_at(h + fwd * (1.0 * s) + Vec3d{0, 0, 0.8 * s}), _at(front + Vec3d{0, 0, 0.8 * s}), {Ramp::Slate, 3}, 1.4);
+            if (_pose.arrow)
+                _scene.line(_at(h + fwd * (1.0 * s) + Vec3d{0, 0, 0.8 * s}), _at(front + Vec3d{0, 0, 0.8 * s}),
+                            {Ramp::Slate, 3}, 1.4);
             break;
         }
     }
@@ -373,12 +385,14 @@ void Builder::load() {
     const double s = _k.s;
     const Vec3d fwd{cosd(_pose.turn), sind(_pose.turn), 0.0};
     switch (_look.load) {
-        case Load::None:
-            break;
+        case Load::None: break;
         case Load::Wood: {
             const Vec3d c = _k.shoulder[1] + Vec3d{0, 0, 1.9 * s} - _k.lat * (0.3 * s);
             for (int i = 0; i < 3; ++i) {
-                const Vec3d o = Vec3d{0, 0, (i == 2 ? 1.9 : 0.0) * s} + _k.lat * ((i == 1 ? -1.1 : i == 2 ? -0.5 : 0.1) * s);
+                const Vec3d o = Vec3d{0, 0, (i == 2 ? 1.9 : 0.0) * s} + _k.lat * ((i == 1   ? -1.1
+                                                                                   : i == 2 ? -0.5
+                                                                                            : 0.1) *
+                                                                                  s);
                 capsule(c + o - fwd * (5.5 * s), c + o + fwd * (5.0 * s), 1.45, 1.45, {Ramp::Wood, 6 + i}, 1.8);
             }
             break;

@@ -27,7 +27,8 @@ void IsoBuilder::face(const std::vector<Vec3d>& points, Vec3d along, const Mater
     draw_face(points, along, material, &inside);
 }
 
-void IsoBuilder::draw_face(const std::vector<Vec3d>& points, Vec3d along, const Material& material, const Vec3d* inside) {
+void IsoBuilder::draw_face(const std::vector<Vec3d>& points, Vec3d along, const Material& material,
+                           const Vec3d* inside) {
     if (points.size() < 3) return;
     Vec3d n{};
     // Newell's normal: robust for any planar polygon.
@@ -70,7 +71,8 @@ void IsoBuilder::draw_face(const std::vector<Vec3d>& points, Vec3d along, const 
     });
 }
 
-void IsoBuilder::box(double u0, double v0, double u1, double v1, double z0, double z1, const Material& walls, const Material& top) {
+void IsoBuilder::box(double u0, double v0, double u1, double v1, double z0, double z1, const Material& walls,
+                     const Material& top) {
     if (z0 >= _clip) return;
     const Vec3d mid = at((u0 + u1) * 0.5, (v0 + v1) * 0.5, (z0 + z1) * 0.5);
     face({at(u0, v1, z0), at(u1, v1, z0), at(u1, v1, z1), at(u0, v1, z1)}, U_DIR, walls, mid);
@@ -79,7 +81,8 @@ void IsoBuilder::box(double u0, double v0, double u1, double v1, double z0, doub
     else face({at(u0, v0, _clip), at(u1, v0, _clip), at(u1, v1, _clip), at(u0, v1, _clip)}, U_DIR, walls, mid);
 }
 
-void IsoBuilder::prism(const std::vector<Vec2d>& footprint, double z0, double z1, const Material& walls, const Material& top) {
+void IsoBuilder::prism(const std::vector<Vec2d>& footprint, double z0, double z1, const Material& walls,
+                       const Material& top) {
     if (z0 >= _clip || footprint.size() < 3) return;
     std::vector<Vec3d> cap;
     Vec2d c{};
@@ -88,36 +91,42 @@ void IsoBuilder::prism(const std::vector<Vec2d>& footprint, double z0, double z1
     for (std::size_t i = 0; i < footprint.size(); ++i) {
         const Vec2d a = footprint[i], b = footprint[(i + 1) % footprint.size()];
         const Vec3d pa = at(a.x, a.y, 0.0), pb = at(b.x, b.y, 0.0);
-        face({pa + Vec3d{0, 0, z0}, pb + Vec3d{0, 0, z0}, pb + Vec3d{0, 0, z1}, pa + Vec3d{0, 0, z1}}, pb - pa, walls, mid);
+        face({pa + Vec3d{0, 0, z0}, pb + Vec3d{0, 0, z0}, pb + Vec3d{0, 0, z1}, pa + Vec3d{0, 0, z1}}, pb - pa, walls,
+             mid);
         cap.push_back(pa + Vec3d{0, 0, z1});
     }
     if (z1 <= _clip) face(cap, U_DIR, top, mid);
 }
 
-void IsoBuilder::gable(double u0, double v0, double u1, double v1, double z0, double h, bool along_u, const Material& roof,
-                       const Material& gable_end, double over) {
+void IsoBuilder::gable(double u0, double v0, double u1, double v1, double z0, double h, bool along_u,
+                       const Material& roof, const Material& gable_end, double over) {
     if (z0 >= _clip) return;
     const Vec3d mid = at((u0 + u1) * 0.5, (v0 + v1) * 0.5, z0 - h * 0.5);
     if (along_u) {
         const double vm = (v0 + v1) * 0.5, half = (v1 - v0) * 0.5;
         const double drop = h * over / half;
-        face({at(u1 + over, v0 - over, z0 - drop), at(u0 - over, v0 - over, z0 - drop), at(u0 - over, vm, z0 + h), at(u1 + over, vm, z0 + h)},
+        face({at(u1 + over, v0 - over, z0 - drop), at(u0 - over, v0 - over, z0 - drop), at(u0 - over, vm, z0 + h),
+              at(u1 + over, vm, z0 + h)},
              U_DIR, roof, mid);
         face({at(u1, v1, z0), at(u1, v0, z0), at(u1, vm, z0 + h)}, V_DIR * -1.0, gable_end, mid);
-        face({at(u0 - over, v1 + over, z0 - drop), at(u1 + over, v1 + over, z0 - drop), at(u1 + over, vm, z0 + h), at(u0 - over, vm, z0 + h)},
+        face({at(u0 - over, v1 + over, z0 - drop), at(u1 + over, v1 + over, z0 - drop), at(u1 + over, vm, z0 + h),
+              at(u0 - over, vm, z0 + h)},
              U_DIR, roof, mid);
     } else {
         const double um = (u0 + u1) * 0.5, half = (u1 - u0) * 0.5;
         const double drop = h * over / half;
-        face({at(u0 - over, v0 - over, z0 - drop), at(u0 - over, v1 + over, z0 - drop), at(um, v1 + over, z0 + h), at(um, v0 - over, z0 + h)},
+        face({at(u0 - over, v0 - over, z0 - drop), at(u0 - over, v1 + over, z0 - drop), at(um, v1 + over, z0 + h),
+              at(um, v0 - over, z0 + h)},
              V_DIR, roof, mid);
         face({at(u0, v1, z0), at(u1, v1, z0), at(um, v1, z0 + h)}, U_DIR, gable_end, mid);
-        face({at(u1 + over, v1 + over, z0 - drop), at(u1 + over, v0 - over, z0 - drop), at(um, v0 - over, z0 + h), at(um, v1 + over, z0 + h)},
+        face({at(u1 + over, v1 + over, z0 - drop), at(u1 + over, v0 - over, z0 - drop), at(um, v0 - over, z0 + h),
+              at(um, v1 + over, z0 + h)},
              V_DIR * -1.0, roof, mid);
     }
 }
 
-void IsoBuilder::hip(double u0, double v0, double u1, double v1, double z0, double h, const Material& roof, double over) {
+void IsoBuilder::hip(double u0, double v0, double u1, double v1, double z0, double h, const Material& roof,
+                     double over) {
     if (z0 >= _clip) return;
     u0 -= over, v0 -= over, u1 += over, v1 += over;
     const double zt = z0 + h;
@@ -142,7 +151,8 @@ void IsoBuilder::hip(double u0, double v0, double u1, double v1, double z0, doub
     }
 }
 
-void IsoBuilder::sweep(double u0, double v0, double u1, double v1, double z0, double h, const Material& roof, double over) {
+void IsoBuilder::sweep(double u0, double v0, double u1, double v1, double z0, double h, const Material& roof,
+                       double over) {
     if (z0 >= _clip) return;
     // A steep upper hip over a shallow skirt whose corners lift.
     const double lift = h * 0.35;
@@ -152,10 +162,13 @@ void IsoBuilder::sweep(double u0, double v0, double u1, double v1, double z0, do
     const double zs = z0 + h * 0.35;
     auto mid = [&](double a, double b) { return (a + b) * 0.5; };
     // Skirt panels: each side split in two so its middle sags below the corners.
-    const Vec3d oc00 = at(uo0, vo0, z0 + lift), oc10 = at(uo1, vo0, z0 + lift), oc11 = at(uo1, vo1, z0 + lift), oc01 = at(uo0, vo1, z0 + lift);
-    const Vec3d om0 = at(mid(uo0, uo1), vo0, z0), om1 = at(uo1, mid(vo0, vo1), z0), om2 = at(mid(uo0, uo1), vo1, z0), om3 = at(uo0, mid(vo0, vo1), z0);
+    const Vec3d oc00 = at(uo0, vo0, z0 + lift), oc10 = at(uo1, vo0, z0 + lift), oc11 = at(uo1, vo1, z0 + lift),
+                oc01 = at(uo0, vo1, z0 + lift);
+    const Vec3d om0 = at(mid(uo0, uo1), vo0, z0), om1 = at(uo1, mid(vo0, vo1), z0), om2 = at(mid(uo0, uo1), vo1, z0),
+                om3 = at(uo0, mid(vo0, vo1), z0);
     const Vec3d ic00 = at(ui0, vi0, zs), ic10 = at(ui1, vi0, zs), ic11 = at(ui1, vi1, zs), ic01 = at(ui0, vi1, zs);
-    const Vec3d im0 = at(mid(ui0, ui1), vi0, zs), im1 = at(ui1, mid(vi0, vi1), zs), im2 = at(mid(ui0, ui1), vi1, zs), im3 = at(ui0, mid(vi0, vi1), zs);
+    const Vec3d im0 = at(mid(ui0, ui1), vi0, zs), im1 = at(ui1, mid(vi0, vi1), zs), im2 = at(mid(ui0, ui1), vi1, zs),
+                im3 = at(ui0, mid(vi0, vi1), zs);
     const Vec3d inside = at((u0 + u1) * 0.5, (v0 + v1) * 0.5, z0 - h);
     face({om0, oc00, ic00, im0}, U_DIR, roof, inside);
     face({oc10, om0, im0, ic10}, U_DIR, roof, inside);
@@ -168,7 +181,8 @@ void IsoBuilder::sweep(double u0, double v0, double u1, double v1, double z0, do
     hip(ui0, vi0, ui1, vi1, zs, h * 0.65, roof, 0.0);
 }
 
-void IsoBuilder::cylinder(double u, double v, double r, double z0, double z1, const Material& walls, const Material& top) {
+void IsoBuilder::cylinder(double u, double v, double r, double z0, double z1, const Material& walls,
+                          const Material& top) {
     if (z0 >= _clip) return;
     constexpr int N = 20;
     std::vector<Vec3d> cap;
@@ -176,7 +190,8 @@ void IsoBuilder::cylinder(double u, double v, double r, double z0, double z1, co
     for (int i = 0; i < N; ++i) {
         const double a0 = 360.0 * i / N, a1 = 360.0 * (i + 1) / N;
         const Vec3d p0 = at(u + r * cosd(a0), v + r * sind(a0), 0.0), p1 = at(u + r * cosd(a1), v + r * sind(a1), 0.0);
-        face({p0 + Vec3d{0, 0, z0}, p1 + Vec3d{0, 0, z0}, p1 + Vec3d{0, 0, z1}, p0 + Vec3d{0, 0, z1}}, p1 - p0, walls, mid);
+        face({p0 + Vec3d{0, 0, z0}, p1 + Vec3d{0, 0, z0}, p1 + Vec3d{0, 0, z1}, p0 + Vec3d{0, 0, z1}}, p1 - p0, walls,
+             mid);
         cap.push_back(p0 + Vec3d{0, 0, z1});
     }
     if (z1 <= _clip) face(cap, U_DIR, top, mid);
@@ -200,7 +215,9 @@ void IsoBuilder::dome(double u, double v, double r, double z0, double h, const M
         const double b0 = 90.0 * j / M, b1 = 90.0 * (j + 1) / M;
         for (int i = 0; i < N; ++i) {
             const double a0 = 360.0 * i / N, a1 = 360.0 * (i + 1) / N;
-            auto pt = [&](double a, double b) { return at(u + r * cosd(b) * cosd(a), v + r * cosd(b) * sind(a), z0 + h * sind(b)); };
+            auto pt = [&](double a, double b) {
+                return at(u + r * cosd(b) * cosd(a), v + r * cosd(b) * sind(a), z0 + h * sind(b));
+            };
             std::vector<Vec3d> q = {pt(a0, b0), pt(a1, b0), pt(a1, b1)};
             if (j + 1 < M) q.push_back(pt(a0, b1));
             face(q, pt(a1, b0) - pt(a0, b0), roof, at(u, v, z0));
@@ -211,10 +228,12 @@ void IsoBuilder::dome(double u, double v, double r, double z0, double h, const M
 void IsoBuilder::battlements(double u0, double v0, double u1, double v1, double z, double h, const Material& stone) {
     const double w = 0.09;
     auto row_u = [&](double v, double vd) {
-        for (double u = u0; u < u1 - w * 0.5; u += 2.0 * w) box(u, v, std::min(u + w, u1), v + vd, z, z + h, stone, stone);
+        for (double u = u0; u < u1 - w * 0.5; u += 2.0 * w)
+            box(u, v, std::min(u + w, u1), v + vd, z, z + h, stone, stone);
     };
     auto row_v = [&](double u, double ud) {
-        for (double v = v0; v < v1 - w * 0.5; v += 2.0 * w) box(u, v, u + ud, std::min(v + w, v1), z, z + h, stone, stone);
+        for (double v = v0; v < v1 - w * 0.5; v += 2.0 * w)
+            box(u, v, u + ud, std::min(v + w, v1), z, z + h, stone, stone);
     };
     row_u(v0, w * 0.7);
     row_v(u0, w * 0.7);
@@ -230,8 +249,11 @@ void IsoBuilder::flag(double u, double v, double z, double h, int wave) {
     });
     const double len = 9.0, tall = 6.0;
     const double k = wave % 2 == 0 ? 1.0 : -1.0;
-    std::vector<Vec3d> cloth = {top, top + Vec3d{len * 0.5, -len * 0.2, 1.0 * k}, top + Vec3d{len, -len * 0.3, 0.0},
-                                top + Vec3d{len, -len * 0.3, -tall}, top + Vec3d{len * 0.5, -len * 0.2, -tall + 1.0 * k},
+    std::vector<Vec3d> cloth = {top,
+                                top + Vec3d{len * 0.5, -len * 0.2, 1.0 * k},
+                                top + Vec3d{len, -len * 0.3, 0.0},
+                                top + Vec3d{len, -len * 0.3, -tall},
+                                top + Vec3d{len * 0.5, -len * 0.2, -tall + 1.0 * k},
                                 top + Vec3d{0, 0, -tall}};
     std::vector<Vec2d> flat;
     for (const Vec3d& c : cloth) flat.push_back(_scene.project(c));
@@ -270,10 +292,11 @@ void IsoBuilder::scaffold(double u0, double v0, double u1, double v1, double h) 
 }
 
 void IsoBuilder::site(double u0, double v0, double u1, double v1) {
-    face({at(u0, v0, 0.5), at(u1, v0, 0.5), at(u1, v1, 0.5), at(u0, v1, 0.5)}, U_DIR, BuildingMaterial::speckled({Ramp::Dirt, 5}, 17));
+    face({at(u0, v0, 0.5), at(u1, v0, 0.5), at(u1, v1, 0.5), at(u0, v1, 0.5)}, U_DIR,
+         BuildingMaterial::speckled({Ramp::Dirt, 5}, 17));
     const double in = 0.06;
-    face({at(u0 + in, v0 + in, 0.6), at(u1 - in, v0 + in, 0.6), at(u1 - in, v1 - in, 0.6), at(u0 + in, v1 - in, 0.6)}, U_DIR,
-         BuildingMaterial::speckled({Ramp::Dirt, 6}, 19));
+    face({at(u0 + in, v0 + in, 0.6), at(u1 - in, v0 + in, 0.6), at(u1 - in, v1 - in, 0.6), at(u0 + in, v1 - in, 0.6)},
+         U_DIR, BuildingMaterial::speckled({Ramp::Dirt, 6}, 19));
     for (const auto& [u, v] : {std::pair{u0, v0}, std::pair{u1, v0}, std::pair{u0, v1}, std::pair{u1, v1}}) {
         rod(at(u, v, 0), at(u, v, 7.0), 0.8, {Ramp::Wood, 6});
     }
@@ -287,7 +310,8 @@ void IsoBuilder::site(double u0, double v0, double u1, double v1) {
 void IsoBuilder::shadow(double u0, double v0, double u1, double v1, double h) {
     const Vec3d cast{h * 0.45, -h * 0.4, 0.0};
     std::vector<Vec3d> pts;
-    for (const Vec3d& c : {at(u0, v0, 0), at(u1, v0, 0), at(u1, v1, 0), at(u0, v1, 0)}) pts.push_back(c), pts.push_back(c + cast);
+    for (const Vec3d& c : {at(u0, v0, 0), at(u1, v0, 0), at(u1, v1, 0), at(u0, v1, 0)})
+        pts.push_back(c), pts.push_back(c + cast);
     std::vector<Vec2d> flat;
     for (const Vec3d& p : pts) flat.push_back(_scene.project(p));
     const std::vector<Vec2d> hull = SpriteScene::convex_hull(flat);
@@ -297,7 +321,8 @@ void IsoBuilder::shadow(double u0, double v0, double u1, double v1, double h) {
 void IsoBuilder::ball(double u, double v, double z, double r, Ink ink) {
     if (z > _clip || z < _floor) return;
     const Vec2d c = _scene.project(at(u, v, z));
-    _scene.custom(place(at(u, v, z)), [=](Painter& p) { p.fill_ellipse(c, r, r * 0.85, Painter::lit(ink, c, r, 1.4)); });
+    _scene.custom(place(at(u, v, z)),
+                  [=](Painter& p) { p.fill_ellipse(c, r, r * 0.85, Painter::lit(ink, c, r, 1.4)); });
 }
 
 void IsoBuilder::sphere(Vec3d p, double r, Ink ink) {
@@ -313,7 +338,8 @@ void IsoBuilder::rod(Vec3d a, Vec3d b, double r, Ink ink) {
     if (b.z > _clip) b = a + (b - a) * ((_clip - a.z) / (b.z - a.z));
     else if (a.z > _clip) a = b + (a - b) * ((_clip - b.z) / (a.z - b.z));
     const Vec2d pa = _scene.project(a), pb = _scene.project(b);
-    _scene.custom(place((a + b) * 0.5), [=](Painter& p) { p.fill_capsule(pa, pb, r, r, Painter::cylinder(ink, pa, pb, r, 1.0)); });
+    _scene.custom(place((a + b) * 0.5),
+                  [=](Painter& p) { p.fill_capsule(pa, pb, r, r, Painter::cylinder(ink, pa, pb, r, 1.0)); });
 }
 
 }  // namespace quill

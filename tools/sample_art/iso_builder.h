@@ -32,7 +32,8 @@ public:
     // the viewer is skipped; without one it is always drawn.
     void face(const std::vector<Vec3d>& points, Vec3d along, const Material& material);
     void face(const std::vector<Vec3d>& points, Vec3d along, const Material& material, Vec3d inside);
-    void box(double u0, double v0, double u1, double v1, double z0, double z1, const Material& walls, const Material& top);
+    void box(double u0, double v0, double u1, double v1, double z0, double z1, const Material& walls,
+             const Material& top);
     // A convex footprint (u, v pairs, either winding) raised from z0 to z1.
     void prism(const std::vector<Vec2d>& footprint, double z0, double z1, const Material& walls, const Material& top);
     // Ridge along u (or v), overhanging the walls by `over` cells.
@@ -41,7 +42,8 @@ public:
     // Hipped roof; a square one is a pyramid.
     void hip(double u0, double v0, double u1, double v1, double z0, double h, const Material& roof, double over = 0.08);
     // Hipped roof whose eaves sweep up at the corners.
-    void sweep(double u0, double v0, double u1, double v1, double z0, double h, const Material& roof, double over = 0.2);
+    void sweep(double u0, double v0, double u1, double v1, double z0, double h, const Material& roof,
+               double over = 0.2);
     void cylinder(double u, double v, double r, double z0, double z1, const Material& walls, const Material& top);
     void cone(double u, double v, double r, double z0, double h, const Material& roof);
     void dome(double u, double v, double r, double z0, double h, const Material& roof);

@@ -57,7 +57,8 @@ public:
         for (int a = 0; a < 360; a += 30) rim.push_back(_at(c + Vec3d{cosd(a) * r, 0.0, sind(a) * r}));
         _b.face(rim, _at.dir({1, 0, 0}), M::flat({Ramp::Wood, 3}));
         std::vector<Vec3d> inner;
-        for (int a = 0; a < 360; a += 30) inner.push_back(_at(c + Vec3d{cosd(a) * r * 0.72, c.y > 0 ? 0.2 : -0.2, sind(a) * r * 0.72}));
+        for (int a = 0; a < 360; a += 30)
+            inner.push_back(_at(c + Vec3d{cosd(a) * r * 0.72, c.y > 0 ? 0.2 : -0.2, sind(a) * r * 0.72}));
         _b.face(inner, _at.dir({1, 0, 0}), M::flat({Ramp::Wood, 6}));
         for (int k = 0; k < 4; ++k) {
             const double a = turn + 45.0 * k;
@@ -79,7 +80,8 @@ public:
         for (std::size_t i = 0; i < outline.size(); ++i) {
             const Vec2d a = outline[i], b = outline[(i + 1) % outline.size()];
             const Vec2d a2 = c + (a - c) * 0.7, b2 = c + (b - c) * 0.7;
-            _b.face({_at({a2.x, a2.y, z_keel}), _at({b2.x, b2.y, z_keel}), _at({b.x, b.y, z_deck}), _at({a.x, a.y, z_deck})},
+            _b.face({_at({a2.x, a2.y, z_keel}), _at({b2.x, b2.y, z_keel}), _at({b.x, b.y, z_deck}),
+                     _at({a.x, a.y, z_deck})},
                     _at.dir({b.x - a.x, b.y - a.y, 0.0}), sides, mid);
             top.push_back(_at({a.x, a.y, z_deck}));
         }
@@ -90,17 +92,22 @@ public:
     void sail(double x, double z0, double z1, double half, double belly, bool cross) {
         const Ink cloth{Ramp::Player, 5};
         auto m = [cloth, cross, half](double s, double t, int light) {
-            const bool stripe = cross ? (std::fabs(s - half) < 1.2 || std::fabs(t - 7.0) < 1.0) : std::fmod(t, 8.0) < 2.0;
+            const bool stripe = cross ? (std::fabs(s - half) < 1.2 || std::fabs(t - 7.0) < 1.0)
+                                      : std::fmod(t, 8.0) < 2.0;
             return SamplePalette::pixel(stripe ? Ink{Ramp::Plaster, 10 + light} : cloth.lighter(light));
         };
         const double c = cosd(35.0), s = sind(35.0);
-        auto at = [&](double fwd, double side, double z) { return Vec3d{x + fwd * c - side * s, fwd * s + side * c, z}; };
-        face({at(0, half, z0), at(belly, 0.0, z0 + 1.0), at(0, -half, z0), at(0, -half, z1), at(belly * 0.6, 0.0, z1 + 0.5), at(0, half, z1)},
+        auto at = [&](double fwd, double side, double z) {
+            return Vec3d{x + fwd * c - side * s, fwd * s + side * c, z};
+        };
+        face({at(0, half, z0), at(belly, 0.0, z0 + 1.0), at(0, -half, z0), at(0, -half, z1),
+              at(belly * 0.6, 0.0, z1 + 0.5), at(0, half, z1)},
              {-s, -c, 0}, m);
         rod(at(-0.5, half + 1.0, z1), at(-0.5, -half - 1.0, z1), 0.6, {Ramp::Wood, 3});
     }
     void flag(Vec3d top) {
-        face({top, top + Vec3d{-6.0, 0.0, 0.5}, top + Vec3d{-6.0, 0.0, -3.5}, top + Vec3d{0.0, 0.0, -4.0}}, {1, 0, 0}, M::flat({Ramp::Player, 5}));
+        face({top, top + Vec3d{-6.0, 0.0, 0.5}, top + Vec3d{-6.0, 0.0, -3.5}, top + Vec3d{0.0, 0.0, -4.0}}, {1, 0, 0},
+             M::flat({Ramp::Player, 5}));
     }
 
 private:
@@ -133,15 +140,16 @@ void mangonel(Kit& k, ArtAction a, double t, bool trebuchet) {
     const double roll = a == ArtAction::Walk ? t * 360.0 : 0.0;
     const double s = trebuchet ? 1.5 : 1.0;
     for (double x : {-8.0 * s, 8.0 * s}) k.wheel({x, -7.0 * s, 3.5 * s}, 3.5 * s, roll);
-    k.box({0, 0, 5 * s}, {11 * s, 7 * s, 1.8 * s}, M::planks({Ramp::Wood, 5}, 3.0, 5), M::planks({Ramp::Wood, 6}, 3.0, 6));
+    k.box({0, 0, 5 * s}, {11 * s, 7 * s, 1.8 * s}, M::planks({Ramp::Wood, 5}, 3.0, 5),
+          M::planks({Ramp::Wood, 6}, 3.0, 6));
     const double h = trebuchet ? 42.0 : 16.0;
     for (double y : {-5.0 * s, 5.0 * s}) {
         k.rod({-5.0 * s, y, 6 * s}, {0.0, y, h}, 1.0, {Ramp::Wood, 4});
         k.rod({5.0 * s, y, 6 * s}, {0.0, y, h}, 1.0, {Ramp::Wood, 4});
     }
     k.rod({0.0, -5.5 * s, h}, {0.0, 5.5 * s, h}, 1.0, {Ramp::Wood, 3});
-    k.face({{0.3, -4.0 * s, h + 1.0}, {0.3, 4.0 * s, h + 1.0}, {0.3, 4.0 * s, h - 3.0}, {0.3, -4.0 * s, h - 3.0}}, {0, 1, 0},
-           M::flat({Ramp::Player, 4}));
+    k.face({{0.3, -4.0 * s, h + 1.0}, {0.3, 4.0 * s, h + 1.0}, {0.3, 4.0 * s, h - 3.0}, {0.3, -4.0 * s, h - 3.0}},
+           {0, 1, 0}, M::flat({Ramp::Player, 4}));
     // The arm: lying back when loaded, swinging over the top to throw.
     const double ang = a == ArtAction::Attack ? Trig::there_and_back(t, 200.0, 75.0, 200.0) : 200.0;
     const double len = trebuchet ? 44.0 : 20.0;
@@ -149,7 +157,8 @@ void mangonel(Kit& k, ArtAction a, double t, bool trebuchet) {
     const Vec3d tip = pivot + Vec3d{cosd(ang) * len, 0.0, sind(ang) * len};
     const Vec3d tail = pivot - Vec3d{cosd(ang) * len * 0.3, 0.0, sind(ang) * len * 0.3};
     k.rod(trebuchet ? tail : pivot, tip, trebuchet ? 1.5 : 1.3, {Ramp::Wood, 6});
-    if (trebuchet) k.box(tail - Vec3d{0, 0, 5.0}, {4.0, 4.0, 4.0}, M::planks({Ramp::Wood, 3}, 3.0, 7), M::flat({Ramp::Wood, 4}));
+    if (trebuchet)
+        k.box(tail - Vec3d{0, 0, 5.0}, {4.0, 4.0, 4.0}, M::planks({Ramp::Wood, 3}, 3.0, 7), M::flat({Ramp::Wood, 4}));
     k.sphere(tip, trebuchet ? 2.5 : 2.8, {Ramp::Wood, 3});
     if (a != ArtAction::Attack || t < 0.4 || t > 0.6) k.sphere(tip + Vec3d{0, 0, 1.5}, 2.0, {Ramp::Stone, 6});
     for (double x : {-8.0 * s, 8.0 * s}) k.wheel({x, 7.0 * s, 3.5 * s}, 3.5 * s, roll);
@@ -178,7 +187,8 @@ void bombard(Kit& k, ArtAction a, double t) {
     k.box({-4 + recoil, 0, 6}, {9, 4.5, 2.2}, M::planks({Ramp::Wood, 5}, 3.0, 10), M::planks({Ramp::Wood, 6}, 3.0, 11));
     k.rod({-7 + recoil, 0, 10}, {15 + recoil, 0, 12}, 3.4, {Ramp::Slate, 3});
     k.rod({14 + recoil, 0, 12}, {15.5 + recoil, 0, 12.1}, 4.0, {Ramp::Slate, 2});
-    k.face({{-10 + recoil, -3, 8.5}, {-4 + recoil, -3, 8.5}, {-4 + recoil, 3, 8.5}, {-10 + recoil, 3, 8.5}}, {1, 0, 0}, M::flat({Ramp::Player, 4}));
+    k.face({{-10 + recoil, -3, 8.5}, {-4 + recoil, -3, 8.5}, {-4 + recoil, 3, 8.5}, {-10 + recoil, 3, 8.5}}, {1, 0, 0},
+           M::flat({Ramp::Player, 4}));
     if (a == ArtAction::Attack && t > 0.05 && t < 0.35) {
         k.sphere({19 + recoil, 0, 12.5}, 3.5, {Ramp::Fire, 10});
         k.sphere({23 + recoil, 0, 13.5}, 3.0, {Ramp::Grey, 6});
@@ -193,7 +203,9 @@ void cart(Kit& k, ArtAction a, double t) {
     // An arched cover in the team colour.
     for (int i = 0; i < 6; ++i) {
         const double a0 = 180.0 * i / 6, a1 = 180.0 * (i + 1) / 6;
-        k.face({{-11, cosd(a0) * 6.0, 11 + sind(a0) * 7.0}, {5, cosd(a0) * 6.0, 11 + sind(a0) * 7.0}, {5, cosd(a1) * 6.0, 11 + sind(a1) * 7.0},
+        k.face({{-11, cosd(a0) * 6.0, 11 + sind(a0) * 7.0},
+                {5, cosd(a0) * 6.0, 11 + sind(a0) * 7.0},
+                {5, cosd(a1) * 6.0, 11 + sind(a1) * 7.0},
                 {-11, cosd(a1) * 6.0, 11 + sind(a1) * 7.0}},
                {1, 0, 0}, M::flat({Ramp::Player, 5}));
     }
@@ -217,11 +229,13 @@ void ship(Kit& k, ArtKind kind, ArtAction a, double t) {
     std::vector<Vec2d> outline;
     for (int i = 0; i <= 8; ++i) {
         const double u = -1.0 + 2.0 * i / 8.0;  // stern to bow
-        const double w = u > 0.2 ? beam * std::sqrt(std::max(0.0, 1.0 - (u - 0.2) * (u - 0.2) / 0.64)) : beam * (0.75 + 0.25 * (u + 1.0) / 1.2);
+        const double w = u > 0.2 ? beam * std::sqrt(std::max(0.0, 1.0 - (u - 0.2) * (u - 0.2) / 0.64))
+                                 : beam * (0.75 + 0.25 * (u + 1.0) / 1.2);
         outline.push_back({u * len, w});
     }
     outline.push_back({len * 1.08, 0.0});
-    for (int i = 8; i >= 0; --i) outline.push_back({outline[static_cast<std::size_t>(i)].x, -outline[static_cast<std::size_t>(i)].y});
+    for (int i = 8; i >= 0; --i)
+        outline.push_back({outline[static_cast<std::size_t>(i)].x, -outline[static_cast<std::size_t>(i)].y});
     std::vector<Vec2d> hull;
     // Keep the outline convex: drop the repeated bow point order issues.
     for (const Vec2d& p : outline) hull.push_back(p);
@@ -242,11 +256,16 @@ void ship(Kit& k, ArtKind kind, ArtAction a, double t) {
         k.box({-len * 0.7, 0, deck_z + 4.0}, {len * 0.22, beam * 0.7, 4.0}, sides, deck);
     if (kind == ArtKind::CannonGalleon)
         for (int i = 0; i < 3; ++i)
-            for (double side : {-1.0, 1.0}) k.rod({-len * 0.3 + i * 10.0, side * beam * 0.8, deck_z - 1.0}, {-len * 0.3 + i * 10.0, side * (beam + 3.0), deck_z - 1.0}, 1.2, {Ramp::Slate, 2});
+            for (double side : {-1.0, 1.0})
+                k.rod({-len * 0.3 + i * 10.0, side * beam * 0.8, deck_z - 1.0},
+                      {-len * 0.3 + i * 10.0, side * (beam + 3.0), deck_z - 1.0}, 1.2, {Ramp::Slate, 2});
     if (kind == ArtKind::TransportShip)
-        for (int i = 0; i < 3; ++i) k.box({-6.0 + i * 6.0, (i % 2 ? 2.0 : -2.0), deck_z + 2.5}, {2.5, 2.5, 2.5}, M::planks({Ramp::Wood, 7}, 2.0, 30 + i), M::flat({Ramp::Wood, 8}));
+        for (int i = 0; i < 3; ++i)
+            k.box({-6.0 + i * 6.0, (i % 2 ? 2.0 : -2.0), deck_z + 2.5}, {2.5, 2.5, 2.5},
+                  M::planks({Ramp::Wood, 7}, 2.0, 30 + i), M::flat({Ramp::Wood, 8}));
     if (kind == ArtKind::DemolitionShip) {
-        for (int i = 0; i < 4; ++i) k.sphere({-6.0 + (i % 2) * 5.0, (i / 2 ? 2.2 : -2.2), deck_z + 3.0}, 3.0, {Ramp::Wood, 5 + i % 2});
+        for (int i = 0; i < 4; ++i)
+            k.sphere({-6.0 + (i % 2) * 5.0, (i / 2 ? 2.2 : -2.2), deck_z + 3.0}, 3.0, {Ramp::Wood, 5 + i % 2});
         k.rod({0, 0, deck_z + 5}, {0, 0, deck_z + 16}, 0.7, {Ramp::Wood, 4});
         k.flag({0, 0, deck_z + 16});
     }
@@ -271,7 +290,9 @@ void ship(Kit& k, ArtKind kind, ArtAction a, double t) {
     if (kind == ArtKind::FishingShip) {
         const double lift = a == ArtAction::Attack ? Trig::there_and_back(t, 0.0, 5.0, 0.0) : 0.0;
         k.rod({len * 0.2, beam, deck_z + 1}, {len * 0.2, beam + 8.0, deck_z - 4.0 + lift}, 0.6, {Ramp::Wood, 4});
-        k.face({{len * 0.2 - 5, beam + 8.0, deck_z - 4.0 + lift}, {len * 0.2 + 5, beam + 8.0, deck_z - 4.0 + lift}, {len * 0.2 + 3, beam + 5.0, 0.0},
+        k.face({{len * 0.2 - 5, beam + 8.0, deck_z - 4.0 + lift},
+                {len * 0.2 + 5, beam + 8.0, deck_z - 4.0 + lift},
+                {len * 0.2 + 3, beam + 5.0, 0.0},
                 {len * 0.2 - 3, beam + 5.0, 0.0}},
                {1, 0, 0}, [](double s, double t2, int) {
                    const bool knot = std::fmod(s, 3.0) < 1.0 || std::fmod(t2, 3.0) < 1.0;
@@ -338,7 +359,9 @@ std::vector<ArtFrame> MachineArt::draw(const ArtSpec& order) {
                     cart(kit, act, t);
                     QuadLook q = AnimalArt::look(ArtKind::Horse, order.seed);
                     q.length = 9.0, q.legs = 10.0, q.girth = 4.2, q.coat = {Ramp::Wood, 4};
-                    Quadruped::build(scene, q, AnimalArt::pose(ArtKind::Horse, act == ArtAction::Walk ? ArtAction::Walk : ArtAction::Idle, t),
+                    Quadruped::build(scene, q,
+                                     AnimalArt::pose(ArtKind::Horse,
+                                                     act == ArtAction::Walk ? ArtAction::Walk : ArtAction::Idle, t),
                                      heading, at({26.0, 0, 0}));
                     break;
                 }
@@ -348,7 +371,8 @@ std::vector<ArtFrame> MachineArt::draw(const ArtSpec& order) {
                 // Wreckage: scattered planks.
                 for (int i = 0; i < 5; ++i) {
                     const uint32_t h = Painter::hash(i, k, 0x77);
-                    kit.rod({-10.0 + (h % 20), -8.0 + (h / 20 % 16), 1.0}, {-6.0 + (h % 20), -8.0 + (h / 20 % 16), 1.5}, 1.0, {Ramp::Wood, 3});
+                    kit.rod({-10.0 + (h % 20), -8.0 + (h / 20 % 16), 1.0}, {-6.0 + (h % 20), -8.0 + (h / 20 % 16), 1.5},
+                            1.0, {Ramp::Wood, 3});
                 }
             }
             scene.paint(painter);

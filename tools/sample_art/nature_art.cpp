@@ -22,8 +22,15 @@ Painter::Shader leafy(Ink ink, Vec2d c, double r, uint64_t seed) {
     return [=](int x, int y) {
         const uint32_t h = Painter::hash(x / 2, y / 2, seed);
         Pixel p = base(x, y);
-        if (h % 5 == 0) return SamplePalette::pixel(ink.ramp, ink.shade - 2 - static_cast<int>(std::lround(((x + 0.5 - c.x) * 0.55 + (y + 0.5 - c.y) * 0.83) / r)));
-        if (h % 7 == 0) return SamplePalette::pixel(ink.ramp, ink.shade + 2 - static_cast<int>(std::lround(((x + 0.5 - c.x) * 0.55 + (y + 0.5 - c.y) * 0.83) / r * 2.0)));
+        if (h % 5 == 0)
+            return SamplePalette::pixel(ink.ramp, ink.shade - 2 -
+                                                      static_cast<int>(std::lround(
+                                                          ((x + 0.5 - c.x) * 0.55 + (y + 0.5 - c.y) * 0.83) / r)));
+        if (h % 7 == 0)
+            return SamplePalette::pixel(ink.ramp,
+                                        ink.shade + 2 -
+                                            static_cast<int>(std::lround(
+                                                ((x + 0.5 - c.x) * 0.55 + (y + 0.5 - c.y) * 0.83) / r * 2.0)));
         return p;
     };
 }
@@ -47,7 +54,8 @@ ArtFrame oak(uint32_t seed, int variant) {
     cv.painter.shadow_ellipse({cv.origin.x + 8, cv.origin.y - 2}, w * 0.95, w * 0.4);
     const Vec2d foot = cv.origin, top{cv.origin.x + lean, cv.origin.y - h * 0.62};
     cv.painter.fill_capsule(foot, top, 4.0, 2.6, Painter::cylinder({Ramp::Wood, 4}, foot, top, 4.0, 1.4));
-    cv.painter.fill_capsule({foot.x - 1, foot.y - 6}, {foot.x - 7, foot.y - 1}, 2.0, 1.2, Painter::solid(Ink{Ramp::Wood, 3}));
+    cv.painter.fill_capsule({foot.x - 1, foot.y - 6}, {foot.x - 7, foot.y - 1}, 2.0, 1.2,
+                            Painter::solid(Ink{Ramp::Wood, 3}));
     cv.painter.fill_capsule(top, {top.x + 8, top.y - 8}, 1.8, 1.2, Painter::solid(Ink{Ramp::Wood, 4}));
     cv.painter.fill_capsule(top, {top.x - 9, top.y - 6}, 1.8, 1.2, Painter::solid(Ink{Ramp::Wood, 4}));
     const Vec2d crown{cv.origin.x + lean, cv.origin.y - h * 0.78};
@@ -60,7 +68,8 @@ ArtFrame oak(uint32_t seed, int variant) {
             const double rr = w * (pass == 0 ? 0.55 : 0.35) * rng.randf_range(0.8, 1.1);
             const Vec2d c{crown.x + cosd(a) * rr, crown.y + sind(a) * rr * 0.75 + (pass == 0 ? -3.0 : 2.0)};
             const double r = w * (pass == 0 ? 0.42 : 0.36) * rng.randf_range(0.85, 1.15);
-            cv.painter.fill_ellipse(c, r, r * 0.9, leafy(pass == 0 ? leaf.darker() : leaf, crown, w, seed + i + pass * 31));
+            cv.painter.fill_ellipse(c, r, r * 0.9,
+                                    leafy(pass == 0 ? leaf.darker() : leaf, crown, w, seed + i + pass * 31));
         }
     cv.painter.fill_ellipse({crown.x - 2, crown.y - 3}, w * 0.5, w * 0.42, leafy(leaf.lighter(), crown, w, seed + 99));
     return cv.done();
@@ -80,8 +89,11 @@ ArtFrame pine(uint32_t seed, int variant) {
         const double half = w * (1.0 - t * 0.7);
         const double top_y = base_y - (h - 10.0) / tiers * 1.7;
         const Vec2d c{cv.origin.x, (base_y + top_y) * 0.5};
-        const Vec2d tri[] = {{cv.origin.x - half, base_y}, {cv.origin.x - half * 0.5, base_y + 2.5}, {cv.origin.x + half * 0.5, base_y + 2.5},
-                             {cv.origin.x + half, base_y}, {cv.origin.x, top_y}};
+        const Vec2d tri[] = {{cv.origin.x - half, base_y},
+                             {cv.origin.x - half * 0.5, base_y + 2.5},
+                             {cv.origin.x + half * 0.5, base_y + 2.5},
+                             {cv.origin.x + half, base_y},
+                             {cv.origin.x, top_y}};
         cv.painter.fill_polygon(tri, leafy(needle.lighter(i / 2), c, half, seed + i));
     }
     return cv.done();
@@ -106,7 +118,8 @@ ArtFrame palm(uint32_t seed, int variant) {
         for (int s = 1; s <= 6; ++s) {
             const double t = s / 6.0;
             const Vec2d n{prev.x + cosd(a) * 24.0 * t, prev.y + sind(a) * 9.0 * t - 8.0 * t + 16.0 * t * t};
-            cv.painter.fill_capsule(q, n, 2.4 * (1.0 - t * 0.6), 2.0 * (1.0 - t * 0.6), Painter::solid(frond.lighter(sind(a) < 0 ? 1 : 0)));
+            cv.painter.fill_capsule(q, n, 2.4 * (1.0 - t * 0.6), 2.0 * (1.0 - t * 0.6),
+                                    Painter::solid(frond.lighter(sind(a) < 0 ? 1 : 0)));
             q = n;
         }
     }
@@ -123,7 +136,9 @@ ArtFrame stump(uint32_t seed, int variant) {
     cv.painter.fill_ellipse({cv.origin.x, cv.origin.y}, 5.0, 2.0, Painter::solid(Ink{Ramp::Wood, 4}));
     cv.painter.fill_ellipse({cv.origin.x, cv.origin.y - 7}, 5.0, 2.2, Painter::solid(Ink{Ramp::Wood, 9}));
     cv.painter.fill_ellipse({cv.origin.x, cv.origin.y - 7}, 2.5, 1.0, Painter::solid(Ink{Ramp::Wood, 7}));
-    if (rng.randi_range(0, 1)) cv.painter.fill_capsule({cv.origin.x + 4, cv.origin.y}, {cv.origin.x + 9, cv.origin.y + 2}, 1.5, 1.0, Painter::solid(Ink{Ramp::Wood, 3}));
+    if (rng.randi_range(0, 1))
+        cv.painter.fill_capsule({cv.origin.x + 4, cv.origin.y}, {cv.origin.x + 9, cv.origin.y + 2}, 1.5, 1.0,
+                                Painter::solid(Ink{Ramp::Wood, 3}));
     return cv.done();
 }
 
@@ -137,7 +152,8 @@ ArtFrame mine(uint32_t seed, int variant, bool gold, double left) {
     std::vector<std::pair<Vec2d, double>> heap;
     for (int i = 0; i < rocks; ++i) {
         const double a = rng.randf_range(0.0, 360.0), d = rng.randf_range(0.0, 1.0);
-        heap.push_back({{cv.origin.x + cosd(a) * d * 26.0 * s, cv.origin.y - 6.0 * s + sind(a) * d * 10.0 * s - (1.0 - d) * 12.0 * s},
+        heap.push_back({{cv.origin.x + cosd(a) * d * 26.0 * s,
+                         cv.origin.y - 6.0 * s + sind(a) * d * 10.0 * s - (1.0 - d) * 12.0 * s},
                         (7.0 + rng.randf_range(0.0, 5.0)) * s});
     }
     std::sort(heap.begin(), heap.end(), [](const auto& a, const auto& b) { return a.first.y < b.first.y; });
@@ -159,7 +175,8 @@ ArtFrame mine(uint32_t seed, int variant, bool gold, double left) {
                 cv.painter.fill_ellipse(g, 2.2 * s + 0.8, 1.6 * s + 0.6, Painter::lit({Ramp::Gold, 9}, g, 2.0, 2.0));
             }
         } else {
-            cv.painter.line({c.x - r * 0.4, c.y - r * 0.1}, {c.x + r * 0.3, c.y - r * 0.3}, Painter::solid(Ink{Ramp::Stone, 5}));
+            cv.painter.line({c.x - r * 0.4, c.y - r * 0.1}, {c.x + r * 0.3, c.y - r * 0.3},
+                            Painter::solid(Ink{Ramp::Stone, 5}));
         }
     }
     return cv.done();
@@ -173,9 +190,11 @@ ArtFrame berries(uint32_t seed, int variant, double left) {
     for (int i = 0; i < 6; ++i) {
         const double a = 60.0 * i + rng.randf_range(-15.0, 15.0);
         const Vec2d c{cv.origin.x + cosd(a) * 8.0, cv.origin.y - 9.0 + sind(a) * 4.0};
-        cv.painter.fill_ellipse(c, 8.0, 6.5, leafy(leaf.darker(i % 2), {cv.origin.x, cv.origin.y - 10}, 14.0, seed + i));
+        cv.painter.fill_ellipse(c, 8.0, 6.5,
+                                leafy(leaf.darker(i % 2), {cv.origin.x, cv.origin.y - 10}, 14.0, seed + i));
     }
-    cv.painter.fill_ellipse({cv.origin.x - 1, cv.origin.y - 12}, 9.0, 7.0, leafy(leaf, {cv.origin.x, cv.origin.y - 10}, 14.0, seed + 17));
+    cv.painter.fill_ellipse({cv.origin.x - 1, cv.origin.y - 12}, 9.0, 7.0,
+                            leafy(leaf, {cv.origin.x, cv.origin.y - 10}, 14.0, seed + 17));
     const int count = static_cast<int>(std::lround(14 * left));
     for (int i = 0; i < count; ++i) {
         const Vec2d b{cv.origin.x + rng.randf_range(-13.0, 13.0), cv.origin.y - 10.0 + rng.randf_range(-8.0, 5.0)};
@@ -201,8 +220,10 @@ ArtFrame fish(int variant, double heading, double t) {
         prev = p;
     }
     // Ripples above it.
-    cv.painter.line({cv.origin.x - 8, cv.origin.y - 6 + 2 * Trig::sin(t * 6.28)}, {cv.origin.x - 3, cv.origin.y - 7}, Painter::solid(Ink{Ramp::Shallow, 10}));
-    cv.painter.line({cv.origin.x + 4, cv.origin.y + 5}, {cv.origin.x + 9, cv.origin.y + 4 - Trig::sin(t * 6.28)}, Painter::solid(Ink{Ramp::Shallow, 10}));
+    cv.painter.line({cv.origin.x - 8, cv.origin.y - 6 + 2 * Trig::sin(t * 6.28)}, {cv.origin.x - 3, cv.origin.y - 7},
+                    Painter::solid(Ink{Ramp::Shallow, 10}));
+    cv.painter.line({cv.origin.x + 4, cv.origin.y + 5}, {cv.origin.x + 9, cv.origin.y + 4 - Trig::sin(t * 6.28)},
+                    Painter::solid(Ink{Ramp::Shallow, 10}));
     return cv.done(false);
 }
 
@@ -212,7 +233,8 @@ ArtFrame relic(double t) {
     const Vec2d o = cv.origin;
     const Vec2d left[] = {{o.x - 10, o.y - 5}, {o.x, o.y}, {o.x, o.y - 10}, {o.x - 10, o.y - 15}};
     const Vec2d right[] = {{o.x, o.y}, {o.x + 9, o.y - 5}, {o.x + 9, o.y - 15}, {o.x, o.y - 10}};
-    const Vec2d lid[] = {{o.x - 10, o.y - 15}, {o.x, o.y - 10}, {o.x + 9, o.y - 15}, {o.x + 4, o.y - 21}, {o.x - 5, o.y - 21}};
+    const Vec2d lid[] = {
+        {o.x - 10, o.y - 15}, {o.x, o.y - 10}, {o.x + 9, o.y - 15}, {o.x + 4, o.y - 21}, {o.x - 5, o.y - 21}};
     cv.painter.fill_polygon(left, Painter::solid(Ink{Ramp::Gold, 8}));
     cv.painter.fill_polygon(right, Painter::solid(Ink{Ramp::Gold, 5}));
     cv.painter.fill_polygon(lid, Painter::solid(Ink{Ramp::Gold, 10}));
@@ -221,7 +243,9 @@ ArtFrame relic(double t) {
     cv.painter.line({o.x - 3, o.y - 24}, {o.x + 1, o.y - 24}, Painter::solid(Ink{Ramp::Gold, 9}));
     // A glint that runs across the lid.
     const double g = t * 30.0 - 8.0;
-    for (int k = -2; k <= 2; ++k) cv.painter.put(static_cast<int>(o.x + g + k), static_cast<int>(o.y - 16 - k), SamplePalette::pixel(Ramp::Plaster, 11));
+    for (int k = -2; k <= 2; ++k)
+        cv.painter.put(static_cast<int>(o.x + g + k), static_cast<int>(o.y - 16 - k),
+                       SamplePalette::pixel(Ramp::Plaster, 11));
     return cv.done();
 }
 
@@ -252,7 +276,8 @@ std::vector<ArtFrame> NatureArt::draw(const ArtSpec& order) {
         for (int f = 0; f < facings; ++f)
             for (int k = 0; k < frames; ++k) {
                 const double t = static_cast<double>(k) / frames;
-                out.push_back(order.kind == ArtKind::Fish ? fish(order.variant, FigureArt::heading(f, facings), t) : relic(t));
+                out.push_back(order.kind == ArtKind::Fish ? fish(order.variant, FigureArt::heading(f, facings), t)
+                                                          : relic(t));
             }
         return out;
     }

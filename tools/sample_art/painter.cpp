@@ -21,14 +21,16 @@ void Painter::fill_polygon(std::span<const Vec2d> points, const Shader& shader) 
     if (points.size() < 3) return;
     double top = points[0].y, bottom = points[0].y;
     for (const Vec2d& p : points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-    const int y0 = std::max(0, static_cast<int>(std::floor(top))), y1 = std::min(_image.height() - 1, static_cast<int>(std::ceil(bottom)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(top))),
+              y1 = std::min(_image.height() - 1, static_cast<int>(std::ceil(bottom)));
     std::vector<double> xs;
     for (int y = y0; y <= y1; ++y) {
         const double cy = y + 0.5;
         xs.clear();
         for (std::size_t i = 0; i < points.size(); ++i) {
             const Vec2d a = points[i], b = points[(i + 1) % points.size()];
-            if ((a.y <= cy && b.y > cy) || (b.y <= cy && a.y > cy)) xs.push_back(a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y));
+            if ((a.y <= cy && b.y > cy) || (b.y <= cy && a.y > cy))
+                xs.push_back(a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y));
         }
         std::sort(xs.begin(), xs.end());
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
@@ -41,8 +43,10 @@ void Painter::fill_polygon(std::span<const Vec2d> points, const Shader& shader) 
 
 void Painter::fill_ellipse(Vec2d c, double rx, double ry, const Shader& shader) {
     if (rx <= 0.0 || ry <= 0.0) return;
-    const int x0 = std::max(0, static_cast<int>(std::floor(c.x - rx))), x1 = std::min(_image.width() - 1, static_cast<int>(std::ceil(c.x + rx)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(c.y - ry))), y1 = std::min(_image.height() - 1, static_cast<int>(std::ceil(c.y + ry)));
+    const int x0 = std::max(0, static_cast<int>(std::floor(c.x - rx))),
+              x1 = std::min(_image.width() - 1, static_cast<int>(std::ceil(c.x + rx)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(c.y - ry))),
+              y1 = std::min(_image.height() - 1, static_cast<int>(std::ceil(c.y + ry)));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const double dx = (x + 0.5 - c.x) / rx, dy = (y + 0.5 - c.y) / ry;
@@ -109,7 +113,8 @@ void Painter::outline(Pixel rim) {
     for (int y = 0; y < _image.height(); ++y)
         for (int x = 0; x < _image.width(); ++x) {
             if (solid_at(before, x, y)) continue;
-            if (solid_at(before, x - 1, y) || solid_at(before, x + 1, y) || solid_at(before, x, y - 1) || solid_at(before, x, y + 1))
+            if (solid_at(before, x - 1, y) || solid_at(before, x + 1, y) || solid_at(before, x, y - 1) ||
+                solid_at(before, x, y + 1))
                 put(x, y, rim);
         }
 }
@@ -119,7 +124,8 @@ void Painter::edge(Pixel rim) {
     for (int y = 0; y < _image.height(); ++y)
         for (int x = 0; x < _image.width(); ++x) {
             if (!solid_at(before, x, y)) continue;
-            if (!solid_at(before, x - 1, y) || !solid_at(before, x + 1, y) || !solid_at(before, x, y - 1) || !solid_at(before, x, y + 1))
+            if (!solid_at(before, x - 1, y) || !solid_at(before, x + 1, y) || !solid_at(before, x, y - 1) ||
+                !solid_at(before, x, y + 1))
                 put(x, y, rim);
         }
 }
@@ -128,7 +134,8 @@ ArtFrame Painter::crop(int hotspot_x, int hotspot_y) const {
     int x0 = _image.width(), y0 = _image.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < _image.height(); ++y)
         for (int x = 0; x < _image.width(); ++x)
-            if (_image.pixel(x, y).a != 0) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            if (_image.pixel(x, y).a != 0)
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     if (x1 < 0) return {Image(1, 1), 0, 0};
     return {_image.crop({x0, y0, x1 - x0 + 1, y1 - y0 + 1}), hotspot_x - x0, hotspot_y - y0};
 }
@@ -143,7 +150,8 @@ Painter::Shader Painter::lit(Ink ink, Vec2d c, double radius, double strength) {
     return [=](int x, int y) {
         // Light from the upper left, a little more from above.
         const double t = ((x + 0.5 - c.x) * 0.55 + (y + 0.5 - c.y) * 0.83) / std::max(radius, 0.5);
-        return SamplePalette::pixel(ink.ramp, ink.shade - static_cast<int>(std::lround(std::clamp(t, -1.0, 1.0) * strength)));
+        return SamplePalette::pixel(ink.ramp,
+                                    ink.shade - static_cast<int>(std::lround(std::clamp(t, -1.0, 1.0) * strength)));
     };
 }
 
@@ -155,12 +163,14 @@ Painter::Shader Painter::cylinder(Ink ink, Vec2d a, Vec2d b, double radius, doub
     if (n.x * 0.55 + n.y * 0.83 < 0.0) n = n * -1.0;
     return [=](int x, int y) {
         const double t = ((x + 0.5 - a.x) * n.x + (y + 0.5 - a.y) * n.y) / std::max(radius, 0.5);
-        return SamplePalette::pixel(ink.ramp, ink.shade - static_cast<int>(std::lround(std::clamp(t, -1.0, 1.0) * strength)));
+        return SamplePalette::pixel(ink.ramp,
+                                    ink.shade - static_cast<int>(std::lround(std::clamp(t, -1.0, 1.0) * strength)));
     };
 }
 
 uint32_t Painter::hash(int x, int y, uint64_t seed) {
-    uint64_t h = seed * 0x9E3779B97F4A7C15ULL ^ (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y));
+    uint64_t h = seed * 0x9E3779B97F4A7C15ULL ^
+                 (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y));
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDULL;
     h ^= h >> 33;

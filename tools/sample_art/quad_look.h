@@ -5,9 +5,9 @@ namespace quill {
 
 // Proportions and coat of a four-legged animal, in pixels.
 struct QuadLook {
-    double length = 9.0;    // half the body's length
-    double girth = 4.5;     // the body's radius
-    double legs = 10.0;     // hip height
+    double length = 9.0;  // half the body's length
+    double girth = 4.5;   // the body's radius
+    double legs = 10.0;   // hip height
     double leg_width = 1.3;
     double neck = 7.0;
     double neck_rise = 50.0;  // degrees above horizontal

@@ -32,22 +32,33 @@ struct Place {
     }
 };
 
-
 double body_z(const QuadLook& look, const QuadPose& pose) {
-    const double bob = pose.gallop ? 1.2 * sind(pose.phase * 720.0) : 0.4 * sind(pose.phase * 720.0) * (pose.stride > 0 ? 1 : 0);
+    const double bob = pose.gallop ? 1.2 * sind(pose.phase * 720.0)
+                                   : 0.4 * sind(pose.phase * 720.0) * (pose.stride > 0 ? 1 : 0);
     return look.legs + look.girth * 0.35 - pose.crouch + bob;
 }
 
 }  // namespace
 
-double Quadruped::saddle_height(const QuadLook& look, const QuadPose& pose) { return body_z(look, pose) + look.girth * 0.85; }
+double Quadruped::saddle_height(const QuadLook& look, const QuadPose& pose) {
+    return body_z(look, pose) + look.girth * 0.85;
+}
 
 void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& pose, double heading, Vec3d base) {
     const double bz = body_z(look, pose);
     const double L = look.length, R = look.girth;
-    const Place at{-sind(heading), cosd(heading), cosd(heading), sind(heading),
-                   sind(pose.roll), cosd(pose.roll), R * 0.8, (bz - R) * 0.5 * pose.roll / 90.0,
-                   sind(pose.body_pitch), cosd(pose.body_pitch), bz, base};
+    const Place at{-sind(heading),
+                   cosd(heading),
+                   cosd(heading),
+                   sind(heading),
+                   sind(pose.roll),
+                   cosd(pose.roll),
+                   R * 0.8,
+                   (bz - R) * 0.5 * pose.roll / 90.0,
+                   sind(pose.body_pitch),
+                   cosd(pose.body_pitch),
+                   bz,
+                   base};
     const double lunge = pose.lunge;
 
     // Shadow: the body's footprint on the ground.
@@ -76,8 +87,10 @@ void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& 
         const Vec3d knee = Limb::joint(hip, foot, upper, lower, {front ? 1.0 : -1.0, 0.0, 0.0});
         const Ink leg = look.caparison && front ? look.coat : look.coat;
         scene.capsule(at(hip), at(knee), look.leg_width * 1.5, look.leg_width * 1.05, leg.darker(front ? 0 : 1));
-        scene.capsule(at(knee), at(foot + Vec3d{0, 0, 0.6}), look.leg_width * 1.05, look.leg_width * 0.9, leg.darker(front ? 0 : 1));
-        scene.capsule(at(foot + Vec3d{0, 0, 0.5}), at(foot + Vec3d{0.5, 0, 0.4}), look.leg_width, look.leg_width, look.hoof, 0.1);
+        scene.capsule(at(knee), at(foot + Vec3d{0, 0, 0.6}), look.leg_width * 1.05, look.leg_width * 0.9,
+                      leg.darker(front ? 0 : 1));
+        scene.capsule(at(foot + Vec3d{0, 0, 0.5}), at(foot + Vec3d{0.5, 0, 0.4}), look.leg_width, look.leg_width,
+                      look.hoof, 0.1);
     }
 
     // Body: rings along its length.
@@ -92,7 +105,8 @@ void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& 
             for (int r = 0; r < 5; ++r)
                 for (int k = 0; k < 3; ++k) {
                     const double a = 60.0 + 120.0 * k + 40.0 * r;
-                    scene.ball(at({lunge + F[r] * L * 0.85, cosd(a) * R * 0.6, bz + sind(a) * R * 0.55 + 0.4}), R * 0.62, look.coat, 0.2 * k);
+                    scene.ball(at({lunge + F[r] * L * 0.85, cosd(a) * R * 0.6, bz + sind(a) * R * 0.55 + 0.4}),
+                               R * 0.62, look.coat, 0.2 * k);
                 }
         } else {
             scene.hull(pts, look.coat);
@@ -100,8 +114,8 @@ void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& 
         if (look.hump) scene.ball(at({lunge - 0.1 * L, 0.0, bz + R * 0.9}), R * 0.75, look.coat, 0.5);
         if (look.mane_ridge)
             for (int k = -3; k <= 3; ++k)
-                scene.capsule(at({lunge + k * L * 0.25, 0.0, bz + R * 0.85}), at({lunge + k * L * 0.25 - 1.0, 0.0, bz + R * 1.3}), 0.8, 0.5,
-                              look.mane, 1.0);
+                scene.capsule(at({lunge + k * L * 0.25, 0.0, bz + R * 0.85}),
+                              at({lunge + k * L * 0.25 - 1.0, 0.0, bz + R * 1.3}), 0.8, 0.5, look.mane, 1.0);
         if (look.caparison) {
             std::vector<Vec3d> cloth;
             for (int r = 0; r < 5; ++r)
@@ -111,8 +125,10 @@ void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& 
                     cloth.push_back(at({lunge + F[r] * L * 1.02, cosd(a) * rr, bz - R * 1.5}));
                 }
             scene.hull(cloth, {Ramp::Player, 4}, 0.6);
-            scene.hull(std::vector<Vec3d>{at({lunge - L * 0.35, R * 0.9, bz + R * 0.5}), at({lunge + L * 0.35, R * 0.9, bz + R * 0.5}),
-                                          at({lunge + L * 0.35, -R * 0.9, bz + R * 0.5}), at({lunge - L * 0.35, -R * 0.9, bz + R * 0.5}),
+            scene.hull(std::vector<Vec3d>{at({lunge - L * 0.35, R * 0.9, bz + R * 0.5}),
+                                          at({lunge + L * 0.35, R * 0.9, bz + R * 0.5}),
+                                          at({lunge + L * 0.35, -R * 0.9, bz + R * 0.5}),
+                                          at({lunge - L * 0.35, -R * 0.9, bz + R * 0.5}),
                                           at({lunge, 0, bz + R * 1.05})},
                        {Ramp::Wood, 3}, 0.7);
         }
@@ -129,13 +145,16 @@ void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& 
     const Vec3d snout = poll + Vec3d{cosd(hd) * look.head, 0.0, sind(hd) * look.head};
     const Ink face = look.dark_face ? look.hoof.lighter(2) : look.coat;
     scene.capsule(at(poll), at(snout), look.head_r, look.head_r * 0.7, face, 1.0);
-    if (pose.mouth_open) scene.capsule(at(snout - Vec3d{1.0, 0, 0.6}), at(snout + Vec3d{0.4, 0, -1.4}), 0.6, 0.5, look.coat.darker(2), 1.1);
+    if (pose.mouth_open)
+        scene.capsule(at(snout - Vec3d{1.0, 0, 0.6}), at(snout + Vec3d{0.4, 0, -1.4}), 0.6, 0.5, look.coat.darker(2),
+                      1.1);
     scene.ball(at(snout + Vec3d{0.3, 0, 0.0}), look.head_r * 0.45, look.hoof, 1.2);
     for (int e = 0; e < 2; ++e) {
         const double side = e == 0 ? 1.0 : -1.0;
         const Vec3d root = poll + Vec3d{-0.3, side * look.head_r * 0.6, look.head_r * 0.5};
         const double ear = look.long_ears ? 3.0 : 1.8;
-        scene.capsule(at(root), at(root + Vec3d{-0.8, side * (look.dark_face ? 1.8 : 0.6), look.dark_face ? 0.6 : ear}), 0.8, 0.4, face.darker(), 1.1);
+        scene.capsule(at(root), at(root + Vec3d{-0.8, side * (look.dark_face ? 1.8 : 0.6), look.dark_face ? 0.6 : ear}),
+                      0.8, 0.4, face.darker(), 1.1);
         if (look.antlers) {
             const Vec3d a0 = root + Vec3d{0.2, side * 0.3, 0.6};
             const Vec3d a1 = a0 + Vec3d{-1.0, side * 1.6, 4.0};
@@ -144,7 +163,8 @@ void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& 
             scene.capsule(at(a0), at(a1), 0.55, 0.5, horn, 1.3);
             scene.capsule(at(a1), at(a2), 0.5, 0.35, horn, 1.3);
             scene.capsule(at(a1), at(a1 + Vec3d{1.6, side * 0.4, 1.8}), 0.45, 0.3, horn, 1.3);
-            scene.capsule(at(a0 + (a1 - a0) * 0.4), at(a0 + (a1 - a0) * 0.4 + Vec3d{1.5, side * 0.2, 1.2}), 0.4, 0.3, horn, 1.3);
+            scene.capsule(at(a0 + (a1 - a0) * 0.4), at(a0 + (a1 - a0) * 0.4 + Vec3d{1.5, side * 0.2, 1.2}), 0.4, 0.3,
+                          horn, 1.3);
         }
         if (look.tusks) {
             const Vec3d t0 = snout + Vec3d{-0.8, side * look.head_r * 0.5, -0.6};
@@ -155,7 +175,8 @@ void Quadruped::build(SpriteScene& scene, const QuadLook& look, const QuadPose& 
     const Vec3d rump{lunge - L * 0.95, 0.0, bz + R * 0.35};
     const double swing = pose.tail_swing;
     const Vec3d tip = rump + Vec3d{-cosd(swing) * look.tail * 0.55, sind(swing) * look.tail * 0.5, -look.tail * 0.8};
-    scene.capsule(at(rump), at(tip), look.bushy_tail ? 1.6 : 0.8, look.bushy_tail ? 1.2 : 0.5, look.bushy_tail ? look.coat : look.mane, -0.2);
+    scene.capsule(at(rump), at(tip), look.bushy_tail ? 1.6 : 0.8, look.bushy_tail ? 1.2 : 0.5,
+                  look.bushy_tail ? look.coat : look.mane, -0.2);
 }
 
 }  // namespace quill

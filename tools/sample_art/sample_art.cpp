@@ -2,12 +2,12 @@
 
 #include "sample_art/animal_art.h"
 #include "sample_art/building_art.h"
-#include "sample_art/figure_art.h"
 #include "sample_art/effect_art.h"
+#include "sample_art/figure_art.h"
 #include "sample_art/machine_art.h"
 #include "sample_art/nature_art.h"
-#include "sample_art/terrain_art.h"
 #include "sample_art/sample_palette.h"
+#include "sample_art/terrain_art.h"
 
 namespace quill {
 

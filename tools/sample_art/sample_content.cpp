@@ -143,12 +143,12 @@ void make_terrains(SampleContent& c) {
         for (int t = 0; t < SampleContent::TERRAINS; ++t) {
             float f = 1.0f;
             switch (r) {
-            case 1: f = is_water(t) || is_tree(t) ? 0.0f : 1.0f; break;
-            case 2: f = is_water(t) ? 0.0f : (is_shore(t) ? 0.5f : 1.0f); break;
-            case 3: f = is_water(t) || t == 4 ? 1.0f : 0.0f; break;
-            case 4: f = is_water(t) || is_shore(t) ? 1.0f : 0.0f; break;
-            case 5: f = is_water(t) || is_tree(t) || t == 4 ? 0.0f : (t == 7 || t == 8 ? 0.25f : 1.0f); break;
-            default: break;
+                case 1: f = is_water(t) || is_tree(t) ? 0.0f : 1.0f; break;
+                case 2: f = is_water(t) ? 0.0f : (is_shore(t) ? 0.5f : 1.0f); break;
+                case 3: f = is_water(t) || t == 4 ? 1.0f : 0.0f; break;
+                case 4: f = is_water(t) || is_shore(t) ? 1.0f : 0.0f; break;
+                case 5: f = is_water(t) || is_tree(t) || t == 4 ? 0.0f : (t == 7 || t == 8 ? 0.25f : 1.0f); break;
+                default: break;
             }
             row.push_back(f);
         }
@@ -217,11 +217,11 @@ SampleContent SampleContent::make(Scale scale) {
         civ.name = CIV_NAMES[std::size_t(n)];
         civ.style = CIV_STYLE[n];
         civ.resources.assign(198, 0.0f);
-        civ.resources[0] = 200;  // food
-        civ.resources[1] = 200;  // wood
-        civ.resources[2] = 150;  // stone
-        civ.resources[3] = 100;  // gold
-        civ.resources[4] = 5;    // housing before any house
+        civ.resources[0] = 200;   // food
+        civ.resources[1] = 200;   // wood
+        civ.resources[2] = 150;   // stone
+        civ.resources[3] = 100;   // gold
+        civ.resources[4] = 5;     // housing before any house
         civ.resources[32] = 200;  // population limit
         c.civs.push_back(std::move(civ));
     }

@@ -203,14 +203,14 @@ public:
     const Tech* tech(int id) const;
 
     std::string version = "VER 5.7";
-    std::vector<Civ> civs;  // Gaia first
-    std::vector<Unit> units;  // ascending identifier
-    std::vector<Tech> techs;  // ascending identifier
-    std::vector<Bundle> bundles;  // position is the identifier
-    std::vector<Graphic> graphics;  // ascending identifier
-    std::array<int, 3> fire{-1, -1, -1};  // flames of a damaged building, small to large
-    std::vector<Sound> sounds;  // position is the identifier
-    std::vector<Terrain> terrains;  // position is the identifier
+    std::vector<Civ> civs;                         // Gaia first
+    std::vector<Unit> units;                       // ascending identifier
+    std::vector<Tech> techs;                       // ascending identifier
+    std::vector<Bundle> bundles;                   // position is the identifier
+    std::vector<Graphic> graphics;                 // ascending identifier
+    std::array<int, 3> fire{-1, -1, -1};           // flames of a damaged building, small to large
+    std::vector<Sound> sounds;                     // position is the identifier
+    std::vector<Terrain> terrains;                 // position is the identifier
     std::vector<std::vector<float>> restrictions;  // per restriction, a factor per terrain
     std::vector<AgeNode> ages;
     std::vector<TreeNode> building_tree;

@@ -13,9 +13,27 @@ using Graphic = SampleContent::Graphic;
 
 // Sound records: each holds the sample files of one effect.
 enum SoundId {
-    SND_SWORD, SND_ARROW, SND_HIT, SND_GRUNT, SND_DEATH_M, SND_DEATH_F, SND_WOLF, SND_WALL, SND_COLLAPSE,
-    SND_CHOP, SND_ORE, SND_GATHER, SND_FARM, SND_HAMMER, SND_TREE_FALL, SND_READY, SND_READY_M, SND_MDONE,
-    SND_CONVERT, SND_RELIC, SND_COUNT
+    SoundSword,
+    SoundArrow,
+    SoundHit,
+    SoundGrunt,
+    SoundDeathM,
+    SoundDeathF,
+    SoundWolf,
+    SoundWall,
+    SoundCollapse,
+    SoundChop,
+    SoundOre,
+    SoundGather,
+    SoundFarm,
+    SoundHammer,
+    SoundTreeFall,
+    SoundReady,
+    SoundReadyM,
+    SoundMdone,
+    SoundConvert,
+    SoundRelic,
+    SoundCount
 };
 
 struct SoundSet {
@@ -26,13 +44,13 @@ struct SoundSet {
 };
 
 const SoundSet SOUND_SETS[] = {
-    {SND_SWORD, "sword", 7, {}},      {SND_ARROW, "arrow", 5, {}},    {SND_HIT, "dagger", 3, {}},
-    {SND_GRUNT, "grunt", 3, {}},      {SND_DEATH_M, "death", 6, {}},  {SND_DEATH_F, "fdie", 3, {1, 3, 4}},
-    {SND_WOLF, "wolff", 3, {}},       {SND_WALL, "hitwall", 1, {0}},  {SND_COLLAPSE, "exp", 2, {}},
-    {SND_CHOP, "chops", 3, {}},       {SND_ORE, "ore", 3, {}},        {SND_GATHER, "gather", 2, {}},
-    {SND_FARM, "farm", 3, {}},        {SND_HAMMER, "hammer", 3, {}},  {SND_TREE_FALL, "fall", 1, {}},
-    {SND_READY, "ready", 1, {0}},     {SND_READY_M, "readym", 1, {0}}, {SND_MDONE, "mdone", 1, {0}},
-    {SND_CONVERT, "convert", 2, {}},  {SND_RELIC, "puprelic", 1, {0}},
+    {SoundSword, "sword", 7, {}},     {SoundArrow, "arrow", 5, {}},     {SoundHit, "dagger", 3, {}},
+    {SoundGrunt, "grunt", 3, {}},     {SoundDeathM, "death", 6, {}},    {SoundDeathF, "fdie", 3, {1, 3, 4}},
+    {SoundWolf, "wolff", 3, {}},      {SoundWall, "hitwall", 1, {0}},   {SoundCollapse, "exp", 2, {}},
+    {SoundChop, "chops", 3, {}},      {SoundOre, "ore", 3, {}},         {SoundGather, "gather", 2, {}},
+    {SoundFarm, "farm", 3, {}},       {SoundHammer, "hammer", 3, {}},   {SoundTreeFall, "fall", 1, {}},
+    {SoundReady, "ready", 1, {0}},    {SoundReadyM, "readym", 1, {0}},  {SoundMdone, "mdone", 1, {0}},
+    {SoundConvert, "convert", 2, {}}, {SoundRelic, "puprelic", 1, {0}},
 };
 
 // Sprites the base stage cuts by number: idle, walk, attack, die and seconds per frame.
@@ -64,9 +82,9 @@ const std::map<int, Fixed>& fixed_sprites() {
 // Villager work sprites by form name: male, female.
 const std::map<std::string, std::pair<int, int>>& villager_work() {
     static const std::map<std::string, std::pair<int, int>> TABLE = {
-        {"Villager", {1518, 1421}},   {"Builder", {1496, 1874}},     {"Forager", {2589, 2573}},
-        {"Hunter", {1518, 1421}},     {"Lumberjack", {1545, 1884}},  {"Stone Miner", {1560, 1880}},
-        {"Gold Miner", {1560, 1880}}, {"Farmer", {1512, 1876}},      {"Fisherman", {3575, 3569}},
+        {"Villager", {1518, 1421}},   {"Builder", {1496, 1874}},    {"Forager", {2589, 2573}},
+        {"Hunter", {1518, 1421}},     {"Lumberjack", {1545, 1884}}, {"Stone Miner", {1560, 1880}},
+        {"Gold Miner", {1560, 1880}}, {"Farmer", {1512, 1876}},     {"Fisherman", {3575, 3569}},
         {"Shepherd", {2589, 2573}},   {"Repairer", {1496, 1874}}};
     return TABLE;
 }
@@ -84,9 +102,9 @@ const std::map<int, std::vector<int>>& tc_parts() {
 
 // First-style pictures of the fixed buildings.
 const std::map<int, int>& building_sprites() {
-    static const std::map<int, int> TABLE = {{70, 2232}, {12, 130}, {68, 738}, {562, 3504}, {584, 3492},
-                                             {79, 2652}, {234, 2664}, {235, 2538}, {236, 2546}, {117, 2098},
-                                             {59, 2560}, {66, 4479}, {102, 1034}, {656, 4500}, {367, 3812},
+    static const std::map<int, int> TABLE = {{70, 2232},  {12, 130},   {68, 738},   {562, 3504}, {584, 3492},
+                                             {79, 2652},  {234, 2664}, {235, 2538}, {236, 2546}, {117, 2098},
+                                             {59, 2560},  {66, 4479},  {102, 1034}, {656, 4500}, {367, 3812},
                                              {627, 3812}, {368, 3803}};
     return TABLE;
 }
@@ -103,8 +121,8 @@ public:
 
     int sprite() { return _next_slp++; }
 
-    int graphic(const std::string& name, int slp, int frames, int angles, float rate, int layer = 20,
-                int sound = -1, std::vector<SampleContent::Delta> deltas = {}) {
+    int graphic(const std::string& name, int slp, int frames, int angles, float rate, int layer = 20, int sound = -1,
+                std::vector<SampleContent::Delta> deltas = {}) {
         Graphic g;
         g.id = _next_id++;
         g.name = name.substr(0, 20);
@@ -124,8 +142,7 @@ public:
     }
 
     // One graphic per archive sprite, whoever asks for it.
-    int shared(const std::string& name, int slp, int frames, int angles, float rate, int layer = 20,
-               int sound = -1) {
+    int shared(const std::string& name, int slp, int frames, int angles, float rate, int layer = 20, int sound = -1) {
         auto it = _by_slp.find(slp);
         if (it != _by_slp.end()) return it->second;
         const int id = graphic(name, slp, frames, angles, rate, layer, sound);
@@ -153,18 +170,18 @@ void paint_villager(Painter& p, Unit& u) {
     const std::string pre = f ? "vf" : "vm";
     u.idle[0] = p.shared(pre + "_stand", f ? 1388 : 1479, 10, 8, 0.25f);
     u.move = p.shared(pre + "_walk", f ? 1392 : 1484, 15, 8, 0.07f);
-    u.attack = p.shared(pre + "_" + std::to_string(work_slp), work_slp, 15, 8, 0.1f, 20, SND_CHOP);
+    u.attack = p.shared(pre + "_" + std::to_string(work_slp), work_slp, 15, 8, 0.1f, 20, SoundChop);
     u.die = p.shared(pre + "_die", f ? 1385 : 1476, 10, 8, 0.1f);
-    u.snd_train = SND_READY;
-    u.snd_die = f ? SND_DEATH_F : SND_DEATH_M;
-    u.snd_damage = SND_HIT;
+    u.snd_train = SoundReady;
+    u.snd_die = f ? SoundDeathF : SoundDeathM;
+    u.snd_damage = SoundHit;
 }
 
 void paint_living(Painter& p, Unit& u) {
     const std::string key = "u" + std::to_string(u.id);
     auto fixed = fixed_sprites().find(u.id);
     const bool fights = !u.atk.empty();
-    const int attack_sound = u.projectile >= 0 ? SND_ARROW : SND_SWORD;
+    const int attack_sound = u.projectile >= 0 ? SoundArrow : SoundSword;
     if (fixed != fixed_sprites().end()) {
         const Fixed& s = fixed->second;
         u.idle[0] = p.shared(key + "_idle", s.idle, 10, 8, s.idle_rate);
@@ -177,10 +194,10 @@ void paint_living(Painter& p, Unit& u) {
         u.attack = fights || u.cls == 18 ? p.graphic(key + "_attack", p.sprite(), 10, 8, 0.1f, 20, attack_sound) : -1;
         u.die = p.graphic(key + "_die", p.sprite(), 10, 8, 0.1f);
     }
-    u.snd_train = u.loc >= 0 ? SND_READY_M : -1;
-    u.snd_die = u.cls == 10 ? SND_WOLF : SND_DEATH_M;
-    u.snd_damage = SND_GRUNT;
-    if (u.cls == 18) u.snd_command = SND_CONVERT;
+    u.snd_train = u.loc >= 0 ? SoundReadyM : -1;
+    u.snd_die = u.cls == 10 ? SoundWolf : SoundDeathM;
+    u.snd_damage = SoundGrunt;
+    if (u.cls == 18) u.snd_command = SoundConvert;
 }
 
 // The archive sprite of a building's picture in a style; the first style keeps
@@ -194,8 +211,8 @@ int style_sprite(Painter& p, std::map<std::pair<int, int>, int>& made, int unit,
     return it->second;
 }
 
-void paint_building(Painter& p, Unit& u, std::map<std::pair<int, int>, int>& made,
-                    std::map<int, int>& construction, int flag, int rubble_small, int rubble_mid, int rubble_big) {
+void paint_building(Painter& p, Unit& u, std::map<std::pair<int, int>, int>& made, std::map<int, int>& construction,
+                    int flag, int rubble_small, int rubble_mid, int rubble_big) {
     const std::string key = "b" + std::to_string(u.id);
     const int size = int(u.radius * 2 + 0.5f);
     auto tc = tc_parts().find(u.id);
@@ -214,7 +231,8 @@ void paint_building(Painter& p, Unit& u, std::map<std::pair<int, int>, int>& mad
             const std::vector<int>& parts = tc->second;
             for (std::size_t k = 1; k < parts.size(); ++k) {
                 const int slp = s == 0 ? parts[k] : p.sprite();
-                const int part = p.graphic(name + "_p" + std::to_string(k), slp, 1, 1, 0.0f, k == parts.size() - 1 ? 5 : 20);
+                const int part = p.graphic(name + "_p" + std::to_string(k), slp, 1, 1, 0.0f,
+                                           k == parts.size() - 1 ? 5 : 20);
                 deltas.push_back({part, 0, 0});
             }
             const int main = s == 0 ? parts[0] : p.sprite();
@@ -228,9 +246,9 @@ void paint_building(Painter& p, Unit& u, std::map<std::pair<int, int>, int>& mad
     if (fresh) it->second = p.graphic("cons" + std::to_string(size), p.sprite(), 1, 1, 0.0f, 10);
     u.construction = it->second;
     if (u.garrison > 0) u.garrison_gfx = flag;
-    u.snd_die = SND_COLLAPSE;
-    u.snd_damage = SND_WALL;
-    u.snd_train = SND_HAMMER;
+    u.snd_die = SoundCollapse;
+    u.snd_damage = SoundWall;
+    u.snd_train = SoundHammer;
 }
 
 void paint_other(Painter& p, Unit& u) {
@@ -244,7 +262,7 @@ void paint_other(Painter& p, Unit& u) {
         const int frames = u.cls == 5 || u.cls == 33 ? 8 : 1;  // fish swim
         u.idle[0] = slp >= 0 ? p.shared(key, slp, frames, 1, 0.1f, 10)
                              : p.graphic(key, p.sprite(), frames, 1, frames > 1 ? 0.15f : 0.0f, 10);
-        if (u.cls == 15) u.snd_die = SND_TREE_FALL;
+        if (u.cls == 15) u.snd_die = SoundTreeFall;
     }
 }
 
@@ -266,7 +284,8 @@ void SampleGraphics::make(SampleContent& c) {
 
     Painter p(c);
     const int flag = p.graphic("flag", p.sprite(), 10, 1, 0.1f, 25);
-    for (int k = 0; k < 3; ++k) c.fire[std::size_t(k)] = p.shared("fire" + std::to_string(k + 1), 362 + k, 10, 1, 0.05f, 25);
+    for (int k = 0; k < 3; ++k)
+        c.fire[std::size_t(k)] = p.shared("fire" + std::to_string(k + 1), 362 + k, 10, 1, 0.05f, 25);
     const int rubble_small = p.shared("rubble1", 928, 1, 1, 0.0f, 5);
     const int rubble_mid = p.shared("rubble2", 929, 1, 1, 0.0f, 5);
     const int rubble_big = p.shared("rubble3", 930, 1, 1, 0.0f, 5);

@@ -49,8 +49,8 @@ JsonValue terrain_record(const SampleContent::Terrain& t, const std::vector<int>
 JsonValue graphic_record(const SampleContent::Graphic& g) {
     JsonValue deltas = JsonValue::array();
     for (const SampleContent::Delta& d : g.deltas)
-        deltas.push_back({{"graphic_id", d.graphic}, {"offset_x", d.offset_x}, {"offset_y", d.offset_y},
-                          {"display_angle", -1}});
+        deltas.push_back(
+            {{"graphic_id", d.graphic}, {"offset_x", d.offset_x}, {"offset_y", d.offset_y}, {"display_angle", -1}});
     return {{"name", g.name},
             {"filename", g.file},
             {"slp_id", g.slp},
@@ -163,9 +163,8 @@ JsonValue unit_record(const Unit& u, int civ, const SampleContent& c) {
     JsonValue damage = JsonValue::array();
     if (type == 80)
         for (int k = 0; k < 3; ++k)
-            damage.push_back({{"graphic_id", c.fire[std::size_t(k)]},
-                              {"damage_percent", 25 * (k + 1)},
-                              {"apply_mode", 1}});
+            damage.push_back(
+                {{"graphic_id", c.fire[std::size_t(k)]}, {"damage_percent", 25 * (k + 1)}, {"apply_mode", 1}});
     r["damage_graphics"] = std::move(damage);
     r["selection_sound_id"] = u.snd_select;
     r["dying_sound_id"] = u.snd_die;
@@ -294,7 +293,8 @@ JsonValue research_record(const SampleContent::Tech* t, int id, const std::strin
     }
     for (std::size_t k = 0; k < t->req.size() && k < 6; ++k) req[k] = t->req[k];
     for (std::size_t k = 0; k < 3; ++k)
-        costs.push_back({{"type_id", t->cost_type[k]}, {"amount", t->cost_amount[k]}, {"enabled", t->cost_enabled[k] ? 1 : 0}});
+        costs.push_back(
+            {{"type_id", t->cost_type[k]}, {"amount", t->cost_amount[k]}, {"enabled", t->cost_enabled[k] ? 1 : 0}});
     const bool named = !t->name.empty();
     std::string internal = named ? t->name : "Hidden " + std::to_string(id);
     return {{"required_techs", std::move(req)},
@@ -322,8 +322,8 @@ JsonValue connection_common(int slots) {
 void add_tree(JsonValue& root, const SampleContent& c) {
     JsonValue ages = JsonValue::array();
     for (const SampleContent::AgeNode& a : c.ages) {
-        JsonValue r = {{"id", a.id + 1}, {"status", 2}, {"buildings", a.buildings}, {"units", a.units},
-                       {"researches", a.techs}};
+        JsonValue r = {
+            {"id", a.id + 1}, {"status", 2}, {"buildings", a.buildings}, {"units", a.units}, {"researches", a.techs}};
         r.update(connection_common(int(a.buildings.size())));
         r["building_level_count"] = int(a.buildings.size());
         r["buildings_per_zone"] = std::vector<int>(10, 2);
@@ -337,7 +337,10 @@ void add_tree(JsonValue& root, const SampleContent& c) {
         std::vector<int> techs;
         for (const SampleContent::Tech& t : c.techs)
             if (t.loc == n.id && !t.name.empty() && techs.size() < 255) techs.push_back(t.id);
-        JsonValue r = {{"id", n.id}, {"status", 2}, {"buildings", JsonValue::array()}, {"units", n.unlocks},
+        JsonValue r = {{"id", n.id},
+                       {"status", 2},
+                       {"buildings", JsonValue::array()},
+                       {"units", n.unlocks},
                        {"researches", techs}};
         r.update(connection_common(int(n.unlocks.size())));
         r["location_in_age"] = n.age;
@@ -359,8 +362,12 @@ void add_tree(JsonValue& root, const SampleContent& c) {
     }
     JsonValue techs = JsonValue::array();
     for (const SampleContent::TreeNode& n : c.tech_tree) {
-        JsonValue r = {{"id", n.id}, {"status", 2}, {"upper_building", n.location}, {"buildings", JsonValue::array()},
-                       {"units", JsonValue::array()}, {"researches", JsonValue::array()}};
+        JsonValue r = {{"id", n.id},
+                       {"status", 2},
+                       {"upper_building", n.location},
+                       {"buildings", JsonValue::array()},
+                       {"units", JsonValue::array()},
+                       {"researches", JsonValue::array()}};
         r.update(connection_common(0));
         r["line_mode"] = 1;
         techs.push_back(std::move(r));
@@ -382,7 +389,9 @@ JsonValue SampleRecord::make(const SampleContent& c) {
     for (const std::vector<float>& factors : c.restrictions) {
         JsonValue pass = JsonValue::array();
         for (std::size_t t = 0; t < factors.size(); ++t)
-            pass.push_back({{"exit_tile_sprite_id", -1}, {"enter_tile_sprite_id", -1}, {"walk_tile_sprite_id", -1},
+            pass.push_back({{"exit_tile_sprite_id", -1},
+                            {"enter_tile_sprite_id", -1},
+                            {"walk_tile_sprite_id", -1},
                             {"walk_sprite_rate", 0.0}});
         restrictions.push_back({{"passable_buildable_dmg_multiplier", factors}, {"terrain_pass_graphics", pass}});
     }
@@ -437,7 +446,8 @@ JsonValue SampleRecord::make(const SampleContent& c) {
     root["terrains"] = std::move(terrains);
     JsonValue borders = JsonValue::array();
     for (int k = 0; k < 16; ++k)
-        borders.push_back({{"enabled", 0}, {"internal_name", "Border " + std::to_string(k)}, {"slp_id", -1}, {"sound_id", -1}});
+        borders.push_back(
+            {{"enabled", 0}, {"internal_name", "Border " + std::to_string(k)}, {"slp_id", -1}, {"sound_id", -1}});
     root["terrain_borders"] = std::move(borders);
     root["terrains_used2"] = SampleContent::TERRAINS;
     root["borders_used"] = 16;
@@ -454,7 +464,8 @@ JsonValue SampleRecord::make(const SampleContent& c) {
     for (const SampleContent::Bundle& b : c.bundles) {
         JsonValue effects = JsonValue::array();
         for (const SampleContent::Effect& e : b.effects)
-            effects.push_back({{"type_id", e.type}, {"attr_a", e.a}, {"attr_b", e.b}, {"attr_c", e.c}, {"attr_d", e.d}});
+            effects.push_back(
+                {{"type_id", e.type}, {"attr_a", e.a}, {"attr_b", e.b}, {"attr_c", e.c}, {"attr_d", e.d}});
         bundles.push_back({{"name", b.name.substr(0, 30)}, {"effects", std::move(effects)}});
     }
     root["effect_bundles"] = std::move(bundles);

@@ -32,8 +32,8 @@ struct Soldier {
     int bonus;
 };
 
-constexpr int TC = 109, BARRACKS = 12, RANGE = 87, STABLE = 101, SIEGE = 49, MONASTERY = 104, MARKET = 84,
-              CASTLE = 82, DOCK = 45;
+constexpr int TC = 109, BARRACKS = 12, RANGE = 87, STABLE = 101, SIEGE = 49, MONASTERY = 104, MARKET = 84, CASTLE = 82,
+              DOCK = 45;
 constexpr int ARROW = 9, BULLET = 380, BOULDER = 656, BOLT = 367, HEAVY_BOLT = 627, BALL = 368;
 constexpr int DEAD_SOLDIER = 871, DEAD_HORSE = 872, WRECK = 873, DEAD_MONK = 874;
 
@@ -266,9 +266,9 @@ Unit soldier_unit(const Soldier& s) {
     u.blast_level = u.blast > 0 ? 2 : 0;
     u.creatable = s.loc >= 0 ? 1 : 0;
     u.search_radius = u.range > 0 ? u.range + 2 : 4;
-    u.dead = s.cls == SampleUnits::CLS_WARSHIP                               ? WRECK
+    u.dead = s.cls == SampleUnits::CLS_WARSHIP                            ? WRECK
              : (s.cls == 12 || s.cls == 47 || s.cls == 36 || s.cls == 23) ? DEAD_HORSE
-                                                                           : DEAD_SOLDIER;
+                                                                          : DEAD_SOLDIER;
     if (s.cls == SampleUnits::CLS_WARSHIP) u.restriction = 3;
     u.cmds.push_back({7, -1, -1, -1, -1, -1, 0, 0});  // generic attack, dropped by the importer
     return u;
@@ -277,19 +277,19 @@ Unit soldier_unit(const Soldier& s) {
 // What every villager form can do, with the form's own gathering rate.
 std::vector<Command> villager_commands(float rate) {
     return {
-        {5, 15, -1, 1, 1, -1, rate, 0},  // chop trees
-        {5, 7, -1, 0, 1, -1, rate, 0},   // forage berries
-        {5, 32, -1, 3, 1, -1, rate, 0},  // mine gold
-        {5, 8, -1, 2, 1, -1, rate, 0},   // mine stone
-        {5, 49, -1, 0, 1, -1, rate, 0},  // farm
-        {5, 33, -1, 0, 1, -1, rate, 0},  // shore fish
-        {5, 58, -1, 0, 1, -1, rate, 0},  // herd
-        {110, 9, -1, 0, 1, -1, rate, 0},  // hunt
-        {101, 3, -1, -1, -1, -1, 1.0f, 0},  // build
-        {106, 3, -1, -1, -1, -1, 0.5f, 0},  // repair buildings
+        {5, 15, -1, 1, 1, -1, rate, 0},      // chop trees
+        {5, 7, -1, 0, 1, -1, rate, 0},       // forage berries
+        {5, 32, -1, 3, 1, -1, rate, 0},      // mine gold
+        {5, 8, -1, 2, 1, -1, rate, 0},       // mine stone
+        {5, 49, -1, 0, 1, -1, rate, 0},      // farm
+        {5, 33, -1, 0, 1, -1, rate, 0},      // shore fish
+        {5, 58, -1, 0, 1, -1, rate, 0},      // herd
+        {110, 9, -1, 0, 1, -1, rate, 0},     // hunt
+        {101, 3, -1, -1, -1, -1, 1.0f, 0},   // build
+        {106, 3, -1, -1, -1, -1, 0.5f, 0},   // repair buildings
         {106, 13, -1, -1, -1, -1, 0.5f, 0},  // repair siege
-        {7, -1, -1, -1, -1, -1, 0, 0},      // generic attack, dropped
-        {7, -1, 126, -1, -1, -1, 0, 0},     // fight wolves
+        {7, -1, -1, -1, -1, -1, 0, 0},       // generic attack, dropped
+        {7, -1, 126, -1, -1, -1, 0, 0},      // fight wolves
     };
 }
 
@@ -300,11 +300,11 @@ void add_villagers(std::vector<Unit>& out) {
         const char* name;
         float rate;
     };
-    const Form FORMS[] = {{83, 293, "Villager", 1.0f},      {118, 212, "Builder", 1.0f},
-                          {120, 354, "Forager", 0.31f},     {122, 216, "Hunter", 0.41f},
-                          {123, 218, "Lumberjack", 0.39f},  {124, 220, "Stone Miner", 0.36f},
-                          {579, 581, "Gold Miner", 0.38f},  {214, 259, "Farmer", 0.33f},
-                          {56, 57, "Fisherman", 0.43f},     {592, 590, "Shepherd", 0.33f},
+    const Form FORMS[] = {{83, 293, "Villager", 1.0f},     {118, 212, "Builder", 1.0f},
+                          {120, 354, "Forager", 0.31f},    {122, 216, "Hunter", 0.41f},
+                          {123, 218, "Lumberjack", 0.39f}, {124, 220, "Stone Miner", 0.36f},
+                          {579, 581, "Gold Miner", 0.38f}, {214, 259, "Farmer", 0.33f},
+                          {56, 57, "Fisherman", 0.43f},    {592, 590, "Shepherd", 0.33f},
                           {156, 222, "Repairer", 0.5f}};
     for (const Form& f : FORMS) {
         for (int id : {f.male, f.female}) {
@@ -517,8 +517,8 @@ void add_nature(std::vector<Unit>& out) {
 
 void add_leftovers(std::vector<Unit>& out) {
     // Missiles.
-    const std::pair<int, const char*> MISSILES[] = {{ARROW, "Arrow"},   {BULLET, "Bullet"},  {BOULDER, "Boulder"},
-                                                    {BOLT, "Bolt"},     {HEAVY_BOLT, "Bolt"}, {BALL, "Cannon Ball"}};
+    const std::pair<int, const char*> MISSILES[] = {{ARROW, "Arrow"}, {BULLET, "Bullet"},   {BOULDER, "Boulder"},
+                                                    {BOLT, "Bolt"},   {HEAVY_BOLT, "Bolt"}, {BALL, "Cannon Ball"}};
     for (const auto& [id, name] : MISSILES) {
         Unit u;
         u.id = id;
@@ -530,10 +530,10 @@ void add_leftovers(std::vector<Unit>& out) {
         out.push_back(std::move(u));
     }
     // What stays behind: corpses and rubble.
-    const std::pair<int, const char*> REMAINS[] = {
-        {870, "Dead Villager"}, {871, "Dead Soldier"}, {872, "Dead Horse"}, {873, "Shipwreck"},
-        {874, "Dead Monk"},     {143, "Rubble 1 x 1"}, {144, "Rubble 2 x 2"}, {145, "Rubble 3 x 3"},
-        {146, "Rubble 4 x 4"},  {147, "Rubble 5 x 5"}};
+    const std::pair<int, const char*> REMAINS[] = {{870, "Dead Villager"}, {871, "Dead Soldier"}, {872, "Dead Horse"},
+                                                   {873, "Shipwreck"},     {874, "Dead Monk"},    {143, "Rubble 1 x 1"},
+                                                   {144, "Rubble 2 x 2"},  {145, "Rubble 3 x 3"}, {146, "Rubble 4 x 4"},
+                                                   {147, "Rubble 5 x 5"}};
     for (const auto& [id, name] : REMAINS) {
         Unit u;
         u.id = id;

@@ -32,16 +32,16 @@ std::vector<Vec2d> SpriteScene::convex_hull(std::vector<Vec2d> p) {
 
 void SpriteScene::capsule(Vec3d a, Vec3d b, double ra, double rb, Ink ink, double bias) {
     const Vec2d pa = project(a), pb = project(b);
-    custom(depth((a + b) * 0.5) + bias, [=](Painter& p) {
-        p.fill_capsule(pa, pb, ra, rb, Painter::cylinder(ink, pa, pb, std::max(ra, rb), 1.4));
-    });
+    custom(depth((a + b) * 0.5) + bias,
+           [=](Painter& p) { p.fill_capsule(pa, pb, ra, rb, Painter::cylinder(ink, pa, pb, std::max(ra, rb), 1.4)); });
 }
 
 void SpriteScene::ball(Vec3d c, double r, Ink ink, double bias) { ellipse(c, r, r, ink, bias); }
 
 void SpriteScene::ellipse(Vec3d c, double rx, double ry, Ink ink, double bias) {
     const Vec2d pc = project(c);
-    custom(depth(c) + bias, [=](Painter& p) { p.fill_ellipse(pc, rx, ry, Painter::lit(ink, pc, std::max(rx, ry), 1.5)); });
+    custom(depth(c) + bias,
+           [=](Painter& p) { p.fill_ellipse(pc, rx, ry, Painter::lit(ink, pc, std::max(rx, ry), 1.5)); });
 }
 
 void SpriteScene::hull(std::span<const Vec3d> points, Ink ink, double bias) {

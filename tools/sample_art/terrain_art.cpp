@@ -54,7 +54,9 @@ double sample(const std::vector<float>& field, double u, double v) {
     const double x = wrap(u * RES, SIDE), y = wrap(v * RES, SIDE);
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const double fx = x - x0, fy = y - y0;
-    auto at = [&](int xx, int yy) { return static_cast<double>(field[static_cast<std::size_t>((yy % SIDE) * SIDE + (xx % SIDE))]); };
+    auto at = [&](int xx, int yy) {
+        return static_cast<double>(field[static_cast<std::size_t>((yy % SIDE) * SIDE + (xx % SIDE))]);
+    };
     const double a = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
     const double b = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
     return a * (1 - fy) + b * fy;
@@ -108,21 +110,35 @@ Rgb ground(int terrain, int su, int sv) {
     const double grain = grain_at(su, sv, static_cast<uint64_t>(terrain));
     switch (terrain) {
         case 0: return colour(Ramp::Grass, 4.6 + (b - 0.5) * 2.2 + (m - 0.5) * 1.2 + grain * 0.8);
-        case 12: return mix(colour(Ramp::Grass, 4.2 + (m - 0.5) * 1.4 + grain * 0.8), colour(Ramp::Foliage, 5.5 + grain), smooth(0.4, 0.7, b));
-        case 9: return mix(colour(Ramp::Olive, 6.0 + (m - 0.5) * 1.6 + grain * 0.8), colour(Ramp::Grass, 5.0 + grain), smooth(0.55, 0.8, b));
+        case 12:
+            return mix(colour(Ramp::Grass, 4.2 + (m - 0.5) * 1.4 + grain * 0.8), colour(Ramp::Foliage, 5.5 + grain),
+                       smooth(0.4, 0.7, b));
+        case 9:
+            return mix(colour(Ramp::Olive, 6.0 + (m - 0.5) * 1.6 + grain * 0.8), colour(Ramp::Grass, 5.0 + grain),
+                       smooth(0.55, 0.8, b));
         case 6: return colour(Ramp::Dirt, 5.2 + (b - 0.5) * 1.8 + (m - 0.5) * 1.4 + grain * 1.0);
-        case 11: return mix(colour(Ramp::Dirt, 4.6 + (m - 0.5) * 1.4 + grain), colour(Ramp::Wood, 5.2 + grain), smooth(0.35, 0.75, b));
-        case 3: return mix(colour(Ramp::Dirt, 6.0 + (m - 0.5) * 1.4 + grain), colour(Ramp::Olive, 5.0 + grain), smooth(0.5, 0.75, b));
+        case 11:
+            return mix(colour(Ramp::Dirt, 4.6 + (m - 0.5) * 1.4 + grain), colour(Ramp::Wood, 5.2 + grain),
+                       smooth(0.35, 0.75, b));
+        case 3:
+            return mix(colour(Ramp::Dirt, 6.0 + (m - 0.5) * 1.4 + grain), colour(Ramp::Olive, 5.0 + grain),
+                       smooth(0.5, 0.75, b));
         case 2: {
             const double rip = 0.5 + 0.5 * Trig::sin((u + v) * 9.0 + sample(f.ripple, u, v) * 6.0);
             return colour(Ramp::Sand, 6.8 + (b - 0.5) * 1.4 + (rip - 0.5) * 0.8 + grain * 0.6);
         }
-        case 4: return mix(colour(Ramp::Shallow, 6.0 + (m - 0.5) * 1.6 + grain * 0.5), colour(Ramp::Sand, 5.5 + grain), smooth(0.62, 0.85, b) * 0.7);
+        case 4:
+            return mix(colour(Ramp::Shallow, 6.0 + (m - 0.5) * 1.6 + grain * 0.5), colour(Ramp::Sand, 5.5 + grain),
+                       smooth(0.62, 0.85, b) * 0.7);
         case 1: return colour(Ramp::Water, 6.0 + (b - 0.5) * 1.4 + (m - 0.5) * 1.0 + grain * 0.3);
         case 22: return colour(Ramp::Water, 3.8 + (b - 0.5) * 1.0 + (m - 0.5) * 0.8 + grain * 0.3);
         case 23: return colour(Ramp::Water, 4.9 + (b - 0.5) * 1.2 + (m - 0.5) * 0.9 + grain * 0.3);
-        case 10: return mix(colour(Ramp::Foliage, 3.2 + (m - 0.5) * 1.6 + grain), colour(Ramp::Dirt, 3.2 + grain), smooth(0.4, 0.7, b));
-        case 13: return mix(colour(Ramp::Sand, 5.4 + (m - 0.5) * 1.4 + grain * 0.7), colour(Ramp::Dirt, 6.0 + grain), smooth(0.45, 0.75, b));
+        case 10:
+            return mix(colour(Ramp::Foliage, 3.2 + (m - 0.5) * 1.6 + grain), colour(Ramp::Dirt, 3.2 + grain),
+                       smooth(0.4, 0.7, b));
+        case 13:
+            return mix(colour(Ramp::Sand, 5.4 + (m - 0.5) * 1.4 + grain * 0.7), colour(Ramp::Dirt, 6.0 + grain),
+                       smooth(0.45, 0.75, b));
         default: return colour(Ramp::Grey, 5.0 + grain);
     }
 }
@@ -142,7 +158,8 @@ std::vector<Feature> features(int terrain) {
     std::vector<Feature> out;
     auto scatter = [&](Mark mark, int count, int size) {
         for (int i = 0; i < count; ++i)
-            out.push_back({rng.randf_range(0.0, PERIOD), rng.randf_range(0.0, PERIOD), mark, size + static_cast<int>(rng.randi_range(0, 1)), rng.next_u32()});
+            out.push_back({rng.randf_range(0.0, PERIOD), rng.randf_range(0.0, PERIOD), mark,
+                           size + static_cast<int>(rng.randi_range(0, 1)), rng.next_u32()});
     };
     switch (terrain) {
         case 0: scatter(Mark::Tuft, 260, 2), scatter(Mark::Flower, 30, 1); break;
@@ -171,12 +188,16 @@ void mark(Painter& p, int terrain, const Feature& f, Vec2d at) {
             for (int k = -1; k <= 1; ++k) {
                 const int len = f.size + 1 + static_cast<int>((h >> (k + 2)) % 2);
                 const int x = static_cast<int>(std::floor(at.x)) + k * 1, y = static_cast<int>(std::floor(at.y));
-                for (int i = 0; i < len; ++i) p.put(x + (k * i) / 3, y - i, SamplePalette::pixel(r, (i == len - 1 ? 8 : 3) + static_cast<int>(h % 2)));
+                for (int i = 0; i < len; ++i)
+                    p.put(x + (k * i) / 3, y - i,
+                          SamplePalette::pixel(r, (i == len - 1 ? 8 : 3) + static_cast<int>(h % 2)));
             }
             break;
         }
         case Mark::Flower: {
-            const Ink ink = h % 3 == 0 ? Ink{Ramp::Gold, 10} : h % 3 == 1 ? Ink{Ramp::Plaster, 11} : Ink{Ramp::Berry, 8};
+            const Ink ink = h % 3 == 0   ? Ink{Ramp::Gold, 10}
+                            : h % 3 == 1 ? Ink{Ramp::Plaster, 11}
+                                         : Ink{Ramp::Berry, 8};
             p.put(static_cast<int>(at.x), static_cast<int>(at.y), SamplePalette::pixel(ink));
             p.put(static_cast<int>(at.x) + 1, static_cast<int>(at.y), SamplePalette::pixel(ink.darker(2)));
             break;
@@ -193,7 +214,9 @@ void mark(Painter& p, int terrain, const Feature& f, Vec2d at) {
         case Mark::Glint: {
             const Ink ink = terrain == 4 ? Ink{Ramp::Shallow, 10} : Ink{Ramp::Water, terrain == 22 ? 8 : 10};
             const int len = 2 + f.size + static_cast<int>(h % 3);
-            for (int i = 0; i < len; ++i) p.put(static_cast<int>(at.x) + i, static_cast<int>(at.y) - (i == 0 || i == len - 1 ? 0 : 1), SamplePalette::pixel(ink));
+            for (int i = 0; i < len; ++i)
+                p.put(static_cast<int>(at.x) + i, static_cast<int>(at.y) - (i == 0 || i == len - 1 ? 0 : 1),
+                      SamplePalette::pixel(ink));
             break;
         }
         case Mark::Shell:
@@ -212,7 +235,8 @@ void mark(Painter& p, int terrain, const Feature& f, Vec2d at) {
 }
 
 // Draws the texture into one tile whose centre is the cell (cu, cv).
-ArtFrame tile(int cu, int cv, const std::function<Rgb(int, int)>& paint, int terrain, const std::vector<Feature>& marks) {
+ArtFrame tile(int cu, int cv, const std::function<Rgb(int, int)>& paint, int terrain,
+              const std::vector<Feature>& marks) {
     Image img(TerrainArt::TW, TerrainArt::TH);
     for (int y = 0; y < TerrainArt::TH; ++y)
         for (int x = 0; x < TerrainArt::TW; ++x) {
@@ -245,10 +269,13 @@ Rgb farm_ground(int stage, int su, int sv) {
     Rgb soil = colour(Ramp::Dirt, (dug ? (ridge ? 5.6 : 3.8) : 5.0) + grain * 0.8);
     if (stage == 4) soil = colour(Ramp::Dirt, (ridge ? 6.4 : 5.0) + grain * 0.8);
     if (!ridge) return soil;
-    const uint32_t h = Painter::hash(static_cast<int>(std::floor(u * 20.0)), static_cast<int>(std::floor(v * 7.0)), 77 + stage);
+    const uint32_t h = Painter::hash(static_cast<int>(std::floor(u * 20.0)), static_cast<int>(std::floor(v * 7.0)),
+                                     77 + stage);
     switch (stage) {
         case 2: return h % 3 == 0 ? colour(Ramp::Grass, 6.5 + grain) : soil;
-        case 3: return h % 4 == 0 ? colour(Ramp::Gold, 9.0 + grain) : colour(Ramp::Thatch, 7.5 + (furrow - 0.7) * 4.0 + grain);
+        case 3:
+            return h % 4 == 0 ? colour(Ramp::Gold, 9.0 + grain)
+                              : colour(Ramp::Thatch, 7.5 + (furrow - 0.7) * 4.0 + grain);
         case 4: return h % 3 == 0 ? colour(Ramp::Thatch, 5.0 + grain) : soil;
         default: return soil;
     }
@@ -280,7 +307,8 @@ std::vector<ArtFrame> TerrainArt::tiles(int terrain, int count) {
     for (int i = 0; i < count; ++i) {
         // Frame i shows on cells with x mod 10 = i div 10 and (-y) mod 10 = i mod 10.
         const int cu = (i / 10) % PERIOD, cv = -(i % 10);
-        out.push_back(tile(cu, cv, [terrain](int su, int sv) { return ground(terrain, su, sv); }, terrain, marks));
+        out.push_back(tile(
+            cu, cv, [terrain](int su, int sv) { return ground(terrain, su, sv); }, terrain, marks));
     }
     return out;
 }

@@ -72,8 +72,7 @@ Result<std::unique_ptr<StreamDecoder>> Mpg123Decoder::open(Bytes bytes) {
         return fail("MP3: the decoder cannot open the data");
     long rate = 0;
     int channels = 0, encoding = 0;
-    if (mpg123_getformat(d->_mh, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
-        channels > 2)
+    if (mpg123_getformat(d->_mh, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 || channels > 2)
         return fail("MP3: the data does not decode");
     d->_rate = static_cast<int>(rate);
     d->_channels = channels;

@@ -28,33 +28,32 @@
 
 namespace quill {
 
-SdlApp::SdlApp(AppOptions options, const SceneRegistry& registry)
-    : _options(std::move(options)), _registry(registry) {}
+SdlApp::SdlApp(AppOptions options, const SceneRegistry& registry) : _options(std::move(options)), _registry(registry) {}
 
 SdlApp::~SdlApp() { shut_down(); }
 
 int SdlApp::run() {
-    std::string error;
-    int status = start(error);
-    if (status == EXIT_OK) {
-        status = loop();
+    int status = EXIT_FAILED;
+    // Checked first: a mistyped scene or script should not open a window.
+    const bool scene_known = _registry.has(_options.scene);
+    if (!scene_known && (_options.scene_given || _options.scene != "boot")) {
+        std::cerr << "quillmarsh: unknown scene '" << _options.scene << "'\n";
+        status = EXIT_USAGE;
+    } else if (Status started = start(); !started) {
+        std::cerr << "quillmarsh: " << started.error() << "\n";
     } else {
-        std::cerr << "quillmarsh: " << error << "\n";
+        status = loop();
     }
     shut_down();
     return status;
 }
 
-int SdlApp::start(std::string& error) {
+Status SdlApp::start() {
     _frames_run = 0;
     _elapsed_us = 0;
-    // Checked first: a mistyped scene or script should not open a window.
-    bool scene_known = _registry.has(_options.scene);
-    if (!scene_known && (_options.scene_given || _options.scene != "boot")) {
-        error = "unknown scene '" + _options.scene + "'";
-        return EXIT_USAGE;
+    if (!_options.script.empty()) {
+        if (Status loaded = _script.load_file(_options.script); !loaded) return loaded;
     }
-    if (!_options.script.empty() && !_script.load_file(_options.script, error)) return EXIT_FAILED;
 
     if (_options.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -66,28 +65,24 @@ int SdlApp::start(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The Android back key must reach us as a key, not end the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start SDL: ") + SDL_GetError();
-        return EXIT_FAILED;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("cannot start SDL: ") + SDL_GetError());
     _sdl_started = true;
     open_audio();
 
-    if (_options.headless) {
-        _renderer = SdlRenderer::create_offscreen(_options.size, error);
-    } else {
+    if (!_options.headless) {
         _window = SDL_CreateWindow("Quillmarsh", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.size.x,
                                    _options.size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!_window) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            return EXIT_FAILED;
-        }
-        _renderer = SdlRenderer::create_for_window(_window, error);
+        if (!_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
     }
-    if (!_renderer) return EXIT_FAILED;
+    Result<std::unique_ptr<SdlRenderer>> renderer = _options.headless ? SdlRenderer::create_offscreen(_options.size)
+                                                                      : SdlRenderer::create_for_window(_window);
+    if (!renderer) return renderer.failure();
+    _renderer = std::move(*renderer);
 
-    _fonts = SdlFontSource::create(error);
-    if (!_fonts) return EXIT_FAILED;
+    Result<std::unique_ptr<SdlFontSource>> fonts = SdlFontSource::create();
+    if (!fonts) return fonts.failure();
+    _fonts = std::move(*fonts);
     _text = std::make_unique<TextCache>(_fonts.get());
     TextCache::set_current(_text.get());
     _canvas = std::make_unique<CanvasRenderer>(*_renderer, _text.get());
@@ -107,7 +102,7 @@ int SdlApp::start(std::string& error) {
 
     // Without any scene registered under "boot" an empty root still runs,
     // so a bare build opens a window.
-    if (scene_known) {
+    if (_registry.has(_options.scene)) {
         _tree->change_scene(_options.scene);
     } else {
         _tree->change_scene(std::make_unique<Node>("boot"));
@@ -116,7 +111,7 @@ int SdlApp::start(std::string& error) {
     // first command already meets it.
     _tree->frame(0.0);
     if (_on_start) _on_start(*this);
-    return EXIT_OK;
+    return {};
 }
 
 void SdlApp::update_sizes() {
@@ -152,16 +147,13 @@ void SdlApp::pump_events(bool& quit) {
     for (const InputEvent& ev : events) _tree->push_input(ev);
 }
 
-bool SdlApp::save_screenshot(const std::string& path, std::string& error) {
+Status SdlApp::save_screenshot(const std::string& path) {
     Image shot = _renderer->read_pixels();
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (shot.empty() || !shot.save_png(path)) {
-        error = "screenshot: cannot write " + path;
-        return false;
-    }
-    return true;
+    if (shot.empty() || !shot.save_png(path)) return fail("screenshot: cannot write " + path);
+    return {};
 }
 
 int SdlApp::loop() {
@@ -205,9 +197,8 @@ int SdlApp::loop() {
         _canvas->render_frame(*_tree);
 
         if (step.screenshot) {
-            std::string error;
-            if (!save_screenshot(*step.screenshot, error)) {
-                std::cerr << _options.script << ": line " << step.line << ": " << error << "\n";
+            if (Status saved = save_screenshot(*step.screenshot); !saved) {
+                std::cerr << _options.script << ": line " << step.line << ": " << saved.error() << "\n";
                 return EXIT_FAILED;
             }
         }

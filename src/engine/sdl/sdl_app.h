@@ -6,6 +6,7 @@
 
 #include "engine/app_options.h"
 #include "engine/display_settings.h"
+#include "engine/result.h"
 #include "engine/script_runner.h"
 #include "engine/text_input_host.h"
 
@@ -32,8 +33,8 @@ class TextCache;
 class SdlApp : public DisplaySettings, public TextInputHost {
 public:
     static constexpr int EXIT_OK = 0;
-    static constexpr int EXIT_FAILED = 1;     // a script command failed, or start-up did
-    static constexpr int EXIT_USAGE = 2;      // e.g. an unknown --scene
+    static constexpr int EXIT_FAILED = 1;  // a script command failed, or start-up did
+    static constexpr int EXIT_USAGE = 2;   // e.g. an unknown --scene
     static constexpr double MAX_REAL_DT = 0.25;
     // Until the game applies its own setting.
     static constexpr int DEFAULT_FRAME_CAP = 60;
@@ -77,12 +78,13 @@ public:
     void stop_text_input() override;
 
 private:
-    int start(std::string& error);
+    // Everything the loop needs; the first failure stops it.
+    Status start();
     int loop();
     void pump_events(bool& quit);
     void update_sizes();
     void pace_frame(int64_t& next_due_us);
-    bool save_screenshot(const std::string& path, std::string& error);
+    Status save_screenshot(const std::string& path);
     void shut_down();
     // The app's mixer on the sound output; a run without one goes on silent.
     void open_audio();

@@ -50,30 +50,21 @@ std::filesystem::path SdlFontSource::default_dir() {
     return dir / "assets" / "fonts";
 }
 
-std::unique_ptr<SdlFontSource> SdlFontSource::create(std::string& error, std::filesystem::path dir) {
+Result<std::unique_ptr<SdlFontSource>> SdlFontSource::create(std::filesystem::path dir) {
     if (dir.empty()) dir = default_dir();
     std::unique_ptr<SdlFontSource> s(new SdlFontSource());
     const char* names[2] = {MAIN_FILE, FALLBACK_FILE};
     for (int i = 0; i < 2; ++i) {
         auto bytes = Files::read_bytes(dir / names[i], MAX_FONT_BYTES);
-        if (!bytes || bytes->empty()) {
-            error = "cannot read the font " + (dir / names[i]).string();
-            return nullptr;
-        }
+        if (!bytes || bytes->empty()) return fail("cannot read the font " + (dir / names[i]).string());
         s->_files[i] = std::move(*bytes);
     }
-    if (TTF_Init() != 0) {
-        error = std::string("cannot start the font engine: ") + TTF_GetError();
-        return nullptr;
-    }
+    if (TTF_Init() != 0) return fail(std::string("cannot start the font engine: ") + TTF_GetError());
     s->_ttf_started = true;
     // Opened once here, so a broken file fails now and not on first use.
-    for (Face f : {MAIN, FALLBACK}) {
-        if (!s->font(f, 16, FontStyle::Regular, 0)) {
-            error = "cannot open the font " + (dir / names[f]).string() + ": " + TTF_GetError();
-            s.reset();
-            return nullptr;
-        }
+    for (Face f : {Main, Fallback}) {
+        if (!s->font(f, 16, FontStyle::Regular, 0))
+            return fail("cannot open the font " + (dir / names[f]).string() + ": " + TTF_GetError());
     }
     return s;
 }
@@ -107,14 +98,14 @@ TTF_Font* SdlFontSource::font(Face face, int size_px, FontStyle style, int outli
 
 bool SdlFontSource::main_has_glyph(char32_t cp, int size_px) {
     trim_cache();
-    TTF_Font* f = font(MAIN, clamp_size(size_px), FontStyle::Regular, 0);
+    TTF_Font* f = font(Main, clamp_size(size_px), FontStyle::Regular, 0);
     return f && TTF_GlyphIsProvided32(f, cp) != 0;
 }
 
 std::vector<SdlFontSource::Run> SdlFontSource::runs(std::string_view utf8, int size_px, FontStyle style) {
     std::vector<Run> out;
-    TTF_Font* main = font(MAIN, size_px, style, 0);
-    TTF_Font* fallback = font(FALLBACK, size_px, style, 0);
+    TTF_Font* main = font(Main, size_px, style, 0);
+    TTF_Font* fallback = font(Fallback, size_px, style, 0);
     if (!main || !fallback) return out;
     size_t pos = 0;
     size_t count = 0;
@@ -125,17 +116,17 @@ std::vector<SdlFontSource::Run> SdlFontSource::runs(std::string_view utf8, int s
         char32_t cp = Utf8::decode_next(utf8, pos);
         ++count;
         if (cp < 0x20 || cp == 0x7F) continue;  // one line: no control characters
-        Face face = MAIN;
-        if (!TTF_GlyphIsProvided32(main, cp) && TTF_GlyphIsProvided32(fallback, cp)) face = FALLBACK;
+        Face face = Main;
+        if (!TTF_GlyphIsProvided32(main, cp) && TTF_GlyphIsProvided32(fallback, cp)) face = Fallback;
         int glyph_advance = 0;
-        TTF_GlyphMetrics32(face == MAIN ? main : fallback, cp, nullptr, nullptr, nullptr, nullptr, &glyph_advance);
+        TTF_GlyphMetrics32(face == Main ? main : fallback, cp, nullptr, nullptr, nullptr, nullptr, &glyph_advance);
         advance += std::max(glyph_advance, 0);
         if (out.empty() || out.back().face != face) out.push_back({face, {}, 0});
         Utf8::append(out.back().text, cp);
     }
     for (Run& r : out) {
         int w = 0, h = 0;
-        TTF_SizeUTF8(r.face == MAIN ? main : fallback, r.text.c_str(), &w, &h);
+        TTF_SizeUTF8(r.face == Main ? main : fallback, r.text.c_str(), &w, &h);
         r.width = w;
     }
     return out;
@@ -145,7 +136,7 @@ SdlFontSource::Metrics SdlFontSource::metrics(int size_px, FontStyle style) {
     // The menu font's box: a symbol from the fallback sits on the same
     // baseline (its ink fits the box; its taller ascent is only headroom), so
     // a line does not grow when a symbol appears.
-    TTF_Font* f = font(MAIN, size_px, style, 0);
+    TTF_Font* f = font(Main, size_px, style, 0);
     if (!f) return {0, 0};
     return {TTF_FontAscent(f), TTF_FontAscent(f) - TTF_FontDescent(f)};
 }

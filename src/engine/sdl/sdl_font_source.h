@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/font_source.h"
+#include "engine/result.h"
 
 namespace quill {
 
@@ -27,8 +28,8 @@ public:
     static constexpr size_t MAX_CODE_POINTS = 4096;
 
     // Fonts from `dir`, by default assets/fonts/ beside the executable.
-    // Null with `error` set when a font file is missing or unreadable.
-    static std::unique_ptr<SdlFontSource> create(std::string& error, std::filesystem::path dir = {});
+    // Fails when a font file is missing or unreadable.
+    static Result<std::unique_ptr<SdlFontSource>> create(std::filesystem::path dir = {});
     static std::filesystem::path default_dir();
     ~SdlFontSource() override;
     SdlFontSource(const SdlFontSource&) = delete;
@@ -43,7 +44,7 @@ public:
     bool main_has_glyph(char32_t cp, int size_px);
 
 private:
-    enum Face { MAIN = 0, FALLBACK = 1 };
+    enum Face { Main = 0, Fallback = 1 };
     struct Run {
         Face face;
         std::string text;

@@ -100,8 +100,7 @@ bool SdlInput::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
             if (!t.text.empty()) out.push_back(std::move(t));
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

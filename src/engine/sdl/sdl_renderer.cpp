@@ -24,15 +24,12 @@ constexpr Uint32 PIXEL_FORMAT = SDL_PIXELFORMAT_RGBA32;
 
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::create_for_window(SDL_Window* window, std::string& error) {
+Result<std::unique_ptr<SdlRenderer>> SdlRenderer::create_for_window(SDL_Window* window) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->_window = window;
     r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r->_renderer) r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!r->_renderer) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!r->_renderer) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r->_renderer, &info);
     r->_targets_supported = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
@@ -41,18 +38,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_for_window(SDL_Window* window, 
     return r;
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::create_offscreen(Vec2i size, std::string& error) {
+Result<std::unique_ptr<SdlRenderer>> SdlRenderer::create_offscreen(Vec2i size) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->_surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, PIXEL_FORMAT);
-    if (!r->_surface) {
-        error = std::string("cannot create the off-screen image: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!r->_surface) return fail(std::string("cannot create the off-screen image: ") + SDL_GetError());
     r->_renderer = SDL_CreateSoftwareRenderer(r->_surface);
-    if (!r->_renderer) {
-        error = std::string("cannot create the software renderer: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!r->_renderer) return fail(std::string("cannot create the software renderer: ") + SDL_GetError());
     r->_output_size = size;
     r->init_common();
     return r;
@@ -84,7 +75,8 @@ SDL_Texture* SdlRenderer::sdl_texture(TextureId id) const {
 
 TextureId SdlRenderer::create_texture(const Image& image) {
     if (image.empty() || image.width() > _max_texture_size || image.height() > _max_texture_size) return NO_TEXTURE;
-    SDL_Texture* t = SDL_CreateTexture(_renderer, PIXEL_FORMAT, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    SDL_Texture* t = SDL_CreateTexture(_renderer, PIXEL_FORMAT, SDL_TEXTUREACCESS_STATIC, image.width(),
+                                       image.height());
     if (!t) return NO_TEXTURE;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
@@ -110,7 +102,8 @@ void SdlRenderer::update_texture(TextureId id, const Image& image) {
     }
     // A new size needs a new texture under the same id.
     if (image.width() > _max_texture_size || image.height() > _max_texture_size) return;
-    SDL_Texture* n = SDL_CreateTexture(_renderer, PIXEL_FORMAT, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    SDL_Texture* n = SDL_CreateTexture(_renderer, PIXEL_FORMAT, SDL_TEXTUREACCESS_STATIC, image.width(),
+                                       image.height());
     if (!n) return;
     SDL_SetTextureBlendMode(n, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(n, SDL_ScaleModeNearest);
@@ -201,7 +194,8 @@ void SdlRenderer::begin_frame(Color clear) {
         if (ensure_target()) SDL_SetRenderTarget(_renderer, _target);
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, Color::to8(clear.r), Color::to8(clear.g), Color::to8(clear.b), Color::to8(clear.a));
+    SDL_SetRenderDrawColor(_renderer, Color::to8(clear.r), Color::to8(clear.g), Color::to8(clear.b),
+                           Color::to8(clear.a));
     SDL_RenderClear(_renderer);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/renderer.h"
+#include "engine/result.h"
 
 namespace quill {
 
@@ -17,9 +18,9 @@ namespace quill {
 // surface, so tests and scripted runs need no display.
 class SdlRenderer : public Renderer {
 public:
-    // Null with `error` set when SDL cannot make a renderer.
-    static std::unique_ptr<SdlRenderer> create_for_window(SDL_Window* window, std::string& error);
-    static std::unique_ptr<SdlRenderer> create_offscreen(Vec2i size, std::string& error);
+    // Fails when SDL cannot make a renderer.
+    static Result<std::unique_ptr<SdlRenderer>> create_for_window(SDL_Window* window);
+    static Result<std::unique_ptr<SdlRenderer>> create_offscreen(Vec2i size);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -33,8 +34,7 @@ public:
 
     void begin_frame(Color clear) override;
     void set_clip(std::optional<Recti> clip) override;
-    void draw_geometry(TextureId texture, std::span<const Vertex> vertices,
-                       std::span<const int> indices) override;
+    void draw_geometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
     void end_frame() override;
 
     Image read_pixels() override;
@@ -65,9 +65,9 @@ private:
     bool ensure_target();
 
     SDL_Window* _window = nullptr;
-    SDL_Surface* _surface = nullptr;   // headless target
+    SDL_Surface* _surface = nullptr;  // headless target
     SDL_Renderer* _renderer = nullptr;
-    SDL_Texture* _target = nullptr;    // window: the frame before stretching
+    SDL_Texture* _target = nullptr;  // window: the frame before stretching
     bool _targets_supported = false;
     std::vector<SDL_Texture*> _textures;  // by id - 1; null where freed
     std::vector<TextureId> _free_ids;

@@ -52,11 +52,12 @@ class HeadlessRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sdl.ok);
-        std::string error;
-        renderer = SdlRenderer::create_offscreen({256, 256}, error);
-        ASSERT_TRUE(renderer) << error;
-        fonts = SdlFontSource::create(error, std::filesystem::path(QUILL_BINARY_DIR) / "assets" / "fonts");
-        ASSERT_TRUE(fonts) << error;
+        auto made = SdlRenderer::create_offscreen({256, 256});
+        ASSERT_TRUE(made) << made.error();
+        renderer = std::move(*made);
+        auto found = SdlFontSource::create(std::filesystem::path(QUILL_BINARY_DIR) / "assets" / "fonts");
+        ASSERT_TRUE(found) << found.error();
+        fonts = std::move(*found);
         text = std::make_unique<TextCache>(fonts.get());
         tree.set_viewport_size({256, 256});
     }

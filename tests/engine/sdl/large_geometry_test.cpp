@@ -20,15 +20,17 @@ namespace {
 TEST(LargeGeometry, ATexturedDiamondOverAWholeMapDrawsWhatShows) {
     test::HeadlessSdl sdl;
     ASSERT_TRUE(sdl.ok);
-    std::string error;
-    auto renderer = SdlRenderer::create_offscreen({160, 120}, error);
-    ASSERT_TRUE(renderer) << error;
+    auto made = SdlRenderer::create_offscreen({160, 120});
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<SdlRenderer> renderer = std::move(*made);
     auto iso = [](float x, float y) { return Vec2{(x - y) * 48.0f, (x + y) * 24.0f}; };
     const struct {
         int cells, texture;
         float zoom;
         Vec2 at;
-    } cases[] = {{200, 200, 0.35f, {100, 100}}, {200, 200, 0.7f, {100, 100}}, {240, 960, 2.5f, {120, 120}},
+    } cases[] = {{200, 200, 0.35f, {100, 100}},
+                 {200, 200, 0.7f, {100, 100}},
+                 {240, 960, 2.5f, {120, 120}},
                  {200, 200, 2.5f, {3, 197}}};
     for (const auto& c : cases) {
         SceneTree tree;

@@ -141,7 +141,8 @@ TEST_F(SdlAppTest, FailuresEndTheRunWithTheirStatus) {
         o.frames = 50;
         if (!c.script_text.empty()) o.script = script(c.script_text);
         SdlApp app(o, scenes);
-        app.script().add_command("fail", {nullptr, [](std::string_view, ScriptFrame&) { return std::string("as asked"); }});
+        app.script().add_command("fail",
+                                 {nullptr, [](std::string_view, ScriptFrame&) -> Status { return fail("as asked"); }});
         EXPECT_EQ(app.run(), c.status) << c.script_text << c.scene;
         EXPECT_LT(app.frames_run(), 50);
     }

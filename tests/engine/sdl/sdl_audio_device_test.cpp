@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../audio_fixtures.h"
-#include "support/temp_dir.h"
 #include "engine/audio_mixer.h"
+#include "support/temp_dir.h"
 
 namespace quill {
 namespace {
@@ -32,8 +32,9 @@ TEST(SdlAudioDevice, PlaysTheMixOnTheDriverTheEnvironmentNames) {
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
 
     AudioMixer mixer(AudioMixer::DEFAULT_RATE, 4, AudioMixer::Feeding::Manual);
-    auto tone = std::make_shared<const AudioSample>(AudioSample::from_pcm(
-        test::sine(440, 0.4, AudioMixer::DEFAULT_RATE, 2.0), 1, AudioMixer::DEFAULT_RATE, AudioMixer::DEFAULT_RATE));
+    auto tone = std::make_shared<const AudioSample>(
+        AudioSample::from_pcm(test::sine(440, 0.4, AudioMixer::DEFAULT_RATE, 2.0), 1, AudioMixer::DEFAULT_RATE,
+                              AudioMixer::DEFAULT_RATE));
     ASSERT_EQ(mixer.play(tone, {"t", "", "Master", 0.0, 1.0}), 0);
     {
         SdlAudioDevice device;

@@ -39,17 +39,17 @@ Ink ink_of(const Image& img, int x0 = 0, int x1 = -1) {
 class SdlFontSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        fonts = SdlFontSource::create(error, std::filesystem::path(QUILL_BINARY_DIR) / "assets" / "fonts");
-        ASSERT_TRUE(fonts) << error;
+        auto found = SdlFontSource::create(std::filesystem::path(QUILL_BINARY_DIR) / "assets" / "fonts");
+        ASSERT_TRUE(found) << found.error();
+        fonts = std::move(*found);
     }
     std::unique_ptr<SdlFontSource> fonts;
 };
 
 TEST_F(SdlFontSourceTest, MissingFontsAreAnError) {
-    std::string error;
-    EXPECT_FALSE(SdlFontSource::create(error, "/nonexistent/fonts"));
-    EXPECT_NE(error.find(SdlFontSource::MAIN_FILE), std::string::npos) << error;
+    auto missing = SdlFontSource::create("/nonexistent/fonts");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error().find(SdlFontSource::MAIN_FILE), std::string::npos) << missing.error();
 }
 
 TEST_F(SdlFontSourceTest, RenderedLinesMatchTheirMeasure) {
@@ -124,8 +124,10 @@ TEST_F(SdlFontSourceTest, ColourAlphaAndOddInput) {
     // Broken UTF-8, control characters and absurd sizes are clamped, never fatal.
     EXPECT_FALSE(fonts->render("a\xff\xfe\x01z", 20, FontStyle::Regular, WHITE, 0, BLACK).empty());
     EXPECT_EQ(fonts->measure("a\nb", 20, FontStyle::Regular).x, fonts->measure("ab", 20, FontStyle::Regular).x);
-    EXPECT_EQ(fonts->line_height(100000, FontStyle::Regular), fonts->line_height(SdlFontSource::MAX_SIZE, FontStyle::Regular));
-    EXPECT_EQ(fonts->line_height(-3, FontStyle::Regular), fonts->line_height(SdlFontSource::MIN_SIZE, FontStyle::Regular));
+    EXPECT_EQ(fonts->line_height(100000, FontStyle::Regular),
+              fonts->line_height(SdlFontSource::MAX_SIZE, FontStyle::Regular));
+    EXPECT_EQ(fonts->line_height(-3, FontStyle::Regular),
+              fonts->line_height(SdlFontSource::MIN_SIZE, FontStyle::Regular));
     Image clamped = fonts->render("x", 20, FontStyle::Regular, WHITE, 1000, BLACK);
     EXPECT_EQ(clamped.width(), fonts->measure("x", 20, FontStyle::Regular).x + 2 * SdlFontSource::MAX_OUTLINE);
     std::string long_text(100000, 'W');

@@ -118,10 +118,11 @@ TEST_F(SdlInputTest, WheelKeysAndText) {
         SDL_Keycode code;
         Key key;
     };
-    const Case keys[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Back}, {SDLK_RETURN, Key::Enter},
-                         {SDLK_KP_ENTER, Key::Enter}, {SDLK_q, Key::Q},          {SDLK_7, Key::Num7},
-                         {SDLK_F11, Key::F11},        {SDLK_KP_PLUS, Key::Plus}, {SDLK_RSHIFT, Key::Shift},
-                         {SDLK_BACKSPACE, Key::Backspace}};
+    const Case keys[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Back},
+                         {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter},
+                         {SDLK_q, Key::Q},           {SDLK_7, Key::Num7},
+                         {SDLK_F11, Key::F11},       {SDLK_KP_PLUS, Key::Plus},
+                         {SDLK_RSHIFT, Key::Shift},  {SDLK_BACKSPACE, Key::Backspace}};
     for (const auto& c : keys) {
         auto down = feed(key(SDL_KEYDOWN, c.code, true));
         ASSERT_EQ(down.size(), 1u) << c.code;

@@ -12,7 +12,6 @@ namespace {
 
 using namespace test;
 
-
 // Two triangles covering [x0, x1) x [y0, y1), uv over the whole texture.
 struct Quad {
     std::array<Vertex, 4> v;
@@ -33,9 +32,9 @@ class SdlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sdl.ok);
-        std::string error;
-        r = SdlRenderer::create_offscreen({64, 48}, error);
-        ASSERT_TRUE(r) << error;
+        auto made = SdlRenderer::create_offscreen({64, 48});
+        ASSERT_TRUE(made) << made.error();
+        r = std::move(*made);
     }
     void draw(TextureId t, const Quad& q) { r->draw_geometry(t, q.v, q.i); }
 
@@ -130,9 +129,9 @@ TEST(SdlRendererWindowTest, AFixedDrawingSizeIsKeptThroughResizesAndStretched) {
     ASSERT_TRUE(sdl.ok);
     SDL_Window* window = SDL_CreateWindow("t", 0, 0, 200, 100, SDL_WINDOW_HIDDEN);
     ASSERT_TRUE(window) << SDL_GetError();
-    std::string error;
-    auto r = SdlRenderer::create_for_window(window, error);
-    ASSERT_TRUE(r) << error;
+    auto made = SdlRenderer::create_for_window(window);
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<SdlRenderer> r = std::move(*made);
     EXPECT_EQ(r->output_size(), (Vec2i{200, 100}));
 
     r->set_render_size(Vec2i{150, 75});
