@@ -42,8 +42,6 @@ constexpr int BUILDING_UID = 70;
 constexpr double UNIT_LOS = 4.0;
 constexpr double BUILDING_LOS = 6.0;
 
-// The rules unit a unit sees as: its own id, else its kind when that is a
-// number, else the villager's.
 // A unit kind's rules id: a decimal number of at most 9 digits written
 // without leading zeros (the one spelling saves and peers use), else -1.
 int kind_id(std::string_view k) {
@@ -59,6 +57,8 @@ int kind_id(std::string_view k) {
 // and the scans' own answer for it stands.
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// The rules unit a unit sees as: its own id, else its kind when that is a
+// number, else the villager's.
 int sight_uid(const Mob& m) {
     if (m.uid >= 0) return m.uid;
     const int id = kind_id(m.kind);

@@ -24,9 +24,10 @@ class Sprite;
 // ask of any target, so none of them casts: the seat and its alliance
 // group, hit points, one damage entry point, the nearest point of the
 // footprint and the distance to it, one aliveness test, the map, and the
-// object number the relay names it by. Each kind writes and reads its own
-// row of the saved game (save_list, save_row, restore_row; the kinds'
-// static restore functions make the object from a row first).
+// object number the relay names it by. Each kind writes its own row of the
+// saved game (save_list, save_row) and reads back what making it left out
+// (restore_row); the kinds that are made from a row have a static restore
+// (Mob::restore), and the saved game's lists check every row first.
 //
 // Lifetime: the object is a node under one of the map's layers, so the
 // scene tree owns it; the map's lists and every other holder name it
@@ -99,8 +100,8 @@ public:
     // "relics", "buildings", "foes"); empty for the kinds never saved.
     virtual std::string_view save_list() const { return {}; }
     // Writes the kind's row into `row` (an object or a list, as the kind's
-    // list holds them); restore_row reads back what the making left out.
-    // The rows are read only after the kind's restore function checked them.
+    // list holds them); restore_row reads back what the making left out,
+    // from a row already checked.
     virtual void save_row(JsonValue& row) const { (void)row; }
     virtual void restore_row(const JsonValue& row) { (void)row; }
 

@@ -17,12 +17,13 @@ class Mob;
 // The map's target queries answered from buckets instead of walks over the
 // whole lists: live units by seat in square blocks of BUCKET cells, and the
 // buildings of each list by seat in blocks of BUILDING_BUCKET cells by the
-// centre of their footprint, each block knowing the box its buildings cover. Units
-// are many and move, and their queries have a radius: rings of blocks round
-// the query point. Buildings never move and most of their queries reach
-// any distance over a sparse map: the blocks that hold any are visited
-// nearest box first, and the building itself is asked only once its
-// distance could win.
+// centre of their footprint, each block knowing the box its buildings
+// cover. Units are many and move, and their queries have a radius: rings of
+// blocks round the query point, stopped once the next ring lies wholly
+// farther than the best found (or the radius). Buildings never move and
+// most of their queries reach any distance over a sparse map: the blocks
+// that hold any are visited nearest box first, and the building itself is
+// asked only once its distance could win.
 //
 // Answers equal the plain scans of the lists exactly: the distance is the
 // scan's own (tile position, or nearest point of a footprint), a radius is
@@ -30,18 +31,15 @@ class Mob;
 // kept as a stamp: entries are only ever appended to the lists and taken out
 // without reordering, so stamp order is list order. The map tells the index
 // of every change (units added, moved, changed seat or gone; buildings added
-// and removed) and refills it from the lists at the start of each step and
-// whenever the counts disagree, so an outside edit of a list costs a refill,
-// never a wrong answer for longer than it takes to notice.
+// and removed); at the start of each step, and whenever the counts
+// disagree, it is levelled with the lists (resync), so an edit behind the
+// map's back costs a refill, never a wrong answer past the next step.
 //
-// A unit search walks rings of blocks outwards from the query point and
-// stops once the next ring lies wholly farther than the best found (or the
-// radius). A building's footprint, seat and kind are read when it joins the
-// index: it is set up before the map places it and keeps them after (one
-// that changes sides is placed anew). Main thread only; the searches are
-// const but share a scratch list.
-// The searches are templates in target_index_search.h, for the files that
-// ask them.
+// A building's footprint, seat and kind are read when it joins the index:
+// it is set up before the map places it and keeps them after (one that
+// changes sides is placed anew). Main thread only; the searches are const
+// but share a scratch list. They are templates in target_index_search.h,
+// for the files that ask them.
 class TargetIndex {
 public:
     static constexpr int BUCKET = 8;
