@@ -9,6 +9,8 @@
 #include <fstream>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace quill {
 namespace {
 
@@ -22,13 +24,9 @@ class AudioMixRun : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(store() / "music" / "m1.mp3")) GTEST_SKIP() << "this build carries no packed store";
-        dir = fs::temp_directory_path() /
-              ("quill_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "home");
         std::ofstream(dir / "home" / "game.cfg") << "[game]\nmap_size=\"tiny\"\n";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // The loudest value of the mix written during the run; -1 when the run failed or wrote nothing.
     float loudest_mix() {
@@ -57,7 +55,9 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir;
+    // A folder of its own: runs of other builds on the machine share /tmp.
+    test::TempDir tmp;
+    fs::path dir = tmp.path();
     std::size_t frames = 0;
 };
 
