@@ -296,9 +296,16 @@ bool SettingsFile::save(const fs::path& path) const { return Files::write_atomic
 bool SettingsFile::update(const fs::path& path, std::string_view section,
                           const std::vector<std::pair<std::string, Value>>& values) {
     SettingsFile file;
-    if (file.load(path) == Status::Unreadable) return false;
-    for (const auto& [key, value] : values) file.set(section, key, value);
-    return file.save(path);
+    const Status loaded = file.load(path);
+    if (loaded == Status::Unreadable) return false;
+    // An unchanged file is not rewritten: a setting stored at every start
+    // costs no write and cannot lose the file to a failed one.
+    bool changed = loaded != Status::Ok;
+    for (const auto& [key, value] : values) {
+        if (file.get(section, key) != value) changed = true;
+        file.set(section, key, value);
+    }
+    return !changed || file.save(path);
 }
 
 }  // namespace quill

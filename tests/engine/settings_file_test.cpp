@@ -165,6 +165,27 @@ TEST(SettingsFile, UpdateKeepsOtherKeysAndOrder) {
     EXPECT_FALSE(fs::exists(dir / "settings.cfg.part"));
 }
 
+TEST(SettingsFile, UpdateWritesOnlyWhenAValueChanges) {
+    test::TempDir dir;
+    const fs::path path = dir / "settings.cfg";
+    // Laid out as no save would write it, so a rewrite shows.
+    const std::string bytes = "keep=1\n[a]\nx=2\non=true\n";
+    ASSERT_TRUE(Files::write_atomic(path, bytes));
+    EXPECT_TRUE(SettingsFile::update(path, "a", {{"x", Value(int64_t(2))}, {"on", Value(true)}}));
+    EXPECT_EQ(Files::read_file(path, 1000), bytes);
+    // The same number as another type is a change.
+    EXPECT_TRUE(SettingsFile::update(path, "a", {{"x", Value(2.0)}}));
+    EXPECT_NE(Files::read_file(path, 1000), bytes);
+    EXPECT_TRUE(SettingsFile::update(path, "a", {{"on", Value(false)}}));
+    SettingsFile f;
+    ASSERT_EQ(f.load(path), SettingsFile::Status::Ok);
+    EXPECT_FALSE(f.get_bool("a", "on", true));
+    // A missing file is made even when the value is the reader's default.
+    const fs::path fresh = dir / "fresh.cfg";
+    EXPECT_TRUE(SettingsFile::update(fresh, "a", {{"on", Value(false)}}));
+    EXPECT_TRUE(fs::exists(fresh));
+}
+
 TEST(SettingsFile, UpdateNeverReplacesAnUnreadableFile) {
     test::TempDir dir;
     const fs::path path = dir / "settings.cfg";
