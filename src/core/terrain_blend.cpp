@@ -36,6 +36,20 @@ std::string tile_key(int t, int variant, const std::vector<Influence>& list) {
     return key;
 }
 
+// The ground draws each cell as its exact diamond, and a sample on the
+// diamond's edge may fall just past the tile's painted pixels: the ground's
+// copy of a sheet is opaque everywhere, showing the colour the catalogue
+// bled outwards there instead of a hole. A sheet too large to stay one
+// texture on every backend keeps its transparency.
+std::shared_ptr<Texture> ground_sheet(const std::shared_ptr<Texture>& sheet) {
+    constexpr int ONE_PIECE = 2048;
+    if (!sheet || sheet->width() > ONE_PIECE || sheet->height() > ONE_PIECE) return sheet;
+    Image img = sheet->image();
+    uint8_t* p = img.data();
+    for (size_t i = 0; i < img.byte_size(); i += 4) p[i + 3] = 255;
+    return Texture::make(std::move(img));
+}
+
 void replace_child(TerrainLayer& parent, const char* name) {
     if (Node* old = parent.find_child(name)) parent.remove_child(old);
 }
@@ -139,7 +153,7 @@ int TerrainBlend::apply(TerrainLayer& layer, TerrainCatalog& catalog, std::span<
         if (!used[t]) continue;
         TileSet::Source s;
         const TerrainCatalog::Record* rec = catalog.record(t);
-        s.texture = rec ? catalog.sheet(t) : nullptr;
+        s.texture = rec ? ground_sheet(catalog.sheet(t)) : nullptr;
         if (s.texture) {
             s.columns = rec->cols;
             s.margin = rec->pad;

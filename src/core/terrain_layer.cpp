@@ -121,16 +121,25 @@ void TerrainLayer::draw(CanvasBatch& batch, const Transform2D& xf, Color modulat
                 const Rect2 local = cell_rect(x, y);
                 if (!vis.inside && !local.intersects(view)) continue;
                 ++_drawn;
-                if (tex) {
-                    const Cell& cell = _cells[i];
-                    batch.add_texture_rect(*tex, xf, local, _tiles->region(s, cell.column, cell.row), modulate);
-                    continue;
-                }
                 const Vec2 c{local.x - LEFT, local.y - TOP};
                 const Vec2 corners[4] = {{c.x, c.y - Iso::HH},
                                          {c.x + Iso::HW, c.y},
                                          {c.x, c.y + Iso::HH},
                                          {c.x - Iso::HW, c.y}};
+                if (tex) {
+                    // Each cell is its diamond, cornered where its neighbours'
+                    // are, so the rasteriser leaves no pixel between two
+                    // tiles at any zoom; the picture maps as its rectangle would.
+                    const Cell& cell = _cells[i];
+                    const Rect2 reg = _tiles->region(s, cell.column, cell.row);
+                    const Vec2 texels[4] = {{reg.x + Iso::HW, reg.y},
+                                            {reg.x + 2 * Iso::HW, reg.y + Iso::HH},
+                                            {reg.x + Iso::HW, reg.y + 2 * Iso::HH},
+                                            {reg.x, reg.y + Iso::HH}};
+                    if (!batch.add_texture_quad(*tex, xf, corners, texels, modulate))
+                        batch.add_texture_rect(*tex, xf, local, reg, modulate);
+                    continue;
+                }
                 Vertex quad[4];
                 for (int j = 0; j < 4; ++j) {
                     quad[j] = v;

@@ -111,6 +111,29 @@ void CanvasBatch::add_texture_rect(Texture& texture, const Transform2D& xf, Rect
     }
 }
 
+bool CanvasBatch::add_texture_quad(Texture& texture, const Transform2D& xf, const Vec2 local[4], const Vec2 texels[4],
+                                   Color color) {
+    std::span<const Texture::Piece> pieces = texture.pieces(_link);
+    for (const Texture::Piece& p : pieces) {
+        const Rect2 r{float(p.rect.x), float(p.rect.y), float(p.rect.w), float(p.rect.h)};
+        bool inside = true;
+        for (int i = 0; i < 4 && inside; ++i)
+            inside = texels[i].x >= r.x && texels[i].y >= r.y && texels[i].x <= r.x + r.w && texels[i].y <= r.y + r.h;
+        if (!inside) continue;
+        Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            v[i].pos = xf.xform(local[i]);
+            v[i].uv = {(texels[i].x - r.x) / r.w, (texels[i].y - r.y) / r.h};
+            v[i].r = Color::to8(color.r), v[i].g = Color::to8(color.g), v[i].b = Color::to8(color.b);
+            v[i].a = Color::to8(color.a);
+        }
+        static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
+        add_triangles(p.id, v, QUAD);
+        return true;
+    }
+    return false;
+}
+
 void CanvasBatch::add_rect(const Transform2D& xf, Rect2 local, Color color) {
     if (local.w <= 0.0f || local.h <= 0.0f) return;
     const Vec2 corners[4] = {xf.xform({local.x, local.y}), xf.xform({local.x + local.w, local.y}),

@@ -35,6 +35,12 @@ public:
     // cut into pieces are drawn piece by piece.
     void add_texture_rect(Texture& texture, const Transform2D& xf, Rect2 local, Rect2 src, Color color,
                           bool flip_h = false, bool flip_v = false);
+    // A textured quad of any shape: `local` corners mapped through `xf`,
+    // `texels` the picture's pixels at those corners. Quads that share
+    // corners meet with no gap. False, with nothing drawn, when the texels
+    // do not lie within one piece of the picture.
+    bool add_texture_quad(Texture& texture, const Transform2D& xf, const Vec2 local[4], const Vec2 texels[4],
+                          Color color);
     void add_rect(const Transform2D& xf, Rect2 local, Color color);
     // Mesh vertices are local; their colours are multiplied by `modulate`.
     // A texture's uv are its pixels; only its first piece is sampled.
