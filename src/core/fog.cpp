@@ -48,6 +48,7 @@ void Fog::setup(int n, std::string_view reveal) {
         refresh();
     } else {
         // Nothing to refresh, but what the fog hid or painted before shows now.
+        ++_refreshes;
         refreshed.emit();
     }
 }
@@ -101,6 +102,7 @@ void Fog::refresh(const FogSight& sight) {
             }
         }
     }
+    ++_refreshes;
     refreshed.emit();
 }
 

@@ -95,6 +95,9 @@ public:
     // to look at every cell.
     uint64_t layout() const { return _layout; }
     uint64_t bulk() const { return _bulk; }
+    // Changes with every refresh and every change of the explored cells, so
+    // a picture of the fog knows when it is out of date.
+    uint64_t version() const { return _refreshes + _bulk; }
 
     // After every refresh, so the map can hide and show the other seats'
     // things and the veil can repaint.
@@ -109,6 +112,7 @@ private:
     bool _see_all = false;
     uint64_t _layout = 0;
     uint64_t _bulk = 0;
+    uint64_t _refreshes = 0;
     double _timer = 0.0;
     std::vector<uint8_t> _explored;
     std::vector<uint8_t> _seen;
