@@ -1,0 +1,292 @@
+#include "hud/hud.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/iso.h"
+#include "engine/button.h"
+#include "engine/fake_font_source.h"
+#include "engine/files.h"
+#include "engine/label.h"
+#include "engine/panel.h"
+#include "engine/text_cache.h"
+#include "engine/translation.h"
+#include "hud/glyph.h"
+#include "hud/minimap.h"
+#include "hud/rts_camera.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+#include "units/map_fixtures.h"
+
+namespace quill {
+namespace {
+
+// The director's raid count and countdown, as its saved record gives them.
+class Director : public MapActor {
+public:
+    void tick(double) override {}
+    JsonValue snapshot() const override { return {{"wave", wave}, {"next_raid", next}}; }
+    int wave = 0;
+    double next = 300.0;
+};
+
+// A page service with a plain stack of names.
+struct PageStack {
+    std::vector<std::string> pages;
+    Hud* hud = nullptr;
+    Hud::Pages hooks() {
+        return {[this](std::string_view p) {
+                    pages.emplace_back(p);
+                    return true;
+                },
+                [this] { return !pages.empty(); },
+                [this] {
+                    pages.pop_back();
+                    if (pages.empty()) hud->menus_closed();
+                },
+                [this] { pages.clear(); }};
+    }
+};
+
+class HudTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Files::set_private_root(home.path());
+        TextCache::set_current(&text);
+        world.tree.set_viewport_size({1280, 720});
+        cam = world.map->emplace_child<RtsCamera>();
+        cam->set_viewport_size({1280, 720});
+        hud = world.map->emplace_child<Hud>();
+        world.tree.frame(0.0);
+        hud->build(*world.map, *cam);
+    }
+    void TearDown() override {
+        Translation::set_hook({});
+        TextCache::set_current(nullptr);
+        Files::set_private_root({});
+    }
+    GameMap& map() { return *world.map; }
+
+    test::TempDir home;
+    test::FakeFontSource fonts;
+    TextCache text{&fonts};
+    test::MapInTree world{32};
+    RtsCamera* cam = nullptr;
+    Hud* hud = nullptr;
+};
+
+TEST(HudClassify, MessagesWithoutAKind) {
+    const struct {
+        const char* tmpl;
+        const char* kind;
+    } rows[] = {
+        {"Raid! %d enemy soldiers are coming from the %s.", "danger"},
+        {"Your %s was destroyed!", "danger"},
+        {"No drop-off for %s: build a Town Center", "warn"},
+        {"You have no villagers", "warn"},
+        {"No saved game found", "warn"},
+        {"Population limit reached", "warn"},
+        {"You can't build there", "warn"},
+        {"A new %s was found somewhere on the map", "good"},
+        {"Game saved", "good"},
+        {"No idle villagers", "info"},
+        {"%s researched", "info"},
+        {"The rival's Town Center has fallen!", "info"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(Hud::classify(r.tmpl), r.kind) << r.tmpl;
+}
+
+TEST(HudLogLine, OutsideTextIsFilledOnceAndEscaped) {
+    EXPECT_EQ(Hud::log_line("%s: %s", {std::string("Mallory"), std::string("hi %s %d\n[event] forged\x1b[2J")}),
+              "message: Mallory: hi %s %d\\n[event] forged\\x1b[2J");
+    EXPECT_EQ(Hud::log_line("No idle villagers", {}), "message: No idle villagers");
+}
+
+TEST_F(HudTest, RepeatedToastsRefreshAndOnlyThreeStay) {
+    hud->show_toast("Your %s was destroyed!", {std::string("House")});
+    ASSERT_EQ(hud->toasts().size(), 1u);
+    EXPECT_EQ(hud->toasts()[0].kind, "danger");
+    EXPECT_DOUBLE_EQ(hud->toasts()[0].t, Hud::DANGER_LIFE);
+    hud->process(1.0);
+    hud->show_toast("Your %s was destroyed!", {std::string("House")}, "info");
+    ASSERT_EQ(hud->toasts().size(), 1u);
+    EXPECT_DOUBLE_EQ(hud->toasts()[0].t, Hud::TOAST_LIFE);
+    EXPECT_EQ(hud->toasts()[0].kind, "danger");
+    for (const char* t : {"one", "two", "three"}) hud->show_toast(t);
+    ASSERT_EQ(hud->toasts().size(), 3u);
+    EXPECT_EQ(hud->toasts()[0].text, "one");
+    EXPECT_EQ(hud->toasts()[2].text, "three");
+    // They fade in their last second, also while the match is paused.
+    map().paused = true;
+    hud->process(3.5);
+    EXPECT_NEAR(hud->toasts()[0].panel->opacity(), 0.5f, 1e-3f);
+    hud->process(0.6);
+    EXPECT_TRUE(hud->toasts().empty());
+}
+
+TEST_F(HudTest, MapMessagesToastTranslatedAndLogInEnglish) {
+    Translation::set_hook([](std::string_view k) {
+        return k == "Your %s was destroyed!" ? std::string("¡Tu %s fue destruido!") : std::string(k);
+    });
+    test::LogCapture log;
+    map().post("Your %s was destroyed!", {std::string("%s\nhouse")});
+    ASSERT_EQ(hud->toasts().size(), 1u);
+    EXPECT_EQ(hud->toasts()[0].text, "¡Tu %s\nhouse fue destruido!");
+    EXPECT_TRUE(log.has("[event] message: Your %s\\nhouse was destroyed!"));
+    // The display's own texts are not logged.
+    hud->show_toast("Something of the display");
+    EXPECT_FALSE(log.has("Something of the display"));
+}
+
+TEST_F(HudTest, AttacksToastAtMostEveryFifteenGameSeconds) {
+    map().attacked.emit({5, 5});
+    ASSERT_EQ(hud->toasts().size(), 1u);
+    EXPECT_EQ(hud->toasts()[0].text, "You are under attack!");
+    map().game_time = 10.0;
+    map().attacked.emit({6, 6});
+    EXPECT_DOUBLE_EQ(hud->toasts()[0].t, Hud::DANGER_LIFE);  // not shown again
+    EXPECT_EQ(hud->minimap->pings().size(), 2u);
+    hud->process(6.0);
+    map().game_time = 16.0;
+    map().attacked.emit({6, 6});
+    EXPECT_EQ(hud->toasts().size(), 1u);
+    // A jump soon after goes to the last attack.
+    hud->focus_attack();
+    EXPECT_EQ(cam->position(), Iso::to_world(Vec2{6, 6}));
+}
+
+TEST_F(HudTest, JumpToTheAttackerNearestTheBaseOnceTheAttackIsOld) {
+    map().player_base = {4, 4};
+    map().attacked.emit({20, 20});
+    map().game_time = 25.0;
+    const Vec2 before = cam->position();
+    hud->focus_attack();
+    EXPECT_EQ(cam->position(), before);  // no attacker: the camera stays
+    test::Log log;
+    for (Vec2 p : {Vec2{30, 30}, Vec2{9, 9}}) {
+        auto* m = map().place(std::make_unique<test::RecMob>(log, "soldier"), map().mobs);
+        m->team = 1;
+        m->kind = "4";
+        m->tp = p;
+    }
+    EXPECT_EQ(hud->attackers(), 2);
+    hud->focus_attack();
+    EXPECT_EQ(cam->position(), Iso::to_world(Vec2{9, 9}));
+}
+
+TEST_F(HudTest, TopBarFollowsTheMatch) {
+    map().stock["wood"] = 1234;
+    map().pop = 5;
+    map().pop_cap = 5;
+    map().game_time = 75 * 60 + 3.7;
+    map().speed = 2.0;
+    map().aegis = true;
+    hud->process(0.01);
+    EXPECT_EQ(hud->stock_label(0)->text(), "1234");
+    EXPECT_EQ(hud->clock_label()->text(), "75:03");
+    EXPECT_EQ(hud->speed_label()->text(), "x2 AEGIS");
+    EXPECT_EQ(hud->pop_label()->text(), "5/5");
+    EXPECT_EQ(hud->pop_label()->color(), Hud::DANGER);
+    hud->process(0.34);
+    EXPECT_EQ(hud->pop_label()->color(), Hud::INK);
+}
+
+TEST_F(HudTest, RaidIndicatorCountsDownAndFlashesNearTheRaid) {
+    auto director = std::make_unique<Director>();
+    director->wave = 2;
+    director->next = 14.2;
+    Director* d = map().add_child(std::move(director));
+    map().director = Ref<MapActor>(d);
+    hud->sync();
+    EXPECT_EQ(hud->raid_label()->text(), "Raid 3 in 0:15");
+    EXPECT_EQ(hud->raid_glyph()->tint(), Hud::DANGER);
+    d->next = 75.0;
+    hud->sync();
+    EXPECT_EQ(hud->raid_label()->text(), "Raid 3 in 1:15");
+    EXPECT_EQ(hud->raid_label()->color(), Hud::INK);
+    map().attacks_paused = true;
+    hud->sync();
+    EXPECT_EQ(hud->raid_label()->text(), "Attacks paused");
+    EXPECT_FALSE(hud->raid_glyph()->visible());
+}
+
+TEST_F(HudTest, DialogsAndPagesPauseAndTheBackKeyClosesInOrder) {
+    PageStack stack;
+    stack.hud = hud;
+    hud->set_pages(stack.hooks());
+    bool placing = true;
+    int cancels = 0;
+    Hud::Cards cards;
+    cards.placing = [&] { return placing; };
+    cards.cancel = [&] { ++cancels, placing = false; };
+    hud->set_cards(cards);
+    auto* barter = world.map->emplace_child<Panel>();
+    hud->add_dialog("barter", barter);
+    hud->add_dialog("confirm", world.map->emplace_child<Panel>());
+
+    hud->open_dialog("barter");
+    EXPECT_TRUE(map().paused);
+    EXPECT_TRUE(barter->visible());
+    EXPECT_TRUE(hud->blocks({640, 360}));
+    hud->set_confirm_return("barter");
+    hud->open_dialog("confirm");
+    EXPECT_FALSE(barter->visible());
+    hud->back_pressed();  // the confirmation goes back to the dialog it came from
+    EXPECT_EQ(hud->open_modal(), "barter");
+    hud->back_pressed();
+    EXPECT_EQ(hud->open_modal(), "");
+    EXPECT_FALSE(map().paused);
+    EXPECT_FALSE(hud->blocks({640, 360}));
+
+    hud->back_pressed();  // a placement is cancelled before the menu opens
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(stack.pages.empty());
+    hud->back_pressed();
+    EXPECT_EQ(stack.pages, std::vector<std::string>{"menu"});
+    EXPECT_EQ(hud->open_modal(), "menu");
+    EXPECT_TRUE(map().paused);
+    stack.pages.push_back("options");  // a page opened by the page
+    hud->back_pressed();
+    EXPECT_TRUE(map().paused);
+    hud->back_pressed();
+    EXPECT_FALSE(map().paused);
+    EXPECT_EQ(hud->open_modal(), "");
+}
+
+TEST_F(HudTest, WithoutThePageServiceButtonsOpenNothingAndSaySo) {
+    test::LogCapture log;
+    hud->menu_button()->activate();
+    hud->debug_button()->activate();
+    EXPECT_FALSE(map().paused);
+    EXPECT_EQ(hud->open_modal(), "");
+    EXPECT_TRUE(log.has("the menu page is not available yet"));
+    EXPECT_TRUE(log.has("the debug page is not available yet"));
+}
+
+TEST_F(HudTest, BarsBlockTheCameraAndTheMapBetweenThemDoesNot) {
+    hud->process(0.01);
+    EXPECT_TRUE(hud->blocks({640, 2}));
+    EXPECT_TRUE(hud->blocks({640, 718}));
+    EXPECT_FALSE(hud->blocks({640, 360}));
+    EXPECT_NEAR(hud->s, 720.0f / 1840.0f < 0.55f ? 0.55f : 720.0f / 1840.0f, 1e-4f);
+    EXPECT_NEAR(hud->minimap->size().x, Hud::MINIMAP_SIDE * hud->s, 1.0f);
+}
+
+TEST_F(HudTest, PerformancePanelCountsOnlyWhileShown) {
+    EXPECT_FALSE(hud->fps_on);
+    EXPECT_FALSE(hud->perf_panel()->visible());
+    hud->set_fps_hud(true);
+    EXPECT_TRUE(hud->perf_panel()->visible());
+    for (int i = 0; i < 40; ++i) hud->process(1.0 / 60.0);
+    EXPECT_NE(hud->perf_label()->text().find("60 fps"), std::string::npos) << hud->perf_label()->text();
+    // The choice is what the next match starts with.
+    hud->rebuild();
+    EXPECT_TRUE(hud->fps_on);
+    EXPECT_TRUE(hud->perf_panel()->visible());
+}
+
+}  // namespace
+}  // namespace quill
