@@ -9,6 +9,7 @@
 #include "core/rules.h"
 #include "engine/ascii.h"
 #include "engine/button.h"
+#include "engine/display_settings.h"
 #include "engine/h_box.h"
 #include "engine/json.h"
 #include "engine/label.h"
@@ -51,6 +52,15 @@ KindLook look_of(std::string_view kind) {
     if (kind == "warn") return {Hud::WARN, "warn"};
     if (kind == "good") return {Hud::GOOD, "check"};
     return {Hud::GOLD, "info"};
+}
+
+// Depth first, in the order the dialog lays them out.
+Button* first_enabled_button(Node& node) {
+    for (const auto& child : node.children()) {
+        if (auto* b = dynamic_cast<Button*>(child.get()); b && !b->disabled() && b->visible()) return b;
+        if (Button* b = first_enabled_button(*child)) return b;
+    }
+    return nullptr;
 }
 
 bool contains_any(std::string_view text, std::initializer_list<std::string_view> pieces) {
@@ -154,7 +164,10 @@ void Hud::rebuild() {
         if (cam) cam->look_at_world(w);
     });
     minimap->set_touch_ok([this] { return _open_modal.empty() && !(_pages.is_open && _pages.is_open()); });
-    _open_modal.clear();
+    // The page stack lives apart from this tree: a page kept open over a
+    // rebuild (the options page) still pauses the match.
+    if (_pages.is_open && _pages.is_open()) _open_modal = "menu";
+    else _open_modal.clear();
     _built = true;
     if (_cards.build) _cards.build(*this, *_card_slot);
     place_pieces();
@@ -201,8 +214,8 @@ void Hud::build_top_bar() {
     // The pill is a button without a caption: a tap jumps to the attack.
     _raid = row->emplace_child<Button>("");
     _raid->set_name("Raid");
-    const StyleBox pill = StyleBox::flat(PILL_FILL, EDGE, std::max(1.0f, std::floor(2.0f * s)),
-                                         std::floor(20.0f * s), std::floor(14.0f * s), std::floor(4.0f * s));
+    const StyleBox pill = StyleBox::flat(PILL_FILL, EDGE, std::max(1.0f, std::floor(2.0f * s)), std::floor(20.0f * s),
+                                         std::floor(14.0f * s), std::floor(4.0f * s));
     for (Button::Look look : {Button::Look::Normal, Button::Look::Hover, Button::Look::Pressed, Button::Look::Disabled})
         _raid->set_style(look, pill);
     _raid->set_v_size_flags(SizeShrinkCenter);
@@ -362,9 +375,12 @@ void Hud::update_perf(double dt) {
     }
     if (_perf_elapsed >= PERF_EVERY) {
         const double fps = double(_perf_frames) / _perf_elapsed;
+        const DisplaySettings* display = DisplaySettings::current();
+        const int draws = display ? display->draw_calls() : 0;
+        const double process_ms = tree() ? double(tree()->last_work_us()) / 1000.0 : 0.0;
         _perf_text->set_text(Format::of("%d fps   %.1f ms   worst %.0f ms\ndraw %d   process %.1f ms   units %d",
                                         int64_t(std::lround(fps)), 1000.0 / std::max(fps, 0.1), _perf_worst * 1000.0,
-                                        _draw_calls, _process_ms, int64_t(map->mobs.size())));
+                                        draws, process_ms, int64_t(map->mobs.size())));
         _perf_text->set_color(fps >= 50.0   ? Color{0.75f, 1.0f, 0.75f, 1.0f}
                               : fps >= 30.0 ? Color{1.0f, 0.9f, 0.4f, 1.0f}
                                             : Color{1.0f, 0.5f, 0.4f, 1.0f});
@@ -596,9 +612,15 @@ void Hud::add_dialog(const std::string& name, Control* dialog) {
 
 void Hud::open_dialog(std::string_view name) {
     if (!name.empty() && _pages.is_open && _pages.is_open() && _pages.clear) _pages.clear();
-    for (auto& [n, d] : _dialogs) d->set_visible(!name.empty() && n == name);
+    Control* shown = nullptr;
+    for (auto& [n, d] : _dialogs) {
+        d->set_visible(!name.empty() && n == name);
+        if (d->visible()) shown = d;
+    }
     _open_modal = std::string(name);
     if (map) map->paused = !name.empty();
+    if (shown)
+        if (Button* b = first_enabled_button(*shown)) b->grab_focus();
 }
 
 void Hud::show_menu_page(std::string_view page, std::string_view state) {

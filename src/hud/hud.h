@@ -189,13 +189,6 @@ public:
     // The colour a flashing part shows now.
     Color flash() const;
 
-    // Frame counters the performance panel shows, set by whoever measures
-    // them (the app's renderer and frame loop).
-    void set_frame_stats(int draw_calls, double process_ms) {
-        _draw_calls = draw_calls;
-        _process_ms = process_ms;
-    }
-
     void process(double real_dt) override;
     bool input(const InputEvent& event) override;
 
@@ -257,8 +250,6 @@ private:
     double _perf_window = 0.0;
     double _perf_window_worst = 0.0;
     double _perf_worst = 0.0;
-    int _draw_calls = 0;
-    double _process_ms = 0.0;
     Connection _on_message;
     Connection _on_attack;
     Connection _on_jump;

@@ -10,6 +10,7 @@
 #include "engine/button.h"
 #include "engine/fake_font_source.h"
 #include "engine/files.h"
+#include "engine/input_event.h"
 #include "engine/label.h"
 #include "engine/panel.h"
 #include "engine/text_cache.h"
@@ -224,12 +225,15 @@ TEST_F(HudTest, DialogsAndPagesPauseAndTheBackKeyClosesInOrder) {
     cards.cancel = [&] { ++cancels, placing = false; };
     hud->set_cards(cards);
     auto* barter = world.map->emplace_child<Panel>();
+    barter->emplace_child<Button>("Sell")->set_disabled(true);
+    auto* buy = barter->emplace_child<Button>("Buy");
     hud->add_dialog("barter", barter);
     hud->add_dialog("confirm", world.map->emplace_child<Panel>());
 
     hud->open_dialog("barter");
     EXPECT_TRUE(map().paused);
     EXPECT_TRUE(barter->visible());
+    EXPECT_TRUE(buy->has_focus());  // the first enabled button
     EXPECT_TRUE(hud->blocks({640, 360}));
     hud->set_confirm_return("barter");
     hud->open_dialog("confirm");
@@ -251,6 +255,9 @@ TEST_F(HudTest, DialogsAndPagesPauseAndTheBackKeyClosesInOrder) {
     stack.pages.push_back("options");  // a page opened by the page
     hud->back_pressed();
     EXPECT_TRUE(map().paused);
+    // A rebuild under an open page keeps the match paused.
+    hud->rebuild();
+    EXPECT_EQ(hud->open_modal(), "menu");
     hud->back_pressed();
     EXPECT_FALSE(map().paused);
     EXPECT_EQ(hud->open_modal(), "");
@@ -275,13 +282,42 @@ TEST_F(HudTest, BarsBlockTheCameraAndTheMapBetweenThemDoesNot) {
     EXPECT_NEAR(hud->minimap->size().x, Hud::MINIMAP_SIDE * hud->s, 1.0f);
 }
 
+TEST_F(HudTest, ATapOnTheMinimapsTopCornerMovesTheCameraToTheFirstCell) {
+    hud->process(0.01);
+    const Rect2 r = hud->minimap->screen_rect();
+    InputEvent e;
+    e.type = InputEvent::Type::TouchDown;
+    e.pos = {r.x + r.w / 2, r.y + 0.01f};
+    // Not while a dialog covers the match.
+    hud->add_dialog("confirm", world.map->emplace_child<Panel>());
+    hud->open_dialog("confirm");
+    const Vec2 before = cam->position();
+    world.tree.push_input(e);
+    EXPECT_EQ(cam->position(), before);
+    e.type = InputEvent::Type::TouchUp;
+    world.tree.push_input(e);
+    hud->open_dialog("");
+    e.type = InputEvent::Type::TouchDown;
+    EXPECT_TRUE(world.tree.push_input(e));
+    const Vec2 first = Iso::to_world(Vec2{0, 0});
+    EXPECT_NEAR(cam->position().x, first.x, 0.5f);
+    EXPECT_NEAR(cam->position().y, first.y, 0.5f);
+}
+
 TEST_F(HudTest, PerformancePanelCountsOnlyWhileShown) {
     EXPECT_FALSE(hud->fps_on);
     EXPECT_FALSE(hud->perf_panel()->visible());
     hud->set_fps_hud(true);
     EXPECT_TRUE(hud->perf_panel()->visible());
     for (int i = 0; i < 40; ++i) hud->process(1.0 / 60.0);
-    EXPECT_NE(hud->perf_label()->text().find("60 fps"), std::string::npos) << hud->perf_label()->text();
+    EXPECT_NE(hud->perf_label()->text().find("60 fps   16.7 ms   worst 0 ms"), std::string::npos)
+        << hud->perf_label()->text();
+    // The worst frame shows once its two-second window has ended.
+    hud->process(0.1);
+    for (int i = 0; i < 120; ++i) hud->process(1.0 / 60.0);
+    EXPECT_NE(hud->perf_label()->text().find("worst 100 ms\ndraw 0   process"), std::string::npos)
+        << hud->perf_label()->text();
+    EXPECT_NE(hud->perf_label()->text().find("units 0"), std::string::npos);
     // The choice is what the next match starts with.
     hud->rebuild();
     EXPECT_TRUE(hud->fps_on);
