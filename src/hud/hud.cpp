@@ -90,6 +90,8 @@ Label* Hud::label(Control& parent, std::string text, int size, Color colour, boo
     l->set_color(colour);
     if (outline) l->set_outline(std::max(1, int(6.0f * s)), {0.0f, 0.0f, 0.0f, 0.9f});
     l->set_input_filter(InputFilter::Ignore);
+    // Every text here is translated, and filled in, before it is set.
+    l->set_translated(false);
     return l;
 }
 
@@ -185,7 +187,6 @@ void Hud::build_top_bar() {
         chip->set_separation(std::floor(8.0f * s));
         chip->add_child(Glyph::make(std::string(RESOURCES[size_t(i)]), 56.0f * s));
         _stock[i] = label(*chip, "0", 38, INK, true);
-        _stock[i]->set_translated(false);
         _stock[i]->set_custom_minimum_size({96.0f * s, 0.0f});
         _stock[i]->set_v_align(VAlign::Center);
     }
@@ -193,13 +194,10 @@ void Hud::build_top_bar() {
     pop->set_separation(std::floor(8.0f * s));
     pop->add_child(Glyph::make("pop", 56.0f * s));
     _pop = label(*pop, "0/0", 38, INK, true);
-    _pop->set_translated(false);
     _pop->set_v_align(VAlign::Center);
     _age = label(*row, Translation::tr("Dark Age"), 30, GOLD, true);
-    _age->set_translated(false);
     _age->set_v_align(VAlign::Center);
     _goal = label(*row, "", 30, GOLD, true);
-    _goal->set_translated(false);
     _goal->set_v_align(VAlign::Center);
     auto* stretch = row->emplace_child<Control>("Stretch");
     stretch->set_h_size_flags(SizeExpandFill);
@@ -208,7 +206,6 @@ void Hud::build_top_bar() {
     clock->set_separation(std::floor(6.0f * s));
     clock->add_child(Glyph::make("clock", 34.0f * s))->set_v_size_flags(SizeShrinkCenter);
     _clock = label(*clock, "0:00", 32, INK, true);
-    _clock->set_translated(false);
     _clock->set_v_align(VAlign::Center);
 
     // The pill is a button without a caption: a tap jumps to the attack.
@@ -226,11 +223,9 @@ void Hud::build_top_bar() {
     _raid_glyph = raid_row->add_child(Glyph::make("warn", 34.0f * s, WARN));
     _raid_glyph->set_v_size_flags(SizeShrinkCenter);
     _raid_text = label(*raid_row, "", 30);
-    _raid_text->set_translated(false);
     _raid_text->set_v_align(VAlign::Center);
 
     _speed = label(*row, "", 30, GOLD, true);
-    _speed->set_translated(false);
     _speed->set_v_align(VAlign::Center);
     _debug_btn = nullptr;
     if (!map->online()) {
@@ -261,7 +256,6 @@ void Hud::build_bottom_bar() {
                                           std::floor(30.0f * s), std::floor(10.0f * s), std::floor(2.0f * s)));
     _idle_badge->set_input_filter(InputFilter::Ignore);
     _idle_text = label(*_idle_badge, "0", 26, WHITE);
-    _idle_text->set_translated(false);
     _idle_text->set_align(HAlign::Center);
     _idle_badge->hide();
 }
@@ -278,7 +272,6 @@ void Hud::build_perf() {
                                     std::floor(10.0f * s), std::floor(6.0f * s)));
     _perf->set_input_filter(InputFilter::Ignore);
     _perf_text = label(*_perf, "", 26, INK, true);
-    _perf_text->set_translated(false);
 }
 
 void Hud::place_pieces() {
@@ -533,7 +526,6 @@ void Hud::show_toast(std::string_view tmpl, const Args& args, std::string_view k
     row->set_input_filter(InputFilter::Ignore);
     row->add_child(Glyph::make(look.glyph, 50.0f * s, look.colour))->set_v_size_flags(SizeShrinkCenter);
     Label* l = label(*row, text, 38);
-    l->set_translated(false);
     l->set_wrap(true);
     l->set_v_align(VAlign::Center);
     l->set_custom_minimum_size({std::min(900.0f * s, 0.6f * viewport().x), 0.0f});
