@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_rules.h"
 #include "core/defs.h"
 #include "core/rules.h"
 #include "engine/json.h"
@@ -38,33 +39,13 @@ constexpr double STEP = 0.05 * 4.0;  // a frame at four times the speed
 constexpr int64_t SEED = 4;
 
 JsonValue rules_doc() {
-    JsonValue doc = JsonValue::object();
-    JsonValue& units = doc["units"] = JsonValue::object();
-    const auto unit = [&](int id, const char* name, JsonValue fields) {
-        fields["id"] = id;
-        fields["name"] = name;
-        fields["enabled"] = true;
-        units[std::to_string(id)] = std::move(fields);
-    };
-    unit(74, "Militia", {{"class", 6}, {"hp", 40}, {"arm", {{4, 0}, {3, 1}}}, {"speed", 0.9}});
-    unit(79, "Watch Tower", {{"type", 80}, {"hp", 1020}, {"range", 8}, {"reload", 2}, {"atk", {{3, 5}}}});
-    unit(82, "Castle", {{"type", 80}, {"hp", 4800}, {"range", 8}, {"reload", 2}, {"atk", {{3, 11}}}});
-    unit(109, "Town Center", {{"type", 80}, {"hp", 2400}, {"range", 6}, {"reload", 2}, {"atk", {{3, 5}}}});
-    unit(487, "Gate", {{"type", 80}, {"hp", 2750}});
-    doc["techs"] = JsonValue::object();
-    doc["effects"] = JsonValue::object();
-    doc["civs"] = JsonValue::array();
-    doc["civ_info"] = JsonValue::array();
-    for (int c = 0; c <= 1; ++c) {
-        doc["civs"].push_back({{"id", c},
-                               {"name", c ? "Britons" : "Gaia"},
-                               {"tech_tree", -1},
-                               {"team_bonus", -1},
-                               {"start", {200, 200, 100, 200, 0, 0}}});
-    }
-    doc["civ_info"].push_back({{"id", 1}, {"name", "Britons"}, {"style", 0}, {"tech_tree", -1}, {"text", ""}});
-    doc["tree"] = JsonValue{{"ages", JsonValue::array()}};
-    return doc;
+    return bench::BenchRules()
+        .add(74, "Militia", {{"class", 6}, {"hp", 40}, {"arm", {{4, 0}, {3, 1}}}, {"speed", 0.9}})
+        .add(79, "Watch Tower", {{"type", 80}, {"hp", 1020}, {"range", 8}, {"reload", 2}, {"atk", {{3, 5}}}})
+        .add(82, "Castle", {{"type", 80}, {"hp", 4800}, {"range", 8}, {"reload", 2}, {"atk", {{3, 11}}}})
+        .add(109, "Town Center", {{"type", 80}, {"hp", 2400}, {"range", 6}, {"reload", 2}, {"atk", {{3, 5}}}})
+        .add(487, "Gate", {{"type", 80}, {"hp", 2750}})
+        .doc();
 }
 
 struct World {
