@@ -344,6 +344,47 @@ TEST_F(Production, ATowerShootsTheNearestThreatsInRangeOnceReloaded) {
     EXPECT_EQ(t2->volley().pending(), 1u);
 }
 
+// Who a tower aims at: the player's shoots every threat against it, ships
+// and wolves too, but no deer; another seat's shoots what is hostile to
+// it but ships, and never the wild.
+TEST_F(Production, ThePlayersTowersShootShipsAndWolvesAndTheRivalsNeither) {
+    const struct {
+        const char* what;
+        int tower_seat;
+        const char* kind;
+        int seat;  // GameMap::WILD: an animal
+        bool harmless;
+        bool shot;
+    } cases[] = {
+        {"enemy militia", 0, "74", 1, false, true},      {"enemy warship", 0, "21", 1, false, true},
+        {"wolf", 0, "wolf", GameMap::WILD, false, true}, {"deer", 0, "74", GameMap::WILD, true, false},
+        {"own militia", 0, "74", 0, false, false},       {"player's militia", 1, "74", 0, false, true},
+        {"player's warship", 1, "21", 0, false, false},  {"wolf, at a rival", 1, "wolf", GameMap::WILD, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapInTree fresh{48};
+        GameMap& m = *fresh.map;
+        m.set_building_art(&art);
+        Building* tower = c.tower_seat == 0 ? m.place_building("tower", {20, 20}, true)
+                                            : m.place_foe_building("tower", {20, 20}, true, "x", c.tower_seat);
+        ASSERT_NE(tower, nullptr);
+        const Vec2 at{tower->tp.x + 3.0f, tower->tp.y};
+        Mob* u = nullptr;
+        if (c.harmless) {
+            u = m.place(std::make_unique<Harmless>(), m.mobs);
+            u->init_mob(m, c.kind, {}, c.seat);
+            u->place(at);
+        } else {
+            u = std::string_view(c.kind) == "wolf" ? m.make_animal(c.kind, at) : m.make_unit(c.kind, c.seat, at);
+        }
+        ASSERT_NE(u, nullptr);
+        m.refresh_targets();
+        const std::vector<Mob*> aimed = tower->tower_candidates();
+        EXPECT_EQ(aimed.size(), c.shot ? 1u : 0u);
+    }
+}
+
 TEST_F(Production, AThreeArrowVolleyGoesRoundTwoTargetsAtItsSpacing) {
     Building* castle = place("castle", {20, 20});
     EXPECT_EQ(castle->tower_shots(), 3);
