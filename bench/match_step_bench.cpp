@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_rules.h"
 #include "core/defs.h"
 #include "core/rules.h"
 #include "engine/json.h"
@@ -43,35 +44,15 @@ constexpr int64_t SEED = 4;
 // The rules the villagers read: their own row, the gatherers' rates and
 // loads, the builder, one civilization.
 JsonValue rules_doc() {
-    JsonValue doc = JsonValue::object();
-    JsonValue& units = doc["units"] = JsonValue::object();
-    const auto unit = [&](int id, const char* name, JsonValue fields) {
-        fields["id"] = id;
-        fields["name"] = name;
-        fields["enabled"] = true;
-        units[std::to_string(id)] = std::move(fields);
-    };
-    unit(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}, {"atk", {{4, 3}}}});
-    unit(109, "Town Center", {{"type", 80}, {"class", 3}, {"hp", 2400}});
-    unit(123, "Lumberjack", {{"work_rate", 0.39}, {"capacity", 10}});
-    unit(120, "Forager", {{"work_rate", 0.31}, {"capacity", 10}});
-    unit(579, "Gold Miner", {{"work_rate", 0.38}, {"capacity", 10}});
-    unit(124, "Stone Miner", {{"work_rate", 0.36}, {"capacity", 10}});
-    unit(118, "Builder", {{"work_rate", 1.0}});
-    doc["techs"] = JsonValue::object();
-    doc["effects"] = JsonValue::object();
-    doc["civs"] = JsonValue::array();
-    doc["civ_info"] = JsonValue::array();
-    for (int c = 0; c <= 1; ++c) {
-        doc["civs"].push_back({{"id", c},
-                               {"name", c ? "Britons" : "Gaia"},
-                               {"tech_tree", -1},
-                               {"team_bonus", -1},
-                               {"start", {200, 200, 100, 200, 0, 0}}});
-    }
-    doc["civ_info"].push_back({{"id", 1}, {"name", "Britons"}, {"style", 0}, {"tech_tree", -1}, {"text", ""}});
-    doc["tree"] = JsonValue{{"ages", JsonValue::array()}};
-    return doc;
+    return bench::BenchRules()
+        .add(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}, {"atk", {{4, 3}}}})
+        .add(109, "Town Center", {{"type", 80}, {"class", 3}, {"hp", 2400}})
+        .add(123, "Lumberjack", {{"work_rate", 0.39}, {"capacity", 10}})
+        .add(120, "Forager", {{"work_rate", 0.31}, {"capacity", 10}})
+        .add(579, "Gold Miner", {{"work_rate", 0.38}, {"capacity", 10}})
+        .add(124, "Stone Miner", {{"work_rate", 0.36}, {"capacity", 10}})
+        .add(118, "Builder", {{"work_rate", 1.0}})
+        .doc();
 }
 
 struct World {

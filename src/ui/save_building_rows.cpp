@@ -7,6 +7,7 @@
 #include "ui/save_check.h"
 #include "ui/save_mob_rows.h"
 #include "units/building.h"
+#include "units/economy.h"
 #include "units/game_map.h"
 #include "units/map_building.h"
 
@@ -105,6 +106,7 @@ Result<JsonValue> SaveBuildingRows::check_row(JsonValue row, SaveCheck& check, s
                 }
             }
         }
+        if (!q->is_array() || queue.size() != q->size()) check.clamped("training queue");
         *q = std::move(queue);
     }
     if (auto rt = row.find("rt"); rt != row.end()) {

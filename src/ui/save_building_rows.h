@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "ui/save_section.h"
+#include "units/economy.h"
 
 namespace quill {
 
@@ -16,15 +17,16 @@ class MapBuilding;
 // lock, relics kept, reseeds) the building classes keep. Rows of unknown
 // kinds, footprints off the map or over another building's, and spent hit
 // points are left out; research of an unknown technology is dropped, and
-// queued kinds the rules do not hold leave the queue.
+// queued kinds the rules do not hold leave the queue, which keeps at most a
+// full queue (the building then keeps only what it trains).
 //
 // Writing and making a building belong to the building classes: `hooks`
 // call their rows (Building::save_row, Building::restore) unless replaced.
 class SaveBuildingRows : public SaveSection {
 public:
-    static constexpr size_t MAX_QUEUE = 100;
-    static constexpr double MAX_AMOUNT = 10000000.0;  // hit points, work, food, seconds
-    static constexpr int64_t MAX_COUNT = 1000;        // relics kept, reseeds paid
+    static constexpr size_t MAX_QUEUE = Economy::QUEUE_MAX;  // a full training queue
+    static constexpr double MAX_AMOUNT = 10000000.0;         // hit points, work, food, seconds
+    static constexpr int64_t MAX_COUNT = 1000;               // relics kept, reseeds paid
 
     struct Hooks {
         // Adds a standing building's keys to a row that holds "k" and "o"

@@ -9,9 +9,11 @@
 #include "core/rules.h"
 #include "core/sfx.h"
 #include "core/tech_state.h"
+#include "engine/clock.h"
 #include "engine/shape.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
+#include "formats/classic_ids.h"
 #include "units/deco.h"
 #include "units/economy.h"
 #include "units/fallback_picture.h"
@@ -402,6 +404,7 @@ void Building::set_age_level(int l) {
     }
     if (_bar) _bar->set_position({0.0f, -top()});
     if (_prog) _prog->set_position({0.0f, -top()});
+    if (_res_bar) _res_bar->set_position({0.0f, -top() - RESEARCH_BAR_RISE});
     update_visual();
     update_fire();
     show_bar();
@@ -426,6 +429,7 @@ void Building::refresh_look() {
         _load_picture();
         if (_bar) _bar->set_position({0.0f, -top()});
         if (_prog) _prog->set_position({0.0f, -top()});
+        if (_res_bar) _res_bar->set_position({0.0f, -top() - RESEARCH_BAR_RISE});
         update_visual();
     }
     update_fire();
@@ -679,7 +683,7 @@ bool Building::tick(double dt) {
     if (_fire) _fire->advance(dt);
     if (map && map->aegis && alive && !done) finish(true);
     if (!alive || !done) return true;
-    const double quick = map && map->aegis ? 1000.0 : dt;
+    const double quick = map && map->aegis ? INSTANT : dt;
     tick_training(quick);
     tick_research(quick);
     tick_gate(dt);
@@ -703,6 +707,125 @@ void Building::process(double real_dt) {
         set_modulate(Color{}.with_alpha(float(std::max(0.0, 1.0 - _fade_t / FADE_TIME))));
         if (_fade_t >= FADE_TIME) queue_free();
     }
+}
+
+// Production ------------------------------------------------------------------------------
+
+std::vector<std::string> Building::train_list() const {
+    const Defs::Building* d = def();
+    if (!d || !d->trains) return {};
+    // A kind that names its units (the Town Center its villager) trains those.
+    if (!d->train.empty()) return d->train;
+    const TechState* t = map ? map->tech_of(team) : nullptr;
+    if (!t) return {};
+    std::vector<std::string> out;
+    for (int id : t->train_list(d->uid)) {
+        if (std::find(Defs::NO_TRAIN.begin(), Defs::NO_TRAIN.end(), id) != Defs::NO_TRAIN.end()) continue;
+        if (kind == "dock" && !ClassicIds::naval(id)) continue;
+        out.push_back(std::to_string(id));
+    }
+    return out;
+}
+
+double Building::train_time(std::string_view unit_kind) const {
+    const double t = map ? map->unit_info(unit_kind).time : 0.0;
+    return std::isfinite(t) ? std::max(t, MIN_TRAIN_TIME) : MIN_TRAIN_TIME;
+}
+
+void Building::tick_training(double quick) {
+    if (queue.empty() || team != 0 || ghost || !map) return;
+    qt += quick;
+    if (qt < train_time(queue.front())) return;
+    qt = 0.0;
+    const std::string unit_kind = queue.front();
+    queue.erase(queue.begin());
+    map->spawn_unit(unit_kind, *this);
+}
+
+void Building::start_research(int tech) {
+    res_tech = tech;
+    res_t = 0.0;
+    if (!_prog && !_res_bar) {
+        auto bar = Deco::make(Deco::Mode::Bar, BAR_HALF_W, BAR_HEIGHT, RESEARCH_COLOR);
+        bar->fixed = true;
+        bar->set_position({0.0f, -top() - RESEARCH_BAR_RISE});
+        _res_bar = add_child(std::move(bar));
+    }
+    if (_res_bar) _res_bar->set_frac(0.0);
+}
+
+double Building::research_time() const {
+    if (res_tech < 0) return MIN_RESEARCH_TIME;
+    const TechState* t = map ? map->tech_of(team) : nullptr;
+    const TechRow* row = t ? nullptr : Rules::instance().tech(res_tech);
+    const double time = (t ? t->time_of(res_tech) : row ? row->time : 0.0) / Rules::GAME_SPEED;
+    return std::isfinite(time) ? std::max(time, MIN_RESEARCH_TIME) : MIN_RESEARCH_TIME;
+}
+
+void Building::tick_research(double quick) {
+    if (res_tech < 0 || team != 0 || ghost || !map) return;
+    res_t += quick;
+    const double need = research_time();
+    if (_res_bar) _res_bar->set_frac(std::min(1.0, res_t / need));
+    if (res_t < need) return;
+    const int tech = res_tech;
+    res_tech = -1;
+    res_t = 0.0;
+    if (_res_bar) {
+        _res_bar->set_visible(false);
+        _res_bar->queue_free();
+        _res_bar = nullptr;
+    }
+    // Researched meanwhile by other means (the debug page's next age): told once.
+    if (map->tech.is_researched(tech)) return;
+    Sfx::instance().play("done");
+    map->finish_research(tech);
+}
+
+void Building::tick_gate(double dt) {
+    if (kind != "gate") return;
+    _gate_t -= dt;
+    if (_gate_t > 0.0) return;
+    _gate_t = GATE_EVERY;
+    refresh_gate();
+}
+
+void Building::refresh_gate() {
+    if (kind != "gate") return;
+    const bool want = done && alive && !locked && map && map->ally_within(team, tp, GATE_REACH);
+    if (want == gate_open) return;
+    gate_open = want;
+    _apply_alpha();
+}
+
+int Building::tower_shots() const { return std::max(1, Defs::tower_shots(current_uid())); }
+
+std::vector<Mob*> Building::tower_candidates() const {
+    if (!map || !(range_t > 0.0)) return {};
+    return team == 0 ? map->threats_within(tp, range_t) : map->enemies_within(team, tp, range_t);
+}
+
+void Building::forget_target(const MapObject& unit) { _volley.forget(unit); }
+
+void Building::tick_tower(double dt) {
+    if (ghost || !map) return;
+    const UnitRecord& st = stats();
+    _volley.tick(dt, [&](Mob& target) {
+        map->fire(tp, target, Combat::damage(st.atk, target.armor()), this, 0.0, {}, "arrow");
+    });
+    _cd -= dt;
+    if (_cd > 0.0) return;
+    const std::vector<Mob*> near = tower_candidates();
+    // With none the reload stays run out, so the next step looks again.
+    if (near.empty()) return;
+    _cd = std::max(0.0, st.reload) / Rules::GAME_SPEED;
+    // Only the player's buildings speak.
+    const double now = Clock::current().now_seconds();
+    if (team == 0 && now - _say_t > TOWER_SAY_EVERY) {
+        _say_t = now;
+        if (speak) speak(*this, "tower", TOWER_SAY_CHANCE);
+    }
+    _volley.add(TowerVolley::plan(near, tower_shots()));
 }
 
 // Saved games ------------------------------------------------------------------------------
@@ -771,16 +894,35 @@ void Building::restore_row(const JsonValue& row) {
         food = std::clamp(*f, 0.0, std::max(food, map->farm_food(team)));
     }
     if (team == 0) reseeds = int(std::clamp<int64_t>(Json::get_int(row, "rs", 0), 0, Economy::RESEED_QUEUE));
+    // The queue holds what this building trains, or what it trained before
+    // an upgrade of the unit (it comes out upgraded), at most a full queue.
     queue.clear();
     if (const JsonValue* q = Json::get_array(row, "q")) {
+        const std::vector<std::string> trains = train_list();
+        const TechState* t = map->tech_of(team);
+        const auto trained_here = [&](const std::string& k) {
+            if (!trainable_kind(k)) return false;
+            if (std::find(trains.begin(), trains.end(), k) != trains.end()) return true;
+            const std::optional<int> id = k == "villager" ? std::nullopt : RulesTables::parse_id(k);
+            return id && t && std::find(trains.begin(), trains.end(), std::to_string(t->current(*id))) != trains.end();
+        };
         for (const JsonValue& kv : *q) {
             if (int(queue.size()) >= Economy::QUEUE_MAX) break;
-            if (kv.is_string() && trainable_kind(kv.get<std::string>())) queue.push_back(kv.get<std::string>());
+            if (kv.is_string() && trained_here(kv.get<std::string>())) queue.push_back(kv.get<std::string>());
         }
     }
-    if (std::optional<double> t = finite_of(row, "qt")) qt = std::clamp(*t, 0.0, MAX_SAVED_SECONDS);
+    if (std::optional<double> t = finite_of(row, "qt"); t && !queue.empty())
+        qt = std::clamp(*t, 0.0, MAX_SAVED_SECONDS);
+    // A research runs once: not when done already, nor at two buildings.
     const int64_t rt = Json::get_int(row, "rt", -1);
-    if (done && rt >= 0 && rt <= INT32_MAX && Rules::instance().tech(int(rt))) {
+    const auto runs_once = [&] {
+        const TechState* techs = map->tech_of(team);
+        if (techs && techs->is_researched(int(rt))) return false;
+        return team != 0 || std::none_of(map->buildings.begin(), map->buildings.end(), [&](const auto& b) {
+                   return b && b.get() != this && b->alive && b->res_tech == rt;
+               });
+    };
+    if (done && rt >= 0 && rt <= INT32_MAX && Rules::instance().tech(int(rt)) && runs_once()) {
         start_research(int(rt));
         if (std::optional<double> t = finite_of(row, "rtt")) res_t = std::clamp(*t, 0.0, MAX_SAVED_SECONDS);
     }

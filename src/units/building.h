@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "engine/color.h"
 #include "engine/ref.h"
 #include "units/map_building.h"
+#include "units/tower_volley.h"
 
 namespace quill {
 
@@ -27,8 +29,8 @@ struct UnitRecord;
 // age and style, damage with flames, repair, the refund on deconstruction,
 // the relics it keeps, its markers (ring, bars, range) and the see-through
 // fade. What a finished building does in its step beyond that (training,
-// research, tower volleys, a gate's opening) runs through the hooks below,
-// which the production code fills.
+// research, tower volleys, a gate's opening) runs through the production
+// hooks below, which the other seats' building class may redefine.
 //
 // The map makes buildings through its placing operations (MapBuildings) and
 // alone takes them off its lists. A destroyed building fades out over
@@ -70,6 +72,22 @@ public:
     static constexpr Color RANGE_COLOR{1.0f, 0.85f, 0.3f, 1.0f};
     static constexpr Color SITE_COLOR{0.45f, 0.32f, 0.18f, 0.55f};
     static constexpr float RANGE_FILL = 0.1f;
+    // Production.
+    static constexpr double INSTANT = 1000.0;  // game seconds a step gives under instant build
+    // Rules with a training or research time of 0 would bring out a unit
+    // every step, or divide by it: these are the shortest.
+    static constexpr double MIN_TRAIN_TIME = 1.0;
+    static constexpr double MIN_RESEARCH_TIME = 1.0;
+    static constexpr Color RESEARCH_COLOR{0.45f, 0.7f, 1.0f, 1.0f};
+    static constexpr float RESEARCH_BAR_RISE = 10.0f;  // pixels above the progress bar's place
+    static constexpr double GATE_EVERY = 0.25;         // game seconds between a gate's checks
+    static constexpr double GATE_REACH = 2.8;          // tiles from its centre, exclusive
+    static constexpr double TOWER_SAY_EVERY = 7.0;     // wall-clock seconds between a tower's words
+    static constexpr double TOWER_SAY_CHANCE = 0.3;
+
+    // Speech bubbles over a building (category, chance); none until the
+    // bubbles exist.
+    static inline std::function<void(Building&, std::string_view, double)> speak;
 
     using Cost = Defs::ResCost;
 
@@ -175,14 +193,48 @@ public:
     bool tick(double dt) override;
     void process(double real_dt) override;
 
-    // Training, research, gates and towers, filled by the production code:
-    // `quick` is the step's seconds, or a long time under instant build.
-    virtual void tick_training(double quick) { (void)quick; }
-    virtual void tick_research(double quick) { (void)quick; }
-    virtual void tick_gate(double dt) { (void)dt; }
-    virtual void tick_tower(double dt) { (void)dt; }
-    // A gate shows itself open or shut (its lock or its side's units).
-    virtual void refresh_gate() {}
+    // Production of a live, finished building: `quick` is the step's
+    // seconds, or INSTANT under instant build. The player's buildings
+    // train and research here; the other seats' do so through their
+    // owners, so these two leave them be.
+    //
+    // Training: the head of the queue takes its unit time (train_time);
+    // what a step carries beyond it is not kept for the next unit, so units
+    // come out one unit time apart whatever the step.
+    virtual void tick_training(double quick);
+    // Research: the bar follows; at the end the map completes the
+    // technology.
+    virtual void tick_research(double quick);
+    // A gate looks for its side's units every GATE_EVERY game seconds.
+    virtual void tick_gate(double dt);
+    // Volleys: pending arrows leave when due; once reloaded, a volley of
+    // tower_shots arrows goes round the nearest candidates, and the
+    // player's may speak (at most every TOWER_SAY_EVERY seconds).
+    virtual void tick_tower(double dt);
+    // A gate shows itself open (half opacity) while finished, unlocked and
+    // a live unit of its alliance group stands within GATE_REACH tiles.
+    virtual void refresh_gate();
+
+    // Unit kinds this building may train now: "villager" at the Town
+    // Center, else what the seat's technology state opens for the kind but
+    // those never trained (a dock: ships only).
+    std::vector<std::string> train_list() const override;
+    // Game seconds the kind takes to train here, never below MIN_TRAIN_TIME.
+    double train_time(std::string_view unit_kind) const;
+    // Starts a research from zero, with its bar when no progress bar shows.
+    void start_research(int tech) override;
+    // Game seconds the running research takes, never below MIN_RESEARCH_TIME.
+    double research_time() const;
+    // Arrows a volley holds: the table's count for the unit the building is
+    // now, 1 when it has none.
+    virtual int tower_shots() const;
+    // What a volley may aim at, nearest first: the player's threats for the
+    // player's, the units hostile to the seat but ships for another's.
+    virtual std::vector<Mob*> tower_candidates() const;
+    void forget_target(const MapObject& unit) override;
+    const TowerVolley& volley() const { return _volley; }
+    double reload_left() const { return _cd; }
+    const Deco* research_bar() const { return _res_bar; }
 
     // Saved games: the kind's keys of a "buildings" or "foes" row.
     std::string_view save_list() const override;
@@ -238,6 +290,11 @@ private:
     Sprite* _found = nullptr;
     Unit* _fire = nullptr;
     Node* _farm_cells = nullptr;
+    Deco* _res_bar = nullptr;
+    TowerVolley _volley;
+    double _cd = 0.0;       // game seconds until the next volley may start
+    double _gate_t = 0.0;   // game seconds to the next gate check
+    double _say_t = -10.0;  // wall-clock seconds of the last tower words
     std::string _fire_name;
     int _found_frame = -1;
     // The plaza decal lies on the ground layer, not under the building.

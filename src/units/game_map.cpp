@@ -660,6 +660,37 @@ MapBuilding* GameMap::nearest_blocker(Vec2 tp, int seat) const {
     return best;
 }
 
+std::vector<Mob*> GameMap::threats_within(Vec2 tp, double radius) const {
+    if (!finite(tp)) return TargetScan::threats_within(*this, tp, radius);
+    std::vector<Mob*> out;
+    target_index().each_mob_within(
+        tp, radius, [this](int team) { return against_player(team); },
+        [&](Mob& m) {
+            if (m.alive && m.is_threat()) out.push_back(&m);
+        });
+    TargetScan::nearest_first(tp, out);
+    return out;
+}
+
+std::vector<Mob*> GameMap::enemies_within(int seat, Vec2 tp, double radius) const {
+    if (!finite(tp)) return TargetScan::enemies_within(*this, seat, tp, radius);
+    std::vector<Mob*> out;
+    target_index().each_mob_within(
+        tp, radius, [this, seat](int team) { return hostile(seat, team); },
+        [&](Mob& m) {
+            if (m.alive && !Defs::is_ship(m.kind)) out.push_back(&m);
+        });
+    TargetScan::nearest_first(tp, out);
+    return out;
+}
+
+bool GameMap::ally_within(int seat, Vec2 tp, double radius) const {
+    if (!finite(tp)) return TargetScan::ally_within(*this, seat, tp, radius);
+    return target_index().nearest_mob(
+               tp, radius, [this, seat](int team) { return alliances.group_of(team) && alliances.allied(seat, team); },
+               [](const Mob& m) { return m.alive; }) != nullptr;
+}
+
 Vec2 GameMap::enemy_base_for(int seat) const {
     const Vec2 centre{float(size / 2), float(size / 2)};
     const MapActor* own_rival = rival_of(seat);

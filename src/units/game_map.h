@@ -347,6 +347,15 @@ public:
     // The live wall or gate hostile to the seat nearest the position,
     // within BLOCKER_RADIUS.
     MapBuilding* nearest_blocker(Vec2 tp, int seat) const;
+    // What shooting buildings and gates ask, strictly within the radius:
+    // the player's threats (units against it that are threats), and the
+    // live units hostile to another seat but its ships, each nearest first
+    // with the earlier in list order among equals; and whether a live unit
+    // of a seat allied to `seat` stands there (the wild, outside the
+    // alliance table, never does).
+    std::vector<Mob*> threats_within(Vec2 tp, double radius) const;
+    std::vector<Mob*> enemies_within(int seat, Vec2 tp, double radius) const;
+    bool ally_within(int seat, Vec2 tp, double radius) const;
     Vec2 enemy_base_for(int seat) const;
     // Sends the player's idle soldiers near `tp` at an attacker.
     void rally_defenders(MapObject* attacker, Vec2 tp);

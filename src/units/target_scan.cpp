@@ -1,5 +1,9 @@
 #include "units/target_scan.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "core/defs.h"
 #include "core/path_grids.h"
 #include "units/game_map.h"
 #include "units/map_actor.h"
@@ -122,6 +126,47 @@ std::vector<Mob*> TargetScan::rally_reach(const GameMap& map, Vec2 tp) {
         if (m && m->team == 0 && PathGrids::distance(tp, m->tp) < GameMap::RALLY_RADIUS) out.push_back(m);
     }
     return out;
+}
+
+void TargetScan::nearest_first(Vec2 tp, std::vector<Mob*>& units) {
+    std::vector<std::pair<double, Mob*>> by;
+    by.reserve(units.size());
+    for (Mob* m : units) by.emplace_back(PathGrids::distance(tp, m->tp), m);
+    std::stable_sort(by.begin(), by.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < by.size(); ++i) units[i] = by[i].second;
+}
+
+std::vector<Mob*> TargetScan::threats_within(const GameMap& map, Vec2 tp, double radius) {
+    std::vector<Mob*> out;
+    for (const Ref<Mob>& ref : map.mobs) {
+        Mob* m = ref.get();
+        if (m && m->alive && map.against_player(m->team) && m->is_threat() && PathGrids::distance(tp, m->tp) < radius) {
+            out.push_back(m);
+        }
+    }
+    nearest_first(tp, out);
+    return out;
+}
+
+std::vector<Mob*> TargetScan::enemies_within(const GameMap& map, int seat, Vec2 tp, double radius) {
+    std::vector<Mob*> out;
+    for (const Ref<Mob>& ref : map.mobs) {
+        Mob* m = ref.get();
+        if (m && m->alive && map.hostile(seat, m->team) && !Defs::is_ship(m->kind) &&
+            PathGrids::distance(tp, m->tp) < radius) {
+            out.push_back(m);
+        }
+    }
+    nearest_first(tp, out);
+    return out;
+}
+
+bool TargetScan::ally_within(const GameMap& map, int seat, Vec2 tp, double radius) {
+    return std::any_of(map.mobs.begin(), map.mobs.end(), [&](const Ref<Mob>& ref) {
+        const Mob* m = ref.get();
+        return m && m->alive && map.alliances.group_of(m->team) && map.alliances.allied(seat, m->team) &&
+               PathGrids::distance(tp, m->tp) < radius;
+    });
 }
 
 }  // namespace quill

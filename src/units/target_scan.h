@@ -28,6 +28,12 @@ public:
     static MapBuilding* find_dropoff(const GameMap& map, std::string_view res, Vec2 tp);
     // The player's units a call to arms at `tp` reaches, in list order.
     static std::vector<Mob*> rally_reach(const GameMap& map, Vec2 tp);
+    static std::vector<Mob*> threats_within(const GameMap& map, Vec2 tp, double radius);
+    static std::vector<Mob*> enemies_within(const GameMap& map, int seat, Vec2 tp, double radius);
+    static bool ally_within(const GameMap& map, int seat, Vec2 tp, double radius);
+    // Orders units found in list order nearest `tp` first, keeping list
+    // order among equals: the order the map's answers share.
+    static void nearest_first(Vec2 tp, std::vector<Mob*>& units);
 };
 
 }  // namespace quill

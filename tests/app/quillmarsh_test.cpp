@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/files.h"
 #include "engine/image.h"
 #include "engine/json.h"
 #include "support/temp_dir.h"
@@ -291,6 +292,54 @@ TEST_F(QuillmarshRun, SnapshotLoadSnapshotAndTheAutomaticSave) {
     const auto restored = Json::read_file(b);
     ASSERT_TRUE(restored);
     EXPECT_EQ(*restored, *saved);
+}
+
+// A barracks loaded with three militia in its queue brings them out one
+// unit time (14 game seconds in the sample rules) apart, as snapshots
+// between them show.
+TEST_F(QuillmarshRun, ABarracksTrainsItsQueueOneUnitTimeApart) {
+    settings("map_size=\"tiny\"\n");
+    const fs::path start = dir / "start.json", queued = dir / "queued.json";
+    ASSERT_EQ(run("--scene main --seed 4 --fixed-dt 0.05 --size 160x120 " +
+                  script("snapshot " + start.string() + "\n")),
+              0)
+        << err();
+    auto doc = Json::read_file(start);
+    ASSERT_TRUE(doc);
+    const auto militia = [](const JsonValue& d) {
+        int n = 0;
+        for (const JsonValue& m : d["mobs"])
+            n += Json::get_string(m, "k", "") == "74" && Json::get_int(m, "t", -1) == 0;
+        return n;
+    };
+    const int before = militia(*doc);
+    JsonValue barracks = (*doc)["buildings"][0];  // the Town Center's row, made a barracks beside it
+    barracks["k"] = "barracks";
+    barracks["o"] = JsonValue::array({64, 58});
+    barracks["q"] = JsonValue::array({"74", "74", "74"});
+    barracks["qt"] = 0;
+    barracks["rt"] = -1;
+    barracks["rs"] = 0;
+    (*doc)["buildings"].push_back(barracks);
+    ASSERT_TRUE(Files::write_atomic(queued.string(), Json::dump(*doc)));
+
+    std::string steps = "load " + queued.string() + "\n";
+    const double waits[] = {7, 14, 14, 14};  // halfway between the units
+    for (int i = 0; i < 4; ++i) {
+        steps += "wait " + std::to_string(waits[i]) + "\nsnapshot " +
+                 (dir / ("s" + std::to_string(i) + ".json")).string() + "\n";
+    }
+    ASSERT_EQ(run("--scene main --seed 4 --fixed-dt 0.05 --size 160x120 " + script(steps)), 0) << err();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        auto snap = Json::read_file(dir / ("s" + std::to_string(i) + ".json"));
+        ASSERT_TRUE(snap);
+        EXPECT_EQ(militia(*snap) - before, i);
+        const JsonValue& rows = (*snap)["buildings"];
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(rows[1]["k"], "barracks");
+        EXPECT_EQ(rows[1]["q"].size(), size_t(3 - i));
+    }
 }
 
 }  // namespace

@@ -143,6 +143,15 @@ protected:
             EXPECT_EQ(folk[0]->job, "gather");
             EXPECT_EQ(folk[1]->job, "farm");
         }
+        // The Town Center trains two villagers and researches.
+        for (const Ref<MapBuilding>& b : map.buildings) {
+            auto* tc = dynamic_cast<Building*>(b.get());
+            if (!tc || tc->kind != "tc") continue;
+            tc->queue = {"villager", "villager"};
+            tc->qt = 2.5;
+            tc->start_research(TECH_WHEEL);
+            tc->res_t = 6.75;
+        }
         main.cam->set_position({812.5f, 2001.25f});
         main.cam->set_zoom(1.3f);
         return main;
@@ -178,6 +187,11 @@ TEST_F(SaveGameTest, ASnapshotRestoredAndTakenAgainIsTheSameDocument) {
     }
     GameMap& map = *second.map;
     EXPECT_TRUE(map.tech.is_researched(TECH_LOOM));
+    const JsonValue& tc_row = doc["buildings"][0];
+    EXPECT_EQ(tc_row["k"], "tc");
+    EXPECT_EQ(tc_row["q"], JsonValue::array({"villager", "villager"}));
+    EXPECT_EQ(tc_row["rt"], TECH_WHEEL);
+    EXPECT_EQ(tc_row["rtt"], 6.75);
     EXPECT_EQ(second.cam->position(), (Vec2{812.5f, 2001.25f}));
     EXPECT_FLOAT_EQ(second.cam->zoom(), 1.3f);
     EXPECT_TRUE(map.attacks_paused);
@@ -290,6 +304,18 @@ TEST_F(SaveGameTest, HostileDocumentsAreRefusedOrCleaned) {
              d["stock"]["wood"] = -5;
          },
          "", [](const JsonValue& d) { return d["stock"]["gold"] == 1000000000 && d["stock"]["wood"] == 0; }},
+        {"fifty queued units and an unknown research",
+         [](JsonValue& d) {
+             JsonValue& tc = d["buildings"][0];
+             tc["q"] = JsonValue::array();
+             for (int i = 0; i < 50; ++i) tc["q"].push_back("villager");
+             tc["rt"] = 99999;
+         },
+         "",
+         [](const JsonValue& d) {
+             const JsonValue& tc = d["buildings"][0];
+             return tc["q"].size() == 5 && tc["rt"] == -1;
+         }},
         {"a fog of another map", [](JsonValue& d) { d["fog"] = "AAAA"; }, "",
          [](const JsonValue& d) { return d["fog"] == ""; }},
         {"relics off the map",

@@ -17,6 +17,7 @@
 #include "units/building.h"
 #include "units/game_map.h"
 #include "units/match_start.h"
+#include "units/mob.h"
 
 namespace quill {
 namespace {
@@ -112,6 +113,69 @@ TEST_F(SampleBuildings, ADestroyedBuildingLeavesRubbleAndFreesItsCellsOnEveryGri
     tc->take_damage(tc->max_hp * 2.0, nullptr);
     EXPECT_TRUE(over);
     EXPECT_TRUE(map.finished);
+}
+
+// Three militia queued at a barracks come out one unit time apart, each
+// stepping off the building, the queue and the population following.
+TEST_F(SampleBuildings, ABarracksTrainsAQueueOfThreeOneUnitTimeApart) {
+    GameMap& map = *world->map;
+    map.stock = {{"wood", 1000}, {"food", 1000}, {"gold", 1000}, {"stone", 1000}};
+    ASSERT_NE(map.place_building("tc", free_spot("tc"), true), nullptr);
+    for (int i = 0; i < 2; ++i) ASSERT_NE(map.place_building("house", free_spot("house"), true), nullptr);
+    Building* barracks = map.place_building("barracks", free_spot("barracks"), true);
+    ASSERT_NE(barracks, nullptr);
+    for (int i = 0; i < 3; ++i) ASSERT_FALSE(map.try_train(*barracks, "74").refused()) << i;
+    EXPECT_EQ(map.stock["food"], 1000 - 3 * 60);
+    map.recalc_pop();
+    EXPECT_EQ(map.pop, 3);  // queued units count
+    const double unit_time = map.unit_info("74").time;
+    ASSERT_GT(unit_time, 1.0);
+
+    std::vector<double> out_at;
+    const double start = map.game_time;
+    while (out_at.size() < 3 && map.game_time - start < 4.0 * unit_time) {
+        const size_t before = map.mobs.size();
+        frames(1);
+        if (map.mobs.size() > before) out_at.push_back(map.game_time - start);
+    }
+    ASSERT_EQ(out_at.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(out_at[i], double(i + 1) * unit_time, DT + 1e-9) << i;
+    EXPECT_TRUE(barracks->queue.empty());
+    EXPECT_EQ(map.pop, 3);
+    const Recti r = barracks->rect();
+    for (const Ref<Mob>& m : map.mobs) {
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->kind, "74");
+        EXPECT_EQ(m->team, 0);
+        const Vec2i at = PathGrids::cell_of(m->tp);
+        EXPECT_FALSE(at.x >= r.x && at.y >= r.y && at.x < r.x + r.w && at.y < r.y + r.h);
+    }
+}
+
+// A watch tower shoots an enemy unit within its range and never one
+// beyond it: every arrow leaves at a unit then in range.
+TEST_F(SampleBuildings, ATowerShootsAnEnemyInRangeAndNotOneOutOfRange) {
+    GameMap& map = *world->map;
+    Building* tower = map.place_building("tower", free_spot("tower"), true);
+    ASSERT_NE(tower, nullptr);
+    const double range = tower->range_t;
+    ASSERT_GT(range, 2.0);
+    const Vec2 c = tower->tp;
+    std::vector<std::pair<const MapObject*, double>> shots;  // target, its distance then
+    map.launch = [&](GameMap&, const Shot& s) {
+        EXPECT_EQ(s.shooter.get(), tower);
+        EXPECT_EQ(s.kind, "arrow");
+        EXPECT_GT(s.dmg, 0.0);
+        if (const MapObject* t = s.target.get()) shots.emplace_back(t, PathGrids::distance(c, t->tp));
+        return std::unique_ptr<MapObject>();
+    };
+    Mob* near = map.make_unit("74", 1, {c.x + float(range) - 1.0f, c.y});
+    Mob* far = map.make_unit("74", 1, {c.x - float(range) - 2.0f, c.y});
+    ASSERT_TRUE(near && far);
+    frames(int(20.0 / DT));
+    ASSERT_FALSE(shots.empty());
+    EXPECT_EQ(shots[0].first, near);
+    for (const auto& [target, away] : shots) EXPECT_LT(away, range + 0.5) << (target == far ? "far" : "near");
 }
 
 }  // namespace

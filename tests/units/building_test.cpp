@@ -223,30 +223,30 @@ TEST_F(BuildingTest, DamageBurnsRepairPutsOutAndZeroHitPointsDestroys) {
 
 TEST_F(BuildingTest, SavedRowsBringBuildingsBackAndBadRowsMakeNothing) {
     Building* gate = map.place_building("gate", {10, 10}, true, "y");
-    Building* mill = map.place_building("mill", {20, 20}, true);
+    Building* tc = map.place_building("tc", {20, 20}, true);
     Building* site = map.place_building("house", {30, 10}, false);
     Building* farm = map.place_building("farm", {30, 20}, true);
     Building* foe = map.place_foe_building("barracks", {5, 30}, false, "x", 2);
-    ASSERT_TRUE(gate && mill && site && farm && foe);
+    ASSERT_TRUE(gate && tc && site && farm && foe);
     map.set_gate_locked(*gate, true);
-    mill->reseeds = 3;
-    mill->queue = {"villager"};
-    mill->qt = 1.5;
-    mill->hp = 123.25;
-    mill->store_relic(*map.add_relic(mill->tp));
+    tc->reseeds = 3;
+    tc->queue = {"villager"};
+    tc->qt = 1.5;
+    tc->hp = 123.25;
+    tc->store_relic(*map.add_relic(tc->tp));
     site->work = 4.5;
     site->hp = 40.0;
     ASSERT_GT(farm->take_food(100.0), 0.0);
     foe->work = 7.0;
 
     std::vector<std::pair<JsonValue, int>> rows;
-    for (Building* b : {gate, mill, site, farm, foe}) {
+    for (Building* b : {gate, tc, site, farm, foe}) {
         JsonValue row;
         b->save_row(row);
         EXPECT_EQ(b->save_list(), b->team == 0 ? "buildings" : "foes");
         rows.emplace_back(row, b->team);
     }
-    for (Building* b : {gate, mill, site, farm}) map.on_building_destroyed(*b, true);
+    for (Building* b : {gate, tc, site, farm}) map.on_building_destroyed(*b, true);
     map.on_foe_destroyed(*foe);
     for (const auto& [row, seat] : rows) {
         Building* back = Building::restore(map, row, seat);
@@ -270,7 +270,8 @@ TEST_F(BuildingTest, SavedRowsBringBuildingsBackAndBadRowsMakeNothing) {
     };
     for (const auto& c : bad) EXPECT_EQ(Building::restore(map, *Json::parse(c.row), c.seat), nullptr) << c.what;
     Building* odd = Building::restore(
-        map, *Json::parse(R"({"k": "house", "o": [1, 1], "done": true, "hp": 1e300, "q": [1, "x", "villager", "07"]})"),
+        map,
+        *Json::parse(R"({"k": "tc", "o": [1, 1], "done": true, "hp": 1e300, "q": [1, "x", "villager", "07", "74"]})"),
         0);
     ASSERT_NE(odd, nullptr);
     EXPECT_DOUBLE_EQ(odd->hp, odd->max_hp);

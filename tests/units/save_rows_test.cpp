@@ -4,6 +4,7 @@
 
 #include "loaded_rules.h"
 #include "map_fixtures.h"
+#include "units/building.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
 #include "units/game_map.h"
@@ -106,6 +107,83 @@ TEST_F(SaveRows, UnsoundUnitRowsMakeNothing) {
     Mob* low = Mob::restore(m, JsonValue::parse(R"({"k":"74","t":1,"p":[2,1],"hp":-7})"));
     ASSERT_NE(low, nullptr);
     EXPECT_DOUBLE_EQ(low->hp, 1.0);
+}
+
+// A building's queue and research come back as written; a hostile row's
+// queue keeps at most five of what the building trains (or trained before
+// an upgrade), and a research that is unknown, done or running elsewhere
+// is dropped.
+TEST_F(SaveRows, QueuesAndResearchComeBackCleaned) {
+    GameMap& m = map();
+    Building* tc = m.place_building("tc", {2, 2}, true);
+    Building* barracks = m.place_building("barracks", {10, 2}, true);
+    ASSERT_TRUE(tc && barracks);
+    barracks->queue = {"74", "74"};
+    barracks->qt = 3.25;
+    tc->queue = {"villager"};
+    tc->start_research(22);
+    tc->res_t = 4.5;
+    const JsonValue b_row = row_of(*barracks), tc_row = row_of(*tc);
+    EXPECT_EQ(b_row["q"], JsonValue::array({"74", "74"}));
+    EXPECT_EQ(b_row["qt"], 3.25);
+    EXPECT_EQ(b_row["rt"], -1);
+    EXPECT_EQ(tc_row["rt"], 22);
+    EXPECT_EQ(tc_row["rtt"], 4.5);
+
+    MapInTree other(32);
+    Building* b2 = Building::restore(*other.map, b_row, 0);
+    Building* tc2 = Building::restore(*other.map, tc_row, 0);
+    ASSERT_TRUE(b2 && tc2);
+    EXPECT_EQ(row_of(*b2), b_row);
+    EXPECT_EQ(row_of(*tc2), tc_row);
+    ASSERT_NE(tc2->research_bar(), nullptr);
+
+    const struct {
+        const char* what;
+        const char* q;
+        int rt;
+        std::vector<std::string> queue;
+        int res;
+    } cases[] = {
+        {"fifty queued",
+         R"(["74","74","74","74","74","74","74","74","74","74"])",
+         -1,
+         {"74", "74", "74", "74", "74"},
+         -1},
+        {"kinds trained elsewhere or unknown", R"(["villager","4","74","4242","x",7])", -1, {"74"}, -1},
+        {"unknown research", "[]", 99999, {}, -1},
+        {"research already done", "[]", 104, {}, -1},
+        {"research running at another building", "[]", 22, {}, -1},
+        {"research of its own", "[]", 101, {}, 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapInTree fresh(32);
+        GameMap& f = *fresh.map;
+        f.tech.research(104);
+        Building* running = f.place_building("tc", {20, 20}, true);
+        running->start_research(22);
+        JsonValue row = b_row;
+        row["q"] = JsonValue::parse(c.q);
+        if (std::string_view(c.what) == "fifty queued") {
+            for (int i = 0; i < 40; ++i) row["q"].push_back("74");
+        }
+        row["rt"] = c.rt;
+        Building* b = Building::restore(f, row, 0);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->queue, c.queue);
+        EXPECT_EQ(b->res_tech, c.res);
+        f.recalc_pop();
+        EXPECT_EQ(f.pop, int(c.queue.size()));
+    }
+
+    // A militia queued before the Feudal Age still comes out after it.
+    MapInTree feudal(32);
+    feudal.map->tech.research(101);
+    Building* b3 = Building::restore(*feudal.map, b_row, 0);
+    ASSERT_NE(b3, nullptr);
+    EXPECT_EQ(b3->train_list(), std::vector<std::string>{"75"});
+    EXPECT_EQ(b3->queue, (std::vector<std::string>{"74", "74"}));
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ TEST_F(TargetQueries, TheIndexAnswersExactlyAsTheScan) {
             u->threat = rng.randi_range(0, 4) > 0;
             u->rally = rng.randi_range(0, 1) == 0;
             if (rng.randi_range(0, 19) == 0) u->alive = false;
+            if (i % 9 == 0) u->kind = "21";  // a warship, which the rivals' towers leave be
             units.push_back(u);
         }
         units[7]->place({NAN, 3.0f});
@@ -138,6 +139,9 @@ TEST_F(TargetQueries, TheIndexAnswersExactlyAsTheScan) {
                 ASSERT_EQ(m.nearest_foe_building(p, r), TargetScan::nearest_foe_building(m, p, r));
                 const char* res = drops[rng.randi_range(0, 3)];
                 ASSERT_EQ(m.find_dropoff(res, p), TargetScan::find_dropoff(m, res, p));
+                ASSERT_EQ(m.threats_within(p, r), TargetScan::threats_within(m, p, r));
+                ASSERT_EQ(m.enemies_within(seat, p, r), TargetScan::enemies_within(m, seat, p, r));
+                ASSERT_EQ(m.ally_within(seat, p, r), TargetScan::ally_within(m, seat, p, r));
             }
             // A call to arms reaches exactly the scan's units.
             QMob* attacker = mob_on(m, 1, spot());
