@@ -104,7 +104,8 @@ public:
     virtual const UnitRecord& stats() const;
     virtual ClassTable atk_dict() const;
     ClassTable armor() const override;
-    virtual bool is_threat() const { return true; }
+    // An animal without an attack (a deer) threatens nobody.
+    virtual bool is_threat() const { return !wild || def.atk > 0.0; }
     virtual double reload() const { return def.cd; }
     virtual void ghost_tick(double dt);
     virtual double atk_range() const { return def.range.value_or(MELEE_RANGE); }
