@@ -1,9 +1,11 @@
 // A battle: 300 soldiers of the player against 300 raiders on a 240 map,
-// two thirds swordsmen and one third archers on each side. The player's
-// march on the raiders' camp 24 tiles away; the raiders wait and engage
-// whatever comes within sight; both sides pick their own targets from then
-// on. The reference in the same run is the bare step of the same map with
-// no units.
+// two thirds swordsmen and one third archers on each side, with ten watch
+// towers at each camp. The player's march on the raiders' camp 24 tiles
+// away; the raiders wait and engage whatever comes within sight; both sides
+// pick their own targets from then on, the player's the raiders' towers
+// among them. The towers stand as buildings without volleys: they are
+// targets, found by the building scans, and do not shoot yet. The
+// reference in the same run is the bare step of the same map with no units.
 //
 // Each iteration times one step of 0.05 game seconds from the moment the
 // orders are given, so the march's path plans, the clash and the thinning
@@ -25,6 +27,7 @@
 #include "engine/json.h"
 #include "engine/log_sink.h"
 #include "engine/scene_tree.h"
+#include "units/building.h"
 #include "units/game_map.h"
 #include "units/soldier.h"
 
@@ -37,6 +40,7 @@ constexpr double DT = 0.05;
 constexpr int64_t SEED = 4;
 constexpr int SIZE = 240;
 constexpr int PER_SIDE = 300;
+constexpr int TOWERS_PER_SIDE = 10;
 
 JsonValue rules_doc() {
     JsonValue doc = JsonValue::object();
@@ -50,6 +54,7 @@ JsonValue rules_doc() {
     unit(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}, {"atk", {{4, 3}}}});
     unit(74, "Militia",
          {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"reload", 2.0}, {"atk", {{4, 4}}}, {"arm", {{4, 0}, {3, 1}}}});
+    unit(79, "Watch Tower", {{"type", 80}, {"class", 52}, {"hp", 1020}, {"arm", {{4, 1}, {3, 7}}}});
     unit(4, "Archer",
          {{"class", 0},
           {"hp", 30},
@@ -88,6 +93,7 @@ struct World {
     SceneTree tree;
     GameMap* map = nullptr;
     int units = 0;
+    int towers = 0;
 
     explicit World(bool armies) {
         auto made = std::make_unique<GameMap>();
@@ -98,6 +104,17 @@ struct World {
         const Vec2i west{SIZE / 2 - 12, SIZE / 2}, east{SIZE / 2 + 12, SIZE / 2};
         map->clear_resources({SIZE / 2, SIZE / 2}, 40.0);
         if (!armies) return;
+        // A line of towers beside each camp, two cells apart: behind the
+        // player's, in front of the raiders'.
+        for (int side = 0; side < 2; ++side) {
+            const int x = side == 0 ? west.x - 9 : east.x - 9;
+            for (int i = 0; i < TOWERS_PER_SIDE; ++i) {
+                const Vec2i at{x, SIZE / 2 - 10 + 2 * i};
+                const Building* b = side == 0 ? map->place_building("tower", at, true)
+                                              : map->place_foe_building("tower", at, true, "x", 1);
+                towers += b != nullptr;
+            }
+        }
         std::vector<Soldier*> own;
         for (int side = 0; side < 2; ++side) {
             const Vec2i camp = side == 0 ? west : east;
@@ -152,6 +169,7 @@ void BM_Battle300v300On240(benchmark::State& state) {
     const double game_s = double(times.size()) * DT;
     const double p99 = percentile(times, 0.99), b99 = percentile(ref, 0.99);
     state.counters["units"] = war.units;
+    state.counters["towers"] = war.towers;
     state.counters["p50_us"] = percentile(times, 0.5);
     state.counters["p99_us"] = p99;
     state.counters["max_us"] = times.empty() ? 0.0 : *std::max_element(times.begin(), times.end());

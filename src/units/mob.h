@@ -163,6 +163,9 @@ public:
     virtual bool idle() const { return false; }
     // The player's research changed this seat's numbers.
     virtual void on_tech_changed() {}
+    // The player's move order, also what steps a unit just trained clear of
+    // its building; each class drops its own errands first.
+    virtual void order_move(Vec2i cell) { go_to(cell); }
     // A fishing ship fresh from its dock goes to fish this school.
     virtual void order_fish(FishNode& school) { (void)school; }
 

@@ -140,15 +140,15 @@ void Projectile::launch(const Shot& shot, const ResourceArt* art) {
     dur = flight_time(kind, PathGrids::distance(from, to));
     t = 0.0;
     done = false;
-    set_scale({_flight->scale, _flight->scale});
-
     Sprite& s = body();
     s.set_centered(false);
     if (own_look && art->apply_missile(s, kind, 0)) {
+        set_scale({_flight->scale, _flight->scale});
         _frame_w = s.region() ? s.region()->w : 0.0f;
         _hot_x = -s.offset().x;
         _arrow_look = false;
     } else {
+        // A stand-in arrow keeps the arrow's size, not the kind's.
         s.set_texture(arrow_texture());
         s.set_region(std::nullopt);
         s.set_offset({-float(ARROW_W) / 2.0f, -float(ARROW_MID)});

@@ -97,7 +97,7 @@ public:
     bool setup(GameMap& map, std::string_view kind, int seat);
     MapActor* rv() const;
 
-    void order_move(Vec2i cell);
+    void order_move(Vec2i cell) override;
     void order_attack(MapObject& thing);
     void order_attack_ground(Vec2 spot);
     void stop_ground();

@@ -194,6 +194,7 @@ TEST_F(ProjectileTest, ABoulderHurtsEveryoneInItsSplashButItsThrowerEvenAfterItD
     Projectile* stone = last();
     ASSERT_NE(stone, nullptr);
     EXPECT_TRUE(stone->lobbed());
+    EXPECT_FLOAT_EQ(stone->scale().x, 3.0f);
     thrower->place(spot);  // under its own stone, and the other's
     gunner->die();         // its stone still falls, with the map's effect
     fly();
@@ -241,6 +242,7 @@ TEST_F(ProjectileTest, AKindWithoutItsStripFliesAsAnArrowKeepingItsFlightAndSpla
     EXPECT_NEAR(stone->dur, 10.0 / 5.25, 1e-6);
     ASSERT_NE(stone->body_if_made(), nullptr);
     EXPECT_EQ(stone->body_if_made()->texture()->image().width(), Projectile::ARROW_W);
+    EXPECT_FLOAT_EQ(stone->scale().x, 1.0f);
     fly();
     EXPECT_DOUBLE_EQ(foe->hp, 25.0);
     int told = 0;

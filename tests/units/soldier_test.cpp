@@ -229,6 +229,14 @@ TEST_F(SoldierTest, OrdersMoveShipsToWaterAndLeaveAnUnreachableOrderIdle) {
     step(4.0);
     EXPECT_EQ(s->order, "idle");
     EXPECT_EQ(s->cell(), (Vec2i{24, 20}));
+
+    // One just trained is under a move order clear of the door.
+    Building* barracks = map().place_building("barracks", {28, 28}, true);
+    ASSERT_NE(barracks, nullptr);
+    auto* fresh = dynamic_cast<Soldier*>(map().spawn_unit("74", *barracks));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->order, "move");
+    EXPECT_FALSE(fresh->path.empty());
 }
 
 TEST_F(SoldierTest, ADemolitionShipBlowsUpOnHostileUnitsAndBuildingsAlike) {
