@@ -75,8 +75,8 @@ public:
     std::unique_ptr<Sprite> building_sprite(std::string_view look) const;
     bool apply_resource(Sprite& sprite, std::string_view set, int variant) const override;
     // The frame is clamped to the strip's items.
-    bool apply_missile(Sprite& sprite, std::string_view name, int frame) const;
-    int missile_frames(std::string_view name) const;
+    bool apply_missile(Sprite& sprite, std::string_view name, int frame) const override;
+    int missile_frames(std::string_view name) const override;
     // Items of a resource strip (0 when absent) and an item's `kind`.
     int strip_count(std::string_view set) const override;
     std::string item_kind(std::string_view set, int index) const override;

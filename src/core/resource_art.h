@@ -46,6 +46,19 @@ public:
     virtual bool apply_resource(Sprite& sprite, std::string_view strip, int index) const = 0;
     // The animation record of a key, or null when the catalogue lacks it.
     virtual const Anim* anim(std::string_view key) const = 0;
+    // Frames of a missile strip ("boulder", "bolt", "ball", "burst"); 0, and
+    // nothing applied, when the catalogue has none. The frame is clamped to
+    // the strip, and the sprite takes its hot spot as a negative offset.
+    virtual int missile_frames(std::string_view name) const {
+        (void)name;
+        return 0;
+    }
+    virtual bool apply_missile(Sprite& sprite, std::string_view name, int frame) const {
+        (void)sprite;
+        (void)name;
+        (void)frame;
+        return false;
+    }
 };
 
 }  // namespace quill

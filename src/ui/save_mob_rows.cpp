@@ -82,13 +82,12 @@ Result<JsonValue> SaveMobRows::check_row(JsonValue row, SaveCheck& check) {
         check.clamped("mobs");
     }
 
+    // A stance and its post stand or fall together.
     keep_if(row, "fm", check.choice(row, "fm", STANCES));
-    if (row.contains("fm")) {
-        const JsonValue* gp = Json::get(row, "gp");
-        if (!gp || !check.tile(*gp)) {
-            row.erase("fm");
-            row.erase("gp");
-        }
+    const JsonValue* gp = Json::get(row, "gp");
+    if (!row.contains("fm") || !gp || !check.tile(*gp)) {
+        row.erase("fm");
+        row.erase("gp");
     }
     for (const char* key : {"relic", "male", "gf"}) keep_if(row, key, check.flag(row, key));
     keep_if(row, "cn", check.whole_number(row, "cn", 0, MAX_CARRY));

@@ -329,7 +329,7 @@ Mob* Economy::spawn_unit(std::string_view kind, MapBuilding& building) {
     if (!unit) return nullptr;
     const bool ship = Defs::is_ship(kind);
     if (!ship) {
-        unit->go_to(exit_cell(building));
+        unit->order_move(exit_cell(building));
     } else if (kind == std::to_string(ClassicIds::FISHING_SHIP)) {
         if (FishNode* fish = _map.nearest_fish(unit->tp, DOCK_FISH_REACH, true)) unit->order_fish(*fish);
     }

@@ -24,10 +24,12 @@
 #include "units/map_building.h"
 #include "units/map_object.h"
 #include "units/mob.h"
+#include "units/projectile.h"
 #include "units/relic.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
 #include "units/resource_scatter.h"
+#include "units/soldier.h"
 #include "units/target_index_search.h"
 #include "units/target_scan.h"
 #include "units/tombstone.h"
@@ -104,11 +106,15 @@ GameMap::GameMap()
     relic_registry->set_owner(this);
     set_art(&Assets::instance());
     set_building_art(&Assets::instance());
-    // The player's villagers are this map's own kind; the other roles wait
-    // for their classes.
+    // The player's villagers and every seat's soldiers are this map's own
+    // kinds; the other roles wait for their classes.
     unit_makers.villager = [](GameMap& m, const UnitSpec& spec) -> std::unique_ptr<Mob> {
         return Villager::make(m, spec.male);
     };
+    unit_makers.soldier = [](GameMap& m, const UnitSpec& spec) -> std::unique_ptr<Mob> {
+        return Soldier::make(m, spec.kind, spec.seat);
+    };
+    launch = [](GameMap& m, const Shot& shot) -> std::unique_ptr<MapObject> { return Projectile::make(m, shot); };
     relic_registry->set_held_test([this](const Relic& r) { return relic_held(r); });
     resources->set_player_base([this] {
         ResourceRegistry::PlayerBase base;

@@ -34,7 +34,6 @@ void MatchStart::offline(GameMap& map, Vec2i centre, const Overrides& overrides)
     // The villagers draw their sex from the shared stream, after the forests.
     const auto at = [&](double dx, double dy) { return Vec2{float(centre.x + dx), float(centre.y + dy)}; };
     for (int i = 0; i < START_VILLAGERS; ++i) map.make_unit("villager", 0, at(-2 + i, 3.0));
-    // Plain units of the kind until the soldiers' class makes them.
     for (int i = 0; i < START_SOLDIERS; ++i) map.make_unit(START_SOLDIER, 0, at(3 + i, 3.0));
     const int extra = Defs::apply_civ_start(map.civ, map.stock);
     for (int i = 0; i < extra; ++i) map.make_unit("villager", 0, at(-4 + i, 4.5));

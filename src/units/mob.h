@@ -104,7 +104,8 @@ public:
     virtual const UnitRecord& stats() const;
     virtual ClassTable atk_dict() const;
     ClassTable armor() const override;
-    virtual bool is_threat() const { return true; }
+    // An animal without an attack (a deer) threatens nobody.
+    virtual bool is_threat() const { return !wild || def.atk > 0.0; }
     virtual double reload() const { return def.cd; }
     virtual void ghost_tick(double dt);
     virtual double atk_range() const { return def.range.value_or(MELEE_RANGE); }
@@ -162,6 +163,9 @@ public:
     virtual bool idle() const { return false; }
     // The player's research changed this seat's numbers.
     virtual void on_tech_changed() {}
+    // The player's move order, also what steps a unit just trained clear of
+    // its building; each class drops its own errands first.
+    virtual void order_move(Vec2i cell) { go_to(cell); }
     // A fishing ship fresh from its dock goes to fish this school.
     virtual void order_fish(FishNode& school) { (void)school; }
 

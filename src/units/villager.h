@@ -88,7 +88,7 @@ public:
     bool is_idle() const { return state == S::Idle && path.empty(); }
     std::string status_text() const;
 
-    void order_move(Vec2i cell);
+    void order_move(Vec2i cell) override;
     void order_gather(ResNode& resource);
     void order_hunt(Mob& animal);
     void order_farm(Building& farm);

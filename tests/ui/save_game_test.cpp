@@ -36,6 +36,7 @@
 #include "units/mob.h"
 #include "units/relic.h"
 #include "units/resource_registry.h"
+#include "units/soldier.h"
 #include "units/tombstone.h"
 #include "units/victory_rules.h"
 #include "units/villager.h"
@@ -69,6 +70,7 @@ protected:
         rules.tech(TECH_LOOM, "Loom", {{"cost", {{0, 50}}}});
         rules.tech(TECH_WHEEL, "Wheelbarrow", {{"cost", {{0, 175}}}});
         rules.unit(123, "Lumberjack", {{"work_rate", 0.4}, {"capacity", 10}});
+        rules.unit(74, "Militia", {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"atk", {{4, 4}}}});
         ASSERT_TRUE(Rules::instance().load_from(rules.doc));
         ConsoleOut::set_capture([](std::string_view) {});
     }
@@ -151,6 +153,16 @@ protected:
             tc->qt = 2.5;
             tc->start_research(TECH_WHEEL);
             tc->res_t = 6.75;
+        }
+        // A raider on guard, and a wounded soldier of the player's.
+        auto* raider = dynamic_cast<Soldier*>(map.make_unit("74", 1, {50.5f, 60.25f}));
+        EXPECT_NE(raider, nullptr);
+        if (raider) {
+            raider->foe_mode = "guard";
+            raider->guard_pos = {48.0f, 61.5f};
+        }
+        for (const Ref<Mob>& m : map.mobs) {
+            if (auto* s = dynamic_cast<Soldier*>(m.get()); s && s->team == 0) s->hp = 17.5;
         }
         main.cam->set_position({812.5f, 2001.25f});
         main.cam->set_zoom(1.3f);
@@ -558,6 +570,7 @@ TEST_F(SaveGameTest, UnitsBuildingsAndRivalsRoundTripThroughTheirHooks) {
     bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 400}}, {"hp", 25}});
     bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", "full"}});
     bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", 0}});
+    bad["mobs"].push_back({{"k", "74"}, {"t", 1}, {"p", {3, 3}}, {"hp", 10}, {"fm", "dance"}, {"gp", {3, 3}}});
     bad["mobs"].push_back({{"k", "villager"},
                            {"t", 0},
                            {"p", {3, 3}},
@@ -579,7 +592,10 @@ TEST_F(SaveGameTest, UnitsBuildingsAndRivalsRoundTripThroughTheirHooks) {
     Result<SaveGame::Checked> checked = SaveGame::check(bad);
     ASSERT_TRUE(checked) << checked.error();
     const JsonValue& c = checked->doc;
-    ASSERT_EQ(c["mobs"].size(), doc["mobs"].size() + 1);
+    ASSERT_EQ(c["mobs"].size(), doc["mobs"].size() + 2);
+    const JsonValue& soldier = c["mobs"][c["mobs"].size() - 2];
+    EXPECT_EQ(soldier["k"], "74");
+    EXPECT_FALSE(soldier.contains("fm") || soldier.contains("gp")) << soldier.dump();
     const JsonValue& kept = c["mobs"].back();
     EXPECT_EQ(kept["hp"], SaveMobRows::MAX_HP);
     EXPECT_FALSE(kept.contains("job") || kept.contains("jt") || kept.contains("male") || kept.contains("gb") ||

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -16,6 +17,8 @@ class FakeArt : public ResourceArt {
 public:
     std::map<std::string, int, std::less<>> strips{{"trees", 14}, {"berries", 3}, {"gold", 4}, {"stone", 4}};
     std::map<std::string, Anim, std::less<>> anims;
+    // Missile strips by name: frames of 20 by 10 with their hot spot at (6, 4).
+    std::map<std::string, int, std::less<>> missiles;
     std::shared_ptr<Texture> sheet = Texture::make(Image(256, 256));
 
     int strip_count(std::string_view strip) const override {
@@ -37,6 +40,21 @@ public:
     const Anim* anim(std::string_view key) const override {
         const auto it = anims.find(key);
         return it == anims.end() ? nullptr : &it->second;
+    }
+
+    int missile_frames(std::string_view name) const override {
+        const auto it = missiles.find(name);
+        return it == missiles.end() ? 0 : it->second;
+    }
+    bool apply_missile(Sprite& sprite, std::string_view name, int frame) const override {
+        const int n = missile_frames(name);
+        if (n == 0) return false;
+        frame = std::clamp(frame, 0, n - 1);
+        sprite.set_texture(sheet);
+        sprite.set_centered(false);
+        sprite.set_region(Rect2{float(frame * 20), 100.0f, 20.0f, 10.0f});
+        sprite.set_offset({-6.0f, -4.0f});
+        return true;
     }
 
     // rows of `frames` frames, each 10 by 12 with its foot at (5, 11).

@@ -8,12 +8,14 @@
 #include "core/game_setup.h"
 #include "engine/files.h"
 #include "fake_art.h"
+#include "loaded_rules.h"
 #include "support/temp_dir.h"
 #include "units/game_map.h"
 #include "units/map_building.h"
 #include "units/mob.h"
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
+#include "units/soldier.h"
 
 namespace quill {
 namespace {
@@ -100,6 +102,28 @@ TEST_F(MatchStartTest, TheTownCenterAndTheVillagersOfTheCivilization) {
         for (int i = 0; i < extra; ++i) EXPECT_EQ(at[size_t(5 + i)], (Vec2{float(56 + i), 64.5f}));
         EXPECT_EQ(map.pop, int(map.mobs.size()));
     }
+}
+
+// Two Militia right of the villagers, soldiers of the player's own with the
+// hit points of the player's record, counted in the population.
+TEST_F(MatchStartTest, TwoStartSoldiersStandRightOfTheVillagers) {
+    GameSetup::save_ai({});
+    const test::LoadedRules rules;
+    GameMap& map = generated(120, 7);
+    MatchStart::offline(map, MatchStart::centre_of(map));
+    std::vector<const Soldier*> squad;
+    for (const Ref<Mob>& m : map.mobs) {
+        if (const auto* s = dynamic_cast<const Soldier*>(m.get())) squad.push_back(s);
+    }
+    ASSERT_EQ(squad.size(), size_t(MatchStart::START_SOLDIERS));
+    for (size_t i = 0; i < squad.size(); ++i) {
+        EXPECT_EQ(squad[i]->kind, "74");
+        EXPECT_EQ(squad[i]->team, 0);
+        EXPECT_EQ(squad[i]->tp, (Vec2{float(63 + i), 63.0f}));
+        EXPECT_DOUBLE_EQ(squad[i]->hp, map.tech.stats(74).hp);
+        EXPECT_EQ(squad[i]->order, "idle");
+    }
+    EXPECT_EQ(map.pop, int(map.mobs.size()));
 }
 
 TEST_F(MatchStartTest, OverridesWinAndARivalThatCannotStartGivesRaids) {

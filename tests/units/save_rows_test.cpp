@@ -44,7 +44,9 @@ TEST_F(SaveRows, EachKindWritesItsRowAndReadsItBack) {
     Relic* relic = map().add_relic({3.5f, 4.25f});
 
     const JsonValue mob_row = row_of(*u);
-    EXPECT_EQ(mob_row, JsonValue::parse(R"({"k":"74","t":2,"p":[5.123,6.5],"hp":33.333})"));
+    // A soldier of a computer-led seat carries its stance and post.
+    EXPECT_EQ(mob_row,
+              JsonValue::parse(R"({"k":"74","t":2,"p":[5.123,6.5],"hp":33.333,"fm":"attack","gp":[0.0,0.0]})"));
     EXPECT_EQ(u->save_list(), "mobs");
     EXPECT_EQ(row_of(*tree), JsonValue::parse(R"(["trees",3,4,5,77])"));
     EXPECT_EQ(tree->save_list(), "res");

@@ -1,0 +1,147 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/ref.h"
+#include "engine/vec2.h"
+#include "units/mob.h"
+
+namespace quill {
+
+class MapActor;
+class Relic;
+struct UnitRecord;
+
+// Every trained military unit of every seat: foot soldiers, archers,
+// cavalry, siege engines, warships and monks. `kind` is the base rules unit
+// and never changes; `uid` is its present form through the owner's upgrade
+// chain, and the statistics are the owner's live record of it (the rules'
+// base record for a seat without a technology state: the raiders, the
+// online opponent). The combat cycle is Mob's; this class adds the
+// player's orders (move, attack, attack ground, stop), the player's own
+// choice of targets, ground attack with its least range, the demolition
+// ship's blast and the refresh after a technology.
+//
+// Everything it names of others (`target`, `relic`) is a Ref and checked
+// before use. Random draws here are looks and timing, from the process-wide
+// stream, never the match's seeded one.
+//
+// Monks (`healer`) go through _monk_ai and _order_convert, which until
+// conversion and healing exist only walk: a monk never attacks. The other
+// seats run _foe_ai, which until the computer-led soldiers exist fights
+// back and engages enemies in sight like the player's soldiers do.
+class Soldier : public Mob {
+public:
+    static constexpr double SCAN_EVERY = 0.5;  // game seconds between target scans
+    static constexpr double THREAT_RADIUS = 8.0;
+    static constexpr double SHIP_SCAN_EXTRA = 3.0;  // past its reach, for ships
+    static constexpr double BUILDING_RADIUS = 4.0;
+    static constexpr double SHIP_REACH = 1.2;
+    static constexpr int WATER_SEARCH = 8;  // a ship sent ashore finds water this near
+    static constexpr double GROUND_BACK_REPLAN = 0.5;
+    static constexpr double GROUND_APPROACH_REPLAN = 0.6;
+    static constexpr double GROUND_SHORT = 0.3;  // an approach stops this far inside the reach
+    static constexpr double GROUND_GAP = 0.8;    // a step back ends this far past the least range
+    static constexpr double ON_SPOT = 0.05;
+    static constexpr int GROUND_SEARCH = 3;
+    static constexpr double GROUND_REACH = 2.0;  // ground attack wants a longer reach
+    static constexpr int SIEGE_CLASS = 13;
+    static constexpr int MONK_CLASS = 18;
+    static constexpr double RAM_REACH = 0.5;
+    static constexpr int RELIC_SPRITE = 286;
+    static constexpr double HURT_SAY_EVERY = 5.0;  // real seconds
+    static constexpr double HURT_SAY_CHANCE = 0.45;
+    static constexpr double SELF_BLAST = 10.0;  // a demolition ship's own damage, in its maximums
+
+    using Mob::Mob;
+
+    // Makes one of a rules unit kind for a seat; null for a kind the rules
+    // do not hold.
+    static std::unique_ptr<Soldier> make(GameMap& map, std::string_view kind, int seat);
+
+    // What every soldier has asked of the map since the run began: target
+    // scans and path plans, for the debug page and the benchmarks.
+    struct Tally {
+        int64_t scans = 0;
+        int64_t paths = 0;
+    };
+    static Tally& tally();
+
+    // Speech bubbles over the soldier (category, chance); none until the
+    // bubbles exist.
+    static inline std::function<void(Mob&, std::string_view, double)> speak;
+    // Puts a seat's tint on the picture, or takes it off for -1; none
+    // until the seat tints exist, and the chosen seat is kept in `tint`.
+    static inline std::function<void(Soldier&, int)> seat_tint;
+
+    std::string order = "idle";  // "idle" or "move"
+    bool ground_on = false;
+    Vec2 ground_pos;
+    int base_uid = -1;
+    double hp_mult = 1.0;             // kept across refreshes (a rival's difficulty)
+    bool siege = false;               // a ram: a siege engine of melee reach
+    bool healer = false;              // a monk
+    bool kamikaze = false;            // a demolition ship
+    std::string foe_mode = "attack";  // a computer-led unit's stance: "attack" or "guard"
+    Vec2 guard_pos;
+    Ref<Relic> relic;  // the relic a monk carries
+    // The seat whose tint the picture carries, -1 for none (set with the key).
+    int tint() const { return _tint; }
+    const std::string& colour() const { return _colour; }
+    double scan_in() const { return _scan; }
+
+    // False, with nothing set, for a kind the rules do not hold.
+    bool setup(GameMap& map, std::string_view kind, int seat);
+    MapActor* rv() const;
+
+    void order_move(Vec2i cell) override;
+    void order_attack(MapObject& thing);
+    void order_attack_ground(Vec2 spot);
+    void stop_ground();
+    bool can_attack_ground() const;
+
+    // The redefinitions of Mob.
+    std::string anim(std::string_view action) const override;
+    const UnitRecord& stats() const override;
+    ClassTable atk_dict() const override;
+    ClassTable armor() const override;
+    double reload() const override;
+    double atk_range() const override;
+    double min_range() const override;
+    double speed_mult() const override { return 1.0; }
+    void on_hurt(MapObject* attacker) override;
+    bool leaves_tombstone() const override { return true; }
+    bool breaks_walls() const override { return !naval; }
+    bool go_to(Vec2i c) override;
+    bool can_rally() const override;
+    void on_tech_changed() override;
+    bool tick(double dt) override;
+
+    // Saved games: a computer-led unit's stance and post.
+    void save_row(JsonValue& row) const override;
+    void restore_row(const JsonValue& row) override;
+
+protected:
+    void _deliver() override;
+
+private:
+    void _take_stats(const UnitRecord& r);
+    void _player_ai(double dt);
+    void _foe_ai(double dt);
+    void _monk_ai(double dt);
+    void _order_convert(MapObject& thing);
+    // Walks a move order or a leftover path; false with neither.
+    bool _walk(double dt);
+    void _ground(double dt);
+    void _blast();
+
+    double _scan = 0.0;
+    double _hurt_say = -10.0;
+    std::string _colour = "blue";
+    mutable int _tint = -1;
+};
+
+}  // namespace quill
