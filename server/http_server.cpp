@@ -141,6 +141,13 @@ asio::awaitable<void> HttpServer::serve(Stream& stream, std::string addr) {
         co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
         if (!ec && !parser.is_done()) {
             beast::get_lowest_layer(stream).expires_after(_limits.read);
+            // libcurl asks before it sends a larger body and would wait a second for this.
+            if (beast::iequals(parser.get()[http::field::expect], "100-continue")) {
+                http::response<http::empty_body> go{http::status::continue_, parser.get().version()};
+                co_await http::async_write(stream, go, asio::redirect_error(asio::use_awaitable, ec));
+            }
+        }
+        if (!ec && !parser.is_done()) {
             co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
         }
         if (ec == http::error::body_limit || ec == http::error::header_limit) {

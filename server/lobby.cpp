@@ -16,7 +16,7 @@ constexpr std::int64_t SEED_MAX = 2147483646;
 constexpr std::size_t CHAT_TEXT_MAX = 200;
 constexpr std::size_t RELAY_BATCH_MAX = 30;
 constexpr std::size_t RELAY_KIND_MAX = 32;
-constexpr std::size_t RELAY_DATA_MAX = 8192;
+constexpr std::size_t RELAY_DATA_MAX = 32 * 1024;
 
 json error(const char* code) { return json{{"ok", false}, {"error", code}}; }
 json ok() { return json{{"ok", true}}; }
@@ -420,6 +420,13 @@ int Lobby::wait_of(const LobbyCall& call, bool& bad) const {
     return int(std::clamp<std::int64_t>(w.value_or(0), 0, _config.max_wait));
 }
 
+bool Lobby::hold(LobbyCall& call, int wait, bool nothing_new) const {
+    bool held_enough = call.again ? call.now >= call.hold_until : wait == 0;
+    if (!nothing_new || held_enough) return false;
+    if (!call.again) call.hold_until = call.now + wait;
+    return true;
+}
+
 json Lobby::chat_send(const LobbySession& s, const LobbyCall& call) {
     bool bad = false;
     auto room = RequestDecoder::integer(call.req.body, "room", bad);
@@ -445,12 +452,9 @@ LobbyOutcome Lobby::chat_poll(const LobbySession& s, LobbyCall& call) {
     if (id != 0 && !member_room(s, id)) return {error("no_room")};
     std::vector<ChatLine> lines;
     std::int64_t last = _store.chat_since(id, since.value_or(0), lines);
-    bool held_enough = call.again ? call.now >= call.hold_until : wait == 0;
     // A "since" past the end (the lobby restarted) is answered at once with the real end.
-    if (lines.empty() && !held_enough && since.value_or(0) <= last) {
-        if (!call.again) call.hold_until = call.now + wait;
+    if (hold(call, wait, lines.empty() && since.value_or(0) <= last))
         return {json(), chat_channel(id), call.hold_until};
-    }
     json msgs = json::array();
     for (auto& l : lines) msgs.push_back({{"id", l.id}, {"nick", l.nick}, {"cc", l.cc}, {"text", l.text}});
     return {json{{"ok", true}, {"last", last}, {"messages", std::move(msgs)}}};
@@ -502,11 +506,8 @@ LobbyOutcome Lobby::relay_poll(const LobbySession& s, LobbyCall& call) {
     }
     RelayRead read = _store.relay_since(r->id, side, from);
     bool closed = r->status == "closed";
-    bool held_enough = call.again ? call.now >= call.hold_until : wait == 0;
-    if (read.msgs.empty() && !closed && !held_enough && from <= read.last) {
-        if (!call.again) call.hold_until = call.now + wait;
+    if (hold(call, wait, read.msgs.empty() && !closed && from <= read.last))
         return {json(), relay_channel(r->id), call.hold_until};
-    }
     json msgs = json::array();
     for (auto& m : read.msgs) msgs.push_back({{"kind", m.kind}, {"data", m.data}});
     return {json{{"ok", true}, {"last", read.last}, {"msgs", std::move(msgs)}, {"status", r->status}}};

@@ -75,6 +75,8 @@ private:
     void close_room(LobbyRoom& r, const std::string& winner, const std::string& reason, double now);
     void post_notice(const std::string& text);
     int wait_of(const LobbyCall& call, bool& bad) const;
+    // Whether a poll with nothing new waits on (setting when it stops).
+    bool hold(LobbyCall& call, int wait, bool nothing_new) const;
 
     LobbyStore& _store;
     LobbyConfig _config;

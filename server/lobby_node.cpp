@@ -85,6 +85,7 @@ asio::awaitable<HttpAnswer> LobbyNode::answer(HttpQuery q) {
     else if (name == "relay.php") script = "relay";
     else co_return error_answer(404, "not_found");
 
+    if (script != "relay" && q.body.size() > RequestDecoder::MAX_SMALL_BODY) co_return error_answer(413, "too_large");
     auto decoded = RequestDecoder::decode(q.body);
     if (!decoded.request) co_return error_answer(decoded.error == "too_large" ? 413 : 400, decoded.error.c_str());
 

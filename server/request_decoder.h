@@ -15,12 +15,14 @@ struct LobbyRequest {
     nlohmann::json body;
 };
 
-// Turns a request body into a LobbyRequest: at most MAX_BODY bytes, one
+// Turns a request body into a LobbyRequest: at most MAX_BODY bytes (relay
+// batches carry snapshots; other requests stay under MAX_SMALL_BODY), one
 // JSON object nested at most MAX_DEPTH deep, "action" and "token" texts of
 // bounded length. Malformed input gives a code, never an exception.
 class RequestDecoder {
 public:
-    static constexpr std::size_t MAX_BODY = 64 * 1024;
+    static constexpr std::size_t MAX_BODY = 512 * 1024;
+    static constexpr std::size_t MAX_SMALL_BODY = 16 * 1024;
     static constexpr int MAX_DEPTH = 6;
     static constexpr std::size_t MAX_ACTION = 32;
 

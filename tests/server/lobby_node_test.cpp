@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "lobby_client.h"
-#include "lobby_process.h"
+#include "support/lobby_process.h"
 #include "support/temp_dir.h"
 
 namespace quill::test {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "lobby_client.h"
-#include "lobby_process.h"
+#include "support/lobby_process.h"
 #include "support/temp_dir.h"
 
 namespace quill::test {
@@ -220,6 +220,12 @@ TEST_F(LobbyProtocol, RelayPassesMessagesToTheOtherSideOnceEach) {
                      json::array({{{"kind", 5}, {"data", "x"}}}), json::array({1})})
         EXPECT_EQ(code(a->post("relay", {{"action", "send"}, {"room", id}, {"msgs", bad}})), "bad_request")
             << bad.dump();
+    // A full batch of snapshot chunks is a relay request's normal size.
+    json big = json::array();
+    for (int i = 0; i < 30; ++i) big.push_back({{"kind", "snap"}, {"data", std::string(10000, 'r')}});
+    EXPECT_EQ(code(a->post("relay", {{"action", "send"}, {"room", id}, {"msgs", big}})), "ok");
+    auto bulk = b->post("relay", {{"action", "poll"}, {"room", id}, {"since", none["last"]}, {"wait", 0}});
+    EXPECT_EQ(bulk["msgs"].size(), 30u);
 }
 
 TEST_F(LobbyProtocol, HeldPollAnswersAtOnceOnAMessageAndAfterTheWaitOtherwise) {

@@ -4,13 +4,14 @@
 #include <thread>
 
 #include "lobby_client.h"
-#include "lobby_process.h"
+#include "support/lobby_process.h"
 #include "support/temp_dir.h"
 
 namespace quill::test {
 namespace {
 
 using json = nlohmann::json;
+using namespace std::string_literals;
 
 std::string request(const std::string& path, const std::string& body, const std::string& extra = "") {
     return "POST " + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: application/json\r\n" + extra +
@@ -33,13 +34,15 @@ TEST(LobbySafety, HostileRequestsGetErrorsAndTheNodeLivesOn) {
         {"huge declared body", "POST /stcserver/lobby.php HTTP/1.1\r\nHost: x\r\nContent-Length: 900000000\r\n\r\n{",
          "too_large"},
         {"huge chunked body",
-         "POST /stcserver/lobby.php HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n20000\r\n" +
-             std::string(0x20000, 'a') + "\r\n0\r\n\r\n",
+         "POST /stcserver/relay.php HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n90000\r\n" +
+             std::string(0x90000, 'a') + "\r\n0\r\n\r\n",
+         "too_large"},
+        {"large body for the lobby",
+         request("/stcserver/lobby.php", "{\"action\":\"ping\",\"x\":\"" + std::string(20000, 'x') + "\"}"),
          "too_large"},
         {"huge header", "POST /stcserver/lobby.php HTTP/1.1\r\nX: " + std::string(20000, 'h') + "\r\n\r\n",
          "too_large"},
-        {"deep JSON", request("/stcserver/lobby.php", std::string(30000, '[') + std::string(30000, ']')),
-         "bad_request"},
+        {"deep JSON", request("/stcserver/lobby.php", std::string(6000, '[') + std::string(6000, ']')), "bad_request"},
         {"deep object", request("/stcserver/lobby.php", R"({"action":"ping","a":{"b":{"c":{"d":{"e":{"f":{}}}}}}})"),
          "bad_request"},
         {"not JSON", request("/stcserver/lobby.php", "action=register&nick=x"), "bad_request"},
@@ -49,13 +52,13 @@ TEST(LobbySafety, HostileRequestsGetErrorsAndTheNodeLivesOn) {
         {"invalid UTF-8",
          request("/stcserver/lobby.php", "{\"action\":\"register\",\"nick\":\"ab\xc0\xaf\",\"version\":1}"),
          "bad_request"},
-        {"NUL inside", request("/stcserver/lobby.php", std::string("{\"action\":\"ping\"}\0junk", 22)), "bad_request"},
+        {"NUL inside", request("/stcserver/lobby.php", "{\"action\":\"ping\"}\0junk"s), "bad_request"},
         {"GET", "GET /stcserver/lobby.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", "bad_method"},
         {"unknown script", request("/stcserver/admin.php", R"({"action":"ping"})"), "not_found"},
         {"path outside the prefix", request("/stcserver/../lobby.php", R"({"action":"ping"})"), "not_found"},
         {"huge number", request("/stcserver/lobby.php", R"({"action":"register","nick":"Numbers","version":1e400})"),
          "bad_request"},
-        {"garbage", std::string("\x16\x03\x01\x00\x00garbage\r\n\r\n", 18), ""},
+        {"garbage", "\x16\x03\x01\x00\x00garbage\r\n\r\n"s, ""},
     };
     for (auto& cs : cases) {
         std::string got = c.raw(cs.bytes, 3);
@@ -72,6 +75,11 @@ TEST(LobbySafety, HostileRequestsGetErrorsAndTheNodeLivesOn) {
     auto auth = two.find("auth");
     EXPECT_NE(auth, std::string::npos) << two;
     EXPECT_GT(two.find("bad_nick"), auth) << two;
+
+    // A client that asks before sending its body is told to go on at once.
+    std::string asked = c.raw(request("/stcserver/lobby.php", R"({"action":"ping"})", "Expect: 100-continue\r\n"), 2);
+    EXPECT_EQ(asked.find("HTTP/1.1 100 Continue"), 0u) << asked;
+    EXPECT_NE(asked.find("auth"), std::string::npos) << asked;
 
     // A client that stops half-way is cut off by the read time-out.
     auto t0 = std::chrono::steady_clock::now();

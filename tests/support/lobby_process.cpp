@@ -1,3 +1,5 @@
+#include "support/lobby_process.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "lobby_process.h"
 #include "support/tool_run.h"
 
 namespace quill::test {
