@@ -14,7 +14,7 @@ CI_FLAGS    = -DQUILL_WERROR=$(WERROR) -DQUILL_LINE_TABLES=$(LINE_TABLES)
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CI_FLAGS)
 
-.PHONY: all deps configure build run test screens bench test-asan test-clang fuzz clean
+.PHONY: all deps configure build run test screens bench test-asan test-clang fuzz lobby clean
 
 all: build
 
@@ -32,6 +32,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# One lobby node on localhost for development, its records in $(BUILD)/lobby.sqlite.
+LOBBY_PORT ?= 8080
+lobby: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quill-lobby
+	$(BUILD)/quill-lobby --bind 127.0.0.1 --port $(LOBBY_PORT) --db $(BUILD)/lobby.sqlite $(ARGS)
 
 # Screenshots for people to look at, into $(BUILD)/screens/.
 screens: build

@@ -9,7 +9,8 @@ trap 'rm -rf "$tmp"' EXIT
 status=0
 # Each case checks a scratch copy of its own, all side by side.
 copy() { # dir
-  mkdir -p "$1/scripts" && cp -r "$src/src" "$1/" && cp "$src/scripts/check-layers" "$1/scripts/"
+  mkdir -p "$1/scripts" && cp -r "$src/src" "$1/" && cp "$src/scripts/check-layers" "$1/scripts/" &&
+    { [ ! -d "$src/server" ] || cp -r "$src/server" "$1/"; }
 }
 # At most four at a time.
 limit() { while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n; done; }
@@ -32,6 +33,11 @@ cases=(
   'src/units/planted.cpp|long ticks() { return clock(); }|wall-clock read'
   'src/units/planted.cpp|uint32_t ms = SDL_GetTicks();|wall-clock read'
   'src/core/stray/planted.cpp|int x = 0;|belongs to no library'
+  'src/net/planted.cpp|#include <boost/asio.hpp>|only the lobby server'
+  'src/engine/planted.cpp|#include <sqlite3.h>|only the lobby server'
+  'src/ui/planted.h|#include <hiredis/hiredis.h>|only the lobby server'
+  'server/planted.cpp|#include "units/unit.h"|uses only the engine'
+  'server/planted.h|#include <SDL.h>|backend header'
   'src/planted/planted.cpp|int x = 0;|belongs to no library'
 )
 # The tree as it is, and what the world may say in a comment or name as its own.
