@@ -44,11 +44,8 @@ std::vector<int16_t> MpLobbyScreen::chime_samples() {
     return out;
 }
 
-void MpLobbyScreen::enter_tree() {
-    MpPage::enter_tree();
-    if (_built) return;
-    _built = true;
-    build();
+void MpLobbyScreen::build() {
+    build_widgets();
     MpApi* s = api.get();
     if (!s) return;
     own(s->lost.connect([this](const std::string& why) {
@@ -72,7 +69,7 @@ void MpLobbyScreen::enter_tree() {
     refresh();
 }
 
-void MpLobbyScreen::build() {
+void MpLobbyScreen::build_widgets() {
     MpApi* s = api.get();
     auto* column = emplace_child<VBox>("column");
     column->set_separation(8.0f);
@@ -115,10 +112,7 @@ void MpLobbyScreen::build() {
     column->emplace_child<Label>("Lobby chat")->set_bold(true);
     _chat = column->emplace_child<MpChatPanel>()->setup(api, 0, 1.0f, 120.0f);
 
-    _status = column->emplace_child<Label>("");
-    _status->set_translated(false);
-    _status->set_color(DANGER);
-    _status->set_wrap(true);
+    add_status_line(*column);
     auto* row = column->emplace_child<HBox>("buttons");
     row->set_separation(10.0f);
     auto* stats_button = row->emplace_child<Button>("Stats");
@@ -129,14 +123,7 @@ void MpLobbyScreen::build() {
     back_button->own(back_button->pressed.connect([this] { back(); }));
 }
 
-const std::string& MpLobbyScreen::status() const {
-    static const std::string none;
-    return _status ? _status->text() : none;
-}
-
-void MpLobbyScreen::set_status(const std::string& text) {
-    if (_status) _status->set_text(text);
-}
+void MpLobbyScreen::set_status(const std::string& text) { MpPage::set_status(text, DANGER); }
 
 void MpLobbyScreen::show_online(int count) {
     _online->set_text(Format::of(Translation::tr("%d online"), std::max(1, count)));
@@ -281,7 +268,11 @@ void MpLobbyScreen::challenge(const std::string& nick) {
 void MpLobbyScreen::stop_waiting() {
     _waiting_for.clear();
     _outgoing->hide();
-    if (MpApi* s = api.get()) s->set_beat_interval(LOBBY_BEAT);
+    MpApi* s = api.get();
+    if (!s) return;
+    s->set_beat_interval(LOBBY_BEAT);
+    // A challenge that came in meanwhile was held back; it shows now.
+    if (s->challenge) show_challenge();
 }
 
 void MpLobbyScreen::cancel() {

@@ -47,18 +47,19 @@ public:
     bool waiting() const { return !_waiting_for.empty(); }
     bool launched() const { return _launched; }
     int chimes() const { return _chimes; }
-    const std::string& status() const;
     // The player rows shown, for tests: nickname and what stands beside it.
     std::vector<std::string> row_texts() const;
 
     // The two-note chime, 16-bit mono at CHIME_RATE.
     static std::vector<int16_t> chime_samples();
 
-    void enter_tree() override;
     void process(double real_dt) override;
 
+protected:
+    void build() override;
+
 private:
-    void build();
+    void build_widgets();
     void show_online(int count);
     void redraw_list();
     void show_challenge();
@@ -68,7 +69,6 @@ private:
     void play_chime();
     void set_status(const std::string& text);
 
-    bool _built = false;
     JsonValue _players = JsonValue::array();
     JsonValue _matches = JsonValue::array();
     std::string _list_text;
@@ -93,7 +93,6 @@ private:
     ScrollArea* _list = nullptr;
     VBox* _rows = nullptr;
     MpChatPanel* _chat = nullptr;
-    Label* _status = nullptr;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 

@@ -17,13 +17,6 @@ namespace quill {
 
 MpNickScreen::MpNickScreen(Ref<MpApi> session) : MpPage("MpNickScreen"), api(session) {}
 
-void MpNickScreen::enter_tree() {
-    MpPage::enter_tree();
-    if (_built) return;
-    _built = true;
-    build();
-}
-
 void MpNickScreen::build() {
     auto* column = emplace_child<VBox>("column");
     column->set_separation(10.0f);
@@ -47,9 +40,7 @@ void MpNickScreen::build() {
         _resume->own(_resume->pressed.connect([this] { resume(); }));
     }
 
-    _status = column->emplace_child<Label>("");
-    _status->set_translated(false);
-    _status->set_wrap(true);
+    add_status_line(*column);
     auto* row = column->emplace_child<HBox>("buttons");
     row->set_separation(10.0f);
     _connect = row->emplace_child<Button>("Connect");
@@ -58,14 +49,8 @@ void MpNickScreen::build() {
     back_button->own(back_button->pressed.connect([this] { back(); }));
 }
 
-const std::string& MpNickScreen::status() const {
-    static const std::string none;
-    return _status ? _status->text() : none;
-}
-
 void MpNickScreen::set_status(const std::string& text, bool error) {
-    _status->set_text(text);
-    _status->set_color(error ? DANGER : INK_SOFT);
+    MpPage::set_status(text, error ? DANGER : INK_SOFT);
 }
 
 void MpNickScreen::connect() {
@@ -99,11 +84,17 @@ void MpNickScreen::resume() {
     MpApi* session = api.get();
     std::optional<JsonValue> info = resume_info ? resume_info() : std::nullopt;
     if (_busy || !session || !info) return;
+    JsonValue record = *info;
+    // The token goes back only to the server that gave it.
+    if (Json::get_string(record, "base", "") != MpApi::server_url()) {
+        if (forget_resume) forget_resume();
+        set_status(Translation::tr("The match is over."), true);
+        return;
+    }
     _busy = true;
     _connect->set_disabled(true);
     set_status(Translation::tr("Reconnecting..."), false);
     session->base = MpApi::server_url();
-    JsonValue record = *info;
     std::weak_ptr<int> alive = _life;
     session->resume_session(Json::get_string(record, "token", ""), Json::get_string(record, "nick", ""),
                             Json::get_string(record, "cc", "XX"), Json::get_int(record, "room", 0),

@@ -10,7 +10,6 @@
 namespace quill {
 
 class Button;
-class Label;
 class LineEdit;
 class MpApi;
 
@@ -22,7 +21,8 @@ public:
     explicit MpNickScreen(Ref<MpApi> api);
 
     Ref<MpApi> api;
-    // The record of a match to resume, when the app keeps one.
+    // The record of a match to resume, when the app keeps one. Its "base"
+    // is the server the token came from: any other server is never sent it.
     std::function<std::optional<JsonValue>()> resume_info;
     std::function<void()> forget_resume;
 
@@ -30,18 +30,15 @@ public:
     void resume();
     void back() override;
     bool busy() const { return _busy; }
-    const std::string& status() const;
 
-    void enter_tree() override;
+protected:
+    void build() override;
 
 private:
-    void build();
     void set_status(const std::string& text, bool error);
 
-    bool _built = false;
     bool _busy = false;
     LineEdit* _field = nullptr;
-    Label* _status = nullptr;
     Button* _connect = nullptr;
     Button* _resume = nullptr;
     // Replies that come after the page has gone find this expired.

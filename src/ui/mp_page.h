@@ -8,6 +8,8 @@
 
 namespace quill {
 
+class Label;
+
 // A page of the online pages' stack. The stack that holds it fills the
 // hooks: push puts a page on top, close takes this one off. back() is the
 // page's own back action (the stack calls it for the device's back key
@@ -27,6 +29,22 @@ public:
     virtual void back();
     // Called when the page becomes the top one again.
     virtual void shown() {}
+    // The status line's text as shown.
+    const std::string& status() const;
+
+    void enter_tree() override;
+
+protected:
+    // Builds the page the first time it enters the tree.
+    virtual void build() {}
+    // The page's status line, placed under `parent`.
+    void add_status_line(Node& parent);
+    // Texts come translated and filled: the line shows them as they are.
+    void set_status(const std::string& text, Color color);
+
+private:
+    bool _built = false;
+    Label* _status = nullptr;
 };
 
 }  // namespace quill

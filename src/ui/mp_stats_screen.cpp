@@ -59,20 +59,6 @@ std::string MpStatsScreen::grouped(int64_t number) {
     return number < 0 ? "-" + out : out;
 }
 
-void MpStatsScreen::enter_tree() {
-    MpPage::enter_tree();
-    if (_built) return;
-    _built = true;
-    build();
-    MpApi* s = api.get();
-    if (!s) return;
-    std::weak_ptr<int> alive = _life;
-    s->stats([this, alive](const JsonValue& r) {
-        if (alive.expired()) return;
-        fill(r);
-    });
-}
-
 void MpStatsScreen::build() {
     auto* column = emplace_child<VBox>("column");
     column->set_separation(8.0f);
@@ -85,26 +71,26 @@ void MpStatsScreen::build() {
     _lines = list->emplace_child<VBox>("lines");
     _lines->set_h_size_flags(SizeExpandFill);
     _lines->set_separation(0.0f);
-    _status = column->emplace_child<Label>("Loading...");
-    _status->set_color(INK_SOFT);
-    _status->set_wrap(true);
+    add_status_line(*column);
+    set_status(Translation::tr("Loading..."), INK_SOFT);
     auto* back_button = column->emplace_child<Button>("Back");
     back_button->own(back_button->pressed.connect([this] { back(); }));
-}
 
-const std::string& MpStatsScreen::status() const {
-    static const std::string none;
-    return _status ? _status->text() : none;
+    MpApi* s = api.get();
+    if (!s) return;
+    std::weak_ptr<int> alive = _life;
+    s->stats([this, alive](const JsonValue& r) {
+        if (alive.expired()) return;
+        fill(r);
+    });
 }
 
 void MpStatsScreen::fill(const JsonValue& reply) {
-    _status->set_translated(false);
     if (!MpApi::ok(reply)) {
-        _status->set_text(MpApi::error_text(MpApi::error_code(reply)));
-        _status->set_color(DANGER);
+        set_status(MpApi::error_text(MpApi::error_code(reply)), DANGER);
         return;
     }
-    _status->set_text("");
+    set_status("", INK);
     auto name = [](const JsonValue& r, const char* key) { return MpApi::safe(Json::get_string(r, key, ""), 16); };
 
     heading(Translation::tr("Playing now"));

@@ -12,7 +12,6 @@
 
 namespace quill {
 
-class Label;
 class MpApi;
 class VBox;
 
@@ -32,11 +31,11 @@ public:
     // Digits in groups of three: 1234567 gives "1,234,567".
     static std::string grouped(int64_t number);
 
-    const std::string& status() const;
     // Each shown line of the list, its cells joined by " | ", for tests.
     std::vector<std::string> line_texts() const;
 
-    void enter_tree() override;
+protected:
+    void build() override;
 
 private:
     struct Cell {
@@ -44,15 +43,12 @@ private:
         std::string text;
         std::string cc;  // a flag before the text when set
     };
-    void build();
     void fill(const JsonValue& reply);
     void heading(const std::string& text);
     void note(const std::string& text);
     void table_line(const std::array<Cell, 4>& cells, bool head, int index);
 
-    bool _built = false;
     VBox* _lines = nullptr;
-    Label* _status = nullptr;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 // The lobby server this build made, or the one QUILL_LOBBY names.
 fs::path lobby_binary() {
     if (const char* named = std::getenv("QUILL_LOBBY"); named && *named) return named;
-    return fs::path(QUILL_BINARY_DIR) / "server" / "quill-lobby";
+    return fs::path(QUILL_BINARY_DIR) / "quill-lobby";
 }
 
 // One quill-lobby node on a free loopback port, stopped when it goes.

@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/files.h"
 #include "engine/line_edit.h"
+#include "engine/log_sink.h"
 #include "engine/manual_clock.h"
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
@@ -158,25 +159,54 @@ TEST_F(MpPagesTest, AnUnansweredChallengeIsWithdrawnAfterSixtySeconds) {
     EXPECT_DOUBLE_EQ(scene->api()->beat_interval(), MpLobbyScreen::WAITING_BEAT);
     EXPECT_EQ(lobby()->row_texts(), std::vector<std::string>{"Bo | [Challenge off]"});
     // An incoming challenge is not shown meanwhile.
-    for (int i = 0; i < 2; ++i) {
+    auto second = [&] {
         frame(1.0);
         for (auto& p : open("ping"))
             FakeHttp::answer_json(p, {{"ok", true},
                                       {"room", {{"id", 9}, {"status", "open"}}},
                                       {"challenge", {{"room", 11}, {"nick", "Cy"}, {"cc", "fr"}}}});
         for (auto& l : open("list")) FakeHttp::answer_json(l, {{"ok", true}, {"players", JsonValue::array()}});
-    }
+    };
+    for (int i = 0; i < 2; ++i) second();
     EXPECT_EQ(lobby()->chimes(), 0);
-    for (int i = 0; i < 60; ++i) {
-        frame(1.0);
-        for (auto& p : open("ping"))
-            FakeHttp::answer_json(p, {{"ok", true}, {"room", {{"id", 9}, {"status", "open"}}}});
-        for (auto& l : open("list")) FakeHttp::answer_json(l, {{"ok", true}, {"players", JsonValue::array()}});
-    }
+    for (int i = 0; i < 60; ++i) second();
     EXPECT_FALSE(lobby()->waiting());
     EXPECT_EQ(lobby()->status(), "Bo did not answer.");
     EXPECT_FALSE(open("leave").empty());
     EXPECT_DOUBLE_EQ(scene->api()->beat_interval(), MpLobbyScreen::LOBBY_BEAT);
+    EXPECT_EQ(lobby()->chimes(), 1);  // the challenge held back meanwhile shows now
+}
+
+TEST_F(MpPagesTest, AResumeGoesOnlyToTheTokensServerAndEndsWhenTheMatchIsOver) {
+    JsonValue record = {{"token", "old-tok"}, {"nick", "Ann"},          {"cc", "nl"},
+                        {"room", 7},          {"opponent", "Bo\u202E"}, {"base", "http://other.test/stc/"}};
+    int forgotten = 0;
+    auto page = std::make_unique<MpNickScreen>(Ref<MpApi>(scene->api()));
+    page->resume_info = [&]() -> std::optional<JsonValue> { return record; };
+    page->forget_resume = [&] { ++forgotten; };
+    MpNickScreen* nick = page.get();
+    scene->push(std::move(page));
+    frame();
+    nick->resume();
+    EXPECT_TRUE(http.sent.empty());  // another server never sees the token
+    EXPECT_EQ(nick->status(), "The match is over.");
+    EXPECT_EQ(forgotten, 1);
+
+    record["base"] = "http://lobby.test/stc/";
+    nick->resume();
+    EXPECT_EQ(nick->status(), "Reconnecting...");
+    auto ping = open("ping").at(0);
+    EXPECT_EQ(ping->body()["token"], "old-tok");
+    FakeHttp::answer_json(ping, {{"ok", true}, {"room", {{"id", 7}, {"status", "closed"}}}});
+    EXPECT_EQ(nick->status(), "The match is over.");
+    EXPECT_EQ(forgotten, 2);
+    EXPECT_FALSE(nick->busy());
+
+    nick->resume();
+    FakeHttp::answer_json(open("ping").at(0),
+                          {{"ok", true}, {"room", {{"id", 7}, {"status", "playing"}, {"seed", 31}, {"you", "guest"}}}});
+    EXPECT_EQ(Main::mp_params["seed"], 31);
+    EXPECT_EQ(Main::mp_params["resume"]["opponent"], "Bo\u202E");
 }
 
 TEST_F(MpPagesTest, AcceptingLaunchesTheMatchOnceWithTheSeed) {
@@ -187,9 +217,16 @@ TEST_F(MpPagesTest, AcceptingLaunchesTheMatchOnceWithTheSeed) {
                           {{"ok", true}, {"challenge", {{"room", 11}, {"nick", "Bo\u202E"}, {"cc", "de"}}}});
     EXPECT_EQ(lobby()->chimes(), 1);
     MpLobbyScreen* page = lobby();
+    int launches = 0;
+    int listener = LogSink::instance().add_listener([&](LogLevel, std::string_view line) {
+        if (line.find("match launched") != std::string_view::npos) ++launches;
+    });
     page->accept(11);
     JsonValue room = {{"id", 11}, {"status", "playing"}, {"you", "guest"}, {"seed", 4242}};
+    // The reply's room and the room change both lead to the launch: it happens once.
     FakeHttp::answer_json(open("accept").at(0), {{"ok", true}, {"room", room}});
+    LogSink::instance().remove_listener(listener);
+    EXPECT_EQ(launches, 1);
     EXPECT_TRUE(page->launched());
     EXPECT_EQ(Main::mp_params["seed"], 4242);
     EXPECT_EQ(Main::mp_params["slot"], 1);
