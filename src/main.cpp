@@ -19,6 +19,7 @@
 #include "lang/lang.h"
 #include "ui/boot.h"
 #include "ui/match_script.h"
+#include "ui/mp_scene.h"
 #include "ui/widgets_demo.h"
 
 int main(int argc, char** argv) {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     Boot::register_scene(scenes);
     Main::register_scene(scenes);
     WidgetsDemo::register_scene(scenes);
+    MpScene::register_scene(scenes);
 
     SdlApp app(*options, scenes);
     WidgetScript::add_commands(app.script(), [&app] { return app.tree(); });

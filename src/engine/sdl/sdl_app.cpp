@@ -20,6 +20,7 @@
 #include "engine/node.h"
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
+#include "engine/sdl/curl_http.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_font_source.h"
 #include "engine/sdl/sdl_input.h"
@@ -92,6 +93,8 @@ Status SdlApp::start() {
         Clock::set_current(_manual_clock.get());
     }
     _input = std::make_unique<SdlInput>();
+    _http = std::make_unique<CurlHttp>();
+    Http::set_current(_http.get());
     _tree = std::make_unique<SceneTree>();
     _tree->set_registry(&_registry);
     update_sizes();
@@ -192,6 +195,8 @@ int SdlApp::loop() {
 
         if (_manual_clock) _manual_clock->advance_us(dt_us);
         _elapsed_us += dt_us;
+        // Replies are handed over on the main thread, before the frame that reads them.
+        _http->poll();
         _tree->frame(static_cast<double>(dt_us) / 1e6);
         ++_frames_run;
         _canvas->render_frame(*_tree);
@@ -252,7 +257,10 @@ void SdlApp::shut_down() {
     _audio.reset();
     if (DisplaySettings::current() == this) DisplaySettings::set_current(nullptr);
     if (TextInputHost::current() == this) TextInputHost::set_current(nullptr);
+    // The scene goes first: its requests are cancelled while the client exists.
     _tree.reset();
+    if (Http::current() == _http.get()) Http::set_current(nullptr);
+    _http.reset();
     _input.reset();
     if (_manual_clock) Clock::set_current(nullptr);
     _manual_clock.reset();

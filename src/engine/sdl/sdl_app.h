@@ -15,6 +15,7 @@ struct SDL_Window;
 namespace quill {
 
 class CanvasRenderer;
+class CurlHttp;
 class ManualClock;
 class SceneRegistry;
 class SceneTree;
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<SdlRenderer> _renderer;
     std::unique_ptr<SdlFontSource> _fonts;
     std::unique_ptr<TextCache> _text;
+    std::unique_ptr<CurlHttp> _http;
     std::unique_ptr<CanvasRenderer> _canvas;
     std::unique_ptr<ManualClock> _manual_clock;
     std::unique_ptr<SdlInput> _input;

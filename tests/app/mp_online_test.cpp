@@ -1,0 +1,187 @@
+// Two real game instances against a real lobby server on localhost.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "engine/credential_store.h"
+#include "engine/json.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The lobby server this build made, or the one QUILL_LOBBY names.
+fs::path lobby_binary() {
+    if (const char* named = std::getenv("QUILL_LOBBY"); named && *named) return named;
+    return fs::path(QUILL_BINARY_DIR) / "quill-lobby";
+}
+
+// One quill-lobby node on a free loopback port, stopped when it goes.
+class LobbyNode {
+public:
+    explicit LobbyNode(const fs::path& db) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        posix_spawn_file_actions_t acts;
+        posix_spawn_file_actions_init(&acts);
+        posix_spawn_file_actions_adddup2(&acts, out[1], 1);
+        posix_spawn_file_actions_addclose(&acts, out[0]);
+        std::string bin = lobby_binary().string(), dbs = db.string();
+        std::vector<std::string> args = {bin, "--bind", "127.0.0.1", "--port", "0", "--db", dbs};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&_pid, bin.c_str(), &acts, nullptr, argv.data(), environ) != 0) _pid = -1;
+        posix_spawn_file_actions_destroy(&acts);
+        ::close(out[1]);
+        // Its first line says where it listens.
+        std::string line;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (_pid > 0 && line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
+            pollfd p{out[0], POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char buf[256];
+            ssize_t n = ::read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            line.append(buf, static_cast<size_t>(n));
+        }
+        ::close(out[0]);
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex("listening on 127\\.0\\.0\\.1:([0-9]+)"))) _port = std::stoi(m[1]);
+    }
+    ~LobbyNode() { stop(); }
+    void stop() {
+        if (_pid <= 0) return;
+        ::kill(_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(_pid, &status, 0);
+        _pid = -1;
+    }
+    int port() const { return _port; }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(_port) + "/stcserver/"; }
+
+private:
+    pid_t _pid = -1;
+    int _port = 0;
+};
+
+class MpOffline : public ::testing::Test {
+protected:
+    struct Player {
+        fs::path home;
+        std::string err;
+        int status = -1;
+    };
+
+    // A player whose nickname field starts filled with `nick`.
+    Player player(const std::string& name, const std::string& nick) {
+        Player p;
+        p.home = tmp.path() / name;
+        fs::create_directories(p.home);
+        std::ofstream(p.home / "multiplayer.cfg") << "[mp]\nnick=\"" << nick << "\"\n";
+        return p;
+    }
+
+    void run(Player& p, const std::string& server, const std::string& script_text) {
+        fs::path script = p.home.parent_path() / (p.home.filename().string() + ".txt");
+        std::ofstream(script) << script_text;
+        fs::path err = p.home.parent_path() / (p.home.filename().string() + ".err");
+        std::string cmd = "STC_MP_URL='" + server + "' '" + std::string(QUILL_BINARY_DIR) +
+                          "/quillmarsh' --headless --size 800x600 --scene online --home '" + p.home.string() +
+                          "' --script '" + script.string() + "' >/dev/null 2>'" + err.string() + "'";
+        int raw = std::system(cmd.c_str());
+        p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(err);
+        p.err.assign(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static std::string seed_of(const std::string& log) {
+        std::smatch m;
+        return std::regex_search(log, m, std::regex("match launched, seed ([0-9]+)")) ? m[1].str() : "";
+    }
+
+    // The sealed token read back, and no file of the folder holding it in plain text.
+    static void token_kept_sealed(const fs::path& home) {
+        std::optional<JsonValue> doc = Json::parse(CredentialStore(home).read("last_token"));
+        ASSERT_TRUE(doc) << home;
+        std::string token = Json::get_string(*doc, "token", "");
+        ASSERT_GE(token.size(), 8u) << home;
+        for (const auto& e : fs::recursive_directory_iterator(home)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string text{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_EQ(text.find(token), std::string::npos) << e.path();
+        }
+    }
+
+    test::TempDir tmp;
+};
+
+class MpOnline : public MpOffline {
+protected:
+    void SetUp() override {
+        if (!fs::exists(lobby_binary())) GTEST_SKIP() << "no lobby server at " << lobby_binary();
+    }
+};
+
+TEST_F(MpOnline, TwoPlayersMeetChallengeAndStartOneMatch) {
+    LobbyNode node(tmp.path() / "lobby.db");
+    ASSERT_GT(node.port(), 0);
+    Player ann = player("ann", "Ann"), bob = player("bob", "Bob");
+    // Ann waits in the lobby and takes the challenge; Bob comes later and makes it.
+    std::thread a([&] {
+        run(ann, node.base(), "wait 0.5\npress Connect\nwait 5\nexpect Bob\nwait 4\npress Accept\nwait 3\nquit\n");
+    });
+    std::thread b(
+        [&] { run(bob, node.base(), "wait 2\npress Connect\nwait 2\nexpect Ann\npress Challenge\nwait 8\nquit\n"); });
+    a.join();
+    b.join();
+    EXPECT_EQ(ann.status, 0) << ann.err;
+    EXPECT_EQ(bob.status, 0) << bob.err;
+    EXPECT_NE(seed_of(ann.err), "") << ann.err;
+    EXPECT_EQ(seed_of(ann.err), seed_of(bob.err));
+    token_kept_sealed(ann.home);
+    token_kept_sealed(bob.home);
+}
+
+TEST_F(MpOnline, AStoppedServerShowsTheConnectionLost) {
+    LobbyNode node(tmp.path() / "lobby.db");
+    ASSERT_GT(node.port(), 0);
+    Player ann = player("ann", "Ann");
+    std::thread a([&] {
+        run(ann, node.base(),
+            "wait 0.5\npress Connect\nwait 2\nexpect Players online\nwait 15\n"
+            "expect The connection to the server was lost.\nquit\n");
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    node.stop();
+    a.join();
+    EXPECT_EQ(ann.status, 0) << ann.err;
+}
+
+// Needs no server: the page refuses before anything is sent.
+TEST_F(MpOffline, ATwoLetterNicknameIsRefusedOnThePage) {
+    Player al = player("al", "Al");
+    run(al, "http://127.0.0.1:9/stcserver/",
+        "press Connect\nexpect Nicknames have 3 to 16 letters, digits, _ or -.\nexpect Connect\nquit\n");
+    EXPECT_EQ(al.status, 0) << al.err;
+    EXPECT_FALSE(fs::exists(al.home / CredentialStore::DATA_FILE));  // no registration came back
+}
+
+}  // namespace
+}  // namespace quill
