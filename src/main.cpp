@@ -19,6 +19,7 @@
 #include "lang/lang.h"
 #include "ui/boot.h"
 #include "ui/match_script.h"
+#include "ui/title_menu.h"
 #include "ui/widgets_demo.h"
 
 int main(int argc, char** argv) {
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     SceneRegistry scenes;
     Boot::register_scene(scenes);
     Main::register_scene(scenes);
+    TitleMenu::register_scene(scenes);
     WidgetsDemo::register_scene(scenes);
 
     SdlApp app(*options, scenes);
