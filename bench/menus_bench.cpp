@@ -201,7 +201,7 @@ void BM_BuildLoadPage200Slots(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLoadPage200Slots)->Unit(benchmark::kMillisecond);
 
-// A drawn frame of the title's look (backdrop and a 1500 by 1100 sheet)
+// A drawn frame of the title's look (backdrop and a 1000 by 600 sheet; each alone too)
 // against a frame of one full-screen picture, both through the headless
 // app's software renderer.
 void BM_ParchmentFrame(benchmark::State& state) {
@@ -209,13 +209,15 @@ void BM_ParchmentFrame(benchmark::State& state) {
         state.SkipWithError("no SDL renderer or fonts");
         return;
     }
+    const int parts = static_cast<int>(state.range(0));  // 1 backdrop, 2 sheet, 3 both
     Scene look, plain;
-    auto* wall = look.layer->emplace_child<Backdrop>();
-    wall->set_fills_viewport(true);
-    auto* sheet = look.layer->emplace_child<Parchment>();
-    sheet->set_position({140.0f, 60.0f});
-    sheet->set_custom_minimum_size({1000.0f, 600.0f});
-    sheet->set_size({1000.0f, 600.0f});
+    if (parts & 1) look.layer->emplace_child<Backdrop>()->set_fills_viewport(true);
+    if (parts & 2) {
+        auto* sheet = look.layer->emplace_child<Parchment>();
+        sheet->set_position({140.0f, 60.0f});
+        sheet->set_custom_minimum_size({1000.0f, 600.0f});
+        sheet->set_size({1000.0f, 600.0f});
+    }
     Image pic(VIEW.x, VIEW.y);
     pic.fill({100, 75, 50, 255});
     auto* blit = plain.layer->emplace_child<Sprite>();
@@ -237,7 +239,7 @@ void BM_ParchmentFrame(benchmark::State& state) {
     state.counters["blit_ms"] = t_plain * 1e3 / n;
     state.counters["vs_blit"] = t_plain > 0.0 ? t_look / t_plain : 0.0;
 }
-BENCHMARK(BM_ParchmentFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParchmentFrame)->Arg(3)->Arg(1)->Arg(2)->ArgName("parts")->Unit(benchmark::kMillisecond);
 
 void BM_OutlineAt4000x2000(benchmark::State& state) {
     constexpr float W = 4000.0f, H = 2000.0f;
