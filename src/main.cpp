@@ -20,6 +20,7 @@
 #include "ui/boot.h"
 #include "ui/match_script.h"
 #include "ui/mp_scene.h"
+#include "ui/title_menu.h"
 #include "ui/widgets_demo.h"
 
 int main(int argc, char** argv) {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     SceneRegistry scenes;
     Boot::register_scene(scenes);
     Main::register_scene(scenes);
+    TitleMenu::register_scene(scenes);
     WidgetsDemo::register_scene(scenes);
     MpScene::register_scene(scenes);
 

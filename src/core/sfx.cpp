@@ -107,13 +107,15 @@ double Sfx::get_volume(std::string_view key) const {
     return i ? _volume[*i] : 0.0;
 }
 
-void Sfx::set_volume(std::string_view key, double volume) {
+void Sfx::set_volume(std::string_view key, double volume, bool store) {
     const std::optional<std::size_t> i = key_index(key);
     if (!i || !std::isfinite(volume)) return;
     _volume[*i] = std::clamp(volume, 0.0, 1.0);
     apply(*i);
-    save();
+    if (store) save();
 }
+
+void Sfx::store_volumes() const { save(); }
 
 void Sfx::save() const {
     // Written whole from memory: the file holds only the volumes.

@@ -84,7 +84,10 @@ public:
     std::optional<double> attenuation_db(Vec2 pos) const;
 
     double get_volume(std::string_view key) const;
-    void set_volume(std::string_view key, double volume);
+    // Applies the level at once; `store` false keeps the file as it is
+    // (a slider's drag stores once, when it ends, through store_volumes).
+    void set_volume(std::string_view key, double volume, bool store = true);
+    void store_volumes() const;
 
     // Forgets the samples and plays the store's music afresh.
     void reload_data();

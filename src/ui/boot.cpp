@@ -36,8 +36,7 @@ void Boot::enter_tree() {
     _routed = true;
     Graphics::apply();
     if (GameData::ready()) {
-        // The match scene is the one place a complete store leads to.
-        if (tree()) tree()->change_scene(Main::SCENE);
+        if (tree()) tree()->change_scene(Main::TITLE);
         return;
     }
     log_info("[boot] " + std::string(NO_STORE));

@@ -10,7 +10,7 @@ class TextItem;
 
 // The first scene of the app. Entering the tree it applies the graphics
 // settings and asks the data store whether it is complete: a complete store
-// opens the match scene on the settings' new game; without one there is
+// opens the title menu; without one there is
 // nothing to play, so it says in the log and on screen how to import a copy
 // from the command line and stays.
 class Boot : public Node {

@@ -136,18 +136,91 @@ TEST_F(QuillmarshRun, TheMatchSceneOpensOnTheSettingsNewGame) {
     }
 }
 
-// The default first scene: a complete store goes to the match on the
-// settings' new game.
-TEST_F(QuillmarshRun, StartUpWithACompleteStoreOpensTheMatch) {
+// The default first scene: a complete store goes to the title menu, whose
+// main page offers its buttons; nothing starts until one is pressed.
+TEST_F(QuillmarshRun, StartUpWithACompleteStoreOpensTheTitleMenu) {
     imported_store();
     settings("map_size=\"tiny\"\nreveal=\"all\"\n");
     fs::path shot = dir / "boot.png";
-    EXPECT_EQ(run("--seed 7 --fixed-dt 0.1 --size 320x180 " + script("wait 0.5\nscreenshot " + shot.string() + "\n")),
+    EXPECT_EQ(run("--fixed-dt 0.1 --size 1280x720 " +
+                  script("wait 0.3\nexpect Quillmarsh\nexpect Continue\nexpect New Game\nexpect Load Game\n"
+                         "expect Multiplayer\nexpect Options\nexpect About\nexpect Quit\nscreenshot " +
+                         shot.string() +
+                         "\npress About\nexpect Back\npress Back\nkey back\nwait 0.1\n"
+                         "expect New Game\n")),
               0)
         << err();
-    EXPECT_NE(err().find("[event] new game at (60, 60)"), std::string::npos) << err();
+    EXPECT_EQ(err().find("[event] new game"), std::string::npos) << err();
     EXPECT_EQ(err().find("tools/import_dat SOURCE"), std::string::npos) << err();
-    EXPECT_NE(out().find("[status] up "), std::string::npos) << out();
+    // Continue needs a slot, and Multiplayer the online pages.
+    EXPECT_EQ(run("--fixed-dt 0.1 --size 1280x720 " + script("wait 0.2\npress Continue\n")), 1);
+    EXPECT_NE(err().find("button 'Continue' is disabled"), std::string::npos) << err();
+    EXPECT_EQ(run("--fixed-dt 0.1 --size 1280x720 " + script("wait 0.2\npress Multiplayer\n")), 1);
+}
+
+// The pages drive a new match: New Game with two computer players, both on
+// the player's team, starts the match scene on the choices, which are stored
+// for the next time. The teams' rows lie below the fold of the list at this
+// size, so the finger scrolls it as a player would.
+TEST_F(QuillmarshRun, NewGameFromTheTitleStartsTheMatch) {
+    settings("map_size=\"tiny\"\n");
+    const fs::path snap = dir / "new.json";
+    ASSERT_EQ(
+        run("--seed 5 --fixed-dt 0.1 --size 1280x720 " +
+            script(
+                "wait 0.2\npress New Game\nexpect Opponents\npress 2\n"
+                "tap 391 558\ndrag 200 560 200 300 0.3\nwait 0.1\nexpect Computer player 2\ntap 486 492\ntap 486 562\n"
+                "press Start Game\nwait 0.5\nsnapshot " +
+                snap.string() + "\n")),
+        0)
+        << err();
+    EXPECT_NE(err().find("[event] new game at (60, 60)"), std::string::npos) << err();
+    const std::string cfg = read(dir / "home" / "game.cfg");
+    for (const char* line : {"opponent=\"rival\"", "ai_count=2", "ai_team_0=2", "ai_team_1=2", "player_team=2"}) {
+        EXPECT_NE(cfg.find(line), std::string::npos) << line << "\n" << cfg;
+    }
+    const auto doc = Json::read_file(snap);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Json::get_int(*doc, "size", 0), 120);
+    // Until a rival player kind exists no computer player finds a start, and
+    // the match falls back to raids as when none has room.
+    if (const JsonValue* rivals = Json::get_array(*doc, "rivals")) {
+        EXPECT_EQ(Json::get_string(*doc, "opponent", ""), "rival");
+        EXPECT_EQ(rivals->size(), 2u);
+        ASSERT_NE(Json::get_array(*doc, "groups"), nullptr);
+    } else {
+        EXPECT_EQ(Json::get_string(*doc, "opponent", ""), "raids");
+    }
+}
+
+// Options: a language is applied and stored at once, and the title shows it
+// (the tables fall back to English for texts they lack).
+TEST_F(QuillmarshRun, OptionsStoreTheLanguageAtOnce) {
+    imported_store();
+    ASSERT_EQ(run("--fixed-dt 0.1 --size 640x360 " +
+                  script("wait 0.2\npress Options\nexpect Language\npress Espa\xc3\xb1ol\nexpect Options\npress Back\n"
+                         "expect New Game\n")),
+              0)
+        << err();
+    const std::string cfg = read(dir / "home" / "game.cfg");
+    EXPECT_NE(cfg.find("language=\"es\""), std::string::npos) << cfg;
+    // The next start comes up in the stored language.
+    ASSERT_EQ(run("--fixed-dt 0.1 --size 640x360 " + script("wait 0.2\npress Options\nwait 0.1\nquit\n")), 0) << err();
+}
+
+// The load page of the title lists the slots and deletes one after asking.
+TEST_F(QuillmarshRun, TheLoadPageDeletesASlotAfterAsking) {
+    imported_store();
+    fs::create_directories(dir / "home" / "saves");
+    std::ofstream(dir / "home" / "saves" / "castle.json") << R"({"version": 7})";
+    std::ofstream(dir / "home" / "saves" / "castle.meta.json") << R"({"name": "Castle", "saved": 1000, "civ": 1})";
+    ASSERT_EQ(run("--fixed-dt 0.1 --size 640x360 " +
+                  script("wait 0.2\npress Load Game\nexpect Castle\npress Delete\nexpect Delete this saved game?\n"
+                         "press Cancel\nexpect Castle\npress Delete\npress Delete\nexpect No saved games yet.\n")),
+              0)
+        << err();
+    EXPECT_FALSE(fs::exists(dir / "home" / "saves" / "castle.json"));
+    EXPECT_FALSE(fs::exists(dir / "home" / "saves" / "castle.meta.json"));
 }
 
 // Without a store there is nothing to play: the log and the screen say how
@@ -292,6 +365,21 @@ TEST_F(QuillmarshRun, SnapshotLoadSnapshotAndTheAutomaticSave) {
     const auto restored = Json::read_file(b);
     ASSERT_TRUE(restored);
     EXPECT_EQ(*restored, *saved);
+
+    // Continue on the title resumes the newest slot: the automatic save.
+    const fs::path c = dir / "c.json";
+    ASSERT_EQ(run("--seed 9 --fixed-dt 0.05 --size 1280x720 " +
+                  script("wait 0.2\npress Continue\nwait 0.1\nsnapshot " + c.string() + "\n")),
+              0)
+        << err();
+    auto resumed = Json::read_file(c);
+    ASSERT_TRUE(resumed);
+    // The match ran on for the frames of the wait; all else is as saved.
+    JsonValue kept = *saved;
+    EXPECT_NEAR(Json::get_double(*resumed, "game_time", 0.0), Json::get_double(kept, "game_time", 0.0), 0.5);
+    resumed->erase("game_time");
+    kept.erase("game_time");
+    EXPECT_EQ(*resumed, kept);
 }
 
 // A barracks loaded with three militia in its queue brings them out one

@@ -12,7 +12,8 @@
 #include "engine/text_item.h"
 #include "support/temp_dir.h"
 #include "ui/main.h"
-#include "units/game_map.h"
+#include "ui/menu_stack.h"
+#include "ui/title_menu.h"
 
 namespace quill {
 namespace {
@@ -25,6 +26,7 @@ protected:
         GameData::set_packed_dir_for_test(store.path() / "packed");
         Boot::register_scene(registry);
         Main::register_scene(registry);
+        TitleMenu::register_scene(registry);
         tree.set_registry(&registry);
         tree.set_viewport_size({640, 360});
     }
@@ -52,13 +54,13 @@ protected:
     SceneTree tree;
 };
 
-TEST_F(BootTest, ACompleteStoreOpensTheMatch) {
+TEST_F(BootTest, ACompleteStoreOpensTheTitleMenu) {
     make_store();
     Node& root = start();
-    auto* main = dynamic_cast<Main*>(&root);
-    ASSERT_NE(main, nullptr) << root.name();
-    ASSERT_NE(main->map, nullptr);
-    EXPECT_EQ(main->map->size, 120);
+    auto* title = dynamic_cast<TitleMenu*>(&root);
+    ASSERT_NE(title, nullptr) << root.name();
+    ASSERT_NE(title->stack(), nullptr);
+    EXPECT_TRUE(title->stack()->is_open());
 }
 
 TEST_F(BootTest, WithoutAStoreItStaysAndSaysHowToImport) {
