@@ -20,6 +20,7 @@
 #include "ui/boot.h"
 #include "ui/match_script.h"
 #include "ui/widgets_demo.h"
+#include "ui/wizard_script.h"
 
 int main(int argc, char** argv) {
     using namespace quill;
@@ -57,5 +58,6 @@ int main(int argc, char** argv) {
     SdlApp app(*options, scenes);
     WidgetScript::add_commands(app.script(), [&app] { return app.tree(); });
     MatchScript::add_commands(app.script(), [&app] { return app.tree(); });
+    WizardScript::add_commands(app.script(), [&app] { return app.tree(); });
     return app.run();
 }

@@ -9,9 +9,9 @@
 #include "engine/files.h"
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
-#include "engine/text_item.h"
 #include "support/temp_dir.h"
 #include "ui/main.h"
+#include "ui/setup_wizard.h"
 #include "units/game_map.h"
 
 namespace quill {
@@ -61,13 +61,18 @@ TEST_F(BootTest, ACompleteStoreOpensTheMatch) {
     EXPECT_EQ(main->map->size, 120);
 }
 
-TEST_F(BootTest, WithoutAStoreItStaysAndSaysHowToImport) {
+TEST_F(BootTest, WithoutAStoreTheWizardImportsOneAndItsEndOpensTheMatch) {
     Node& root = start();
     auto* boot = dynamic_cast<Boot*>(&root);
     ASSERT_NE(boot, nullptr) << root.name();
-    ASSERT_NE(boot->notice(), nullptr);
-    EXPECT_NE(boot->notice()->text().find("tools/import_dat SOURCE"), std::string::npos);
+    ASSERT_NE(boot->wizard(), nullptr);
+    EXPECT_EQ(boot->wizard()->mode(), "");
     EXPECT_FALSE(tree.has_pending_scene());
+    // The import has written the store by the time the wizard says so.
+    make_store();
+    boot->wizard()->finished.emit();
+    for (int i = 0; i < 3; ++i) tree.frame(0.016);
+    EXPECT_NE(dynamic_cast<Main*>(tree.current_scene()), nullptr);
 }
 
 }  // namespace
