@@ -22,6 +22,7 @@
 #include "ui/mp_scene.h"
 #include "ui/title_menu.h"
 #include "ui/widgets_demo.h"
+#include "ui/wizard_script.h"
 
 int main(int argc, char** argv) {
     using namespace quill;
@@ -61,5 +62,6 @@ int main(int argc, char** argv) {
     SdlApp app(*options, scenes);
     WidgetScript::add_commands(app.script(), [&app] { return app.tree(); });
     MatchScript::add_commands(app.script(), [&app] { return app.tree(); });
+    WizardScript::add_commands(app.script(), [&app] { return app.tree(); });
     return app.run();
 }

@@ -16,6 +16,7 @@
 #include "engine/files.h"
 #include "engine/log_sink.h"
 #include "engine/utf8.h"
+#include "formats/iso_source.h"
 #include "importer/importer.h"
 
 namespace {
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
     Importer::set_rescan_hook([] { GameData::rescan(); });
 
     std::error_code ec;
-    bool disc = std::filesystem::is_regular_file(source, ec);
+    // An image file, or a folder holding the unpacked disc.
+    bool disc = std::filesystem::is_regular_file(source, ec) || !IsoSource::quick_check(source).empty();
     std::string root;
     if (!disc) {
         root = Importer::find_game_root(source);

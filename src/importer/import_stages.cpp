@@ -2,18 +2,17 @@
 
 #include "importer/ai_stage.h"
 #include "importer/base_stage.h"
+#include "importer/iso_stage.h"
 #include "importer/rules_stage.h"
 #include "importer/sounds_stage.h"
 #include "importer/terrain_stage.h"
-#include "importer/unavailable_stage.h"
 #include "importer/units_stage.h"
 
 namespace quill {
 
 ImportStages ImportStages::standard() {
     return ImportStages({
-        std::make_shared<UnavailableStage>("iso", "Reading the files from the disc image", 8,
-                                           "Importing from a disc image", true),
+        std::make_shared<IsoStage>(),
         std::make_shared<RulesStage>(),
         std::make_shared<BaseStage>(),
         std::make_shared<UnitsStage>(),

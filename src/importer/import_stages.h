@@ -17,7 +17,7 @@ public:
     explicit ImportStages(std::vector<std::shared_ptr<ImportStage>> stages) : _stages(std::move(stages)) {}
 
     // The stages this build carries, the disc stage first (disc imports
-    // only), and a clear refusal for the ones whose readers it lacks.
+    // only).
     static ImportStages standard();
 
     // Puts `stage` in the place of the stage with its key, or last.

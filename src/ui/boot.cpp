@@ -1,31 +1,26 @@
 #include "ui/boot.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "core/assets.h"
 #include "core/game_data.h"
 #include "core/graphics.h"
-#include "engine/canvas_layer.h"
+#include "core/rules.h"
+#include "core/sfx.h"
 #include "engine/log_sink.h"
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
-#include "engine/text_item.h"
-#include "lang/lang.h"
 #include "ui/main.h"
+#include "ui/setup_wizard.h"
 
 namespace quill {
-
-namespace {
-
-constexpr int NOTICE_PX = 18;
-constexpr float NOTICE_MARGIN = 24.0f;
-
-}  // namespace
 
 void Boot::register_scene(SceneRegistry& registry) {
     registry.register_scene(std::string(SCENE), [] { return std::make_unique<Boot>(); });
 }
+
+std::string_view Boot::next_scene() { return Main::TITLE; }
 
 Boot::Boot() : Node("Boot") {}
 
@@ -36,26 +31,25 @@ void Boot::enter_tree() {
     _routed = true;
     Graphics::apply();
     if (GameData::ready()) {
-        if (tree()) tree()->change_scene(Main::TITLE);
+        if (tree()) tree()->change_scene(next_scene());
         return;
     }
-    log_info("[boot] " + std::string(NO_STORE));
-    show_notice();
+    log_info("[boot] no complete data store: the setup wizard imports one");
+    show_wizard();
 }
 
-void Boot::show_notice() {
-    const Vec2 view = tree() ? tree()->viewport_size() : Vec2{1280.0f, 720.0f};
-    auto layer = std::make_unique<CanvasLayer>(1);
-    auto text = std::make_unique<TextItem>("notice");
-    text->set_text(Lang::instance().t(std::string(NO_STORE)));
-    text->set_size_px(NOTICE_PX);
-    text->set_color(Color{1.0f, 1.0f, 1.0f, 1.0f});
-    text->set_align(HAlign::Center);
-    text->set_wrap_width(std::max(view.x - 2.0f * NOTICE_MARGIN, 1.0f));
-    text->set_position({NOTICE_MARGIN, std::max(view.y / 2.0f - NOTICE_PX * 2.0f, 0.0f)});
-    _notice = text.get();
-    layer->add_child(std::move(text));
-    add_child(std::move(layer));
+void Boot::show_wizard() {
+    _wizard = emplace_child<SetupWizard>();
+    own(_wizard->finished.connect([this] { after_import(); }));
+}
+
+void Boot::after_import() {
+    GameData::rescan();
+    Rules::instance().reload();
+    Assets::instance().load_all();
+    Sfx::instance().reload_data();
+    log_info("[boot] the import finished; the game data was read again");
+    if (tree()) tree()->change_scene(next_scene());
 }
 
 }  // namespace quill

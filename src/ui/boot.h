@@ -6,18 +6,18 @@
 namespace quill {
 
 class SceneRegistry;
-class TextItem;
+class SetupWizard;
 
 // The first scene of the app. Entering the tree it applies the graphics
 // settings and asks the data store whether it is complete: a complete store
-// opens the title menu; without one there is
-// nothing to play, so it says in the log and on screen how to import a copy
-// from the command line and stays.
+// opens the title menu; without one the setup wizard imports
+// one, and when it has finished the store is searched again, the rules,
+// pictures and sounds are read afresh and that same scene opens.
 class Boot : public Node {
 public:
     static constexpr std::string_view SCENE = "boot";
-    static constexpr std::string_view NO_STORE =
-        "No imported game data was found. Import your copy of the game with: tools/import_dat SOURCE";
+    // Where a complete store leads.
+    static std::string_view next_scene();
 
     static void register_scene(SceneRegistry& registry);
 
@@ -26,14 +26,15 @@ public:
 
     void enter_tree() override;
 
-    // The on-screen notice; null while the store is complete.
-    const TextItem* notice() const { return _notice; }
+    // The import wizard; null while the store is complete.
+    SetupWizard* wizard() const { return _wizard; }
 
 private:
-    void show_notice();
+    void show_wizard();
+    void after_import();
 
     bool _routed = false;
-    TextItem* _notice = nullptr;
+    SetupWizard* _wizard = nullptr;
 };
 
 }  // namespace quill

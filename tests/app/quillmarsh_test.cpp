@@ -223,30 +223,17 @@ TEST_F(QuillmarshRun, TheLoadPageDeletesASlotAfterAsking) {
     EXPECT_FALSE(fs::exists(dir / "home" / "saves" / "castle.meta.json"));
 }
 
-// Without a store there is nothing to play: the log and the screen say how
-// to import one, and the app runs on until it is closed.
-TEST_F(QuillmarshRun, StartUpWithoutAStoreSaysHowToImport) {
+// Without a store there is nothing to play: the app opens on the setup
+// wizard's welcome page, and no match starts.
+TEST_F(QuillmarshRun, StartUpWithoutAStoreOpensTheSetupWizard) {
     env = "STC_DATA=imported ";
-    fs::path shot = dir / "no_store.png";
-    EXPECT_EQ(run("--fixed-dt 0.1 --size 320x180 " + script("wait 0.3\nscreenshot " + shot.string() + "\n")), 0)
+    EXPECT_EQ(run("--fixed-dt 0.1 --size 640x360 " +
+                  script("wait 0.3\nexpect QuillmarshBeta\nexpect Import from the game folder\n"
+                         "expect Import from a CD or ISO image\n")),
+              0)
         << err();
-    EXPECT_NE(err().find("No imported game data was found. Import your copy of the game with: "
-                         "tools/import_dat SOURCE"),
-              std::string::npos)
-        << err();
+    EXPECT_NE(err().find("[boot] no complete data store: the setup wizard imports one"), std::string::npos) << err();
     EXPECT_EQ(err().find("[event] new game"), std::string::npos) << err();
-    auto img = Image::load_png(shot.string());
-    ASSERT_TRUE(img);
-    // Light text in the middle band of a black screen.
-    int lit_middle = 0, lit_edges = 0;
-    for (int y = 0; y < 180; ++y)
-        for (int x = 0; x < 320; ++x) {
-            const Pixel p = img->pixel(x, y);
-            const bool lit = p.r > 128 && p.g > 128 && p.b > 128;
-            (y > 45 && y < 135 ? lit_middle : lit_edges) += lit ? 1 : 0;
-        }
-    EXPECT_GT(lit_middle, 200);
-    EXPECT_EQ(lit_edges, 0);
 }
 
 // The widget commands on the developer page of widgets.

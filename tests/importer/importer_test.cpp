@@ -447,14 +447,14 @@ TEST_F(ImporterTest, FailuresEndInTheErrorStateWithTheirMessageLogged) {
 }
 
 TEST_F(ImporterTest, DiscImportRunsItsStageFirstAndRemovesTheStagingFolder) {
-    // The standard set cannot read discs yet: a clear failure, in the disc stage.
+    // A disc that is not there fails in the disc stage with the reader's message.
     Importer plain;
     plain.start_iso((_tmp.path() / "disc.iso").string());
     plain.wait();
     Importer::Snapshot s = plain.snapshot();
     EXPECT_EQ(s.state, "error");
     EXPECT_EQ(s.stage, "Reading the files from the disc image");
-    EXPECT_EQ(s.error, "Importing from a disc image is not available in this build");
+    EXPECT_EQ(s.error, "The disc image cannot be opened.");
     EXPECT_EQ(plain.source(), Importer::stage_dir().string());
 
     for (bool whole : {false, true}) {

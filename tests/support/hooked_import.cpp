@@ -29,8 +29,9 @@ private:
 // hook put into the tasks it hands the driver.
 class HookedStage : public ImportStage {
 public:
-    HookedStage(std::shared_ptr<ImportStage> real, std::function<void()> before, std::function<void(std::size_t)> task)
-        : _real(std::move(real)), _before(std::move(before)), _task(std::move(task)) {}
+    HookedStage(std::shared_ptr<ImportStage> real, std::function<void()> before, std::function<void(std::size_t)> task,
+                std::function<void(const std::string&, double)> step)
+        : _real(std::move(real)), _before(std::move(before)), _task(std::move(task)), _step(std::move(step)) {}
 
     const char* key() const override { return _real->key(); }
     const char* label() const override { return _real->label(); }
@@ -43,6 +44,12 @@ public:
             HookedTasks hooked(tasks, _task);
             return real(hooked);
         };
+        if (_step) {
+            own.step = [this, real = ctx.step](double fraction) {
+                _step(_real->key(), fraction);
+                return real(fraction);
+            };
+        }
         return _real->run(own);
     }
 
@@ -50,6 +57,7 @@ private:
     std::shared_ptr<ImportStage> _real;
     std::function<void()> _before;
     std::function<void(std::size_t)> _task;
+    std::function<void(const std::string&, double)> _step;
 };
 
 }  // namespace
@@ -63,6 +71,11 @@ HookedImport& HookedImport::before_stage(const std::string& key, std::function<v
 
 HookedImport& HookedImport::before_task(std::function<void(std::size_t)> hook) {
     _before_task = std::move(hook);
+    return *this;
+}
+
+HookedImport& HookedImport::on_step(std::function<void(const std::string&, double)> hook) {
+    _on_step = std::move(hook);
     return *this;
 }
 
@@ -85,19 +98,30 @@ ImportStages HookedImport::hooked() {
     for (const std::shared_ptr<ImportStage>& s : _stages.all()) {
         auto it = _before_stage.find(s->key());
         std::function<void()> before = it == _before_stage.end() ? std::function<void()>() : it->second;
-        stages.push_back(std::make_shared<HookedStage>(s, std::move(before), [this](std::size_t i) {
-            _first_task = std::min(_first_task, i);
-            if (_before_task) _before_task(i);
-        }));
+        stages.push_back(std::make_shared<HookedStage>(
+            s, std::move(before),
+            [this](std::size_t i) {
+                _first_task = std::min(_first_task, i);
+                if (_before_task) _before_task(i);
+            },
+            _on_step));
     }
     return ImportStages(std::move(stages));
 }
 
-Importer::Snapshot HookedImport::run(const std::filesystem::path& game) {
+Importer::Snapshot HookedImport::run(const std::filesystem::path& game) { return run_with(game, false); }
+
+Importer::Snapshot HookedImport::run_iso(const std::filesystem::path& disc) { return run_with(disc, true); }
+
+Importer::Snapshot HookedImport::run_with(const std::filesystem::path& source, bool disc) {
     _first_task = SIZE_MAX;
     Importer imp(hooked());
     _running = &imp;
-    imp.start(game.string());
+    if (disc) {
+        imp.start_iso(source.string());
+    } else {
+        imp.start(source.string());
+    }
     imp.wait();
     _running = nullptr;
     return imp.snapshot();

@@ -24,6 +24,9 @@ public:
     // `key` as a stage's key ("rules", "base", "units", "terrain", "sounds", "ai", "iso").
     HookedImport& before_stage(const std::string& key, std::function<void()> hook);
     HookedImport& before_task(std::function<void(std::size_t)> hook);
+    // Runs as a stage reports its fraction done (the disc stage after every
+    // copied block), before the driver's checkpoint.
+    HookedImport& on_step(std::function<void(const std::string& key, double fraction)> hook);
     HookedImport& stop_in_stage(const std::string& key);
     HookedImport& stop_at_task(std::size_t task);
 
@@ -32,16 +35,20 @@ public:
 
     // Imports `game` into the store of the private root set now, to the end.
     Importer::Snapshot run(const std::filesystem::path& game);
+    // The same from a disc image or unpacked disc.
+    Importer::Snapshot run_iso(const std::filesystem::path& disc);
     // The first task the last run reached, SIZE_MAX when none.
     std::size_t first_task() const { return _first_task; }
 
 private:
     // The table with every stage wrapped in the hooks.
     ImportStages hooked();
+    Importer::Snapshot run_with(const std::filesystem::path& source, bool disc);
 
     ImportStages _stages;
     std::map<std::string, std::function<void()>> _before_stage;
     std::function<void(std::size_t)> _before_task;
+    std::function<void(const std::string&, double)> _on_step;
     Importer* _running = nullptr;
     std::size_t _first_task = SIZE_MAX;
 };

@@ -15,12 +15,15 @@
 
 #include "engine/ascii.h"
 #include "engine/files.h"
+#include "engine/sha1.h"
 #include "formats/dat_reader.h"
 #include "formats/drs.h"
+#include "formats/iso_source.h"
 #include "formats/pe_strings.h"
 #include "formats/slp.h"
 #include "formats/slp_command.h"
 #include "importer/rules_builder.h"
+#include "sample_art/disc_image_writer.h"
 #include "sample_art/sample_ids.h"
 #include "support/temp_dir.h"
 #include "support/tool_run.h"
@@ -335,13 +338,29 @@ TEST_F(SampleCopyTest, LanguageLibrariesCarryAccentsAndThePatch) {
     EXPECT_EQ(text(base, 10230 + 18), "");
 }
 
-TEST_F(SampleCopyTest, TwoRunsAreByteIdentical) {
-    ASSERT_EQ(run_tool({(_tmp / "b").string()}), 0);
+// The second run also writes the disc: its installer holds every file of
+// the copy, and the image is the same bytes as one made again from the copy.
+TEST_F(SampleCopyTest, TwoRunsAreByteIdenticalAndTheDiscHoldsTheCopy) {
+    const fs::path iso = _tmp / "b.iso";
+    ASSERT_EQ(run_tool({(_tmp / "b").string(), "--disc", iso.string()}), 0);
+    IsoSource disc;
+    ASSERT_TRUE(disc.open(iso)) << disc.error();
+    std::size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(game())) {
         if (!entry.is_regular_file()) continue;
         const fs::path rel = fs::relative(entry.path(), game());
-        EXPECT_EQ(bytes_of(entry.path()), bytes_of(_tmp.path() / "b" / rel)) << rel;
+        const std::vector<uint8_t> bytes = bytes_of(entry.path());
+        EXPECT_EQ(bytes, bytes_of(_tmp.path() / "b" / rel)) << rel;
+        ASSERT_TRUE(disc.has_file(rel.generic_string())) << rel;
+        const IsoSource::Entry& e = disc.entries()[disc.files().at(IsoSource::key_of(rel.generic_string()))];
+        EXPECT_EQ(e.size, bytes.size()) << rel;
+        EXPECT_EQ(e.sha1, Sha1::digest(bytes)) << rel;
+        ++files;
     }
+    EXPECT_EQ(disc.files().size(), files);
+    const fs::path again = _tmp / "again.iso";
+    ASSERT_TRUE(DiscImageWriter::write_installer_disc(game(), again, DiscImageWriter::sample_options()));
+    EXPECT_TRUE(bytes_of(iso) == bytes_of(again));
 }
 
 TEST_F(SampleCopyTest, EverySpriteTheStagesNameDecodes) {
@@ -523,7 +542,7 @@ TEST_F(SampleCopyTest, RuleScriptsLoadAHundredRules) {
 TEST_F(SampleCopyTest, RejectsBadArguments) {
     EXPECT_NE(run_tool({}), 0);
     EXPECT_NE(run_tool({(_tmp / "c").string(), "--scale", "huge"}), 0);
-    EXPECT_NE(run_tool({(_tmp / "c").string(), "--disc", "x.iso"}), 0);
+    EXPECT_NE(run_tool({(_tmp / "c").string(), "--disc"}), 0);
     EXPECT_FALSE(fs::exists(_tmp / "c"));
 }
 

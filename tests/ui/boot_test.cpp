@@ -9,11 +9,12 @@
 #include "engine/files.h"
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
-#include "engine/text_item.h"
 #include "support/temp_dir.h"
 #include "ui/main.h"
 #include "ui/menu_stack.h"
+#include "ui/setup_wizard.h"
 #include "ui/title_menu.h"
+#include "units/game_map.h"
 
 namespace quill {
 namespace {
@@ -63,13 +64,18 @@ TEST_F(BootTest, ACompleteStoreOpensTheTitleMenu) {
     EXPECT_TRUE(title->stack()->is_open());
 }
 
-TEST_F(BootTest, WithoutAStoreItStaysAndSaysHowToImport) {
+TEST_F(BootTest, WithoutAStoreTheWizardImportsOneAndItsEndOpensTheTitleMenu) {
     Node& root = start();
     auto* boot = dynamic_cast<Boot*>(&root);
     ASSERT_NE(boot, nullptr) << root.name();
-    ASSERT_NE(boot->notice(), nullptr);
-    EXPECT_NE(boot->notice()->text().find("tools/import_dat SOURCE"), std::string::npos);
+    ASSERT_NE(boot->wizard(), nullptr);
+    EXPECT_EQ(boot->wizard()->mode(), "");
     EXPECT_FALSE(tree.has_pending_scene());
+    // The import has written the store by the time the wizard says so.
+    make_store();
+    boot->wizard()->finished.emit();
+    for (int i = 0; i < 3; ++i) tree.frame(0.016);
+    EXPECT_NE(dynamic_cast<TitleMenu*>(tree.current_scene()), nullptr);
 }
 
 }  // namespace
