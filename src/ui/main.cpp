@@ -8,6 +8,7 @@
 #include "core/graphics.h"
 #include "core/iso.h"
 #include "core/sfx.h"
+#include "engine/canvas_layer.h"
 #include "engine/clock.h"
 #include "engine/console_out.h"
 #include "engine/display_settings.h"
@@ -19,6 +20,10 @@
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
 #include "engine/texture.h"
+#include "hud/bottom_bar.h"
+#include "hud/controller.h"
+#include "hud/lasso_overlay.h"
+#include "hud/placement_bar.h"
 #include "hud/rts_camera.h"
 #include "ui/save_game.h"
 #include "units/game_map.h"
@@ -120,6 +125,51 @@ void Main::assemble() {
 
     // Positional sounds are weighed by this view.
     Sfx::instance().cam = Ref<Camera2D>(cam);
+
+    make_controller();
+    make_bars();
+    wire_gestures();
+}
+
+void Main::make_controller() {
+    auto made = std::make_unique<Controller>();
+    made->map = map;
+    made->cam = cam;
+    ctl = add_child(std::move(made));
+    own(cam->tapped.connect([this](Vec2 w) { ctl->on_tap(w); }));
+}
+
+float Main::ui_unit() const {
+    float height = 720.0f;
+    if (tree()) height = tree()->viewport_size().y;
+    return float(std::clamp(height / 1840.0, 0.55, 1.6) * Defs::load_ui_scale());
+}
+
+void Main::make_bars() {
+    auto* layer = emplace_child<CanvasLayer>(BARS_LAYER);
+    const float s = ui_unit();
+    bottom_bar = layer->add_child(std::make_unique<BottomBar>(*map, *ctl, s));
+    placement_bar = layer->add_child(std::make_unique<PlacementBar>(*ctl, s));
+    bottom_bar->refresh_commands();
+    bottom_bar->sync();
+    cam->set_ui_blocks([this](Vec2 p) {
+        for (const Control* bar :
+             {static_cast<const Control*>(bottom_bar), static_cast<const Control*>(placement_bar)}) {
+            if (bar->visible() && bar->screen_rect().has_point(p)) return true;
+        }
+        return false;
+    });
+}
+
+void Main::wire_gestures() {
+    auto* layer = emplace_child<CanvasLayer>(OVERLAY_LAYER);
+    lasso = layer->emplace_child<LassoOverlay>();
+    lasso->set_scale_ui(ui_unit());
+    cam->set_lasso_ok([this] { return ctl->placing.empty(); });
+    own(cam->lasso_started.connect([this] { ctl->cancel_pending_move(); }));
+    own(cam->lasso_drawing.connect([this] { ctl->toast("Draw a loop round the units"); }));
+    own(cam->lasso_changed.connect([this](const RtsCamera::Points& p) { lasso->set_points(p); }));
+    own(cam->lasso_ended.connect([this](const RtsCamera::Points& p) { ctl->select_in_lasso(p); }));
 }
 
 int64_t Main::pick_seed(bool online, const JsonValue& mp) const {

@@ -12,7 +12,11 @@
 
 namespace quill {
 
+class BottomBar;
+class Controller;
 class GameMap;
+class LassoOverlay;
+class PlacementBar;
 class RtsCamera;
 class SceneRegistry;
 class SceneTree;
@@ -36,6 +40,9 @@ public:
     static constexpr double START_ZOOM_HEIGHT = 1840.0;
     static constexpr double START_ZOOM_MIN = 0.7;
     static constexpr double START_ZOOM_MAX = 2.2;
+    // The loop overlay's layer, above the map and below the display's pages.
+    static constexpr int OVERLAY_LAYER = 5;
+    static constexpr int BARS_LAYER = 6;
 
     // Inputs, set before the scene opens.
     static inline JsonValue pending;          // a saved game to restore
@@ -57,6 +64,11 @@ public:
 
     GameMap* map = nullptr;
     RtsCamera* cam = nullptr;
+    Controller* ctl = nullptr;
+    LassoOverlay* lasso = nullptr;
+    // Until the display hosts them.
+    BottomBar* bottom_bar = nullptr;
+    PlacementBar* placement_bar = nullptr;
 
     void enter_tree() override;
     void process(double real_dt) override;
@@ -75,6 +87,13 @@ private:
     // The saved game to load, checked; null when the match starts anew.
     std::optional<JsonValue> take_pending();
     void make_camera(Vec2i start);
+    void make_controller();
+    // The bottom and placement bars, and the camera's question whether a touch is theirs.
+    void make_bars();
+    // The camera's gestures to the controller and the loop overlay.
+    void wire_gestures();
+    // The display's layout unit for this viewport and the interface size setting.
+    float ui_unit() const;
     int64_t pick_seed(bool online, const JsonValue& mp) const;
     int count_nodes(const Node& node) const;
 

@@ -1,65 +1,20 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/files.h"
 #include "engine/image.h"
 #include "engine/json.h"
-#include "support/temp_dir.h"
+#include "quillmarsh_run.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the real binary headless; returns its exit status, or -1 when it did
-// not exit normally.
-class QuillmarshRun : public ::testing::Test {
-protected:
-    int run(const std::string& args) {
-        std::string cmd = env + std::string("'") + QUILL_BINARY_DIR + "/quillmarsh' --headless --home '" +
-                          (dir / "home").string() + "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" +
-                          (dir / "err.txt").string() + "'";
-        int raw = std::system(cmd.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    std::string script(const std::string& text) {
-        fs::path p = dir / "script.txt";
-        std::ofstream(p) << text;
-        return "--script '" + p.string() + "'";
-    }
-    std::string err() { return read(dir / "err.txt"); }
-    std::string out() { return read(dir / "out.txt"); }
-    static std::string read(const fs::path& p) {
-        std::ifstream in(p);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    // A store of the player's own that the locator takes as complete: the
-    // files it looks for and the import's marker, no content. The packed
-    // store beside the binary is set aside, so the run sees only this one.
-    void imported_store() {
-        const fs::path store = dir / "home" / "gamedata";
-        fs::create_directories(store / "data");
-        std::ofstream(store / "manifest.json") << "{}";
-        std::ofstream(store / "data" / "rules.json") << "{}";
-        std::ofstream(store / ".complete") << "";
-        env = "STC_DATA=imported ";
-    }
-    void settings(const std::string& lines) {
-        fs::create_directories(dir / "home");
-        std::ofstream(dir / "home" / "game.cfg") << "[game]\n" << lines;
-    }
-
-    std::string env;
-    // A folder of its own: runs of other builds on the machine share /tmp.
-    test::TempDir tmp;
-    fs::path dir = tmp.path();
-};
+using test::QuillmarshRun;
 
 TEST_F(QuillmarshRun, ScriptedRunWritesAScreenshotAndExitsZero) {
     fs::path shot = dir / "shots" / "first.png";
@@ -94,13 +49,14 @@ TEST_F(QuillmarshRun, CommandLineErrors) {
 // The match scene without a data store: the ground in flat colours, under
 // the veil where nothing is explored.
 TEST_F(QuillmarshRun, TheMatchSceneOpensOnTheSettingsNewGame) {
-    // Panned far from the start, past whatever the player's units see there.
+    // Panned far from the start, past whatever the player's units see there;
+    // the drags start above the bottom bar, which takes its own touches.
     std::string pan;
-    for (int i = 0; i < 5; ++i) pan += "drag 160 170 160 10 0.3\n";
+    for (int i = 0; i < 5; ++i) pan += "drag 640 500 640 330 0.3\n";
     auto shoot = [&](const std::string& reveal, const std::string& name, bool far) {
         settings("map_size=\"tiny\"\nreveal=\"" + reveal + "\"\n");
         fs::path shot = dir / name;
-        int status = run("--scene main --seed 7 --fixed-dt 0.1 --size 320x180 " +
+        int status = run("--scene main --seed 7 --fixed-dt 0.1 --size 1280x720 " +
                          script("wait 1\n" + (far ? pan + "wait 0.5\n" : "") + "screenshot " + shot.string() + "\n"));
         EXPECT_EQ(status, 0) << err();
         auto img = Image::load_png(shot.string());
@@ -108,14 +64,14 @@ TEST_F(QuillmarshRun, TheMatchSceneOpensOnTheSettingsNewGame) {
         return img.value_or(Image());
     };
     Image open = shoot("all", "all.png", false);
-    ASSERT_EQ(open.size(), (Vec2i{320, 180}));
+    ASSERT_EQ(open.size(), (Vec2i{1280, 720}));
     EXPECT_NE(out().find("[status] up "), std::string::npos) << out();
     EXPECT_NE(err().find("[event] new game at (60, 60)"), std::string::npos) << err();
-    // Ground everywhere, mostly green.
+    // Ground everywhere above the bottom bar, mostly green.
     int green = 0;
-    for (int y = 0; y < 180; y += 10)
-        for (int x = 0; x < 320; x += 10) green += open.pixel(x, y).g > open.pixel(x, y).r ? 1 : 0;
-    EXPECT_GT(green, 32 * 18 / 2);
+    for (int y = 0; y < 520; y += 40)
+        for (int x = 0; x < 1280; x += 40) green += open.pixel(x, y).g > open.pixel(x, y).r ? 1 : 0;
+    EXPECT_GT(green, 32 * 13 / 2);
     EXPECT_EQ(shoot("all", "again.png", false), open);  // one seed, one world
 
     // Far from the start: the ground itself with everything visible, black
@@ -124,7 +80,7 @@ TEST_F(QuillmarshRun, TheMatchSceneOpensOnTheSettingsNewGame) {
     EXPECT_NE(ground, open);  // the view did move
     const Image veiled = shoot("normal", "far_normal.png", true);
     const Image explored = shoot("explored", "far_explored.png", true);
-    for (Vec2i at : {Vec2i{160, 90}, Vec2i{40, 30}, Vec2i{280, 150}}) {
+    for (Vec2i at : {Vec2i{640, 300}, Vec2i{160, 120}, Vec2i{1120, 450}}) {
         SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
         const Pixel g = ground.pixel(at.x, at.y);
         ASSERT_GT(int(g.r) + g.g + g.b, 60);  // not black itself

@@ -1,0 +1,61 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace quill::test {
+
+namespace fs = std::filesystem;
+
+// Runs the real binary headless; returns its exit status, or -1 when it did
+// not exit normally.
+class QuillmarshRun : public ::testing::Test {
+protected:
+    int run(const std::string& args) {
+        std::string cmd = env + std::string("'") + QUILL_BINARY_DIR + "/quillmarsh' --headless --home '" +
+                          (dir / "home").string() + "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" +
+                          (dir / "err.txt").string() + "'";
+        int raw = std::system(cmd.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string script(const std::string& text) {
+        fs::path p = dir / "script.txt";
+        std::ofstream(p) << text;
+        return "--script '" + p.string() + "'";
+    }
+    std::string err() { return read(dir / "err.txt"); }
+    std::string out() { return read(dir / "out.txt"); }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // A store of the player's own that the locator takes as complete: the
+    // files it looks for and the import's marker, no content. The packed
+    // store beside the binary is set aside, so the run sees only this one.
+    void imported_store() {
+        const fs::path store = dir / "home" / "gamedata";
+        fs::create_directories(store / "data");
+        std::ofstream(store / "manifest.json") << "{}";
+        std::ofstream(store / "data" / "rules.json") << "{}";
+        std::ofstream(store / ".complete") << "";
+        env = "STC_DATA=imported ";
+    }
+    void settings(const std::string& lines) {
+        fs::create_directories(dir / "home");
+        std::ofstream(dir / "home" / "game.cfg") << "[game]\n" << lines;
+    }
+
+    std::string env;
+    // A folder of its own: runs of other builds on the machine share /tmp.
+    TempDir tmp;
+    fs::path dir = tmp.path();
+};
+
+}  // namespace quill::test
