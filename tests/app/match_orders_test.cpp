@@ -121,10 +121,18 @@ TEST_F(MatchOrders, TheTownCenterTrainsAVillager) {
     const std::optional<JsonValue> shown = Json::read_file(cards);
     ASSERT_TRUE(shown);
     const std::string dump = shown->dump();
-    if (dump.find("\"Train ") == std::string::npos) GTEST_SKIP() << "the Town Center trains nothing yet";
-    const std::optional<JsonValue> after = play("tapcell 59 59\npress Train Villager\nwait 60\n");
+    EXPECT_NE(dump.find("\"Train Villager\""), std::string::npos);
+    // The start's units fill the Town Center's room: the same match with a
+    // finished house, saved.
+    JsonValue housed = *start;
+    housed["buildings"].push_back(Json::parse(R"({"k": "house", "o": [52, 60], "done": true, "hp": 550.0})").value());
+    const fs::path save = dir / "housed.json";
+    std::ofstream(save) << housed.dump();
+    const std::optional<JsonValue> after = play("load " + save.string() +
+                                                "\ntapcell 59 59\npress Train Villager\nwait 60\n");
     ASSERT_TRUE(after);
     EXPECT_EQ(count(*after, "mobs", "villager"), count(*start, "mobs", "villager") + 1);
+    EXPECT_EQ(stock(*after, "food"), stock(*start, "food") - 50);
 }
 
 TEST_F(MatchOrders, LoopsSelectAHouseIsBuiltAndAWallPaysPerPiece) {

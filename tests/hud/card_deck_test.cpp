@@ -23,19 +23,20 @@ TEST_F(CardDeckTest, ATownCentreShowsItsOwnCardsThenItsShortenedTabs) {
     ctl->select_building(tc);
     ASSERT_TRUE(CardDeck::shows_build_tabs(*ctl));
 
-    // Its own cards: reseeds, the next age first among the technologies
-    // (locked until its buildings stand), repair; then the Economy tab
-    // with available kinds before locked ones.
+    // Its own cards: the villager it trains, reseeds, the next age first
+    // among the technologies (locked until its buildings stand), repair;
+    // then the Economy tab with available kinds before locked ones.
     const std::vector<CommandCard> economy = CardDeck::cards(map, *ctl, 0);
     const std::vector<std::string> got = ids(economy);
-    ASSERT_GE(got.size(), 3u);
-    EXPECT_EQ(got[0], "queue_reseed");
-    EXPECT_EQ(got[1], "tech:101");
-    EXPECT_EQ(economy[1].opacity, 0.55f);
-    EXPECT_EQ(economy[1].sub, "Needs 2 Dark Age buildings");
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(got[0], "train:villager");
+    EXPECT_EQ(got[1], "queue_reseed");
+    EXPECT_EQ(got[2], "tech:101");
+    EXPECT_EQ(economy[2].opacity, 0.55f);
+    EXPECT_EQ(economy[2].sub, "Needs 2 Dark Age buildings");
     const size_t repair = size_t(std::find(got.begin(), got.end(), "repair") - got.begin());
     ASSERT_LT(repair, got.size());
-    for (size_t i = 1; i < repair; ++i) EXPECT_EQ(got[i].rfind("tech:", 0), 0u) << got[i];
+    for (size_t i = 2; i < repair; ++i) EXPECT_EQ(got[i].rfind("tech:", 0), 0u) << got[i];
     EXPECT_NE(std::find(got.begin(), got.begin() + long(repair), "tech:22"), got.begin() + long(repair));
     EXPECT_EQ(economy[repair].sub, "40% health");
     const std::vector<std::string> tab(got.begin() + long(repair) + 1, got.end());
