@@ -73,7 +73,9 @@ bool contains_any(std::string_view text, std::initializer_list<std::string_view>
 
 Hud::Hud() : CanvasLayer(LAYER) { set_name("Hud"); }
 
-Hud::~Hud() = default;
+Hud::~Hud() {
+    if (RtsCamera* c = _hooked_cam.get()) c->set_ui_blocks({});
+}
 
 Vec2 Hud::viewport() const {
     if (tree()) return tree()->viewport_size();
@@ -143,6 +145,7 @@ void Hud::build(GameMap& m, RtsCamera& c) {
         });
         _on_attack = m.attacked.connect([this](Vec2 tile) { on_attacked(tile); });
         c.set_ui_blocks([this](Vec2 p) { return blocks(p); });
+        _hooked_cam = Ref<RtsCamera>(&c);
     }
     rebuild();
 }

@@ -9,6 +9,7 @@
 #include "engine/connection.h"
 #include "engine/format.h"
 #include "engine/rect2.h"
+#include "engine/ref.h"
 #include "engine/vec2.h"
 
 namespace quill {
@@ -250,6 +251,8 @@ private:
     double _perf_window = 0.0;
     double _perf_window_worst = 0.0;
     double _perf_worst = 0.0;
+    // The camera asks `blocks` through a hook that must not outlive this.
+    Ref<RtsCamera> _hooked_cam;
     Connection _on_message;
     Connection _on_attack;
     Connection _on_jump;

@@ -280,6 +280,11 @@ TEST_F(HudTest, BarsBlockTheCameraAndTheMapBetweenThemDoesNot) {
     EXPECT_FALSE(hud->blocks({640, 360}));
     EXPECT_NEAR(hud->s, 720.0f / 1840.0f < 0.55f ? 0.55f : 720.0f / 1840.0f, 1e-4f);
     EXPECT_NEAR(hud->minimap->size().x, Hud::MINIMAP_SIDE * hud->s, 1.0f);
+    // Once the display is gone the camera takes touches on its own again.
+    world.map->remove_child(hud);
+    hud = nullptr;
+    cam->press(0, {640, 2});
+    cam->release(0, {640, 2});
 }
 
 TEST_F(HudTest, ATapOnTheMinimapsTopCornerMovesTheCameraToTheFirstCell) {
