@@ -31,6 +31,7 @@
 #include "engine/text_cache.h"
 #include "engine/texture.h"
 #include "engine/v_box.h"
+#include "offscreen_backend.h"
 #include "ui/backdrop.h"
 #include "ui/menu_screen.h"
 #include "ui/menu_stack.h"
@@ -49,38 +50,8 @@ constexpr Vec2i VIEW{1280, 720};
 constexpr double FRAME_S = 1.0 / 60.0;
 constexpr int SLOTS = 200;
 
-struct Backend {
-    std::unique_ptr<SdlRenderer> renderer;
-    std::unique_ptr<SdlFontSource> fonts;
-    std::unique_ptr<TextCache> text;
-    std::unique_ptr<CanvasRenderer> canvas;
-    bool ok = false;
-
-    Backend() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        auto made = SdlRenderer::create_offscreen(VIEW);
-        auto found = SdlFontSource::create();
-        if (!made || !found) return;
-        renderer = std::move(*made);
-        fonts = std::move(*found);
-        text = std::make_unique<TextCache>(fonts.get());
-        TextCache::set_current(text.get());
-        canvas = std::make_unique<CanvasRenderer>(*renderer, text.get());
-        ok = true;
-    }
-    ~Backend() {
-        TextCache::set_current(nullptr);
-        canvas.reset();
-        text.reset();
-        fonts.reset();
-        renderer.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
-
-Backend& backend() {
-    static Backend b;
+bench::OffscreenBackend& backend() {
+    static bench::OffscreenBackend b(VIEW);
     return b;
 }
 
@@ -144,6 +115,11 @@ struct Scene {
 // Pushing a page on a stack and laying it out in one frame; the reference
 // lays out a column of as many plain buttons as the page holds.
 void build_page(benchmark::State& state, const std::function<std::unique_ptr<MenuScreen>()>& make) {
+    // The text fitters measure in the real fonts, as in the app.
+    if (!backend().ok) {
+        state.SkipWithError("no SDL renderer or fonts");
+        return;
+    }
     double t_page = 0.0, t_ref = 0.0;
     size_t buttons = 0;
     for (auto _ : state) {

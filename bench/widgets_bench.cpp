@@ -21,6 +21,7 @@
 #include "engine/text_cache.h"
 #include "engine/text_view.h"
 #include "engine/v_box.h"
+#include "offscreen_backend.h"
 
 namespace {
 
@@ -30,45 +31,8 @@ constexpr Vec2i VIEW{1280, 720};
 constexpr int BUTTONS = 200;
 constexpr double DT = 1.0 / 60.0;
 
-// The headless app's drawing: SDL's software renderer into an off-screen
-// picture, with the real fonts.
-struct Backend {
-    std::unique_ptr<SdlRenderer> renderer;
-    std::unique_ptr<SdlFontSource> fonts;
-    std::unique_ptr<TextCache> text;
-    std::unique_ptr<CanvasRenderer> canvas;
-    bool ok = false;
-
-    Backend() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        auto made = SdlRenderer::create_offscreen(VIEW);
-        auto found = SdlFontSource::create();
-        if (!made || !found) return;
-        renderer = std::move(*made);
-        fonts = std::move(*found);
-        fresh_cache();
-        ok = true;
-    }
-    // A cold text cache: nothing measured or drawn yet.
-    void fresh_cache() {
-        canvas.reset();
-        text = std::make_unique<TextCache>(fonts.get());
-        TextCache::set_current(text.get());
-        canvas = std::make_unique<CanvasRenderer>(*renderer, text.get());
-    }
-    ~Backend() {
-        TextCache::set_current(nullptr);
-        canvas.reset();
-        text.reset();
-        fonts.reset();
-        renderer.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
-
-Backend& backend() {
-    static Backend b;
+bench::OffscreenBackend& backend() {
+    static bench::OffscreenBackend b(VIEW);
     return b;
 }
 

@@ -43,6 +43,11 @@ int CanvasRenderer::push_clip(const Transform2D& xf, const Rect2& local, int par
                                       static_cast<float>(_clips[static_cast<size_t>(parent)].h)}
                               : _screen;
     r = r.intersection(limit);
+    // Rounded outwards an empty meet would become a 1-pixel strip on its edge.
+    if (r.w <= 0.0f || r.h <= 0.0f) {
+        _clips.push_back({0, 0, 0, 0});
+        return static_cast<int>(_clips.size()) - 1;
+    }
     int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
     int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
     _clips.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});

@@ -43,7 +43,10 @@ Poly cut(const Poly& in, Side side) {
         float sa = side(a), sb = side(b);
         if (sa >= 0.0f && out.n < 8) out.v[static_cast<size_t>(out.n++)] = a;
         if ((sa >= 0.0f) != (sb >= 0.0f) && out.n < 8) {
-            out.v[static_cast<size_t>(out.n++)] = lerp(a, b, sa / (sa - sb));
+            // From the same end whichever way the edge runs, so two triangles
+            // sharing it get the very same point and no crack opens between them.
+            const bool flip = b.pos.x < a.pos.x || (b.pos.x == a.pos.x && b.pos.y < a.pos.y);
+            out.v[static_cast<size_t>(out.n++)] = flip ? lerp(b, a, sb / (sb - sa)) : lerp(a, b, sa / (sa - sb));
         }
     }
     return out;

@@ -255,6 +255,23 @@ TEST_F(CanvasRendererTest, ClipRectsReachTheBackendAndCull) {
     EXPECT_FALSE(fake.calls[1].clip);
 }
 
+// A clip lying wholly outside its parent's leaves nothing to draw in, also
+// at a position between pixels (once cut to a 1-pixel strip on its edge).
+TEST_F(CanvasRendererTest, AClipOutsideItsParentsShowsNothing) {
+    auto tex = solid(10, 10);
+    auto* area = tree.root().emplace_child<CanvasItem>();
+    area->set_position({100, 100});
+    area->set_clip_rect(Rect2{0, 0, 50, 40});
+    for (Vec2 at : {Vec2{10.0f, 60.4f}, Vec2{60.6f, 10.0f}}) {
+        auto* inner = area->emplace_child<CanvasItem>();
+        inner->set_position(at);
+        inner->set_clip_rect(Rect2{0, 0, 30, 20});
+        add_sprite(*inner, tex, {5, 0});
+    }
+    render();
+    EXPECT_TRUE(fake.calls.empty()) << fake.calls.size();
+}
+
 TEST_F(CanvasRendererTest, LargePicturesAreCutIntoPieces) {
     fake.max_side = 64;
     Image img(150, 40, {255, 255, 255, 255});

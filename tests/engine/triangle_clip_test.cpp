@@ -67,5 +67,40 @@ TEST(TriangleClip, ATriangleCoveringTheBoxKeepsExactlyTheBox) {
     }
 }
 
+// Two triangles sharing an edge, cut by the same box: where the box cuts the
+// shared edge both get the very same point, so no crack opens between them.
+TEST(TriangleClip, TrianglesSharingAnEdgeGetTheSameCutPoints) {
+    const Rect2 box{0, 0, 100, 100};
+    struct Edge {
+        Vec2 p, q;
+    };
+    int seen = 0;
+    for (Edge e : {Edge{{3.7f, -11.3f}, {170.9f, 143.1f}}, Edge{{-7.31f, 91.7f}, {133.3f, 4.9f}},
+                   Edge{{51.13f, -20.7f}, {48.2f, 130.77f}}, Edge{{-0.37f, 33.3f}, {100.9f, 66.61f}}}) {
+        const Vec2 d = e.q - e.p;
+        const Vec2 n{-d.y * 0.4f, d.x * 0.4f};
+        const Vec2 mid = (e.p + e.q) * 0.5f;
+        const Vertex one[] = {vert(e.p.x, e.p.y, 0, 0), vert(e.q.x, e.q.y, 1, 1), vert(mid.x + n.x, mid.y + n.y, 0, 1)};
+        const Vertex two[] = {vert(e.q.x, e.q.y, 1, 1), vert(e.p.x, e.p.y, 0, 0), vert(mid.x - n.x, mid.y - n.y, 1, 0)};
+        std::vector<Vertex> v1, v2;
+        std::vector<int> i1, i2;
+        ASSERT_TRUE(TriangleClip::clip(one, {}, box, v1, i1));
+        ASSERT_TRUE(TriangleClip::clip(two, {}, box, v2, i2));
+        const auto on_edge = [&](Vec2 a) {
+            const bool on_box = a.x == 0.0f || a.y == 0.0f || a.x == 100.0f || a.y == 100.0f;
+            return on_box && std::fabs((a - e.p).cross(d)) / d.length() < 1e-2f;
+        };
+        for (int i : i1) {
+            const Vec2 a = v1[size_t(i)].pos;
+            if (!on_edge(a)) continue;
+            ++seen;
+            bool same = false;
+            for (int j : i2) same = same || (v2[size_t(j)].pos.x == a.x && v2[size_t(j)].pos.y == a.y);
+            EXPECT_TRUE(same) << a.x << ", " << a.y;
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
+
 }  // namespace
 }  // namespace quill
