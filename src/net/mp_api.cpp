@@ -1,6 +1,7 @@
 #include "net/mp_api.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,9 +49,15 @@ bool white(char32_t c) {
 }  // namespace
 
 MpApi::MpApi(Http* http) : Node("MpApi"), _http(http) {
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%08x%08x", Rng::global().next_u32(), Rng::global().next_u32());
-    _batch_prefix = hex;
+    // A resumed session sends into the same room again, so its batch ids
+    // must not meet the earlier run's: the time of day goes in beside the
+    // random part, which may be a fixed seed where no entropy is to be had.
+    auto micros = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    char id[40];
+    std::snprintf(id, sizeof id, "%08x%013llx", Rng::global().next_u32(), static_cast<unsigned long long>(micros));
+    _batch_prefix = id;
 }
 
 MpApi::~MpApi() = default;

@@ -211,6 +211,7 @@ void MpLobbyScreen::redraw_list() {
         auto* name = row->emplace_child<Label>(MpApi::safe(raw, 16));
         name->set_translated(false);
         name->set_h_size_flags(SizeExpandFill);
+        name->set_v_align(VAlign::Center);
         if (Json::get_int(p, "room_id", 0) > 0) {
             std::string against;
             for (const JsonValue& m : _matches) {
@@ -224,6 +225,7 @@ void MpLobbyScreen::redraw_list() {
                                    : Format::of(Translation::tr("in a game against %s"), MpApi::safe(against, 16));
             auto* state = row->emplace_child<Label>(text);
             state->set_translated(false);
+            state->set_v_align(VAlign::Center);
         } else {
             auto* b = row->emplace_child<Button>("Challenge");
             b->set_disabled(!can_challenge);

@@ -73,7 +73,7 @@ void MpStatsScreen::build() {
     _lines->set_separation(0.0f);
     add_status_line(*column);
     set_status(Translation::tr("Loading..."), INK_SOFT);
-    auto* back_button = column->emplace_child<Button>("Back");
+    auto* back_button = column->emplace_child<HBox>("buttons")->emplace_child<Button>("Back");
     back_button->own(back_button->pressed.connect([this] { back(); }));
 
     MpApi* s = api.get();

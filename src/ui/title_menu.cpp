@@ -19,6 +19,7 @@
 #include "ui/main.h"
 #include "ui/menu_kit.h"
 #include "ui/menu_stack.h"
+#include "ui/mp_scene.h"
 #include "ui/new_game_screen.h"
 #include "ui/options_screen.h"
 #include "ui/save_game.h"
@@ -98,8 +99,9 @@ std::unique_ptr<ButtonMenu> TitleMenu::main_page() {
              saves->own(saves->chosen.connect([this](const std::string& path, const std::string&) { load(path); }));
              _stack->push(std::move(saves));
          }});
-    // Opens the nickname page once online play exists.
-    page->entries.push_back({"Multiplayer", {}, true});
+    page->entries.push_back({"Multiplayer", [this] {
+                                 if (SceneTree* t = tree()) t->change_scene(MpScene::SCENE);
+                             }});
     page->entries.push_back({"Options", [this] { open_options(); }});
     page->entries.push_back({"About", [this] { _stack->push(std::make_unique<AboutScreen>()); }});
     page->last_text = "Quit";

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/credential_store.h"
 #include "engine/json.h"
@@ -34,7 +36,7 @@ fs::path lobby_binary() {
 // One quill-lobby node on a free loopback port, stopped when it goes.
 class LobbyNode {
 public:
-    explicit LobbyNode(const fs::path& db) {
+    explicit LobbyNode(const fs::path& db, std::vector<std::string> extra = {}) {
         int out[2];
         if (::pipe(out) != 0) return;
         posix_spawn_file_actions_t acts;
@@ -43,6 +45,7 @@ public:
         posix_spawn_file_actions_addclose(&acts, out[0]);
         std::string bin = lobby_binary().string(), dbs = db.string();
         std::vector<std::string> args = {bin, "--bind", "127.0.0.1", "--port", "0", "--db", dbs};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -73,7 +76,9 @@ public:
         _pid = -1;
     }
     int port() const { return _port; }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(_port) + "/stcserver/"; }
+    std::string base(std::string_view scheme = "http") const {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(_port) + "/stcserver/";
+    }
 
 private:
     pid_t _pid = -1;
@@ -172,6 +177,21 @@ TEST_F(MpOnline, AStoppedServerShowsTheConnectionLost) {
     node.stop();
     a.join();
     EXPECT_EQ(ann.status, 0) << ann.err;
+}
+
+// A server whose certificate nobody vouches for is never spoken to.
+TEST_F(MpOnline, TlsRefusesAServerItCannotVerify) {
+    fs::path cert = tmp.path() / "cert.pem", key = tmp.path() / "key.pem";
+    std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+                       "subjectAltName=IP:127.0.0.1 -keyout '" +
+                       key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no openssl to make a certificate";
+    LobbyNode node(tmp.path() / "lobby.db", {"--cert", cert.string(), "--key", key.string()});
+    ASSERT_GT(node.port(), 0);
+    Player ann = player("ann", "Ann");
+    run(ann, node.base("https"), "press Connect\nwait 3\nexpect The server cannot be reached.\nquit\n");
+    EXPECT_EQ(ann.status, 0) << ann.err;
+    EXPECT_FALSE(fs::exists(ann.home / CredentialStore::DATA_FILE));
 }
 
 // Needs no server: the page refuses before anything is sent.

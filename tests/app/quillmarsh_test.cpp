@@ -108,10 +108,15 @@ TEST_F(QuillmarshRun, StartUpWithACompleteStoreOpensTheTitleMenu) {
         << err();
     EXPECT_EQ(err().find("[event] new game"), std::string::npos) << err();
     EXPECT_EQ(err().find("tools/import_dat SOURCE"), std::string::npos) << err();
-    // Continue needs a slot, and Multiplayer the online pages.
+    // Continue needs a slot; Multiplayer opens the nickname page, whose Back
+    // comes home.
     EXPECT_EQ(run("--fixed-dt 0.1 --size 1280x720 " + script("wait 0.2\npress Continue\n")), 1);
     EXPECT_NE(err().find("button 'Continue' is disabled"), std::string::npos) << err();
-    EXPECT_EQ(run("--fixed-dt 0.1 --size 1280x720 " + script("wait 0.2\npress Multiplayer\n")), 1);
+    EXPECT_EQ(run("--fixed-dt 0.1 --size 1280x720 " +
+                  script("wait 0.2\npress Multiplayer\nwait 0.2\nexpect Choose a nickname to connect online\n"
+                         "press Back\nwait 0.2\nexpect New Game\n")),
+              0)
+        << err();
 }
 
 // The pages drive a new match: New Game with two computer players, both on

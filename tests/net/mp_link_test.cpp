@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "engine/sdl/curl_http.h"
 #include "net/mp_api.h"
 #include "support/fake_http.h"
+#include "support/tiny_http_server.h"
 
 namespace quill {
 namespace {
@@ -138,6 +145,38 @@ TEST(MpLink, GoingAwayCancelsItsRequest) {
     EXPECT_TRUE(http.sent[0]->cancelled);
     FakeHttp::answer_json(http.sent[0], {{"ok", true}});
     EXPECT_EQ(calls, 0);
+}
+
+// Over the real client and a server that ends kept connections: a closed
+// idle connection and one dropped without an answer are both replaced, and
+// each request gets its reply.
+TEST(MpLink, OverTheRealClientAConnectionTheServerEndedIsReplaced) {
+    std::atomic<int> seen{0};
+    test::TinyHttpServer server([&](const std::string&, const std::string&) {
+        test::TinyHttpServer::Answer a;
+        a.drop = ++seen == 3;  // the third request finds its connection cut
+        return a;
+    });
+    CurlHttp http;
+    auto link = MpLink::setup(http, server.base());
+    ASSERT_NE(link, nullptr);
+    auto send = [&] {
+        std::optional<JsonValue> reply;
+        link->post("relay", R"({"action":"send"})", 5, [&](const JsonValue& r) { reply = r; });
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!reply && std::chrono::steady_clock::now() < until) {
+            http.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return reply && MpApi::ok(*reply);
+    };
+    EXPECT_TRUE(send());
+    server.close_idle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(send());  // the idle connection was closed: a new one carries it
+    EXPECT_TRUE(send());  // cut without an answer on a kept connection: sent once more
+    EXPECT_EQ(seen, 4);
+    EXPECT_EQ(server.connections(), 3);
 }
 
 }  // namespace

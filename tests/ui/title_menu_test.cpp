@@ -51,7 +51,7 @@ TEST_F(TitleMenuTest, TheMainPageOffersItsButtonsAndContinueOnlyWithASlot) {
         EXPECT_NE(button(*title.stack()->top(), c), nullptr) << c;
     }
     EXPECT_TRUE(button(*title.stack()->top(), "Continue")->disabled());
-    EXPECT_TRUE(button(*title.stack()->top(), "Multiplayer")->disabled());
+    EXPECT_FALSE(button(*title.stack()->top(), "Multiplayer")->disabled());
     EXPECT_FALSE(button(*title.stack()->top(), "New Game")->disabled());
     std::vector<std::string> seen = labels(title);
     EXPECT_NE(std::find(seen.begin(), seen.end(), "Version " + Defs::app_version()), seen.end());
