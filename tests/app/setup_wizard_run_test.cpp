@@ -2,7 +2,7 @@
 // player would: with no store the app opens on it, finds the sample copy two
 // levels below the home folder or lists disc images, pauses, continues and
 // stops an import, shows why a damaged image fails, and imports the game to
-// the end, where "Start the game" opens the game on the new store.
+// the end, where "Start the game" opens the title menu on the new store.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -87,10 +87,10 @@ TEST_F(SetupWizardRun, FolderModeFindsTheGameTwoLevelsDownAndImportsItAfterAStop
                            "wait 0.5\n"
                            "expect The game is ready\n"
                            "press Start the game\n"
-                           "wait 1\n");
+                           "wait 1\n"
+                           "expect New Game\n");
     EXPECT_EQ(status, 0) << err();
     EXPECT_NE(err().find("[boot] the import finished"), std::string::npos) << err();
-    EXPECT_NE(err().find("[event] new game"), std::string::npos) << err();
     test::expect_same_files(dir / "home" / "gamedata", sample().store());
 }
 
@@ -130,9 +130,9 @@ TEST_F(SetupWizardRun, DiscModeListsImagesFailsOnADamagedOneAndImportsTheGoodOne
                            "wait 0.5\n"
                            "expect The game is ready\n"
                            "press Start the game\n"
-                           "wait 1\n");
+                           "wait 1\n"
+                           "expect New Game\n");
     EXPECT_EQ(status, 0) << err();
-    EXPECT_NE(err().find("[event] new game"), std::string::npos) << err();
     EXPECT_FALSE(fs::exists(dir / "home" / "iso_stage"));
     test::expect_same_files(dir / "home" / "gamedata", sample().store());
 }
