@@ -55,7 +55,8 @@ std::unique_ptr<Soldier> Soldier::make(GameMap& map, std::string_view kind, int 
 
 bool Soldier::setup(GameMap& m, std::string_view k, int seat) {
     const int id = id_of(k);
-    if (id < 0 || Combat::base_stats(id).id < 0) return false;
+    // A building's row makes no soldier, whatever a save or a peer names.
+    if (id < 0 || Combat::base_stats(id).id < 0 || Combat::base_stats(id).type == UnitRow::BUILDING_TYPE) return false;
     map = &m;
     team = seat;
     base_uid = id;

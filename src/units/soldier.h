@@ -59,7 +59,7 @@ public:
     using Mob::Mob;
 
     // Makes one of a rules unit kind for a seat; null for a kind the rules
-    // do not hold.
+    // do not hold or hold as a building.
     static std::unique_ptr<Soldier> make(GameMap& map, std::string_view kind, int seat);
 
     // What every soldier has asked of the map since the run began: target
@@ -93,7 +93,7 @@ public:
     const std::string& colour() const { return _colour; }
     double scan_in() const { return _scan; }
 
-    // False, with nothing set, for a kind the rules do not hold.
+    // False, with nothing set, for a kind the rules do not hold as a unit.
     bool setup(GameMap& map, std::string_view kind, int seat);
     MapActor* rv() const;
 

@@ -43,6 +43,7 @@ test::RulesDoc army() {
     r.unit(125, "Monk", {{"class", 18}, {"hp", 30}, {"range", 9}});
     r.unit(527, "Demolition Ship", {{"class", 22}, {"hp", 50}, {"range", 0.5}, {"blast", 3}, {"atk", {{4, 110}}}});
     r.unit(250, "Longboat", {{"class", 22}, {"hp", 130}, {"range", 6}, {"atk", {{3, 7}}}, {"arm", {{4, 0}, {3, 0}}}});
+    r.unit(12, "Barracks", {{"type", 80}, {"hp", 1200}});
     r.tech(TECH_TOUGH, "Tough", {{"effect", TECH_TOUGH}});
     r.effect(TECH_TOUGH, {{4, 74, -1, 0, 20}});
     r.tech(502, "Upgrade", {{"effect", 502}});
@@ -109,6 +110,7 @@ TEST_F(SoldierTest, FlagsRangesAndGroundAttackByKind) {
     EXPECT_EQ(Soldier::make(map(), "98765", 0), nullptr);
     EXPECT_EQ(map().make_unit("98765", 0, {5.0f, 5.0f}), nullptr);
     EXPECT_EQ(map().make_unit("74x", 1, {5.0f, 5.0f}), nullptr);
+    EXPECT_EQ(map().make_unit("12", 1, {5.0f, 5.0f}), nullptr);  // a building's row
 }
 
 TEST_F(SoldierTest, ATechnologyKeepsTheDamageTakenAndTheFactor) {
