@@ -217,26 +217,35 @@ bool Soldier::_walk(double dt) {
     return true;
 }
 
-void Soldier::_player_ai(double dt) {
+bool Soldier::_busy(double dt) {
     if (healer) {
         _monk_ai(dt);
-        return;
+        return true;
     }
     if (ground_on) {
         _ground(dt);
-        return;
+        return true;
     }
     if (valid(target)) {
         if (!combat(dt, anim("walk"))) stand();
-        return;
+        return true;
     }
-    if (_walk(dt)) return;
+    return _walk(dt);
+}
+
+bool Soldier::_scan_due(double dt) {
     _scan -= dt;
-    if (_scan > 0.0 || !map) return;
+    if (_scan > 0.0 || !map) return false;
     _scan = SCAN_EVERY;
     ++tally().scans;
-    const double r = naval ? atk_range() + SHIP_SCAN_EXTRA : THREAT_RADIUS;
-    if (Mob* foe = map->nearest_hostile(tp, r)) {
+    return true;
+}
+
+double Soldier::_scan_radius() const { return naval ? atk_range() + SHIP_SCAN_EXTRA : THREAT_RADIUS; }
+
+void Soldier::_player_ai(double dt) {
+    if (_busy(dt) || !_scan_due(dt)) return;
+    if (Mob* foe = map->nearest_hostile(tp, _scan_radius())) {
         target = Ref<MapObject>(foe);
     } else if (!naval) {
         if (MapBuilding* b = map->nearest_foe_building(tp, BUILDING_RADIUS)) target = Ref<MapObject>(b);
@@ -245,25 +254,8 @@ void Soldier::_player_ai(double dt) {
 }
 
 void Soldier::_foe_ai(double dt) {
-    if (healer) {
-        _monk_ai(dt);
-        return;
-    }
-    if (ground_on) {
-        _ground(dt);
-        return;
-    }
-    if (valid(target)) {
-        if (!combat(dt, anim("walk"))) stand();
-        return;
-    }
-    if (_walk(dt)) return;
-    _scan -= dt;
-    if (_scan > 0.0 || !map) return;
-    _scan = SCAN_EVERY;
-    ++tally().scans;
-    const double r = naval ? atk_range() + SHIP_SCAN_EXTRA : THREAT_RADIUS;
-    if (Mob* foe = map->nearest_enemy_mob(team, tp, r)) target = Ref<MapObject>(foe);
+    if (_busy(dt) || !_scan_due(dt)) return;
+    if (Mob* foe = map->nearest_enemy_mob(team, tp, _scan_radius())) target = Ref<MapObject>(foe);
     stand();
 }
 

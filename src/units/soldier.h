@@ -129,6 +129,12 @@ protected:
 
 private:
     void _take_stats(const UnitRecord& r);
+    // What comes before a target scan, for every seat: a monk's errands,
+    // ground attack, a fight, a walk. False when the unit is free to look.
+    bool _busy(double dt);
+    // Counts down to the next scan; true, and the countdown anew, when due.
+    bool _scan_due(double dt);
+    double _scan_radius() const;
     void _player_ai(double dt);
     void _foe_ai(double dt);
     void _monk_ai(double dt);
