@@ -60,8 +60,7 @@ bool Soldier::setup(GameMap& m, std::string_view k, int seat) {
     map = &m;
     team = seat;
     base_uid = id;
-    const TechState* t = m.tech_of(seat);
-    uid = t ? t->current(id) : id;
+    uid = _form_of(m.tech_of(seat));
     _colour = seat == 1 ? "red" : "blue";
     const UnitRecord& r = stats();
     Def row;
@@ -88,6 +87,12 @@ void Soldier::_take_stats(const UnitRecord& r) {
     def.range = r.range;
     def.name = r.name.empty() ? r.name_en : r.name;
     def.blast = r.blast;
+}
+
+int Soldier::_form_of(const TechState* t) const {
+    // An upgrade to a unit the rules do not hold leaves the unit as it is.
+    const int now = t ? t->current(base_uid) : base_uid;
+    return now != base_uid && Combat::base_stats(now).id < 0 ? (uid >= 0 ? uid : base_uid) : now;
 }
 
 bool Soldier::go_to(Vec2i c) {
@@ -363,7 +368,7 @@ void Soldier::on_hurt(MapObject* attacker) {
 void Soldier::on_tech_changed() {
     const TechState* t = map ? map->tech_of(team) : nullptr;
     if (!t) return;
-    const int now = t->current(base_uid);
+    const int now = _form_of(t);
     const bool changed = now != uid;
     uid = now;
     pre = "u" + std::to_string(uid) + "_";

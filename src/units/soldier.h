@@ -13,6 +13,7 @@ namespace quill {
 
 class MapActor;
 class Relic;
+class TechState;
 struct UnitRecord;
 
 // Every trained military unit of every seat: foot soldiers, archers,
@@ -129,6 +130,9 @@ protected:
 
 private:
     void _take_stats(const UnitRecord& r);
+    // The present form of `base_uid` under a technology state (none: the
+    // base itself), never one the rules lack.
+    int _form_of(const TechState* t) const;
     // What comes before a target scan, for every seat: a monk's errands,
     // ground attack, a fight, a walk. False when the unit is free to look.
     bool _busy(double dt);

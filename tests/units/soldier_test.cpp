@@ -48,6 +48,8 @@ test::RulesDoc army() {
     r.effect(TECH_TOUGH, {{4, 74, -1, 0, 20}});
     r.tech(502, "Upgrade", {{"effect", 502}});
     r.effect(502, {{3, 74, 75, -1, 0}});
+    r.tech(503, "Upgrade to nothing", {{"effect", 503}});
+    r.effect(503, {{3, 75, 9999, -1, 0}});
     return r;
 }
 
@@ -133,6 +135,15 @@ TEST_F(SoldierTest, ATechnologyKeepsTheDamageTakenAndTheFactor) {
     EXPECT_EQ(s->uid, 75);
     EXPECT_DOUBLE_EQ(s->max_hp, 70.0 * 1.5);
     EXPECT_DOUBLE_EQ(s->hp, 100.0 - (120.0 - 105.0));
+
+    // An upgrade to a unit the rules lack leaves the form and its numbers.
+    map().tech.research(503);
+    s->on_tech_changed();
+    EXPECT_EQ(s->uid, 75);
+    EXPECT_DOUBLE_EQ(s->max_hp, 70.0 * 1.5);
+    Soldier* later = soldier("74", 0, {24.0f, 20.0f});
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->uid, 74);
 
     // A seat without a technology state keeps the base numbers.
     Soldier* raider = soldier("74", 1, {22.0f, 20.0f});
