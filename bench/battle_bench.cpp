@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "../tests/core/rules_doc.h"
 #include "core/defs.h"
 #include "core/rules.h"
-#include "engine/json.h"
 #include "engine/log_sink.h"
 #include "engine/scene_tree.h"
 #include "units/building.h"
@@ -42,49 +42,30 @@ constexpr int SIZE = 240;
 constexpr int PER_SIDE = 300;
 constexpr int TOWERS_PER_SIDE = 10;
 
-JsonValue rules_doc() {
-    JsonValue doc = JsonValue::object();
-    JsonValue& units = doc["units"] = JsonValue::object();
-    const auto unit = [&](int id, const char* name, JsonValue fields) {
-        fields["id"] = id;
-        fields["name"] = name;
-        fields["enabled"] = true;
-        units[std::to_string(id)] = std::move(fields);
-    };
-    unit(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}, {"atk", {{4, 3}}}});
-    unit(74, "Militia",
-         {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"reload", 2.0}, {"atk", {{4, 4}}}, {"arm", {{4, 0}, {3, 1}}}});
-    unit(79, "Watch Tower", {{"type", 80}, {"class", 52}, {"hp", 1020}, {"arm", {{4, 1}, {3, 7}}}});
-    unit(4, "Archer",
-         {{"class", 0},
-          {"hp", 30},
-          {"speed", 0.96},
-          {"reload", 2.0},
-          {"range", 4},
-          {"projectile", 9},
-          {"atk", {{3, 4}}},
-          {"arm", {{4, 0}, {3, 0}}}});
-    doc["techs"] = JsonValue::object();
-    doc["effects"] = JsonValue::object();
-    doc["civs"] = JsonValue::array();
-    doc["civ_info"] = JsonValue::array();
-    for (int c = 0; c <= 1; ++c) {
-        doc["civs"].push_back({{"id", c},
-                               {"name", c ? "Britons" : "Gaia"},
-                               {"tech_tree", -1},
-                               {"team_bonus", -1},
-                               {"start", {200, 200, 100, 200, 0, 0}}});
-    }
-    doc["civ_info"].push_back({{"id", 1}, {"name", "Britons"}, {"style", 0}, {"tech_tree", -1}, {"text", ""}});
-    doc["tree"] = JsonValue{{"ages", JsonValue::array()}};
-    return doc;
+test::RulesDoc rules_doc() {
+    test::RulesDoc r;
+    r.civ(1, "Britons", -1);
+    r.unit(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}, {"atk", {{4, 3}}}});
+    r.unit(74, "Militia",
+           {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"reload", 2.0}, {"atk", {{4, 4}}}, {"arm", {{4, 0}, {3, 1}}}});
+    r.unit(79, "Watch Tower", {{"type", 80}, {"class", 52}, {"hp", 1020}, {"arm", {{4, 1}, {3, 7}}}});
+    r.unit(4, "Archer",
+           {{"class", 0},
+            {"hp", 30},
+            {"speed", 0.96},
+            {"reload", 2.0},
+            {"range", 4},
+            {"projectile", 9},
+            {"atk", {{3, 4}}},
+            {"arm", {{4, 0}, {3, 0}}}});
+    return r;
 }
 
 void load_rules() {
     static const bool loaded = [] {
         LogSink::instance().set_echo(false);
         Defs::restore_defaults();
-        return Rules::instance().load_from(rules_doc());
+        return Rules::instance().load_from(rules_doc().doc);
     }();
     (void)loaded;
 }

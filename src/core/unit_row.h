@@ -15,6 +15,7 @@ namespace quill {
 // as the tables that hold the row.
 struct UnitRow {
     using Pairs = std::vector<std::pair<int, double>>;
+    static constexpr int BUILDING_TYPE = 80;  // `type` of a building's row
 
     int id = -1;
     std::string name;     // in the player's language

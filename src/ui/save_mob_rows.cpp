@@ -36,7 +36,8 @@ bool SaveMobRows::known_kind(std::string_view kind, bool animals) {
     }
     int id = 0;
     std::from_chars(kind.data(), kind.data() + kind.size(), id);
-    return Rules::instance().unit(id) != nullptr;
+    const UnitRow* row = Rules::instance().unit(id);
+    return row && row->type != UnitRow::BUILDING_TYPE;
 }
 
 void SaveMobRows::write(const GameMap& map, JsonValue& doc) const {

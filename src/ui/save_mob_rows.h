@@ -40,8 +40,8 @@ public:
     };
     static Hooks& hooks();
 
-    // "villager", a rules unit id in decimal that the rules hold, or (with
-    // `animals`) an animal kind of the definitions.
+    // "villager", a rules unit id in decimal that the rules hold and not as
+    // a building, or (with `animals`) an animal kind of the definitions.
     static bool known_kind(std::string_view kind, bool animals);
     static bool animal_kind(std::string_view kind);
 

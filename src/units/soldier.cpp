@@ -55,12 +55,12 @@ std::unique_ptr<Soldier> Soldier::make(GameMap& map, std::string_view kind, int 
 
 bool Soldier::setup(GameMap& m, std::string_view k, int seat) {
     const int id = id_of(k);
-    if (id < 0 || Combat::base_stats(id).id < 0) return false;
+    // A building's row makes no soldier, whatever a save or a peer names.
+    if (id < 0 || Combat::base_stats(id).id < 0 || Combat::base_stats(id).type == UnitRow::BUILDING_TYPE) return false;
     map = &m;
     team = seat;
     base_uid = id;
-    const TechState* t = m.tech_of(seat);
-    uid = t ? t->current(id) : id;
+    uid = _form_of(m.tech_of(seat));
     _colour = seat == 1 ? "red" : "blue";
     const UnitRecord& r = stats();
     Def row;
@@ -87,6 +87,12 @@ void Soldier::_take_stats(const UnitRecord& r) {
     def.range = r.range;
     def.name = r.name.empty() ? r.name_en : r.name;
     def.blast = r.blast;
+}
+
+int Soldier::_form_of(const TechState* t) const {
+    // An upgrade to a unit the rules do not hold leaves the unit as it is.
+    const int now = t ? t->current(base_uid) : base_uid;
+    return now != base_uid && Combat::base_stats(now).id < 0 ? (uid >= 0 ? uid : base_uid) : now;
 }
 
 bool Soldier::go_to(Vec2i c) {
@@ -216,26 +222,35 @@ bool Soldier::_walk(double dt) {
     return true;
 }
 
-void Soldier::_player_ai(double dt) {
+bool Soldier::_busy(double dt) {
     if (healer) {
         _monk_ai(dt);
-        return;
+        return true;
     }
     if (ground_on) {
         _ground(dt);
-        return;
+        return true;
     }
     if (valid(target)) {
         if (!combat(dt, anim("walk"))) stand();
-        return;
+        return true;
     }
-    if (_walk(dt)) return;
+    return _walk(dt);
+}
+
+bool Soldier::_scan_due(double dt) {
     _scan -= dt;
-    if (_scan > 0.0 || !map) return;
+    if (_scan > 0.0 || !map) return false;
     _scan = SCAN_EVERY;
     ++tally().scans;
-    const double r = naval ? atk_range() + SHIP_SCAN_EXTRA : THREAT_RADIUS;
-    if (Mob* foe = map->nearest_hostile(tp, r)) {
+    return true;
+}
+
+double Soldier::_scan_radius() const { return naval ? atk_range() + SHIP_SCAN_EXTRA : THREAT_RADIUS; }
+
+void Soldier::_player_ai(double dt) {
+    if (_busy(dt) || !_scan_due(dt)) return;
+    if (Mob* foe = map->nearest_hostile(tp, _scan_radius())) {
         target = Ref<MapObject>(foe);
     } else if (!naval) {
         if (MapBuilding* b = map->nearest_foe_building(tp, BUILDING_RADIUS)) target = Ref<MapObject>(b);
@@ -244,25 +259,8 @@ void Soldier::_player_ai(double dt) {
 }
 
 void Soldier::_foe_ai(double dt) {
-    if (healer) {
-        _monk_ai(dt);
-        return;
-    }
-    if (ground_on) {
-        _ground(dt);
-        return;
-    }
-    if (valid(target)) {
-        if (!combat(dt, anim("walk"))) stand();
-        return;
-    }
-    if (_walk(dt)) return;
-    _scan -= dt;
-    if (_scan > 0.0 || !map) return;
-    _scan = SCAN_EVERY;
-    ++tally().scans;
-    const double r = naval ? atk_range() + SHIP_SCAN_EXTRA : THREAT_RADIUS;
-    if (Mob* foe = map->nearest_enemy_mob(team, tp, r)) target = Ref<MapObject>(foe);
+    if (_busy(dt) || !_scan_due(dt)) return;
+    if (Mob* foe = map->nearest_enemy_mob(team, tp, _scan_radius())) target = Ref<MapObject>(foe);
     stand();
 }
 
@@ -370,7 +368,7 @@ void Soldier::on_hurt(MapObject* attacker) {
 void Soldier::on_tech_changed() {
     const TechState* t = map ? map->tech_of(team) : nullptr;
     if (!t) return;
-    const int now = t->current(base_uid);
+    const int now = _form_of(t);
     const bool changed = now != uid;
     uid = now;
     pre = "u" + std::to_string(uid) + "_";

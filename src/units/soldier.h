@@ -13,6 +13,7 @@ namespace quill {
 
 class MapActor;
 class Relic;
+class TechState;
 struct UnitRecord;
 
 // Every trained military unit of every seat: foot soldiers, archers,
@@ -59,7 +60,7 @@ public:
     using Mob::Mob;
 
     // Makes one of a rules unit kind for a seat; null for a kind the rules
-    // do not hold.
+    // do not hold or hold as a building.
     static std::unique_ptr<Soldier> make(GameMap& map, std::string_view kind, int seat);
 
     // What every soldier has asked of the map since the run began: target
@@ -93,7 +94,7 @@ public:
     const std::string& colour() const { return _colour; }
     double scan_in() const { return _scan; }
 
-    // False, with nothing set, for a kind the rules do not hold.
+    // False, with nothing set, for a kind the rules do not hold as a unit.
     bool setup(GameMap& map, std::string_view kind, int seat);
     MapActor* rv() const;
 
@@ -129,6 +130,15 @@ protected:
 
 private:
     void _take_stats(const UnitRecord& r);
+    // The present form of `base_uid` under a technology state (none: the
+    // base itself), never one the rules lack.
+    int _form_of(const TechState* t) const;
+    // What comes before a target scan, for every seat: a monk's errands,
+    // ground attack, a fight, a walk. False when the unit is free to look.
+    bool _busy(double dt);
+    // Counts down to the next scan; true, and the countdown anew, when due.
+    bool _scan_due(double dt);
+    double _scan_radius() const;
     void _player_ai(double dt);
     void _foe_ai(double dt);
     void _monk_ai(double dt);

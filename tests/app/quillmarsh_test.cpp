@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/image.h"
@@ -254,6 +255,17 @@ TEST_F(QuillmarshRun, TapcellAndSnapshotOnTheMatchScene) {
     const JsonValue* stock = Json::get_object(*doc, "stock");
     ASSERT_TRUE(stock);
     for (const char* r : {"wood", "food", "gold", "stone"}) EXPECT_GT(Json::get_int(*stock, r, -1), 0) << r;
+    // The player's two Militia beside the villagers, on guard at full health.
+    std::vector<JsonValue> militia;
+    for (const JsonValue& m : (*doc)["mobs"]) {
+        if (Json::get_string(m, "k", "") == "74") militia.push_back(m);
+    }
+    ASSERT_EQ(militia.size(), 2u);
+    for (size_t i = 0; i < militia.size(); ++i) {
+        EXPECT_EQ(Json::get_int(militia[i], "t", -1), 0);
+        EXPECT_EQ(militia[i]["p"], JsonValue::array({63.0 + double(i), 63.0}));
+        EXPECT_GT(Json::get_double(militia[i], "hp", 0.0), 0.0);
+    }
     // No save slot was written.
     EXPECT_FALSE(fs::exists(dir / "home" / "saves"));
 }

@@ -71,6 +71,7 @@ protected:
         rules.tech(TECH_WHEEL, "Wheelbarrow", {{"cost", {{0, 175}}}});
         rules.unit(123, "Lumberjack", {{"work_rate", 0.4}, {"capacity", 10}});
         rules.unit(74, "Militia", {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"atk", {{4, 4}}}});
+        rules.unit(999, "Outpost", {{"type", 80}, {"hp", 500}});
         ASSERT_TRUE(Rules::instance().load_from(rules.doc));
         ConsoleOut::set_capture([](std::string_view) {});
     }
@@ -567,6 +568,7 @@ TEST_F(SaveGameTest, UnitsBuildingsAndRivalsRoundTripThroughTheirHooks) {
     bad["mobs"].push_back({{"k", "wolf"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});                  // a tame wolf
     bad["mobs"].push_back({{"k", "dragon"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});
     bad["mobs"].push_back({{"k", "98765"}, {"t", 0}, {"p", {3, 3}}, {"hp", 25}});
+    bad["mobs"].push_back({{"k", "999"}, {"t", 1}, {"p", {3, 3}}, {"hp", 25}});  // a building's row
     bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 400}}, {"hp", 25}});
     bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", "full"}});
     bad["mobs"].push_back({{"k", "villager"}, {"t", 0}, {"p", {3, 3}}, {"hp", 0}});

@@ -3,17 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "core/assets.h"
-#include "core/defs.h"
-#include "core/game_data.h"
 #include "core/path_grids.h"
-#include "core/rules.h"
 #include "map_fixtures.h"
-#include "support/sample_copy.h"
+#include "sample_store.h"
 #include "units/building.h"
 #include "units/game_map.h"
 #include "units/match_start.h"
@@ -28,24 +23,14 @@ constexpr double DT = 0.05;
 class SampleSoldiers : public ::testing::Test {
 protected:
     void SetUp() override {
-        const test::SampleCopy& sample = test::SampleCopy::shared();
-        ASSERT_TRUE(sample.ok()) << sample.error();
-        ::unsetenv("STC_DATA");
-        GameData::set_packed_dir_for_test(sample.store());
-        GameData::rescan();
-        Rules::instance().reload();
-        ASSERT_TRUE(Rules::instance().loaded());
-        Assets::instance().load_all();
+        ASSERT_TRUE(test::SampleStore::load());
         world = std::make_unique<test::MapInTree>(96);
         centre = MatchStart::centre_of(map());
         map().clear_resources(centre, 20.0);
     }
     void TearDown() override {
         world.reset();
-        Rules::instance().clear();
-        Defs::restore_defaults();
-        GameData::set_packed_dir_for_test({});
-        GameData::rescan();
+        test::SampleStore::unload();
     }
     GameMap& map() { return *world->map; }
     Vec2 at(float dx, float dy) const { return {float(centre.x) + dx, float(centre.y) + dy}; }

@@ -43,10 +43,13 @@ test::RulesDoc army() {
     r.unit(125, "Monk", {{"class", 18}, {"hp", 30}, {"range", 9}});
     r.unit(527, "Demolition Ship", {{"class", 22}, {"hp", 50}, {"range", 0.5}, {"blast", 3}, {"atk", {{4, 110}}}});
     r.unit(250, "Longboat", {{"class", 22}, {"hp", 130}, {"range", 6}, {"atk", {{3, 7}}}, {"arm", {{4, 0}, {3, 0}}}});
+    r.unit(12, "Barracks", {{"type", 80}, {"hp", 1200}});
     r.tech(TECH_TOUGH, "Tough", {{"effect", TECH_TOUGH}});
     r.effect(TECH_TOUGH, {{4, 74, -1, 0, 20}});
     r.tech(502, "Upgrade", {{"effect", 502}});
     r.effect(502, {{3, 74, 75, -1, 0}});
+    r.tech(503, "Upgrade to nothing", {{"effect", 503}});
+    r.effect(503, {{3, 75, 9999, -1, 0}});
     return r;
 }
 
@@ -109,6 +112,7 @@ TEST_F(SoldierTest, FlagsRangesAndGroundAttackByKind) {
     EXPECT_EQ(Soldier::make(map(), "98765", 0), nullptr);
     EXPECT_EQ(map().make_unit("98765", 0, {5.0f, 5.0f}), nullptr);
     EXPECT_EQ(map().make_unit("74x", 1, {5.0f, 5.0f}), nullptr);
+    EXPECT_EQ(map().make_unit("12", 1, {5.0f, 5.0f}), nullptr);  // a building's row
 }
 
 TEST_F(SoldierTest, ATechnologyKeepsTheDamageTakenAndTheFactor) {
@@ -131,6 +135,15 @@ TEST_F(SoldierTest, ATechnologyKeepsTheDamageTakenAndTheFactor) {
     EXPECT_EQ(s->uid, 75);
     EXPECT_DOUBLE_EQ(s->max_hp, 70.0 * 1.5);
     EXPECT_DOUBLE_EQ(s->hp, 100.0 - (120.0 - 105.0));
+
+    // An upgrade to a unit the rules lack leaves the form and its numbers.
+    map().tech.research(503);
+    s->on_tech_changed();
+    EXPECT_EQ(s->uid, 75);
+    EXPECT_DOUBLE_EQ(s->max_hp, 70.0 * 1.5);
+    Soldier* later = soldier("74", 0, {24.0f, 20.0f});
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->uid, 74);
 
     // A seat without a technology state keeps the base numbers.
     Soldier* raider = soldier("74", 1, {22.0f, 20.0f});
