@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -114,6 +115,18 @@ std::optional<Bytes> read_block(std::span<const uint8_t> program, uint64_t pos, 
     Lzma::Outcome o = Lzma::decode_ended(joined, 0, joined.size(), IsoSource::MAX_BLOCK_OUTPUT);
     if (o.end != Lzma::End::Marker && o.end != Lzma::End::InputUsed) return std::nullopt;
     return std::move(o.bytes);
+}
+
+// fn run on a thread of its own, or here and now when none can be started.
+template <class F>
+std::future<bool> beside(F&& fn) {
+    try {
+        return std::async(std::launch::async, std::forward<F>(fn));
+    } catch (const std::system_error&) {
+        std::promise<bool> now;
+        now.set_value(fn());
+        return now.get_future();
+    }
 }
 
 }  // namespace
@@ -357,15 +370,30 @@ Status IsoSource::copy_to(std::string_view rel, const fs::path& dest, uint64_t l
     FilePtr out(std::fopen(part.c_str(), "wb"));
     if (!out) return fail("cannot write " + dest.string());
 
+    // Reading the next block, hashing this one and writing it run side by
+    // side on two buffers, so the copy costs little more than one read.
     Sha1 sha;
-    Bytes buf(static_cast<std::size_t>(std::min<uint64_t>(COPY_BLOCK, std::max<uint64_t>(count, 1))));
+    const std::size_t block = static_cast<std::size_t>(std::min<uint64_t>(COPY_BLOCK, std::max<uint64_t>(count, 1)));
+    Bytes bufs[2] = {Bytes(block), Bytes(count > block ? block : 0)};
+    std::FILE* const from = in.get();
+    std::FILE* const to = out.get();
+    auto read_block = [from, count](Bytes& into, uint64_t at) {
+        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(into.size(), count - at));
+        return std::fread(into.data(), 1, want, from) == want;
+    };
+    bool have = count == 0 || read_block(bufs[0], 0);
     uint64_t done = 0;
-    while (done < count) {
-        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(buf.size(), count - done));
-        if (std::fread(buf.data(), 1, want, in.get()) != want) return fail(too_early);
-        if (std::fwrite(buf.data(), 1, want, out.get()) != want) return fail("cannot write " + dest.string());
-        sha.update(std::span<const uint8_t>(buf.data(), want));
-        done += want;
+    for (int cur = 0; done < count; cur ^= 1) {
+        if (!have) return fail(too_early);
+        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(block, count - done));
+        const uint64_t next = done + want;
+        Bytes& spare = bufs[cur ^ 1];
+        std::future<bool> reading = beside([&] { return next >= count || read_block(spare, next); });
+        std::future<bool> writing = beside([&] { return std::fwrite(bufs[cur].data(), 1, want, to) == want; });
+        sha.update(std::span<const uint8_t>(bufs[cur].data(), want));
+        have = reading.get();
+        if (!writing.get()) return fail("cannot write " + dest.string());
+        done = next;
         if (tick && !tick(done)) return fail("stopped");
     }
     if (std::fflush(out.get()) != 0 || std::ferror(out.get())) return fail("cannot write " + dest.string());
