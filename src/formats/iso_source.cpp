@@ -23,8 +23,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint8_t OFFSET_TABLE_ID[12] = {114, 68, 108, 80, 116, 83, 205, 230, 215, 123, 11, 42};
-constexpr uint8_t CHUNK_ID[4] = {122, 108, 98, 26};
 constexpr uint64_t PVD_SECTOR = 16;
 constexpr uint64_t MIN_IMAGE_SECTORS = 40;
 constexpr std::size_t BLOCK_CHUNK = 4100;
@@ -254,8 +252,8 @@ Status IsoSource::read_program(std::span<const uint8_t> program) {
     const std::size_t size = program.size();
     std::size_t sig = std::string::npos;
     if (size >= 40) {
-        const uint8_t* found = std::search(program.data(), program.data() + size - 28, std::begin(OFFSET_TABLE_ID),
-                                           std::end(OFFSET_TABLE_ID));
+        const uint8_t* found = std::search(program.data(), program.data() + size - 28, OFFSET_TABLE_ID.begin(),
+                                           OFFSET_TABLE_ID.end());
         if (found + 12 <= program.data() + size - 28) sig = static_cast<std::size_t>(found - program.data());
     }
     if (sig == std::string::npos) return failed(NOT_INNO);
@@ -353,7 +351,7 @@ Status IsoSource::copy_to(std::string_view rel, const fs::path& dest, uint64_t l
     const std::string misplaced = name + ": the file's data was not where the list says";
     uint8_t id[4] = {};
     if (e->co > _data.length || _data.length - e->co < 4 || !seek(in.get(), _data.offset + e->co) ||
-        std::fread(id, 1, 4, in.get()) != 4 || std::memcmp(id, CHUNK_ID, 4) != 0)
+        std::fread(id, 1, 4, in.get()) != 4 || std::memcmp(id, IsoSource::CHUNK_ID.data(), 4) != 0)
         return fail(misplaced);
     const uint64_t count = limit > 0 ? std::min(e->size, limit) : e->size;
     const uint64_t start = uint64_t(e->co) + 4;
