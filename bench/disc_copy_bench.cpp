@@ -1,11 +1,12 @@
 // Copying a 190 MB game file out of an installer's data file (copy_to:
 // 4 MiB blocks written to a ".part" file, hashed as they pass, checked and
 // renamed) against reading and hashing the same bytes in one pass. Counters:
-// copy_MBps, read_hash_MBps and ratio (the copy's time over the one pass;
-// the goal is at most 1.2). The files go to a temporary folder, or to
+// copy_MBps, read_hash_MBps and ratio (the copy's quickest time over the one
+// pass's quickest; the goal is at most 1.2). The files go to a temporary folder, or to
 // QUILL_BENCH_DIR when it is set.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -85,8 +86,9 @@ void BM_CopyAgainstReadAndHash(benchmark::State& state) {
         return;
     }
     const fs::path dest = d.dir / "stage" / REL;
-    double copy = 0;
-    double pass = 0;
+    // The quickest of each: on a shared machine the slow turns measure the neighbours.
+    double copy = 1e9;
+    double pass = 1e9;
     for (auto _ : state) {
         fs::remove(dest);
         auto t0 = Clock::now();
@@ -94,21 +96,21 @@ void BM_CopyAgainstReadAndHash(benchmark::State& state) {
             state.SkipWithError("the copy failed");
             return;
         }
-        copy += std::chrono::duration<double>(Clock::now() - t0).count();
+        copy = std::min(copy, std::chrono::duration<double>(Clock::now() - t0).count());
         t0 = Clock::now();
         if (!read_and_hash(d)) {
             state.SkipWithError("the one-pass read failed");
             return;
         }
-        pass += std::chrono::duration<double>(Clock::now() - t0).count();
+        pass = std::min(pass, std::chrono::duration<double>(Clock::now() - t0).count());
     }
-    const double mb = static_cast<double>(FILE_BYTES) * static_cast<double>(state.iterations()) / 1e6;
+    const double mb = static_cast<double>(FILE_BYTES) / 1e6;
     state.counters["copy_MBps"] = mb / copy;
     state.counters["read_hash_MBps"] = mb / pass;
     state.counters["ratio"] = copy / pass;
 }
 
-BENCHMARK(BM_CopyAgainstReadAndHash)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_CopyAgainstReadAndHash)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 

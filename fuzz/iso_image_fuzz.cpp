@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/log_sink.h"
@@ -28,6 +30,12 @@ fs::path scratch() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     quill::LogSink::instance().set_echo(false);
+    // The folder's path is made first, so it outlives the clean-up at exit.
+    (void)scratch();
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(scratch(), ec);
+    });
     return 0;
 }
 

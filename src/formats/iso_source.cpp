@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -22,8 +23,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint8_t OFFSET_TABLE_ID[12] = {114, 68, 108, 80, 116, 83, 205, 230, 215, 123, 11, 42};
-constexpr uint8_t CHUNK_ID[4] = {122, 108, 98, 26};
 constexpr uint64_t PVD_SECTOR = 16;
 constexpr uint64_t MIN_IMAGE_SECTORS = 40;
 constexpr std::size_t BLOCK_CHUNK = 4100;
@@ -114,6 +113,18 @@ std::optional<Bytes> read_block(std::span<const uint8_t> program, uint64_t pos, 
     Lzma::Outcome o = Lzma::decode_ended(joined, 0, joined.size(), IsoSource::MAX_BLOCK_OUTPUT);
     if (o.end != Lzma::End::Marker && o.end != Lzma::End::InputUsed) return std::nullopt;
     return std::move(o.bytes);
+}
+
+// fn run on a thread of its own, or here and now when none can be started.
+template <class F>
+std::future<bool> beside(F&& fn) {
+    try {
+        return std::async(std::launch::async, std::forward<F>(fn));
+    } catch (const std::system_error&) {
+        std::promise<bool> now;
+        now.set_value(fn());
+        return now.get_future();
+    }
 }
 
 }  // namespace
@@ -241,8 +252,8 @@ Status IsoSource::read_program(std::span<const uint8_t> program) {
     const std::size_t size = program.size();
     std::size_t sig = std::string::npos;
     if (size >= 40) {
-        const uint8_t* found = std::search(program.data(), program.data() + size - 28, std::begin(OFFSET_TABLE_ID),
-                                           std::end(OFFSET_TABLE_ID));
+        const uint8_t* found = std::search(program.data(), program.data() + size - 28, OFFSET_TABLE_ID.begin(),
+                                           OFFSET_TABLE_ID.end());
         if (found + 12 <= program.data() + size - 28) sig = static_cast<std::size_t>(found - program.data());
     }
     if (sig == std::string::npos) return failed(NOT_INNO);
@@ -340,7 +351,7 @@ Status IsoSource::copy_to(std::string_view rel, const fs::path& dest, uint64_t l
     const std::string misplaced = name + ": the file's data was not where the list says";
     uint8_t id[4] = {};
     if (e->co > _data.length || _data.length - e->co < 4 || !seek(in.get(), _data.offset + e->co) ||
-        std::fread(id, 1, 4, in.get()) != 4 || std::memcmp(id, CHUNK_ID, 4) != 0)
+        std::fread(id, 1, 4, in.get()) != 4 || std::memcmp(id, IsoSource::CHUNK_ID.data(), 4) != 0)
         return fail(misplaced);
     const uint64_t count = limit > 0 ? std::min(e->size, limit) : e->size;
     const uint64_t start = uint64_t(e->co) + 4;
@@ -357,15 +368,30 @@ Status IsoSource::copy_to(std::string_view rel, const fs::path& dest, uint64_t l
     FilePtr out(std::fopen(part.c_str(), "wb"));
     if (!out) return fail("cannot write " + dest.string());
 
+    // Reading the next block, hashing this one and writing it run side by
+    // side on two buffers, so the copy costs little more than one read.
     Sha1 sha;
-    Bytes buf(static_cast<std::size_t>(std::min<uint64_t>(COPY_BLOCK, std::max<uint64_t>(count, 1))));
+    const std::size_t block = static_cast<std::size_t>(std::min<uint64_t>(COPY_BLOCK, std::max<uint64_t>(count, 1)));
+    Bytes bufs[2] = {Bytes(block), Bytes(count > block ? block : 0)};
+    std::FILE* const from = in.get();
+    std::FILE* const to = out.get();
+    auto read_block = [from, count](Bytes& into, uint64_t at) {
+        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(into.size(), count - at));
+        return std::fread(into.data(), 1, want, from) == want;
+    };
+    bool have = count == 0 || read_block(bufs[0], 0);
     uint64_t done = 0;
-    while (done < count) {
-        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(buf.size(), count - done));
-        if (std::fread(buf.data(), 1, want, in.get()) != want) return fail(too_early);
-        if (std::fwrite(buf.data(), 1, want, out.get()) != want) return fail("cannot write " + dest.string());
-        sha.update(std::span<const uint8_t>(buf.data(), want));
-        done += want;
+    for (int cur = 0; done < count; cur ^= 1) {
+        if (!have) return fail(too_early);
+        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(block, count - done));
+        const uint64_t next = done + want;
+        Bytes& spare = bufs[cur ^ 1];
+        std::future<bool> reading = beside([&] { return next >= count || read_block(spare, next); });
+        std::future<bool> writing = beside([&] { return std::fwrite(bufs[cur].data(), 1, want, to) == want; });
+        sha.update(std::span<const uint8_t>(bufs[cur].data(), want));
+        have = reading.get();
+        if (!writing.get()) return fail("cannot write " + dest.string());
+        done = next;
         if (tick && !tick(done)) return fail("stopped");
     }
     if (std::fflush(out.get()) != 0 || std::ferror(out.get())) return fail("cannot write " + dest.string());

@@ -28,6 +28,10 @@ public:
     static constexpr uint64_t SECTOR = 2048;
     static constexpr std::size_t DATA_ENTRY = 74;
     static constexpr const char* SUPPORTED = "Inno Setup Setup Data (5.4.2)";
+    // Inno Setup's offset-table signature in the program file ("rDlPtS" and six bytes).
+    static constexpr std::array<uint8_t, 12> OFFSET_TABLE_ID = {114, 68, 108, 80, 116, 83, 205, 230, 215, 123, 11, 42};
+    // The start of a stored chunk in the data file: "zlb" and the byte 26.
+    static constexpr std::array<uint8_t, 4> CHUNK_ID = {122, 108, 98, 26};
 
     // Caps on what the image may make us read or hold.
     static constexpr uint64_t MAX_ROOT_DIR = uint64_t(1) << 20;

@@ -274,8 +274,13 @@ void SetupWizard::show_browse() {
             b->own(b->pressed.connect([this, f] { go_to(f); }));
         }
         for (const fs::path& f : images) {
-            Button* b = add_button(list, f.filename().string(), f == _choice ? GREEN : PLAIN, 80.0f);
+            Button* b = add_button(list, f.filename().string(), PLAIN, 80.0f);
             b->set_translated(false);
+            if (f == _choice) {
+                for (Button::Look look : {Button::Look::Normal, Button::Look::Hover})
+                    b->set_style(look, StyleBox::flat({0.34f, 0.25f, 0.14f, 1.0f}, colour_of(GREEN), 4.0f, 6.0f, 12.0f,
+                                                      6.0f));
+            }
             b->own(b->pressed.connect([this, f] { choose(f); }));
         }
         if (folders.empty() && images.empty())

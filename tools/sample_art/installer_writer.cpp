@@ -12,6 +12,7 @@
 
 #include "engine/files.h"
 #include "engine/sha1.h"
+#include "formats/iso_source.h"
 #include "sample_art/lzma_encoder.h"
 
 namespace quill {
@@ -22,8 +23,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint8_t OFFSET_TABLE_ID[12] = {114, 68, 108, 80, 116, 83, 205, 230, 215, 123, 11, 42};
-constexpr uint8_t CHUNK_ID[4] = {122, 108, 98, 26};
 constexpr std::size_t SETUP_AT = 8192;
 constexpr std::size_t MAX_GAME_FILE = std::size_t(1) << 30;
 
@@ -112,7 +111,7 @@ Status InstallerWriter::write(const fs::path& game, const fs::path& out, const O
         if (folder != chunk_folder) {
             chunk_folder = folder;
             chunk_at = at;
-            data.write(reinterpret_cast<const char*>(CHUNK_ID), 4);
+            data.write(reinterpret_cast<const char*>(IsoSource::CHUNK_ID.data()), 4);
             at += 4;
         }
         std::optional<std::vector<uint8_t>> bytes = Files::read_bytes(game / rel, MAX_GAME_FILE);
@@ -164,7 +163,7 @@ Status InstallerWriter::write(const fs::path& game, const fs::path& out, const O
     // setup.exe: a stub, the offset table, then the setup data.
     Bytes exe = {'M', 'Z'};
     filler(exe, 1022, 3);
-    exe.insert(exe.end(), std::begin(OFFSET_TABLE_ID), std::end(OFFSET_TABLE_ID));
+    exe.insert(exe.end(), IsoSource::OFFSET_TABLE_ID.begin(), IsoSource::OFFSET_TABLE_ID.end());
     put32(exe, 1);  // table version
     put32(exe, 0);  // total size, filled in below
     put32(exe, 0);  // offset of the packed program
