@@ -226,6 +226,13 @@ void RedisStore::flush() {
         if (redisBufferWrite(_ctx, &done) != REDIS_OK) return;
 }
 
+std::vector<std::string> RedisStore::values_of(const std::string& prefix, const std::vector<std::string>& ids) {
+    if (ids.empty()) return {};
+    std::vector<std::string> args{"MGET"};
+    for (auto& id : ids) args.push_back(prefix + id);
+    return command(args).items;
+}
+
 bool RedisStore::lock() {
     // Changes are short; a lock left by a node that died expires by itself.
     for (int i = 0; i < 2000; ++i) {
@@ -272,10 +279,7 @@ void RedisStore::touch(const std::string& hash, double now) { defer({"ZADD", "ql
 std::vector<LobbySession> RedisStore::sessions(std::size_t limit) {
     std::vector<LobbySession> out;
     auto ids = command({"ZRANGE", "ql:seen", "0", num(std::int64_t(limit) - 1)});
-    if (ids.items.empty()) return out;
-    std::vector<std::string> args{"MGET"};
-    for (auto& h : ids.items) args.push_back("ql:s:" + h);
-    for (auto& t : command(args).items)
+    for (auto& t : values_of("ql:s:", ids.items))
         if (auto s = session_of(t)) out.push_back(*s);
     return out;
 }
@@ -309,10 +313,7 @@ void RedisStore::drop_room(std::int64_t id) {
 std::vector<LobbyRoom> RedisStore::rooms() {
     std::vector<LobbyRoom> out;
     auto ids = command({"SMEMBERS", "ql:rooms"});
-    if (ids.items.empty()) return out;
-    std::vector<std::string> args{"MGET"};
-    for (auto& id : ids.items) args.push_back("ql:r:" + id);
-    for (auto& t : command(args).items)
+    for (auto& t : values_of("ql:r:", ids.items))
         if (auto r = room_of(t)) out.push_back(*r);
     return out;
 }
@@ -393,10 +394,7 @@ void RedisStore::record_game(const FinishedGame& g) {
 std::vector<FinishedGame> RedisStore::recent_games(std::size_t n) {
     std::vector<FinishedGame> out;
     auto ids = command({"ZREVRANGE", "ql:games", "0", num(std::int64_t(n) - 1)});
-    if (ids.items.empty()) return out;
-    std::vector<std::string> args{"MGET"};
-    for (auto& id : ids.items) args.push_back("ql:g:" + id);
-    for (auto& t : command(args).items) {
+    for (auto& t : values_of("ql:g:", ids.items)) {
         auto j = json::parse(t, nullptr, false);
         if (!j.is_object()) continue;
         out.push_back(FinishedGame{j.value("room", std::int64_t(0)), j.value("h", ""), j.value("hc", ""),

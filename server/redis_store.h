@@ -73,6 +73,8 @@ private:
     // A write whose reply nobody reads: sent with the next command or flush.
     bool defer(const std::vector<std::string>& args);
     bool linked();
+    // The values of the keys `prefix` + id, in the order of `ids`.
+    std::vector<std::string> values_of(const std::string& prefix, const std::vector<std::string>& ids);
     bool has_ban(const std::string& kind, const std::string& value, double now);
 
     redisContext* _ctx = nullptr;
