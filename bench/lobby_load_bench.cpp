@@ -186,8 +186,8 @@ struct Conn {
     }
 };
 
-const std::vector<std::string> OPEN_LIMITS{"--rate-addr",       "10000000", "--rate-register", "10000000",
-                                           "--rate-session",    "100000",   "--max-players",   "100000",
+const std::vector<std::string> OPEN_LIMITS{"--rate-addr",       "1000000", "--rate-register", "1000000",
+                                           "--rate-session",    "100000",  "--max-players",   "100000",
                                            "--session-timeout", "600"};
 
 // Sessions that each hold a lobby chat poll; one chat line then wakes them all.
@@ -216,7 +216,7 @@ void BM_HeldPolls(benchmark::State& state) {
             Conn c(co_await asio::this_coro::executor);
             try {
                 co_await c.open(node.port);
-                json join = {{"action", "register"}, {"nick", "L" + std::to_string(i)}, {"version", 1}};
+                json join = {{"action", "register"}, {"nick", "Poller" + std::to_string(i)}, {"version", 1}};
                 auto r = co_await c.post("lobby", std::move(join));
                 c.token = r.value("token", "");
                 if (c.token.empty()) throw std::runtime_error("register");
@@ -234,7 +234,8 @@ void BM_HeldPolls(benchmark::State& state) {
                     }
                 }
             } catch (const std::exception&) {
-                ++failed;
+                // Stopping the node ends every session; only the earlier ends count.
+                if (!stopping) ++failed;
             }
         };
         auto spawner = [&]() -> asio::awaitable<void> {
@@ -344,14 +345,14 @@ void BM_RelayRoundTrip(benchmark::State& state) {
                 co_await host.open(host_port);
                 co_await guest.open(guest_port);
                 co_await guest_poll.open(guest_port);
-                json host_join = {{"action", "register"}, {"nick", "H" + std::to_string(k)}, {"version", 1}};
+                json host_join = {{"action", "register"}, {"nick", "Host" + std::to_string(k)}, {"version", 1}};
                 auto h = co_await host.post("lobby", std::move(host_join));
-                json guest_join = {{"action", "register"}, {"nick", "G" + std::to_string(k)}, {"version", 1}};
+                json guest_join = {{"action", "register"}, {"nick", "Guest" + std::to_string(k)}, {"version", 1}};
                 auto g = co_await guest.post("lobby", std::move(guest_join));
                 host.token = h.value("token", "");
                 guest.token = guest_poll.token = g.value("token", "");
                 json challenge = {{"action", "challenge"},
-                                  {"target", "G" + std::to_string(k)},
+                                  {"target", "Guest" + std::to_string(k)},
                                   {"seed", 1 + k},
                                   {"test", 0}};
                 auto ch = co_await host.post("lobby", std::move(challenge));
@@ -375,7 +376,7 @@ void BM_RelayRoundTrip(benchmark::State& state) {
                     },
                     asio::detached);
                 asio::steady_timer timer(ex);
-                while (ready < rooms) {
+                while (ready + failed < rooms && now_us() < t_end) {
                     timer.expires_after(std::chrono::milliseconds(5));
                     co_await timer.async_wait(asio::use_awaitable);
                 }
@@ -421,7 +422,13 @@ void BM_RelayRoundTrip(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_RelayRoundTrip)->Args({1, 2000})->Args({2, 2000})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RelayRoundTrip)
+    ->Args({1, 2000})
+    ->Args({2, 2000})
+    ->Args({2, 200})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // Relay sends one at a time, over one kept connection (as the game's relay
 // link does) or over a new connection each (the reference).

@@ -92,6 +92,7 @@ asio::awaitable<HttpAnswer> LobbyNode::answer(HttpQuery q) {
     LobbyCall call{script, std::move(*decoded.request), q.addr, wall_now()};
     for (;;) {
         LobbyOutcome out = _lobby->handle(call);
+        _store->flush();
         if (out.channel.empty())
             co_return HttpAnswer{200, out.reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
         asio::steady_timer timer(_io);
@@ -113,6 +114,7 @@ asio::awaitable<void> LobbyNode::sweep_loop() {
         boost::system::error_code ec;
         co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
         _lobby->sweep(wall_now());
+        _store->flush();
     }
 }
 

@@ -61,6 +61,8 @@ public:
 
     // Wakes the held polls of a channel, on every node.
     virtual void publish(const std::string& channel) = 0;
+    // Sends the writes the store held back to send together; after each request.
+    virtual void flush() {}
     void on_publish(std::function<void(const std::string&)> f) { _wake = std::move(f); }
 
 protected:

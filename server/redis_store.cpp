@@ -43,6 +43,15 @@ redis.call('ZREMRANGEBYRANK', KEYS[2], 0, -tonumber(ARGV[1]) - 1)
 return 1
 )lua";
 
+// The end of a room's relay queue and the entries past ARGV[1], in one step.
+const char* RELAY_READ = R"lua(
+local last = tonumber(redis.call('GET', KEYS[1]) or '0')
+if tonumber(ARGV[1]) >= last then return {last} end
+local items = redis.call('ZRANGEBYSCORE', KEYS[2], '(' .. ARGV[1], '+inf', 'LIMIT', 0, 600)
+table.insert(items, 1, last)
+return items
+)lua";
+
 const char* UNLOCK = R"lua(
 if redis.call('GET', KEYS[1]) == ARGV[1] then return redis.call('DEL', KEYS[1]) end
 return 0
@@ -146,23 +155,25 @@ Result<std::unique_ptr<RedisStore>> RedisStore::connect(boost::asio::io_context&
 }
 
 RedisStore::~RedisStore() {
+    flush();
     if (_ctx) redisFree(_ctx);
 }
 
 RedisStore::Reply RedisStore::command(const std::vector<std::string>& args) {
     Reply out;
-    std::vector<const char*> argv;
-    std::vector<std::size_t> lens;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-        lens.push_back(a.size());
+    if (!defer(args)) return out;
+    // Deferred writes answer first, in order; nothing reads their replies.
+    void* raw = nullptr;
+    for (; _pending > 0; --_pending) {
+        if (raw) freeReplyObject(raw);
+        raw = nullptr;
+        if (redisGetReply(_ctx, &raw) != REDIS_OK) {
+            _pending = 0;
+            return out;
+        }
     }
-    if (_ctx->err) {
-        // A broken link is opened again once per command, not retried in a loop.
-        if (redisReconnect(_ctx) != REDIS_OK) return out;
-    }
-    auto* r = static_cast<redisReply*>(redisCommandArgv(_ctx, int(argv.size()), argv.data(), lens.data()));
-    if (!r) return out;
+    if (!raw) return out;
+    auto* r = static_cast<redisReply*>(raw);
     out.ok = r->type != REDIS_REPLY_ERROR;
     switch (r->type) {
         case REDIS_REPLY_STRING:
@@ -187,6 +198,39 @@ RedisStore::Reply RedisStore::command(const std::vector<std::string>& args) {
     }
     freeReplyObject(r);
     return out;
+}
+
+bool RedisStore::linked() {
+    if (!_ctx->err) return true;
+    // A broken link is opened again once per command, not retried in a loop.
+    _pending = 0;
+    return redisReconnect(_ctx) == REDIS_OK;
+}
+
+bool RedisStore::defer(const std::vector<std::string>& args) {
+    std::vector<const char*> argv;
+    std::vector<std::size_t> lens;
+    for (auto& a : args) {
+        argv.push_back(a.data());
+        lens.push_back(a.size());
+    }
+    if (!linked() || redisAppendCommandArgv(_ctx, int(argv.size()), argv.data(), lens.data()) != REDIS_OK) return false;
+    ++_pending;
+    return true;
+}
+
+void RedisStore::flush() {
+    if (!_ctx || _ctx->err) return;
+    int done = 0;
+    while (!done)
+        if (redisBufferWrite(_ctx, &done) != REDIS_OK) return;
+}
+
+std::vector<std::string> RedisStore::values_of(const std::string& prefix, const std::vector<std::string>& ids) {
+    if (ids.empty()) return {};
+    std::vector<std::string> args{"MGET"};
+    for (auto& id : ids) args.push_back(prefix + id);
+    return command(args).items;
 }
 
 bool RedisStore::lock() {
@@ -219,26 +263,23 @@ bool RedisStore::claim_nick(const std::string& folded, const std::string& hash) 
 }
 
 void RedisStore::put_session(const LobbySession& s) {
-    command({"SET", "ql:s:" + s.hash, dump(session_json(s))});
-    command({"ZADD", "ql:seen", real(s.last_seen), s.hash});
+    defer({"SET", "ql:s:" + s.hash, dump(session_json(s))});
+    defer({"ZADD", "ql:seen", real(s.last_seen), s.hash});
 }
 
 void RedisStore::drop_session(const LobbySession& s) {
-    command({"DEL", "ql:s:" + s.hash});
-    command({"ZREM", "ql:seen", s.hash});
+    defer({"DEL", "ql:s:" + s.hash});
+    defer({"ZREM", "ql:seen", s.hash});
     std::string key = "ql:nick:" + TextRules::fold(s.nick);
-    command({"EVAL", UNLOCK, "1", key, s.hash});
+    defer({"EVAL", UNLOCK, "1", key, s.hash});
 }
 
-void RedisStore::touch(const std::string& hash, double now) { command({"ZADD", "ql:seen", "XX", real(now), hash}); }
+void RedisStore::touch(const std::string& hash, double now) { defer({"ZADD", "ql:seen", "XX", real(now), hash}); }
 
 std::vector<LobbySession> RedisStore::sessions(std::size_t limit) {
     std::vector<LobbySession> out;
     auto ids = command({"ZRANGE", "ql:seen", "0", num(std::int64_t(limit) - 1)});
-    if (ids.items.empty()) return out;
-    std::vector<std::string> args{"MGET"};
-    for (auto& h : ids.items) args.push_back("ql:s:" + h);
-    for (auto& t : command(args).items)
+    for (auto& t : values_of("ql:s:", ids.items))
         if (auto s = session_of(t)) out.push_back(*s);
     return out;
 }
@@ -258,24 +299,21 @@ std::optional<LobbyRoom> RedisStore::room(std::int64_t id) {
 std::int64_t RedisStore::next_room_id() { return command({"INCR", "ql:room_seq"}).integer; }
 
 void RedisStore::put_room(const LobbyRoom& r) {
-    command({"SET", "ql:r:" + num(r.id), dump(room_json(r))});
-    command({"SADD", "ql:rooms", num(r.id)});
+    defer({"SET", "ql:r:" + num(r.id), dump(room_json(r))});
+    defer({"SADD", "ql:rooms", num(r.id)});
 }
 
 void RedisStore::drop_room(std::int64_t id) {
     std::string n = num(id);
-    command({"DEL", "ql:r:" + n, "ql:c:" + n, "ql:cseq:" + n, "ql:q:" + n, "ql:qseq:" + n, "ql:qseq:" + n + ":b",
-             "ql:qb:" + n});
-    command({"SREM", "ql:rooms", n});
+    defer({"DEL", "ql:r:" + n, "ql:c:" + n, "ql:cseq:" + n, "ql:q:" + n, "ql:qseq:" + n, "ql:qseq:" + n + ":b",
+           "ql:qb:" + n});
+    defer({"SREM", "ql:rooms", n});
 }
 
 std::vector<LobbyRoom> RedisStore::rooms() {
     std::vector<LobbyRoom> out;
     auto ids = command({"SMEMBERS", "ql:rooms"});
-    if (ids.items.empty()) return out;
-    std::vector<std::string> args{"MGET"};
-    for (auto& id : ids.items) args.push_back("ql:r:" + id);
-    for (auto& t : command(args).items)
+    for (auto& t : values_of("ql:r:", ids.items))
         if (auto r = room_of(t)) out.push_back(*r);
     return out;
 }
@@ -320,11 +358,12 @@ bool RedisStore::append_relay(std::int64_t room, const std::string& side, const 
 RelayRead RedisStore::relay_since(std::int64_t room, const std::string& reader_side, std::int64_t since) {
     RelayRead out;
     std::string n = num(room);
-    auto last = command({"GET", "ql:qseq:" + n});
-    out.last = last.nil ? 0 : std::atoll(last.text.c_str());
-    if (since >= out.last) return out;
+    auto read = command({"EVAL", RELAY_READ, "2", "ql:qseq:" + n, "ql:q:" + n, num(since)});
+    if (read.items.empty()) return out;
+    out.last = std::atoll(read.items.front().c_str());
     char want = reader_side == "host" ? 'g' : 'h';
-    for (auto& item : command({"ZRANGEBYSCORE", "ql:q:" + n, "(" + num(since), "+inf", "LIMIT", "0", "600"}).items) {
+    for (std::size_t i = 1; i < read.items.size(); ++i) {
+        const std::string& item = read.items[i];
         auto bar = item.find('|');
         if (bar == std::string::npos || bar + 2 >= item.size()) continue;
         std::int64_t id = std::atoll(item.c_str());
@@ -341,24 +380,21 @@ RelayRead RedisStore::relay_since(std::int64_t room, const std::string& reader_s
 }
 
 void RedisStore::record_player(const std::string& nick, const std::string& cc, double now) {
-    command({"HSET", "ql:players", TextRules::fold(nick), dump(json{{"n", nick}, {"c", cc}, {"t", now}})});
+    defer({"HSET", "ql:players", TextRules::fold(nick), dump(json{{"n", nick}, {"c", cc}, {"t", now}})});
 }
 
 void RedisStore::record_game(const FinishedGame& g) {
     json j{{"room", g.room}, {"h", g.host},     {"hc", g.host_cc}, {"g", g.guest},       {"gc", g.guest_cc},
            {"w", g.winner},  {"why", g.reason}, {"s", g.seconds},  {"res", g.resources}, {"end", g.ended}};
-    command({"SET", "ql:g:" + num(g.room), dump(j)});
-    command({"ZADD", "ql:games", real(g.ended), num(g.room)});
-    command({"ZREMRANGEBYRANK", "ql:games", "0", "-10001"});
+    defer({"SET", "ql:g:" + num(g.room), dump(j)});
+    defer({"ZADD", "ql:games", real(g.ended), num(g.room)});
+    defer({"ZREMRANGEBYRANK", "ql:games", "0", "-10001"});
 }
 
 std::vector<FinishedGame> RedisStore::recent_games(std::size_t n) {
     std::vector<FinishedGame> out;
     auto ids = command({"ZREVRANGE", "ql:games", "0", num(std::int64_t(n) - 1)});
-    if (ids.items.empty()) return out;
-    std::vector<std::string> args{"MGET"};
-    for (auto& id : ids.items) args.push_back("ql:g:" + id);
-    for (auto& t : command(args).items) {
+    for (auto& t : values_of("ql:g:", ids.items)) {
         auto j = json::parse(t, nullptr, false);
         if (!j.is_object()) continue;
         out.push_back(FinishedGame{j.value("room", std::int64_t(0)), j.value("h", ""), j.value("hc", ""),
@@ -387,7 +423,7 @@ bool RedisStore::banned(const std::string& folded_nick, const std::string& addr,
 
 bool RedisStore::muted(const std::string& folded_nick, double now) { return has_ban("mute", folded_nick, now); }
 
-void RedisStore::publish(const std::string& channel) { command({"PUBLISH", CHANNEL, channel}); }
+void RedisStore::publish(const std::string& channel) { defer({"PUBLISH", CHANNEL, channel}); }
 
 Status RedisStore::set_ban(const Ban& b) {
     if (!command({"HSET", "ql:bans", b.kind + ":" + b.value, real(b.until)}).ok) return fail("Redis refused the ban");
@@ -418,6 +454,7 @@ Status RedisStore::post_notice(const std::string& text, double) {
     // Posted straight into the lobby chat: every node serves it from there.
     append_chat(0, ChatLine{0, "", "", text}, 100);
     publish("chat:0");
+    flush();
     return {};
 }
 

@@ -59,6 +59,7 @@ public:
     bool muted(const std::string& folded_nick, double now) override;
     std::vector<std::string> take_notices() override { return {}; }
     void publish(const std::string& channel) override;
+    void flush() override;
 
     Status set_ban(const Ban& b) override;
     Status lift_ban(const std::string& kind, const std::string& value) override;
@@ -69,10 +70,16 @@ private:
     struct Reply;
     RedisStore() = default;
     Reply command(const std::vector<std::string>& args);
+    // A write whose reply nobody reads: sent with the next command or flush.
+    bool defer(const std::vector<std::string>& args);
+    bool linked();
+    // The values of the keys `prefix` + id, in the order of `ids`.
+    std::vector<std::string> values_of(const std::string& prefix, const std::vector<std::string>& ids);
     bool has_ban(const std::string& kind, const std::string& value, double now);
 
     redisContext* _ctx = nullptr;
     std::string _lock_token;
+    int _pending = 0;  // replies of deferred writes not read yet
     std::unique_ptr<RedisSubscriber> _subscriber;
     std::map<std::string, double> _bans;  // a copy refreshed every second, not state of its own
     double _bans_at = -1;
