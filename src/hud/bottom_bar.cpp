@@ -43,7 +43,9 @@ BottomBar::BottomBar(GameMap& map, Controller& controller, float s)
     StyleBox framed = StyleBox::flat(MINIMAP_FILL, CommandArea::GOLD, 3.0f, px(8.0f));
     framed.set_margins(px(4.0f), px(4.0f));
     frame->set_style(framed);
-    _minimap = frame->emplace_child<Control>("MinimapSlot");
+    // A plain panel: it lays the minimap the display puts in over itself.
+    _minimap = frame->emplace_child<Panel>("MinimapSlot");
+    _minimap->set_input_filter(InputFilter::Pass);
     _minimap->set_custom_minimum_size({px(260.0f), px(260.0f)});
 
     _card = row->add_child(std::make_unique<SelectionPanel>(map, controller, _s));

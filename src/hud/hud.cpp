@@ -242,17 +242,25 @@ void Hud::build_top_bar() {
 }
 
 void Hud::build_bottom_bar() {
-    _bottom = _root->emplace_child<Panel>("BottomBar");
-    _bottom->set_style(
-        StyleBox::flat(PANEL, EDGE, std::floor(3.0f * s), 0.0f, std::floor(14.0f * s), std::floor(8.0f * s)));
-    auto* row = _bottom->emplace_child<HBox>();
-    row->set_separation(std::floor(14.0f * s));
-    _card_slot = row->emplace_child<HBox>("CardSlot");
-    _card_slot->set_h_size_flags(SizeExpandFill);
-    minimap = row->emplace_child<Minimap>();
-    minimap->set_custom_minimum_size({MINIMAP_SIDE * s, MINIMAP_SIDE * s});
-    minimap->set_h_size_flags(SizeShrinkEnd);
-    minimap->set_v_size_flags(SizeShrinkCenter);
+    const Cards::Bar made = _cards.make_bar ? _cards.make_bar(*this, *_root) : Cards::Bar{};
+    if (made.bar && made.minimap_frame) {
+        _bottom = made.bar;
+        _card_slot = made.bar;
+        minimap = made.minimap_frame->emplace_child<Minimap>();
+        minimap->set_custom_minimum_size({MINIMAP_SIDE * s, MINIMAP_SIDE * s});
+    } else {
+        _bottom = _root->emplace_child<Panel>("BottomBar");
+        _bottom->set_style(
+            StyleBox::flat(PANEL, EDGE, std::floor(3.0f * s), 0.0f, std::floor(14.0f * s), std::floor(8.0f * s)));
+        auto* row = _bottom->emplace_child<HBox>();
+        row->set_separation(std::floor(14.0f * s));
+        _card_slot = row->emplace_child<HBox>("CardSlot");
+        _card_slot->set_h_size_flags(SizeExpandFill);
+        minimap = row->emplace_child<Minimap>();
+        minimap->set_custom_minimum_size({MINIMAP_SIDE * s, MINIMAP_SIDE * s});
+        minimap->set_h_size_flags(SizeShrinkEnd);
+        minimap->set_v_size_flags(SizeShrinkCenter);
+    }
 
     _idle_badge = _root->emplace_child<Panel>("IdleBadge");
     _idle_badge->set_style(StyleBox::flat(DANGER, {1, 1, 1, 0.9f}, std::max(1.0f, std::floor(2.0f * s)),

@@ -82,6 +82,14 @@ public:
         std::function<Control*()> idle_button;
         // Whether a screen point lies on a bar the cards show (the placement bar).
         std::function<bool(Vec2)> blocks;
+        // The whole bottom bar, when the controller draws it: made under the
+        // display's root at every build, with the frame the minimap fills.
+        // Without it the display draws a plain bar around the card slot.
+        struct Bar {
+            Panel* bar = nullptr;
+            Control* minimap_frame = nullptr;
+        };
+        std::function<Bar(Hud&, Control& root)> make_bar;
     };
 
     // The page service: opens a page by name ("menu", "debug", "chat"),

@@ -22,9 +22,12 @@
 #include "engine/texture.h"
 #include "hud/bottom_bar.h"
 #include "hud/controller.h"
+#include "hud/hud.h"
 #include "hud/lasso_overlay.h"
 #include "hud/placement_bar.h"
 #include "hud/rts_camera.h"
+#include "ui/game_menu.h"
+#include "ui/menu_stack.h"
 #include "ui/save_game.h"
 #include "units/game_map.h"
 #include "units/match_start.h"
@@ -127,7 +130,7 @@ void Main::assemble() {
     Sfx::instance().cam = Ref<Camera2D>(cam);
 
     make_controller();
-    make_bars();
+    make_display();
     wire_gestures();
 }
 
@@ -139,36 +142,78 @@ void Main::make_controller() {
     own(cam->tapped.connect([this](Vec2 w) { ctl->on_tap(w); }));
 }
 
-float Main::ui_unit() const {
-    float height = 720.0f;
-    if (tree()) height = tree()->viewport_size().y;
-    return float(std::clamp(height / 1840.0, 0.55, 1.6) * Defs::load_ui_scale());
+void Main::make_display() {
+    auto made = std::make_unique<Hud>();
+    hud = made.get();
+    add_child(std::move(made));
+    Hud::Cards cards;
+    cards.make_bar = [this](Hud& h, Control& root) {
+        bottom_bar = root.add_child(std::make_unique<BottomBar>(*map, *ctl, h.s));
+        placement_bar = root.add_child(std::make_unique<PlacementBar>(*ctl, h.s));
+        bottom_bar->ask_deconstruct = [this] { ctl->toast("Deconstruction is not available yet"); };
+        bottom_bar->refresh_commands();
+        return Hud::Cards::Bar{bottom_bar, &bottom_bar->minimap_frame()};
+    };
+    cards.sync = [this](Hud&) {
+        if (bottom_bar) bottom_bar->sync();
+    };
+    cards.placing = [this] { return !ctl->placing.empty(); };
+    cards.cancel = [this] { ctl->cancel_place(); };
+    cards.idle_button = [this]() -> Control* { return bottom_bar ? &bottom_bar->idle_button() : nullptr; };
+    cards.blocks = [this](Vec2 p) {
+        return placement_bar && placement_bar->visible() && placement_bar->screen_rect().has_point(p);
+    };
+    hud->set_cards(std::move(cards));
+    make_pages();
+    hud->build(*map, *cam);
+    own(ctl->selection_changed.connect([this] { hud->sync(); }));
+    own(ctl->placing_changed.connect([this] { hud->sync(); }));
 }
 
-void Main::make_bars() {
-    auto* layer = emplace_child<CanvasLayer>(BARS_LAYER);
-    const float s = ui_unit();
-    bottom_bar = layer->add_child(std::make_unique<BottomBar>(*map, *ctl, s));
-    placement_bar = layer->add_child(std::make_unique<PlacementBar>(*ctl, s));
-    bottom_bar->refresh_commands();
-    bottom_bar->sync();
-    cam->set_ui_blocks([this](Vec2 p) {
-        for (const Control* bar :
-             {static_cast<const Control*>(bottom_bar), static_cast<const Control*>(placement_bar)}) {
-            if (bar->visible() && bar->screen_rect().has_point(p)) return true;
+void Main::make_pages() {
+    auto* layer = emplace_child<CanvasLayer>(PAGES_LAYER);
+    pages = layer->emplace_child<MenuStack>();
+    GameMenu::Host host;
+    host.set_paused = [this](bool paused) {
+        if (paused) {
+            map->paused = true;
+        } else {
+            hud->menus_closed();
         }
-        return false;
-    });
+    };
+    host.toast = [this](std::string_view text) { hud->show_toast(text); };
+    host.to_title = [this] {
+        autosave();
+        if (SceneTree* t = tree()) t->change_scene(TITLE);
+    };
+    host.restart = [this] {
+        restart_seed = map->world_seed;
+        if (SceneTree* t = tree()) t->change_scene(SCENE);
+    };
+    host.rebuild_ui = [this] {
+        hud->rebuild();
+        _game_menu->reopen_options();
+    };
+    _game_menu = std::make_unique<GameMenu>(*pages, *this, std::move(host), map->online());
+    Hud::Pages service;
+    service.open = [this](std::string_view name) {
+        if (name != "menu") return false;
+        _game_menu->open();
+        return true;
+    };
+    service.is_open = [this] { return pages->is_open(); };
+    service.back = [this] { pages->back(); };
+    service.clear = [this] { pages->clear(); };
+    hud->set_pages(std::move(service));
 }
 
 void Main::wire_gestures() {
-    auto* layer = emplace_child<CanvasLayer>(OVERLAY_LAYER);
-    lasso = layer->emplace_child<LassoOverlay>();
-    lasso->set_scale_ui(ui_unit());
     cam->set_lasso_ok([this] { return ctl->placing.empty(); });
     own(cam->lasso_started.connect([this] { ctl->cancel_pending_move(); }));
     own(cam->lasso_drawing.connect([this] { ctl->toast("Draw a loop round the units"); }));
-    own(cam->lasso_changed.connect([this](const RtsCamera::Points& p) { lasso->set_points(p); }));
+    own(cam->lasso_changed.connect([this](const RtsCamera::Points& p) {
+        if (hud->lasso) hud->lasso->set_points(p);
+    }));
     own(cam->lasso_ended.connect([this](const RtsCamera::Points& p) { ctl->select_in_lasso(p); }));
 }
 

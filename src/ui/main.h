@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,9 @@ namespace quill {
 class BottomBar;
 class Controller;
 class GameMap;
-class LassoOverlay;
+class GameMenu;
+class Hud;
+class MenuStack;
 class PlacementBar;
 class RtsCamera;
 class SceneRegistry;
@@ -40,9 +43,8 @@ public:
     static constexpr double START_ZOOM_HEIGHT = 1840.0;
     static constexpr double START_ZOOM_MIN = 0.7;
     static constexpr double START_ZOOM_MAX = 2.2;
-    // The loop overlay's layer, above the map and below the display's pages.
-    static constexpr int OVERLAY_LAYER = 5;
-    static constexpr int BARS_LAYER = 6;
+    // The menu pages' layer, above the display.
+    static constexpr int PAGES_LAYER = 20;
 
     // Inputs, set before the scene opens.
     static inline JsonValue pending;          // a saved game to restore
@@ -65,10 +67,12 @@ public:
     GameMap* map = nullptr;
     RtsCamera* cam = nullptr;
     Controller* ctl = nullptr;
-    LassoOverlay* lasso = nullptr;
-    // Until the display hosts them.
+    Hud* hud = nullptr;
+    // The display's bars, made again at each of its builds.
     BottomBar* bottom_bar = nullptr;
     PlacementBar* placement_bar = nullptr;
+    // The pages behind the display's Menu button.
+    MenuStack* pages = nullptr;
 
     void enter_tree() override;
     void process(double real_dt) override;
@@ -88,15 +92,15 @@ private:
     std::optional<JsonValue> take_pending();
     void make_camera(Vec2i start);
     void make_controller();
-    // The bottom and placement bars, and the camera's question whether a touch is theirs.
-    void make_bars();
-    // The camera's gestures to the controller and the loop overlay.
+    // The display with the controller's bars in it, and its menu pages.
+    void make_display();
+    void make_pages();
+    // The camera's gestures to the controller and the display's loop overlay.
     void wire_gestures();
-    // The display's layout unit for this viewport and the interface size setting.
-    float ui_unit() const;
     int64_t pick_seed(bool online, const JsonValue& mp) const;
     int count_nodes(const Node& node) const;
 
+    std::unique_ptr<GameMenu> _game_menu;
     bool _assembled = false;
     double _status_t = 0.0;  // the first line goes out on the first frame
     double _autosave_t = AUTOSAVE_EVERY;
