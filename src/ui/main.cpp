@@ -21,6 +21,7 @@
 #include "engine/scene_tree.h"
 #include "engine/texture.h"
 #include "hud/bottom_bar.h"
+#include "hud/card_picture.h"
 #include "hud/controller.h"
 #include "hud/lasso_overlay.h"
 #include "hud/placement_bar.h"
@@ -149,6 +150,9 @@ void Main::make_bars() {
     auto* layer = emplace_child<CanvasLayer>(BARS_LAYER);
     const float s = ui_unit();
     bottom_bar = layer->add_child(std::make_unique<BottomBar>(*map, *ctl, s));
+    // Catalogue pictures; the glyphs ("g:") come with the display's icons.
+    bottom_bar->set_icon_maker(
+        [this](const std::string& key, Color, float px) { return CardPicture::make(*map, key, px); });
     placement_bar = layer->add_child(std::make_unique<PlacementBar>(*ctl, s));
     bottom_bar->refresh_commands();
     bottom_bar->sync();
