@@ -24,11 +24,6 @@ constexpr Color DANGER_FILL{0.45f, 0.14f, 0.1f, 1.0f};
 constexpr Color DANGER_EDGE{0.9f, 0.4f, 0.3f, 1.0f};
 constexpr Color CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 
-void style_all(Button& b, const StyleBox& box) {
-    for (Button::Look look : {Button::Look::Normal, Button::Look::Hover, Button::Look::Pressed, Button::Look::Disabled})
-        b.set_style(look, box);
-}
-
 }  // namespace
 
 BottomBar::BottomBar(GameMap& map, Controller& controller, float s)
@@ -65,7 +60,7 @@ BottomBar::BottomBar(GameMap& map, Controller& controller, float s)
 
     _deconstruct = row->emplace_child<Button>("Deconstruct");
     _deconstruct->set_custom_minimum_size({px(150.0f), px(250.0f)});
-    style_all(*_deconstruct, StyleBox::flat(DANGER_FILL, DANGER_EDGE, 2.0f, px(12.0f)));
+    CommandArea::style_all(*_deconstruct, StyleBox::flat(DANGER_FILL, DANGER_EDGE, 2.0f, px(12.0f)));
     glyph_above(*_deconstruct, "cross", {1.0f, 0.7f, 0.6f, 1.0f}, 60.0f, 24);
     own(_deconstruct->pressed.connect([this] {
         if (ask_deconstruct) {
@@ -102,7 +97,7 @@ Button* BottomBar::quick_select(Control& parent, const std::string& label, const
                                 std::function<void()> action) {
     auto* b = parent.emplace_child<Button>(label);
     b->set_custom_minimum_size({px(160.0f), px(118.0f)});
-    style_all(*b, StyleBox::flat(QUICK_FILL, CommandArea::EDGE, 2.0f, px(12.0f)));
+    CommandArea::style_all(*b, StyleBox::flat(QUICK_FILL, CommandArea::EDGE, 2.0f, px(12.0f)));
     glyph_above(*b, glyph, tint, 46.0f, 26);
     b->own(b->pressed.connect(std::move(action)));
     return b;

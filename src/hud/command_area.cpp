@@ -21,13 +21,16 @@ constexpr Color TAB_OFF{0.18f, 0.14f, 0.1f, 1.0f};
 constexpr Color CLEAR{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr std::array<std::string_view, 4> RESOURCES = {"wood", "food", "gold", "stone"};
 
-void style_button(Button& b, Color fill, Color border, float width, float radius) {
-    const StyleBox box = StyleBox::flat(fill, border, width, radius, 4.0f, 4.0f);
-    for (Button::Look look : {Button::Look::Normal, Button::Look::Hover, Button::Look::Pressed, Button::Look::Disabled})
-        b.set_style(look, box);
+StyleBox card_box(Color fill, Color border, float width, float radius) {
+    return StyleBox::flat(fill, border, width, radius, 4.0f, 4.0f);
 }
 
 }  // namespace
+
+void CommandArea::style_all(Button& b, const StyleBox& box) {
+    for (Button::Look look : {Button::Look::Normal, Button::Look::Hover, Button::Look::Pressed, Button::Look::Disabled})
+        b.set_style(look, box);
+}
 
 CommandArea::CommandArea(GameMap& map, Controller& controller, float s)
     : VBox("CommandArea"), _map(map), _controller(controller), _s(s > 0.0f ? s : 1.0f) {
@@ -54,12 +57,19 @@ CommandArea::CommandArea(GameMap& map, Controller& controller, float s)
     _pager->hide();
     own(_prev->pressed.connect([this] { turn_page(-1); }));
     own(_next->pressed.connect([this] { turn_page(1); }));
-    _strip = emplace_child<HBox>("CardStrip");
+    // A plain control around the row: it clips the cards and, unlike a
+    // box, does not grow to hold them, so its width decides the page.
+    _window = emplace_child<Control>("CardWindow");
+    _window->set_clip_contents(true);
+    _window->set_h_size_flags(SizeExpandFill);
+    _window->set_v_size_flags(SizeExpandFill);
+    _window->set_custom_minimum_size({0.0f, px(196.0f)});
+    _strip = _window->emplace_child<HBox>("CardStrip");
     _strip->set_separation(px(CardDeck::CARD_GAP));
-    _strip->set_clip_contents(true);
-    _strip->set_h_size_flags(SizeExpandFill);
-    _strip->set_v_size_flags(SizeExpandFill);
-    _strip->set_custom_minimum_size({0.0f, px(196.0f)});
+    own(_window->resized.connect([this] {
+        _strip->set_size({_strip->size().x, _window->size().y});
+        if (_window->size().x != _laid_width) show_page();
+    }));
 }
 
 bool CommandArea::pager_shown() const { return _pager->visible(); }
@@ -70,7 +80,7 @@ void CommandArea::make_tabs() {
         tab->set_custom_minimum_size({px(220.0f), px(64.0f)});
         tab->set_font_size(int(px(28.0f)));
         const bool on = int(i) == build_tab;
-        style_button(*tab, on ? TAB_ON : TAB_OFF, on ? GOLD : EDGE, 2.0f, px(8.0f));
+        style_all(*tab, card_box(on ? TAB_ON : TAB_OFF, on ? GOLD : EDGE, 2.0f, px(8.0f)));
         const int index = int(i);
         tab->own(tab->pressed.connect([this, index] {
             build_tab = index;
@@ -113,11 +123,6 @@ void CommandArea::sync() {
     update_costs();
 }
 
-void CommandArea::size_changed() {
-    VBox::size_changed();
-    if (_strip && _strip->size().x != _laid_width) show_page();
-}
-
 void CommandArea::turn_page(int by) {
     _page = std::clamp(_page + by, 0, std::max(0, _pages - 1));
     show_page();
@@ -130,7 +135,7 @@ void CommandArea::show_page() {
     }
     _shown.clear();
     _costs.clear();
-    _laid_width = _strip->size().x;
+    _laid_width = _window->size().x;
     _per_page = CardDeck::per_page(_laid_width, _s);
     _pages = CardDeck::page_count(int(_cards.size()), _per_page);
     _page = std::clamp(_page, 0, _pages - 1);
@@ -152,12 +157,13 @@ Button* CommandArea::make_card(const CommandCard& card) {
         b->set_caption_color(look, CLEAR);
     b->set_custom_minimum_size({px(200.0f), px(196.0f)});
     b->set_font_size(int(px(24.0f)));
-    style_button(*b, card.fill, EDGE, 2.0f, px(10.0f));
+    style_all(*b, card_box(card.fill, EDGE, 2.0f, px(10.0f)));
     b->set_opacity(card.opacity);
     auto* column = b->emplace_child<VBox>("Card");
     column->set_separation(px(2.0f));
     column->set_input_filter(InputFilter::Ignore);
-    auto* icon = column->emplace_child<Control>("Icon");
+    auto* icon = column->emplace_child<HBox>("Icon");
+    icon->set_alignment(BoxContainer::Alignment::Center);
     icon->set_custom_minimum_size({0.0f, px(92.0f)});
     icon->set_input_filter(InputFilter::Ignore);
     if (make_icon) {

@@ -16,6 +16,7 @@ class Controller;
 class GameMap;
 class HBox;
 class Label;
+class StyleBox;
 
 // The command area of the bottom bar: the build tabs and the pager on top,
 // the strip of command cards below, one page at a time. Cards are built
@@ -38,6 +39,9 @@ public:
 
     CommandArea(GameMap& map, Controller& controller, float s = 1.0f);
 
+    // One box for every look of a button: the bars' cards and buttons keep their fill.
+    static void style_all(Button& b, const StyleBox& box);
+
     IconMaker make_icon;
     // The market dialog, opened by "Trade"; none opens nothing.
     std::function<void()> open_market;
@@ -57,9 +61,6 @@ public:
     // The card buttons of the page shown, in order.
     const std::vector<Button*>& shown() const { return _shown; }
     bool pager_shown() const;
-
-protected:
-    void size_changed() override;
 
 private:
     struct CostEntry {
@@ -83,6 +84,7 @@ private:
     Button* _prev = nullptr;
     Button* _next = nullptr;
     Label* _page_label = nullptr;
+    Control* _window = nullptr;
     HBox* _strip = nullptr;
     std::vector<CommandCard> _cards;
     std::vector<Button*> _shown;

@@ -526,31 +526,22 @@ void Controller::select_idle_villager() {
     if (cam) cam->set_position(v->global_position());
 }
 
-void Controller::select_all_villagers() {
+void Controller::_select_own(bool (*role)(const Mob&), std::string_view none) {
     if (!map) return;
-    std::vector<Mob*> all;
+    std::vector<Mob*> found;
     for (const Ref<Mob>& m : map->mobs) {
-        if (MapObject::valid(m) && m->team == 0 && is_villager(*m)) all.push_back(m.get());
+        if (MapObject::valid(m) && m->team == 0 && role(*m)) found.push_back(m.get());
     }
-    if (all.empty()) {
-        toast("You have no villagers");
+    if (found.empty()) {
+        toast(none);
         return;
     }
-    select_units(all);
+    select_units(found);
 }
 
-void Controller::select_army() {
-    if (!map) return;
-    std::vector<Mob*> army;
-    for (const Ref<Mob>& m : map->mobs) {
-        if (MapObject::valid(m) && m->team == 0 && is_soldier(*m)) army.push_back(m.get());
-    }
-    if (army.empty()) {
-        toast("You have no soldiers: build a Barracks");
-        return;
-    }
-    select_units(army);
-}
+void Controller::select_all_villagers() { _select_own(is_villager, "You have no villagers"); }
+
+void Controller::select_army() { _select_own(is_soldier, "You have no soldiers: build a Barracks"); }
 
 // Actions on the selected building.
 
@@ -815,7 +806,6 @@ void Controller::confirm_place() {
         toast("You need a villager to build");
         return;
     }
-    if (!map->pay(def->cost)) return;
     const std::string kind = placing;
     const Vec2i origin = place_origin;
     const std::string axis = place_axis;
@@ -829,8 +819,13 @@ void Controller::confirm_place() {
             }
         }
     }
+    // Paid only once the site stands, so a refused placement costs nothing.
     Building* site = map->place_building(kind, origin, false, axis);
-    if (!site) return;
+    if (!site) {
+        toast("Can't build there");
+        return;
+    }
+    (void)map->pay(def->cost);  // affordable: checked above
     for (Villager* v : builders) v->order_build(*site);
     _say(as_mobs(builders), "build");
     release(as_mobs(builders));
@@ -895,11 +890,12 @@ void Controller::_confirm_wall() {
         toast("You need a villager to build");
         return;
     }
-    if (each > 0 && !map->pay({{"stone", n * each}})) return;
     std::vector<Building*> sites;
     for (int i = 0; i < n; ++i) {
         if (Building* s = map->place_building("wall", valid[size_t(i)], false)) sites.push_back(s);
     }
+    // Only the pieces laid are paid for.
+    if (each > 0 && !sites.empty()) (void)map->pay({{"stone", int(sites.size()) * each}});
     const size_t per = (sites.size() + builders.size() - 1) / builders.size();
     for (size_t i = 0; i < builders.size() && per > 0; ++i) {
         const size_t from = i * per;

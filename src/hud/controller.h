@@ -134,6 +134,8 @@ public:
     void process(double real_dt) override;
 
 private:
+    // Every living unit of the player in the role, or the message when there is none.
+    void _select_own(bool (*role)(const Mob&), std::string_view none);
     void _move_to(Vec2i cell);
     void _delay_move(Vec2i cell);
     void _attack(Mob& target);

@@ -15,12 +15,6 @@ namespace {
 
 constexpr float ABOVE_EDGE = 24.0f;
 
-void style_all(Button& b, Color fill, Color edge, float s) {
-    const StyleBox box = StyleBox::flat(fill, edge, 2.0f, 12.0f * s);
-    for (Button::Look look : {Button::Look::Normal, Button::Look::Hover, Button::Look::Pressed, Button::Look::Disabled})
-        b.set_style(look, box);
-}
-
 }  // namespace
 
 PlacementBar::PlacementBar(Controller& controller, float s)
@@ -42,19 +36,21 @@ PlacementBar::PlacementBar(Controller& controller, float s)
     _turn = row->emplace_child<Button>("Turn");
     _turn->set_custom_minimum_size({px(200.0f), px(124.0f)});
     _turn->set_font_size(int(px(32.0f)));
-    style_all(*_turn, {0.34f, 0.25f, 0.14f, 1.0f}, CommandArea::EDGE, _s);
+    CommandArea::style_all(*_turn, StyleBox::flat({0.34f, 0.25f, 0.14f, 1.0f}, CommandArea::EDGE, 2.0f, px(12.0f)));
     own(_turn->pressed.connect([this] { _controller.rotate_gate(); }));
 
     auto* cancel = row->emplace_child<Button>("Cancel");
     cancel->set_custom_minimum_size({px(240.0f), px(124.0f)});
     cancel->set_font_size(int(px(32.0f)));
-    style_all(*cancel, {0.45f, 0.14f, 0.1f, 1.0f}, {0.9f, 0.4f, 0.3f, 1.0f}, _s);
+    CommandArea::style_all(*cancel,
+                           StyleBox::flat({0.45f, 0.14f, 0.1f, 1.0f}, {0.9f, 0.4f, 0.3f, 1.0f}, 2.0f, px(12.0f)));
     own(cancel->pressed.connect([this] { _controller.cancel_pressed(); }));
 
     auto* place = row->emplace_child<Button>("Place");
     place->set_custom_minimum_size({px(300.0f), px(124.0f)});
     place->set_font_size(int(px(36.0f)));
-    style_all(*place, {0.2f, 0.42f, 0.2f, 1.0f}, {0.5f, 0.85f, 0.4f, 1.0f}, _s);
+    CommandArea::style_all(*place,
+                           StyleBox::flat({0.2f, 0.42f, 0.2f, 1.0f}, {0.5f, 0.85f, 0.4f, 1.0f}, 2.0f, px(12.0f)));
     own(place->pressed.connect([this] { _controller.confirm_place(); }));
 
     own(_controller.placing_changed.connect([this] { placing_step(); }));

@@ -21,7 +21,9 @@
 #include "engine/scene_tree.h"
 #include "engine/texture.h"
 #include "hud/bottom_bar.h"
+#include "hud/card_picture.h"
 #include "hud/controller.h"
+#include "hud/glyph.h"
 #include "hud/hud.h"
 #include "hud/lasso_overlay.h"
 #include "hud/placement_bar.h"
@@ -149,6 +151,11 @@ void Main::make_display() {
     Hud::Cards cards;
     cards.make_bar = [this](Hud& h, Control& root) {
         bottom_bar = root.add_child(std::make_unique<BottomBar>(*map, *ctl, h.s));
+        // The display's vector icons ("g:") and the catalogue's pictures.
+        bottom_bar->set_icon_maker([this](const std::string& key, Color tint, float px) -> std::unique_ptr<Control> {
+            if (key.starts_with("g:")) return Glyph::make(key.substr(2), px, tint);
+            return CardPicture::make(*map, key, px);
+        });
         placement_bar = root.add_child(std::make_unique<PlacementBar>(*ctl, h.s));
         bottom_bar->ask_deconstruct = [this] { ctl->toast("Deconstruction is not available yet"); };
         bottom_bar->refresh_commands();

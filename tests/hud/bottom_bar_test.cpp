@@ -5,6 +5,7 @@
 #include "controller_fixture.h"
 #include "engine/button.h"
 #include "engine/label.h"
+#include "hud/card_deck.h"
 #include "hud/placement_bar.h"
 #include "hud/selection_panel.h"
 
@@ -75,6 +76,45 @@ TEST_F(BottomBarTest, TheBarsFollowTheSelectionAndThePlacement) {
     ASSERT_EQ(ctl->sel_units.size(), 1u);
     EXPECT_EQ(ctl->sel_units[0].get(), &v);
     EXPECT_EQ(bar.selection_card().title().text(), v.def.name);
+}
+
+TEST_F(BottomBarTest, PagesFollowTheStripWidthAndStartAgainForAnotherBuildingOrTab) {
+    CommandArea area(map, *ctl, 1.0f);
+    Building& tc = *map.place_building("tc", {10, 10}, true);
+    Building& other = *map.place_building("tc", {20, 20}, true);
+    ctl->select_building(tc);
+    area.refresh_commands();
+    const int total = int(area.cards().size());
+    ASSERT_GT(total, 6);
+    EXPECT_EQ(area.per_page(), CardDeck::UNLAID_PER_PAGE);  // before the strip has a width
+
+    struct Case {
+        float width;
+        int per;
+    };
+    for (const Case& c : {Case{1000.0f, 4}, Case{1300.0f, 6}, Case{4000.0f, 19}}) {
+        SCOPED_TRACE(c.width);
+        area.set_size({c.width, 280.0f});
+        area.layout_now();
+        EXPECT_EQ(area.per_page(), c.per);
+        EXPECT_EQ(int(area.shown().size()), std::min(c.per, total));
+        EXPECT_EQ(area.pager_shown(), c.per < total);
+    }
+
+    area.set_size({1000.0f, 280.0f});
+    area.layout_now();
+    area.turn_page(1);
+    EXPECT_EQ(area.page(), 1);
+    EXPECT_EQ(area.shown().front()->caption(), area.cards()[4].title);
+    area.turn_page(5);  // the last page at most
+    EXPECT_EQ(area.page(), CardDeck::page_count(total, 4) - 1);
+    ctl->select_building(other);
+    area.refresh_commands();
+    EXPECT_EQ(area.page(), 0);
+    area.turn_page(1);
+    area.build_tab = 2;
+    area.refresh_commands();
+    EXPECT_EQ(area.page(), 0);
 }
 
 }  // namespace

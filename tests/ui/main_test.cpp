@@ -13,8 +13,11 @@
 #include "engine/console_out.h"
 #include "engine/files.h"
 #include "engine/log_sink.h"
+#include "engine/manual_clock.h"
 #include "engine/scene_tree.h"
 #include "engine/sha1.h"
+#include "hud/controller.h"
+#include "hud/lasso_overlay.h"
 #include "hud/rts_camera.h"
 #include "support/temp_dir.h"
 #include "ui/save_game.h"
@@ -137,6 +140,54 @@ TEST_F(MainTest, ANewGameTakesItsChoicesFromTheSettings) {
                              R"(objects \d+, script mem \d+ MB, video mem \d+ MB, textures \d+ MB, draw calls \d+, )"
                              R"(script \d+\.\d ms, zoom 0\.74)")))
         << lines[0];
+}
+
+// The assembly wires the camera's gestures to the controller and the loop
+// overlay; a loop arms only while nothing is being placed.
+TEST_F(MainTest, TheCameraTapsAndLoopsReachTheController) {
+    Main::fixed_seed = 7;
+    Main& main = open();
+    ASSERT_NE(main.ctl, nullptr);
+    ASSERT_NE(main.lasso, nullptr);
+    std::vector<std::string> said;
+    Connection heard = main.map->message.connect(
+        [&](const std::string& t, const GameMap::Args&, const std::string&) { said.push_back(t); });
+    ManualClock clock(1000000);
+    main.cam->set_clock(&clock);
+
+    // Without a data store units have no pictures to tap: a quick select.
+    main.ctl->select_all_villagers();
+    ASSERT_EQ(main.ctl->sel_units.size(), 5u);
+    const Vec2 villager = main.cam->world_to_screen(Iso::to_world(main.map->mobs[0]->tp));
+
+    // A tap on open ground waits; the double tap that arms a loop drops it.
+    const Vec2 ground = villager + Vec2{0.0f, -200.0f};
+    clock.advance(1.0);
+    main.cam->press(0, ground);
+    main.cam->release(0, ground);
+    EXPECT_TRUE(main.ctl->move_pending());
+    clock.advance(0.1);
+    main.cam->press(0, ground);
+    EXPECT_TRUE(main.cam->lasso_armed());
+    EXPECT_FALSE(main.ctl->move_pending());
+    for (int i = 1; i <= 5; ++i) main.cam->move(0, ground + Vec2{20.0f * float(i), 8.0f * float(i)});
+    EXPECT_FALSE(main.lasso->points().empty());
+    EXPECT_EQ(said.back(), "Draw a loop round the units");
+    main.cam->release(0, ground + Vec2{100.0f, 40.0f});
+    EXPECT_TRUE(main.lasso->points().empty());
+    EXPECT_EQ(said.back(), "No units there");
+
+    // While something is being placed (these rules offer nothing to place,
+    // so the placement is set by hand) a double tap arms no loop.
+    main.ctl->placing = "house";
+    clock.advance(1.0);
+    main.cam->press(0, ground);
+    main.cam->release(0, ground);
+    clock.advance(0.1);
+    main.cam->press(0, ground);
+    EXPECT_FALSE(main.cam->lasso_armed());
+    main.cam->release(0, ground);
+    main.ctl->placing.clear();
 }
 
 TEST_F(MainTest, SeedsComeFromTheReplayThenTheFixedSeedElseAtRandom) {
