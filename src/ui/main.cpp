@@ -8,6 +8,7 @@
 #include "core/graphics.h"
 #include "core/iso.h"
 #include "core/sfx.h"
+#include "engine/button.h"
 #include "engine/canvas_layer.h"
 #include "engine/clock.h"
 #include "engine/console_out.h"

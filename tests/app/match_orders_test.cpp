@@ -136,8 +136,8 @@ TEST_F(MatchOrders, TheTownCenterTrainsAVillager) {
 }
 
 TEST_F(MatchOrders, LoopsSelectAHouseIsBuiltAndAWallPaysPerPiece) {
-    const std::optional<JsonValue> built = play(loop_round(3) + "expect 3 units\n" + loop_round(2) +
-                                                "expect 2 units\n" +
+    const std::optional<JsonValue> built = play(loop_round(3) + "expect 3 units\nexpect 3 units selected\n" +
+                                                loop_round(2) + "expect 2 units\n" +
                                                 "press House\ntapcell 55 57\npress Place\nwait 60\n");
     ASSERT_TRUE(built);
     EXPECT_EQ(finished(*built, "house"), 1);

@@ -17,6 +17,7 @@
 #include "engine/scene_tree.h"
 #include "engine/sha1.h"
 #include "hud/controller.h"
+#include "hud/hud.h"
 #include "hud/lasso_overlay.h"
 #include "hud/rts_camera.h"
 #include "support/temp_dir.h"
@@ -148,7 +149,8 @@ TEST_F(MainTest, TheCameraTapsAndLoopsReachTheController) {
     Main::fixed_seed = 7;
     Main& main = open();
     ASSERT_NE(main.ctl, nullptr);
-    ASSERT_NE(main.lasso, nullptr);
+    ASSERT_NE(main.hud, nullptr);
+    ASSERT_NE(main.hud->lasso, nullptr);
     std::vector<std::string> said;
     Connection heard = main.map->message.connect(
         [&](const std::string& t, const GameMap::Args&, const std::string&) { said.push_back(t); });
@@ -171,10 +173,10 @@ TEST_F(MainTest, TheCameraTapsAndLoopsReachTheController) {
     EXPECT_TRUE(main.cam->lasso_armed());
     EXPECT_FALSE(main.ctl->move_pending());
     for (int i = 1; i <= 5; ++i) main.cam->move(0, ground + Vec2{20.0f * float(i), 8.0f * float(i)});
-    EXPECT_FALSE(main.lasso->points().empty());
+    EXPECT_FALSE(main.hud->lasso->points().empty());
     EXPECT_EQ(said.back(), "Draw a loop round the units");
     main.cam->release(0, ground + Vec2{100.0f, 40.0f});
-    EXPECT_TRUE(main.lasso->points().empty());
+    EXPECT_TRUE(main.hud->lasso->points().empty());
     EXPECT_EQ(said.back(), "No units there");
 
     // While something is being placed (these rules offer nothing to place,
