@@ -8,6 +8,7 @@
 #include "engine/ref.h"
 #include "engine/vec2.h"
 #include "units/mob.h"
+#include "units/unit_orders.h"
 
 namespace quill {
 
@@ -34,7 +35,7 @@ struct UnitRecord;
 // conversion and healing exist only walk: a monk never attacks. The other
 // seats run _foe_ai, which until the computer-led soldiers exist fights
 // back and engages enemies in sight like the player's soldiers do.
-class Soldier : public Mob {
+class Soldier : public Mob, public UnitOrders {
 public:
     static constexpr double SCAN_EVERY = 0.5;  // game seconds between target scans
     static constexpr double THREAT_RADIUS = 8.0;
@@ -98,11 +99,14 @@ public:
     bool setup(GameMap& map, std::string_view kind, int seat);
     MapActor* rv() const;
 
+    // The player's orders.
     void order_move(Vec2i cell) override;
-    void order_attack(MapObject& thing);
-    void order_attack_ground(Vec2 spot);
-    void stop_ground();
-    bool can_attack_ground() const;
+    void order_attack(MapObject& thing) override;
+    void order_attack_ground(Vec2 spot) override;
+    void stop_ground() override;
+    bool can_attack_ground() const override;
+    bool attacking_ground() const override { return ground_on; }
+    bool heals() const override { return healer; }
 
     // The redefinitions of Mob.
     std::string anim(std::string_view action) const override;

@@ -244,7 +244,7 @@ TEST_F(QuillmarshRun, TapcellAndSnapshotOnTheMatchScene) {
     std::ofstream(dir / "home" / "game.cfg") << "[game]\nmap_size=\"tiny\"\n";
     fs::path snap = dir / "snap.json";
     // The camera starts over the middle of cell (61.5, 61.5).
-    int status = run("--scene main --seed 7 --fixed-dt 0.1 --size 320x180 " +
+    int status = run("--scene main --seed 7 --fixed-dt 0.1 --size 1280x720 " +
                      script("tapcell 61.5 61.5\ntapcell 60 62.25\nsnapshot " + snap.string() + "\ntapcell 0 0\n"));
     EXPECT_EQ(status, 1) << err();
     EXPECT_NE(err().find("line 4: tapcell: map position (0.0, 0.0) is off screen"), std::string::npos) << err();
