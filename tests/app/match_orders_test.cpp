@@ -135,6 +135,18 @@ TEST_F(MatchOrders, TheTownCenterTrainsAVillager) {
     EXPECT_EQ(stock(*after, "food"), stock(*start, "food") - 50);
 }
 
+// The minimap sits at the bottom bar's left end; at this size its diamond's
+// top corner is at (90, 568).
+TEST_F(MatchOrders, ATapOnTheMinimapsTopCornerMovesTheCameraToTheFirstCell) {
+    const std::optional<JsonValue> after = play("wait 0.5\ntap 90 568\nwait 0.2\n");
+    ASSERT_TRUE(after);
+    const JsonValue* at = Json::get_array(*after, "cam");
+    ASSERT_TRUE(at && at->size() == 2);
+    const Vec2 tile = Iso::to_tile({float(Json::as_double((*at)[0], 1e9)), float(Json::as_double((*at)[1], 1e9))});
+    EXPECT_LT(tile.distance_to({0.0f, 0.0f}), 2.0f) << tile.x << ", " << tile.y;
+    EXPECT_GT(cam.distance_to(Iso::to_world(tile)), 1000.0f);
+}
+
 TEST_F(MatchOrders, LoopsSelectAHouseIsBuiltAndAWallPaysPerPiece) {
     const std::optional<JsonValue> built = play(loop_round(3) + "expect 3 units\nexpect 3 units selected\n" +
                                                 loop_round(2) + "expect 2 units\n" +
