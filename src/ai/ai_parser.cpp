@@ -309,39 +309,19 @@ void AiParser::load_random(const std::vector<AiValue>& form) {
 
 bool AiParser::substituted(const AiValue& in, AiValue& out) {
     std::size_t values = 0;
-    if (substitute(in, out, 1, values)) return true;
+    if (substitute(in, out, 1, values, true)) return true;
     error("constants make a form of script " + std::to_string(_current) + " nest deeper than " +
           std::to_string(MAX_DEPTH) + " levels or hold more than " + std::to_string(MAX_VALUES) + " values");
     return false;
 }
 
-bool AiParser::copy_checked(const AiValue& in, AiValue& out, int depth, std::size_t& values) {
-    if (in.kind != AiValue::Kind::List) {
-        out = in;
-        return true;
-    }
-    if (depth > MAX_DEPTH) return false;
-    out = AiValue{};
-    out.items.reserve(in.items.size());
-    for (const AiValue& item : in.items) {
-        if (++values > MAX_VALUES) return false;
-        AiValue v;
-        if (!copy_checked(item, v, depth + 1, values)) return false;
-        out.items.push_back(std::move(v));
-    }
-    return true;
-}
-
-bool AiParser::substitute(const AiValue& in, AiValue& out, int depth, std::size_t& values) const {
+bool AiParser::substitute(const AiValue& in, AiValue& out, int depth, std::size_t& values, bool replace) const {
     if (++values > MAX_VALUES) return false;
-    if (in.kind == AiValue::Kind::Word) {
+    if (replace && in.kind == AiValue::Kind::Word) {
         auto c = _consts.find(in.text);
-        if (c == _consts.end()) {
-            out = in;
-            return true;
-        }
-        // A constant's value had its constants put in when it was defined.
-        return copy_checked(c->second, out, depth, values);
+        // A constant's value had its constants put in when it was defined:
+        // it is copied, only checked against the caps.
+        if (c != _consts.end()) return substitute(c->second, out, depth, values, false);
     }
     if (in.kind != AiValue::Kind::List) {
         out = in;
@@ -351,15 +331,9 @@ bool AiParser::substitute(const AiValue& in, AiValue& out, int depth, std::size_
     out = AiValue{};
     out.items.reserve(in.items.size());
     for (std::size_t k = 0; k < in.items.size(); ++k) {
-        const AiValue& item = in.items[k];
-        if (k == 0 && item.is_word()) {
-            // Heads stay what they are, even where a constant has the name.
-            if (++values > MAX_VALUES) return false;
-            out.items.push_back(item);
-            continue;
-        }
+        // Heads stay what they are, even where a constant has the name.
         AiValue v;
-        if (!substitute(item, v, depth + 1, values)) return false;
+        if (!substitute(in.items[k], v, depth + 1, values, replace && (k > 0 || !in.items[k].is_word()))) return false;
         out.items.push_back(std::move(v));
     }
     return true;

@@ -58,8 +58,7 @@ private:
     void load_random(const std::vector<AiValue>& form);
     // Puts the constants defined so far in place; false when the result
     // would nest too deep or grow too large.
-    bool substitute(const AiValue& in, AiValue& out, int depth, std::size_t& values) const;
-    static bool copy_checked(const AiValue& in, AiValue& out, int depth, std::size_t& values);
+    bool substitute(const AiValue& in, AiValue& out, int depth, std::size_t& values, bool replace) const;
     bool substituted(const AiValue& in, AiValue& out);
     void error(std::string text);
 
