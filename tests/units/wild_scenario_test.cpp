@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ protected:
     static test::RulesDoc with_hunters() {
         test::RulesDoc r = test::town();
         r.unit(122, "Hunter", {{"work_rate", 0.4}, {"capacity", 10}});
+        r.unit(539, "Galley",
+               {{"class", 22}, {"hp", 120}, {"speed", 1.4}, {"reload", 3.0}, {"range", 5}, {"atk", {{3, 6}}}});
         return r;
     }
     test::LoadedRules rules{with_hunters()};
@@ -265,6 +268,31 @@ TEST_F(Raids, AGuardPatrolsNearItsPostAndLetsAnIntruderGoFarAway) {
     intruder->place(at(30.0f, 0.0f));
     world.tree.frame(DT);
     EXPECT_FALSE(guard->target.valid());
+}
+
+TEST_F(Raids, AWarshipFiresOnTheBeachFromTheWater) {
+    // A water cell with land three cells east of it.
+    std::optional<Vec2i> sea, shore;
+    for (int y = 4; y < map().size - 4 && !sea; ++y) {
+        for (int x = 4; x < map().size - 8 && !sea; ++x) {
+            const Vec2i w{x, y}, l{x + 3, y};
+            if (map().is_water(w) && map().is_water({x + 1, y}) && !map().grid_of(0).is_solid(l)) sea = w, shore = l;
+        }
+    }
+    ASSERT_TRUE(sea) << "the map has no shore";
+    auto* ship = dynamic_cast<Soldier*>(map().make_unit("539", 1, {float(sea->x), float(sea->y)}));
+    Mob* villager = map().make_unit("villager", 0, {float(shore->x), float(shore->y)});
+    ASSERT_TRUE(ship && villager);
+    ASSERT_TRUE(ship->naval);
+    const double full = villager->hp;
+    run_until(
+        [&] {
+            EXPECT_TRUE(map().is_water(ship->cell()));
+            return villager->hp < full;
+        },
+        30.0);
+    EXPECT_LT(villager->hp, full);
+    EXPECT_EQ(ship->target.get(), villager);
 }
 
 }  // namespace
