@@ -32,6 +32,7 @@
 #include "ui/game_menu.h"
 #include "ui/menu_stack.h"
 #include "ui/save_game.h"
+#include "units/director.h"
 #include "units/game_map.h"
 #include "units/match_start.h"
 #include "units/tombstone.h"
@@ -112,6 +113,7 @@ void Main::assemble() {
 
     // The world, and the start of a new game in its middle.
     map->generate(size, seed);
+    map->director = Ref<MapActor>(map->add_child(std::make_unique<Director>(*map)));
     const Vec2i centre = MatchStart::centre_of(*map);
     if (!online && !loading) new_game(centre);
 

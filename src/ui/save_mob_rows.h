@@ -25,6 +25,7 @@ public:
     static constexpr size_t MAX_ROWS = 50000;
     static constexpr double MAX_HP = 1000000.0;
     static constexpr int64_t MAX_CARRY = 100000;
+    static constexpr double MIN_FACTOR = 0.01;  // a difficulty factor on hit points or damage
     static constexpr int V6_WILD = 2;
     static constexpr std::array<std::string_view, 2> STANCES = {"attack", "guard"};
     static constexpr std::array<std::string_view, 6> JOBS = {"gather", "farm", "build", "repair", "hunt", ""};

@@ -18,6 +18,7 @@
 #include "engine/console_out.h"
 #include "formats/classic_ids.h"
 #include "lang/lang.h"
+#include "units/animal.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
 #include "units/map_actor.h"
@@ -106,13 +107,16 @@ GameMap::GameMap()
     relic_registry->set_owner(this);
     set_art(&Assets::instance());
     set_building_art(&Assets::instance());
-    // The player's villagers and every seat's soldiers are this map's own
-    // kinds; the other roles wait for their classes.
+    // The player's villagers, every seat's soldiers and the wild animals are
+    // this map's own kinds; the other roles wait for their classes.
     unit_makers.villager = [](GameMap& m, const UnitSpec& spec) -> std::unique_ptr<Mob> {
         return Villager::make(m, spec.male);
     };
     unit_makers.soldier = [](GameMap& m, const UnitSpec& spec) -> std::unique_ptr<Mob> {
         return Soldier::make(m, spec.kind, spec.seat);
+    };
+    unit_makers.animal = [](GameMap& m, const UnitSpec& spec) -> std::unique_ptr<Mob> {
+        return Animal::make(m, spec.kind);
     };
     launch = [](GameMap& m, const Shot& shot) -> std::unique_ptr<MapObject> { return Projectile::make(m, shot); };
     relic_registry->set_held_test([this](const Relic& r) { return relic_held(r); });
@@ -488,7 +492,9 @@ Mob* GameMap::make_animal(std::string_view kind, Vec2 tp) {
     if (!Defs::animal(kind)) return nullptr;
     UnitSpec spec{std::string(kind), WILD, tp, true};
     std::unique_ptr<Mob> made = unit_makers.animal ? unit_makers.animal(*this, spec) : _plain_unit(spec, true);
-    return _add_unit(std::move(made), tp);
+    Mob* u = _add_unit(std::move(made), tp);
+    if (auto* a = dynamic_cast<Animal*>(u)) a->home = tp;
+    return u;
 }
 
 bool GameMap::remove_mob(const Mob& unit) {

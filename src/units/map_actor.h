@@ -42,6 +42,8 @@ public:
     // One of its villagers is made for it, or leaves it (death, conversion).
     virtual void add_villager(Mob& villager) { (void)villager; }
     virtual void on_worker_died(Mob& villager) { (void)villager; }
+    // Takes back a soldier that found nothing left to attack.
+    virtual void send_home(Mob& soldier) { (void)soldier; }
 
     // A computer player of a new game starts with this stock instead of its own.
     virtual void take_stock(const GameSetup::Stock& stock) { (void)stock; }

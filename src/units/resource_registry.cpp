@@ -159,7 +159,10 @@ Carcass* ResourceRegistry::spawn_carcass(const Carcass::Source& animal) {
     const int i = index_of(cell);
     if (i < 0) return nullptr;
     auto made = std::make_unique<Carcass>("carcass");
-    made->setup_carcass(animal);
+    // Moved off a taken cell, it lies where it is gathered from.
+    Carcass::Source lies = animal;
+    if (cell != PathGrids::cell_of(animal.tp)) lies.tp = {float(cell.x), float(cell.y)};
+    made->setup_carcass(lies);
     made->cell = cell;
     Carcass* node = place(std::move(made));
     _by_cell.put(i, node);

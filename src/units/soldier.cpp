@@ -15,10 +15,13 @@
 #include "engine/clock.h"
 #include "engine/rng.h"
 #include "units/game_map.h"
+#include "units/map_actor.h"
 #include "units/map_building.h"
 #include "units/relic.h"
 #include "units/shot.h"
+#include "units/target_index.h"
 #include "units/target_index_search.h"
+#include "units/villager.h"
 
 namespace quill {
 
@@ -150,6 +153,11 @@ std::string Soldier::anim(std::string_view action) const {
 
 // Orders --------------------------------------------------------------------------
 
+void Soldier::guard(Vec2 post) {
+    foe_mode = "guard";
+    guard_pos = post;
+}
+
 void Soldier::order_move(Vec2i c) {
     ground_on = false;
     target.reset();
@@ -201,7 +209,7 @@ bool Soldier::tick(double dt) {
     if (team == 0) {
         _player_ai(dt);
     } else {
-        _foe_ai(dt);
+        _raider_ai(dt);
     }
     advance(dt);
     return true;
@@ -258,9 +266,120 @@ void Soldier::_player_ai(double dt) {
     stand();
 }
 
-void Soldier::_foe_ai(double dt) {
-    if (_busy(dt) || !_scan_due(dt)) return;
-    if (Mob* foe = map->nearest_enemy_mob(team, tp, _scan_radius())) target = Ref<MapObject>(foe);
+void Soldier::_raider_ai(double dt) {
+    if (healer) {
+        _monk_ai(dt);
+        return;
+    }
+    if (ground_on) {
+        _ground(dt);
+        return;
+    }
+    if (naval) {
+        _warship_ai(dt);
+    } else if (foe_mode == "guard") {
+        _guard_ai(dt);
+    } else {
+        _attack_ai(dt);
+    }
+}
+
+MapBuilding* Soldier::_enemy_building() const {
+    if (!map) return nullptr;
+    if (const MapActor* r = rv()) {
+        if (MapBuilding* seen = map->nearest_enemy_building(team, tp, r)) return seen;
+    }
+    return map->nearest_enemy_building(team, tp);
+}
+
+bool Soldier::_hunting_repairer() const {
+    const auto* v = dynamic_cast<const Villager*>(target.get());
+    return v && v->alive && v->team == 0 && v->job == "repair";
+}
+
+void Soldier::_attack_ai(double dt) {
+    _scan -= dt;
+    if (_scan <= 0.0 && !_hunting_repairer()) {
+        _scan = SCAN_EVERY;
+        ++tally().scans;
+        MapObject* found = siege ? static_cast<MapObject*>(_enemy_building())
+                                 : map->nearest_enemy_thing(team, tp, FOE_RADIUS);
+        // A unit it fights is kept; a building gives way to what is found.
+        if (found && (!valid(target) || target->is_building())) target = Ref<MapObject>(*found);
+    }
+    if (valid(target) && combat(dt, anim("walk"))) return;
+    _march -= dt;
+    if (path.empty() && _march <= 0.0) {
+        _march = MARCH_EVERY;
+        MapObject* goal_thing = _enemy_building();
+        if (!goal_thing && !siege) goal_thing = map->nearest_enemy_thing(team, tp, TargetIndex::INF);
+        if (goal_thing) {
+            target = Ref<MapObject>(*goal_thing);
+            _idle_wave = 0;
+        } else {
+            stand();
+            if (++_idle_wave >= IDLE_ROUNDS) {
+                if (MapActor* r = rv()) {
+                    _idle_wave = 0;
+                    r->send_home(*this);
+                    return;
+                }
+            }
+        }
+    }
+    if (!_walk(dt)) stand();
+}
+
+void Soldier::_guard_ai(double dt) {
+    Rng& rng = Rng::global();
+    _scan -= dt;
+    if (_scan <= 0.0) {
+        _scan = GUARD_SCAN;
+        ++tally().scans;
+        if (!valid(target)) {
+            if (Mob* foe = map->nearest_enemy_mob(team, guard_pos, GUARD_RADIUS)) target = Ref<MapObject>(*foe);
+        }
+    }
+    if (valid(target) && PathGrids::distance(target.get()->nearest_point(guard_pos), guard_pos) > GUARD_LEASH) {
+        target.reset();
+        path.clear();
+    }
+    if (valid(target) && combat(dt, anim("walk"))) return;
+    const Vec2i post = PathGrids::cell_of(guard_pos);
+    const auto near_post = [&](int spread, int rings) {
+        const Vec2i c{post.x + int(rng.randi_range(-spread, spread)), post.y + int(rng.randi_range(-spread, spread))};
+        return map->free_cell_near(c, rings);
+    };
+    if (path.empty() && PathGrids::distance(tp, guard_pos) > GUARD_SLACK) {
+        _guard_retry -= dt;
+        if (_guard_retry <= 0.0) {
+            const Vec2i c = near_post(GUARD_SPREAD, GUARD_RINGS);
+            if (!go_to(c)) {
+                _guard_retry = rng.randf_range(RETRY_MIN, RETRY_MAX);
+                note_stuck(c);
+            }
+        }
+    }
+    if (_walk(dt)) return;
+    _patrol -= dt;
+    if (_patrol <= 0.0) {
+        _patrol = rng.randf_range(PATROL_MIN, PATROL_MAX);
+        go_to(near_post(GUARD_SPREAD, PATROL_RINGS));
+    } else {
+        stand();
+    }
+}
+
+void Soldier::_warship_ai(double dt) {
+    _scan -= dt;
+    if (_scan <= 0.0) {
+        _scan = SHIP_SCAN;
+        ++tally().scans;
+        if (!valid(target)) {
+            if (MapObject* prey = map->naval_target(tp, atk_range(), SHIP_HUNT)) target = Ref<MapObject>(*prey);
+        }
+    }
+    if (valid(target) && combat(dt, anim("walk"))) return;
     stand();
 }
 
@@ -386,11 +505,21 @@ void Soldier::save_row(JsonValue& row) const {
     if (team >= 1 && team < GameMap::SEATS) {
         row["fm"] = foe_mode;
         row["gp"] = JsonValue::array({round3(guard_pos.x), round3(guard_pos.y)});
+        // A raider's or a rival's difficulty stays with the unit.
+        if (hp_mult != 1.0) row["hm"] = round3(hp_mult);
+        if (dmg_mult != 1.0) row["dm"] = round3(dmg_mult);
     }
 }
 
 void Soldier::restore_row(const JsonValue& row) {
     if (!row.is_object() || !map) return;
+    const double hm = Json::get_double(row, "hm", 1.0), dm = Json::get_double(row, "dm", 1.0);
+    if (hm > 0.0 && hm <= 1.0 && hm != hp_mult) {
+        max_hp = max_hp / hp_mult * hm;
+        hp_mult = hm;
+        hp = std::min(hp, max_hp);
+    }
+    if (dm > 0.0 && dm <= 1.0) dmg_mult = dm;
     const std::string fm = Json::get_string(row, "fm", "");
     const JsonValue* gp = Json::get_array(row, "gp");
     if ((fm != "attack" && fm != "guard") || !gp || gp->size() != 2) return;

@@ -13,6 +13,7 @@
 namespace quill {
 
 class MapActor;
+class MapBuilding;
 class Relic;
 class TechState;
 struct UnitRecord;
@@ -33,8 +34,9 @@ struct UnitRecord;
 //
 // Monks (`healer`) go through _monk_ai and _order_convert, which until
 // conversion and healing exist only walk: a monk never attacks. The other
-// seats run _foe_ai, which until the computer-led soldiers exist fights
-// back and engages enemies in sight like the player's soldiers do.
+// seats run _raider_ai: attackers march on the nearest enemy building and
+// turn on units that come near, guards watch and patrol round their post,
+// and warships hunt the player's things from the water.
 class Soldier : public Mob, public UnitOrders {
 public:
     static constexpr double SCAN_EVERY = 0.5;  // game seconds between target scans
@@ -57,6 +59,23 @@ public:
     static constexpr double HURT_SAY_EVERY = 5.0;  // real seconds
     static constexpr double HURT_SAY_CHANCE = 0.45;
     static constexpr double SELF_BLAST = 10.0;  // a demolition ship's own damage, in its maximums
+    // Computer-led units: game seconds and tiles.
+    static constexpr double FOE_RADIUS = 7.0;
+    static constexpr double MARCH_EVERY = 1.0;
+    static constexpr int IDLE_ROUNDS = 6;  // empty march rounds before a rival's unit goes home
+    static constexpr double GUARD_SCAN = 0.6;
+    static constexpr double GUARD_RADIUS = 15.0;
+    static constexpr double GUARD_LEASH = 28.0;
+    static constexpr double GUARD_SLACK = 5.0;
+    static constexpr int GUARD_SPREAD = 3;
+    static constexpr int GUARD_RINGS = 4;
+    static constexpr int PATROL_RINGS = 3;
+    static constexpr double PATROL_MIN = 6.0;
+    static constexpr double PATROL_MAX = 14.0;
+    static constexpr double RETRY_MIN = 4.0;
+    static constexpr double RETRY_MAX = 8.0;
+    static constexpr double SHIP_SCAN = 1.0;
+    static constexpr double SHIP_HUNT = 70.0;
 
     using Mob::Mob;
 
@@ -99,6 +118,8 @@ public:
     bool setup(GameMap& map, std::string_view kind, int seat);
     MapActor* rv() const;
 
+    // A computer-led unit's stance: guard the post; target and path stay.
+    void guard(Vec2 post);
     // The player's orders.
     void order_move(Vec2i cell) override;
     void order_attack(MapObject& thing) override;
@@ -144,7 +165,12 @@ private:
     bool _scan_due(double dt);
     double _scan_radius() const;
     void _player_ai(double dt);
-    void _foe_ai(double dt);
+    void _raider_ai(double dt);
+    void _attack_ai(double dt);
+    void _guard_ai(double dt);
+    void _warship_ai(double dt);
+    MapBuilding* _enemy_building() const;
+    bool _hunting_repairer() const;
     void _monk_ai(double dt);
     void _order_convert(MapObject& thing);
     // Walks a move order or a leftover path; false with neither.
@@ -154,6 +180,10 @@ private:
 
     double _scan = 0.0;
     double _hurt_say = -10.0;
+    double _patrol = 0.0;
+    double _march = 0.0;
+    int _idle_wave = 0;
+    double _guard_retry = 0.0;
     std::string _colour = "blue";
     mutable int _tint = -1;
 };

@@ -336,9 +336,11 @@ TEST_F(QuillmarshRun, SnapshotLoadSnapshotAndTheAutomaticSave) {
     ASSERT_TRUE(resumed);
     // The match ran on for the frames of the wait; all else is as saved.
     JsonValue kept = *saved;
-    EXPECT_NEAR(Json::get_double(*resumed, "game_time", 0.0), Json::get_double(kept, "game_time", 0.0), 0.5);
-    resumed->erase("game_time");
-    kept.erase("game_time");
+    for (const char* clock : {"game_time", "next_raid"}) {
+        EXPECT_NEAR(Json::get_double(*resumed, clock, 0.0), Json::get_double(kept, clock, 0.0), 0.5) << clock;
+        resumed->erase(clock);
+        kept.erase(clock);
+    }
     EXPECT_EQ(*resumed, kept);
 }
 

@@ -117,7 +117,9 @@ TEST_F(MainTest, ANewGameTakesItsChoicesFromTheSettings) {
     EXPECT_EQ(tc->origin, (Vec2i{58, 58}));
     EXPECT_TRUE(tc->done);
     EXPECT_NE(tc->decal(), nullptr);
-    ASSERT_EQ(map.mobs.size(), 5u);
+    // The wild packs come after them.
+    ASSERT_GE(map.mobs.size(), 5u);
+    for (size_t i = 5; i < map.mobs.size(); ++i) EXPECT_EQ(map.mobs[i]->team, GameMap::WILD);
     for (int i = 0; i < 5; ++i) {
         const Mob* v = map.mobs[size_t(i)].get();
         ASSERT_TRUE(v && v->kind == "villager" && v->team == 0);
@@ -137,7 +139,7 @@ TEST_F(MainTest, ANewGameTakesItsChoicesFromTheSettings) {
 
     ASSERT_FALSE(lines.empty());  // the first status line goes out on the first frame
     EXPECT_TRUE(std::regex_match(
-        lines[0], std::regex(R"(\[status\] up \d+ s, game 0 s x1, fps \d+, mobs 5, buildings 1\+0, nodes \d+, )"
+        lines[0], std::regex(R"(\[status\] up \d+ s, game 0 s x1, fps \d+, mobs \d+, buildings 1\+0, nodes \d+, )"
                              R"(objects \d+, script mem \d+ MB, video mem \d+ MB, textures \d+ MB, draw calls \d+, )"
                              R"(script \d+\.\d ms, zoom 0\.74)")))
         << lines[0];

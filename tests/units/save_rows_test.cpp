@@ -4,6 +4,7 @@
 
 #include "loaded_rules.h"
 #include "map_fixtures.h"
+#include "units/animal.h"
 #include "units/building.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
@@ -12,6 +13,7 @@
 #include "units/relic.h"
 #include "units/res_node.h"
 #include "units/resource_registry.h"
+#include "units/soldier.h"
 
 namespace quill {
 namespace {
@@ -73,6 +75,38 @@ TEST_F(SaveRows, EachKindWritesItsRowAndReadsItBack) {
     Carcass* carcass = map().spawn_carcass({Vec2{20.0f, 20.0f}, 50, 0, ""});
     ASSERT_NE(carcass, nullptr);
     EXPECT_TRUE(carcass->save_list().empty());
+}
+
+TEST_F(SaveRows, AnAnimalKeepsItsHomeAndARaiderItsDifficulty) {
+    auto* wolf = dynamic_cast<Animal*>(map().make_animal("wolf", {9.0f, 9.0f}));
+    ASSERT_NE(wolf, nullptr);
+    wolf->place({12.0f, 11.0f});  // strayed from home
+    auto* raider = dynamic_cast<Soldier*>(map().make_unit("74", 1, {5.0f, 5.0f}));
+    ASSERT_NE(raider, nullptr);
+    const double full = raider->max_hp;
+    raider->hp_mult = 0.75;
+    raider->max_hp = full * 0.75;
+    raider->hp = raider->max_hp;
+    raider->dmg_mult = 0.7;
+
+    MapInTree other(32);
+    auto* wolf_back = dynamic_cast<Animal*>(Mob::restore(*other.map, row_of(*wolf)));
+    ASSERT_NE(wolf_back, nullptr);
+    EXPECT_EQ(wolf_back->home, (Vec2{9.0f, 9.0f}));
+    EXPECT_EQ(wolf_back->tp, (Vec2{12.0f, 11.0f}));
+    auto* raider_back = dynamic_cast<Soldier*>(Mob::restore(*other.map, row_of(*raider)));
+    ASSERT_NE(raider_back, nullptr);
+    EXPECT_DOUBLE_EQ(raider_back->max_hp, full * 0.75);
+    EXPECT_DOUBLE_EQ(raider_back->hp, full * 0.75);
+    EXPECT_DOUBLE_EQ(raider_back->dmg_mult, 0.7);
+    // A factor past the full numbers is not taken.
+    JsonValue row = row_of(*raider);
+    row["hm"] = 5.0;
+    row["dm"] = -1.0;
+    auto* bent = dynamic_cast<Soldier*>(Mob::restore(*other.map, row));
+    ASSERT_NE(bent, nullptr);
+    EXPECT_DOUBLE_EQ(bent->max_hp, full);
+    EXPECT_DOUBLE_EQ(bent->dmg_mult, 1.0);
 }
 
 TEST_F(SaveRows, UnsoundUnitRowsMakeNothing) {

@@ -310,6 +310,7 @@ TEST_F(VillagerTest, RepairersDrawTheBuildingsAttackersOnThemselves) {
 }
 
 TEST_F(VillagerTest, AnAnimalThatBitesIsHuntedThenTheVillagerGoesBack) {
+    map.unit_makers.animal = nullptr;  // plain animals: they stand, and leave what the test gives
     tc({10, 10});
     ResNode& oak = tree({20, 20});
     Villager& v = villager({19, 19});
