@@ -7,11 +7,14 @@
 
 #include "engine/ref.h"
 #include "engine/vec2.h"
+#include "units/conversion_clock.h"
 #include "units/mob.h"
 
 namespace quill {
 
+class ConvertAura;
 class MapActor;
+class MapBuilding;
 class Relic;
 struct UnitRecord;
 
@@ -29,10 +32,11 @@ struct UnitRecord;
 // before use. Random draws here are looks and timing, from the process-wide
 // stream, never the match's seeded one.
 //
-// Monks (`healer`) go through _monk_ai and _order_convert, which until
-// conversion and healing exist only walk: a monk never attacks. The other
-// seats run _foe_ai, which until the computer-led soldiers exist fights
-// back and engages enemies in sight like the player's soldiers do.
+// Monks (`healer`) never attack: _monk_ai walks their orders, carries and
+// fetches relics, converts (the conversion clock, a ring on the target,
+// a rest afterwards) and heals friends, in that order of precedence. The
+// other seats run _foe_ai, which until the computer-led soldiers exist
+// fights back and engages enemies in sight like the player's soldiers do.
 class Soldier : public Mob {
 public:
     static constexpr double SCAN_EVERY = 0.5;  // game seconds between target scans
@@ -55,6 +59,23 @@ public:
     static constexpr double HURT_SAY_EVERY = 5.0;  // real seconds
     static constexpr double HURT_SAY_CHANCE = 0.45;
     static constexpr double SELF_BLAST = 10.0;  // a demolition ship's own damage, in its maximums
+    // Monks.
+    static constexpr int FAITH = 45;
+    static constexpr int THEOCRACY = 438;
+    static constexpr int HERESY = 439;
+    static constexpr int ATONEMENT_SLOT = 27;
+    static constexpr int REDEMPTION_SLOT = 28;
+    static constexpr int FAITH_RATE_SLOT = 35;
+    static constexpr double CONVERT_SCAN = 0.6;
+    static constexpr double CHANT_EVERY = 1.9;
+    static constexpr double ALERT_EVERY = 8.0;
+    static constexpr double HEAL_SCAN = 0.5;
+    static constexpr double HEAL_RADIUS = 12.0;
+    static constexpr double HEAL_PULSE = 0.5;
+    static constexpr double HEAL_RATE = 2.0;  // per clock second
+    static constexpr double PICKUP_REACH = 1.4;
+    static constexpr double STORE_REACH = 1.5;
+    static constexpr double RELIC_RETRY = 60.0;
 
     using Mob::Mob;
 
@@ -88,6 +109,13 @@ public:
     std::string foe_mode = "attack";  // a computer-led unit's stance: "attack" or "guard"
     Vec2 guard_pos;
     Ref<Relic> relic;  // the relic a monk carries
+    Ref<MapObject> convert_target;
+    Ref<Relic> relic_target;
+    Ref<MapBuilding> deliver_to;
+    Ref<MapObject> heal_target;
+    const ConversionClock& conversion() const { return _conv; }
+    double recharge_left() const { return _recharge; }
+    const ConvertAura* aura() const;
     // The seat whose tint the picture carries, -1 for none (set with the key).
     int tint() const { return _tint; }
     const std::string& colour() const { return _colour; }
@@ -100,6 +128,18 @@ public:
     void order_move(Vec2i cell) override;
     void order_attack(MapObject& thing);
     void order_attack_ground(Vec2 spot);
+    // A monk's relic errands.
+    void order_pickup(Relic& relic);
+    void order_deliver(MapBuilding& building);
+    // Whether this monk may convert the thing now (the seat rules, the
+    // technologies; never the online opponent's mirrors).
+    bool may_convert(const MapObject& thing) const;
+    // The selection card's line.
+    std::string status_text() const;
+    // The full rest after a conversion, in game seconds.
+    double recharge_time() const;
+    // Whether the side of the seat has researched the technology.
+    bool researched(int seat, int tech) const;
     void stop_ground();
     bool can_attack_ground() const;
 
@@ -119,6 +159,9 @@ public:
     bool can_rally() const override;
     void on_tech_changed() override;
     bool tick(double dt) override;
+    void die() override;
+    void change_seat(int seat) override;
+    void stop_converting(const MapObject& unit) override;
 
     // Saved games: a computer-led unit's stance and post.
     void save_row(JsonValue& row) const override;
@@ -133,12 +176,27 @@ private:
     void _foe_ai(double dt);
     void _monk_ai(double dt);
     void _order_convert(MapObject& thing);
+    void _end_convert();
+    bool _convert_step(double dt);
+    void _convert_take(MapObject& thing);
+    void _heal(double dt);
+    void _pickup_step(double dt);
+    void _carry_step(double dt);
+    bool _go_beside(const MapObject& thing);
+    MapBuilding* _own_monastery() const;
     // Walks a move order or a leftover path; false with neither.
     bool _walk(double dt);
     void _ground(double dt);
     void _blast();
 
     double _scan = 0.0;
+    ConversionClock _conv;
+    double _recharge = 0.0;
+    double _cscan = 0.0;
+    double _chant_t = 0.0;
+    double _heal_t = 0.0;
+    double _relic_scan = 0.0;
+    Ref<ConvertAura> _aura;
     double _hurt_say = -10.0;
     std::string _colour = "blue";
     mutable int _tint = -1;
