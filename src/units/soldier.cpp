@@ -781,6 +781,8 @@ void Soldier::on_tech_changed() {
 
 void Soldier::save_row(JsonValue& row) const {
     Mob::save_row(row);
+    if (valid(relic)) row["rel"] = 1;
+    if (_recharge > 0.0) row["rc"] = round3(_recharge);
     if (team >= 1 && team < GameMap::SEATS) {
         row["fm"] = foe_mode;
         row["gp"] = JsonValue::array({round3(guard_pos.x), round3(guard_pos.y)});
@@ -789,6 +791,17 @@ void Soldier::save_row(JsonValue& row) const {
 
 void Soldier::restore_row(const JsonValue& row) {
     if (!row.is_object() || !map) return;
+    if (healer) {
+        const JsonValue* rc_v = Json::get(row, "rc");
+        const double rc = rc_v ? Json::as_double(*rc_v, 0.0) : 0.0;
+        if (std::isfinite(rc)) _recharge = std::clamp(rc, 0.0, recharge_time());
+        if (Json::get_int(row, "rel", 0) == 1 && !valid(relic)) {
+            if (Relic* r = map->add_relic(tp)) {
+                r->pick_up(*this);
+                relic = Ref<Relic>(r);
+            }
+        }
+    }
     const std::string fm = Json::get_string(row, "fm", "");
     const JsonValue* gp = Json::get_array(row, "gp");
     if ((fm != "attack" && fm != "guard") || !gp || gp->size() != 2) return;

@@ -262,5 +262,30 @@ TEST_F(MonkTest, CarriesARelicToTheMonasteryWhereItPaysAndDropsItWhenItDies) {
     EXPECT_EQ(second->tp, fell);
 }
 
+TEST_F(MonkTest, ASavedMonkKeepsItsRelicAndItsRest) {
+    Soldier* monk = soldier("125", 0, {10.0f, 10.0f});
+    Relic* relic = map().add_relic({10.5f, 10.0f});
+    monk->order_pickup(*relic);
+    step(0.5);
+    ASSERT_EQ(monk->relic.get(), relic);
+    JsonValue row;
+    monk->save_row(row);
+    const struct {
+        JsonValue rc;
+        double rest;
+    } cases[] = {{JsonValue(12.5), 12.5},
+                 {JsonValue(-3.0), 0.0},
+                 {JsonValue(1e9), monk->recharge_time()},
+                 {JsonValue("soon"), 0.0}};
+    for (const auto& c : cases) {
+        row["rc"] = c.rc;
+        auto* back = dynamic_cast<Soldier*>(Mob::restore(map(), row));
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(back->relic) << row.dump();
+        EXPECT_FALSE(back->relic->on_ground());
+        EXPECT_DOUBLE_EQ(back->recharge_left(), c.rest);
+    }
+}
+
 }  // namespace
 }  // namespace quill
