@@ -2,6 +2,7 @@
 
 #include "core/defs.h"
 #include "engine/log_sink.h"
+#include "units/chatter.h"
 #include "units/game_map.h"
 #include "units/map_actor.h"
 
@@ -17,6 +18,7 @@ Vec2i MatchStart::centre_of(const GameMap& map) { return {map.size / 2, map.size
 
 void MatchStart::offline(GameMap& map, Vec2i centre, const Overrides& overrides) {
     log_info("[event] new game at " + cell_text(centre));
+    Chatter::install();
     map.mode = GameSetup::load_mode();
     map.victory_kind = GameSetup::load_victory();
     map.reveal = overrides.reveal.empty() ? GameSetup::load_reveal() : overrides.reveal;

@@ -13,7 +13,10 @@
 #include "core/sfx.h"
 #include "core/tech_state.h"
 #include "engine/clock.h"
+#include "engine/format.h"
 #include "engine/rng.h"
+#include "units/building.h"
+#include "units/convert_aura.h"
 #include "units/game_map.h"
 #include "units/map_actor.h"
 #include "units/map_building.h"
@@ -383,11 +386,404 @@ void Soldier::_warship_ai(double dt) {
     stand();
 }
 
-void Soldier::_monk_ai(double dt) {
-    if (!_walk(dt)) stand();
+// Monks --------------------------------------------------------------------------
+
+namespace {
+
+bool is_never_converted(std::string_view kind) {
+    for (const char* k : {"tc", "castle", "monastery", "wonder", "farm", "wall", "gate", "tower"}) {
+        if (kind == k) return true;
+    }
+    return false;
 }
 
-void Soldier::_order_convert(MapObject& thing) { (void)thing; }
+bool is_siege_class(int cls) { return cls == 13 || cls == 51 || cls == 54 || cls == 55; }
+
+std::string name_of(const MapObject& thing) {
+    if (const auto* b = dynamic_cast<const MapBuilding*>(&thing)) return b->kind;
+    if (const auto* m = dynamic_cast<const Mob*>(&thing); m && !m->def.name.empty()) return m->def.name;
+    return "unit";
+}
+
+}  // namespace
+
+bool Soldier::researched(int seat, int tech) const {
+    const TechState* t = map ? map->tech_of(seat) : nullptr;
+    return t && t->is_researched(tech);
+}
+
+const ConvertAura* Soldier::aura() const { return _aura.get(); }
+
+double Soldier::recharge_time() const {
+    const TechState* t = map ? map->tech_of(team) : nullptr;
+    return ConversionClock::recharge_time(ConversionClock::faith_rate(t ? t->res(FAITH_RATE_SLOT) : 0.0, t ? t->civ()
+                                                                                                         : map
+                                                                                                             ? map->civ
+                                                                                                             : 1));
+}
+
+bool Soldier::may_convert(const MapObject& thing) const {
+    if (!map || !alive || !valid(&thing) || thing.ghost || &thing == this) return false;
+    const TechState* own = map->tech_of(team);
+    const auto slot = [&](int i) { return own && own->res(i) >= 1.0; };
+    if (const auto* b = dynamic_cast<const MapBuilding*>(&thing)) {
+        return b->team != 0 && b->done && team == 0 && map->hostile(team, b->team) && !is_never_converted(b->kind) &&
+               slot(REDEMPTION_SLOT);
+    }
+    const auto* m = dynamic_cast<const Mob*>(&thing);
+    if (!m || m->wild || m->naval || !map->hostile(team, m->team)) return false;
+    if (const auto* s = dynamic_cast<const Soldier*>(m)) {
+        if (s->healer) return slot(ATONEMENT_SLOT);
+        if (is_siege_class(s->stats().cls)) return slot(REDEMPTION_SLOT);
+        return true;
+    }
+    return m->kind == "villager";
+}
+
+void Soldier::_end_convert() {
+    if (ConvertAura* a = _aura.get()) a->queue_free();
+    _aura.reset();
+    _conv.reset();
+}
+
+void Soldier::stop_converting(const MapObject& unit) {
+    if (convert_target.get() != &unit) return;
+    convert_target.reset();
+    _end_convert();
+}
+
+void Soldier::_order_convert(MapObject& thing) {
+    relic_target.reset();
+    deliver_to.reset();
+    path.clear();
+    order = "idle";
+    _end_convert();
+    convert_target.reset();
+    if (may_convert(thing)) {
+        convert_target = Ref<MapObject>(thing);
+        return;
+    }
+    const TechState* own = map ? map->tech_of(team) : nullptr;
+    if (map && thing.is_building() && !(own && own->res(REDEMPTION_SLOT) >= 1.0))
+        map->post("Monks need Redemption to convert buildings");
+}
+
+void Soldier::order_pickup(Relic& r) {
+    _end_convert();
+    convert_target.reset();
+    deliver_to.reset();
+    target.reset();
+    order = "idle";
+    path.clear();
+    if (valid(relic) || !r.on_ground()) return;
+    relic_target = Ref<Relic>(r);
+    go_to(r.cell());
+}
+
+void Soldier::order_deliver(MapBuilding& building) {
+    if (!valid(relic)) return;
+    convert_target.reset();
+    _end_convert();
+    order = "idle";
+    deliver_to = Ref<MapBuilding>(building);
+    go_adjacent(building.rect());
+}
+
+bool Soldier::_go_beside(const MapObject& thing) {
+    if (const auto* b = dynamic_cast<const MapBuilding*>(&thing)) return go_adjacent(b->rect());
+    return map && go_to(clamped_cell(*map, thing.tp));
+}
+
+MapBuilding* Soldier::_own_monastery() const {
+    if (!map) return nullptr;
+    for (const Ref<MapBuilding>& b : map->foes) {
+        if (valid(b) && b->team == team && b->done && b->kind == "monastery") return b.get();
+    }
+    return nullptr;
+}
+
+void Soldier::_monk_ai(double dt) {
+    _recharge = std::max(0.0, _recharge - dt);
+    if (order == "move") {
+        _walk(dt);
+        return;
+    }
+    if (valid(relic)) {
+        _carry_step(dt);
+        return;
+    }
+    if (relic_target) {
+        _pickup_step(dt);
+        return;
+    }
+    if (convert_target && !may_convert(*convert_target)) {
+        convert_target.reset();
+        _end_convert();
+    }
+    if (!convert_target && map) {
+        _cscan -= dt;
+        if (_cscan <= 0.0 && _recharge <= 0.0) {
+            _cscan = CONVERT_SCAN;
+            Mob* best = nullptr;
+            double best_d = atk_range();
+            for (const Ref<Mob>& ref : map->mobs) {
+                Mob* m = ref.get();
+                if (!m || m->team == team || !may_convert(*m)) continue;
+                const double d = dist(tp, m->tp);
+                if (d < best_d) {
+                    best_d = d;
+                    best = m;
+                }
+            }
+            if (best) convert_target = Ref<MapObject>(best);
+        }
+    }
+    if (convert_target && _convert_step(dt)) return;
+    _heal(dt);
+}
+
+bool Soldier::_convert_step(double dt) {
+    MapObject& thing = *convert_target;
+    if (_recharge > 0.0) {
+        stand();
+        return true;
+    }
+    const double d = thing.is_building() ? map->dist_to(thing, tp) : dist(tp, thing.tp);
+    if (d > atk_range() - 0.5) {
+        _end_convert();
+        if (path.empty()) _go_beside(thing);
+        if (path.empty()) {
+            stand();
+        } else {
+            follow(dt, anim("walk"));
+        }
+        return true;
+    }
+    path.clear();
+    const Vec2 at = thing.is_building() ? map->nearest_point(thing, tp) : thing.tp;
+    face_towards(at.x - tp.x, at.y - tp.y);
+    play(anim("attack"));
+    _chant_t -= dt;
+    if (_chant_t <= 0.0) {
+        _chant_t = CHANT_EVERY;
+        _sound("chant");
+    }
+    if (!_aura) {
+        if (team != 0 && thing.team == 0 && map->game_time - map->monk_alert_t > ALERT_EVERY) {
+            map->monk_alert_t = map->game_time;
+            map->post("A monk is converting one of your units!", {}, "danger");
+            _sound("conv_horn");
+        }
+        const auto* b = dynamic_cast<const MapBuilding*>(&thing);
+        _aura = Ref<ConvertAura>(thing.add_child(ConvertAura::make(b ? std::max(1, b->bsize) : 1.0)));
+    }
+    const bool faith = researched(thing.team, FAITH);
+    const bool took = _conv.advance(dt, faith, Rng::global());
+    if (ConvertAura* a = _aura.get()) a->progress = _conv.progress(faith);
+    if (took) _convert_take(thing);
+    return true;
+}
+
+void Soldier::_convert_take(MapObject& thing) {
+    std::string name = name_of(thing);
+    const bool loss = team != 0 && thing.team == 0;
+    const bool theocracy = researched(team, THEOCRACY);
+    for (const Ref<Mob>& ref : std::vector<Ref<Mob>>(map->mobs)) {
+        auto* other = dynamic_cast<Soldier*>(ref.get());
+        if (!other || other == this || !other->healer || other->team != team) continue;
+        if (other->convert_target.get() != &thing) continue;
+        other->convert_target.reset();
+        other->_end_convert();
+        if (!theocracy) other->_recharge = other->recharge_time();
+    }
+    convert_target.reset();
+    _end_convert();
+    if (auto* b = dynamic_cast<MapBuilding*>(&thing)) {
+        map->convert_building(*b, team);
+    } else if (researched(thing.team, HERESY)) {
+        thing.take_damage(10.0 * thing.max_hp, this);
+        name += " (Heresy)";
+    } else if (auto* m = dynamic_cast<Mob*>(&thing)) {
+        map->convert_mob(*m, team);
+    }
+    _recharge = recharge_time();
+    if (loss) {
+        map->post("Lost to an enemy monk: %s", {FormatArg(name)}, "danger");
+    } else {
+        map->post("Converted: %s", {FormatArg(name)});
+    }
+    if (speak) speak(*this, "convert", 1.0);
+    stand();
+}
+
+void Soldier::_heal(double dt) {
+    _scan -= dt;
+    Mob* t = dynamic_cast<Mob*>(heal_target.get());
+    if (_scan <= 0.0 && map) {
+        _scan = HEAL_SCAN;
+        if (!valid(t) || t->hp >= t->max_hp - 0.5) {
+            t = nullptr;
+            double best = HEAL_RADIUS;
+            for (const Ref<Mob>& ref : map->mobs) {
+                Mob* m = ref.get();
+                if (!valid(m) || m == this || m->wild || m->ghost || map->hostile(team, m->team)) continue;
+                if (m->max_hp - m->hp <= 0.5) continue;
+                const double d = dist(tp, m->tp);
+                if (d < best) {
+                    best = d;
+                    t = m;
+                }
+            }
+            heal_target = Ref<MapObject>(t);
+        }
+    }
+    if (!valid(t)) {
+        if (!_walk(dt)) stand();
+        return;
+    }
+    if (dist(tp, t->tp) > atk_range() - 1.0) {
+        if (path.empty() && map) go_to(clamped_cell(*map, t->tp));
+        if (path.empty()) {
+            stand();
+        } else {
+            follow(dt, anim("walk"));
+        }
+        return;
+    }
+    path.clear();
+    stand();
+    _heal_t += dt;
+    if (_heal_t >= HEAL_PULSE) {
+        t->hp = std::min(t->max_hp, t->hp + HEAL_RATE * Rules::GAME_SPEED * _heal_t);
+        _heal_t = 0.0;
+        t->_show_bar();
+    }
+}
+
+void Soldier::_pickup_step(double dt) {
+    Relic* r = relic_target.get();
+    if (!r || !r->on_ground()) {
+        relic_target.reset();
+        stand();
+        return;
+    }
+    if (dist(tp, r->tp) <= PICKUP_REACH) {
+        r->pick_up(*this);
+        relic = Ref<Relic>(r);
+        relic_target.reset();
+        path.clear();
+        _sound("relic_up");
+        if (team == 0) {
+            map->post("A monk takes the relic: tap your Monastery to have it pay gold");
+        } else {
+            map->post("A monk of the rival takes a relic", {}, "warn");
+            if (MapBuilding* b = _own_monastery()) {
+                deliver_to = Ref<MapBuilding>(b);
+                go_adjacent(b->rect());
+            }
+        }
+        if (speak) speak(*this, "relic", 1.0);
+        stand();
+        return;
+    }
+    if (path.empty() && !go_to(r->cell())) {
+        relic_target.reset();
+        _relic_scan = RELIC_RETRY;
+        stand();
+        return;
+    }
+    follow(dt, anim("walk"));
+}
+
+void Soldier::_carry_step(double dt) {
+    MapBuilding* b = deliver_to.get();
+    if (!valid(b) || !b->done) {
+        deliver_to.reset();
+        if (team != 0) {
+            if (MapBuilding* m = _own_monastery()) {
+                deliver_to = Ref<MapBuilding>(m);
+                go_adjacent(m->rect());
+            } else {
+                relic->drop(tp);
+                relic.reset();
+            }
+        }
+        stand();
+        return;
+    }
+    if (b->dist_to(tp) <= STORE_REACH) {
+        Relic& r = *relic;
+        if (auto* kept = dynamic_cast<Building*>(b)) {
+            kept->store_relic(r);
+        } else {
+            r.store(*b);
+        }
+        relic.reset();
+        deliver_to.reset();
+        path.clear();
+        if (team == 0) {
+            _sound("done");
+            map->post("Relic in the Monastery: +%.1f gold per second",
+                      {FormatArg(Relic::GOLD_RATE * Rules::GAME_SPEED)});
+        }
+        if (speak) speak(*this, "relic", 1.0);
+        stand();
+        return;
+    }
+    if (path.empty() && !go_adjacent(b->rect())) {
+        deliver_to.reset();
+        stand();
+        return;
+    }
+    follow(dt, anim("walk"));
+}
+
+std::string Soldier::status_text() const {
+    if (valid(relic)) return "carrying a relic: tap your Monastery";
+    if (convert_target && may_convert(*convert_target)) {
+        const MapObject& t = *convert_target;
+        const int pct = int(std::floor(_conv.progress(researched(t.team, FAITH)) * 100.0));
+        const auto* m = dynamic_cast<const Mob*>(&t);
+        const std::string who = m && !m->def.name.empty() ? m->def.name : t.is_building() ? name_of(t) : "a unit";
+        return Format::of("converting %s %d%%", who, pct);
+    }
+    if (_recharge > 0.0) return Format::of("recharging his faith (%d s)", int(std::ceil(_recharge)));
+    return "ready";
+}
+
+void Soldier::die() {
+    if (!alive) return;
+    if (Relic* r = relic.get()) r->drop(tp);
+    relic.reset();
+    _end_convert();
+    Mob::die();
+}
+
+void Soldier::change_seat(int seat) {
+    // A monk changing sides mid-chant stops chanting for the old side.
+    _end_convert();
+    const double share = max_hp > 0.0 ? std::max(hp, 1.0) / max_hp : 1.0;
+    Mob::change_seat(seat);
+    _colour = seat == 1 ? "red" : "blue";
+    dmg_mult = 1.0;
+    hp_mult = 1.0;
+    target.reset();
+    order = "idle";
+    foe_mode = "attack";
+    deliver_to.reset();
+    relic_target.reset();
+    convert_target.reset();
+    heal_target.reset();
+    path.clear();
+    set_selected(false);
+    const TechState* t = map ? map->tech_of(team) : nullptr;
+    uid = t ? t->current(base_uid) : base_uid;
+    pre = "u" + std::to_string(uid) + "_";
+    _take_stats(stats());
+    hp = std::clamp(max_hp * share, std::min(1.0, max_hp), max_hp);
+    stand();
+    _show_bar();
+}
 
 void Soldier::_ground(double dt) {
     cd -= dt;
@@ -502,6 +898,8 @@ void Soldier::on_tech_changed() {
 
 void Soldier::save_row(JsonValue& row) const {
     Mob::save_row(row);
+    if (valid(relic)) row["rel"] = 1;
+    if (_recharge > 0.0) row["rc"] = round3(_recharge);
     if (team >= 1 && team < GameMap::SEATS) {
         row["fm"] = foe_mode;
         row["gp"] = JsonValue::array({round3(guard_pos.x), round3(guard_pos.y)});
@@ -520,6 +918,17 @@ void Soldier::restore_row(const JsonValue& row) {
         hp = std::min(hp, max_hp);
     }
     if (dm > 0.0 && dm <= 1.0) dmg_mult = dm;
+    if (healer) {
+        const JsonValue* rc_v = Json::get(row, "rc");
+        const double rc = rc_v ? Json::as_double(*rc_v, 0.0) : 0.0;
+        if (std::isfinite(rc)) _recharge = std::clamp(rc, 0.0, recharge_time());
+        if (Json::get_int(row, "rel", 0) == 1 && !valid(relic)) {
+            if (Relic* r = map->add_relic(tp)) {
+                r->pick_up(*this);
+                relic = Ref<Relic>(r);
+            }
+        }
+    }
     const std::string fm = Json::get_string(row, "fm", "");
     const JsonValue* gp = Json::get_array(row, "gp");
     if ((fm != "attack" && fm != "guard") || !gp || gp->size() != 2) return;

@@ -7,11 +7,13 @@
 
 #include "engine/ref.h"
 #include "engine/vec2.h"
+#include "units/conversion_clock.h"
 #include "units/mob.h"
 #include "units/unit_orders.h"
 
 namespace quill {
 
+class ConvertAura;
 class MapActor;
 class MapBuilding;
 class Relic;
@@ -32,11 +34,12 @@ struct UnitRecord;
 // before use. Random draws here are looks and timing, from the process-wide
 // stream, never the match's seeded one.
 //
-// Monks (`healer`) go through _monk_ai and _order_convert, which until
-// conversion and healing exist only walk: a monk never attacks. The other
-// seats run _raider_ai: attackers march on the nearest enemy building and
-// turn on units that come near, guards watch and patrol round their post,
-// and warships hunt the player's things from the water.
+// Monks (`healer`) never attack: _monk_ai walks their orders, carries and
+// fetches relics, converts (the conversion clock, a ring on the target,
+// a rest afterwards) and heals friends, in that order of precedence. The
+// other seats run _raider_ai: attackers march on the nearest enemy building
+// and turn on units that come near, guards watch and patrol round their
+// post, and warships hunt the player's things from the water.
 class Soldier : public Mob, public UnitOrders {
 public:
     static constexpr double SCAN_EVERY = 0.5;  // game seconds between target scans
@@ -76,6 +79,23 @@ public:
     static constexpr double RETRY_MAX = 8.0;
     static constexpr double SHIP_SCAN = 1.0;
     static constexpr double SHIP_HUNT = 70.0;
+    // Monks.
+    static constexpr int FAITH = 45;
+    static constexpr int THEOCRACY = 438;
+    static constexpr int HERESY = 439;
+    static constexpr int ATONEMENT_SLOT = 27;
+    static constexpr int REDEMPTION_SLOT = 28;
+    static constexpr int FAITH_RATE_SLOT = 35;
+    static constexpr double CONVERT_SCAN = 0.6;
+    static constexpr double CHANT_EVERY = 1.9;
+    static constexpr double ALERT_EVERY = 8.0;
+    static constexpr double HEAL_SCAN = 0.5;
+    static constexpr double HEAL_RADIUS = 12.0;
+    static constexpr double HEAL_PULSE = 0.5;
+    static constexpr double HEAL_RATE = 2.0;  // per clock second
+    static constexpr double PICKUP_REACH = 1.4;
+    static constexpr double STORE_REACH = 1.5;
+    static constexpr double RELIC_RETRY = 60.0;
 
     using Mob::Mob;
 
@@ -109,6 +129,13 @@ public:
     std::string foe_mode = "attack";  // a computer-led unit's stance: "attack" or "guard"
     Vec2 guard_pos;
     Ref<Relic> relic;  // the relic a monk carries
+    Ref<MapObject> convert_target;
+    Ref<Relic> relic_target;
+    Ref<MapBuilding> deliver_to;
+    Ref<MapObject> heal_target;
+    const ConversionClock& conversion() const { return _conv; }
+    double recharge_left() const { return _recharge; }
+    const ConvertAura* aura() const;
     // The seat whose tint the picture carries, -1 for none (set with the key).
     int tint() const { return _tint; }
     const std::string& colour() const { return _colour; }
@@ -128,6 +155,19 @@ public:
     bool can_attack_ground() const override;
     bool attacking_ground() const override { return ground_on; }
     bool heals() const override { return healer; }
+    bool carries_relic() const override { return relic.get() != nullptr; }
+    // A monk's relic errands.
+    void order_pickup(Relic& relic) override;
+    void order_deliver(MapBuilding& building) override;
+    // Whether this monk may convert the thing now (the seat rules, the
+    // technologies; never the online opponent's mirrors).
+    bool may_convert(const MapObject& thing) const;
+    // The selection card's line.
+    std::string status_text() const override;
+    // The full rest after a conversion, in game seconds.
+    double recharge_time() const;
+    // Whether the side of the seat has researched the technology.
+    bool researched(int seat, int tech) const;
 
     // The redefinitions of Mob.
     std::string anim(std::string_view action) const override;
@@ -145,6 +185,9 @@ public:
     bool can_rally() const override;
     void on_tech_changed() override;
     bool tick(double dt) override;
+    void die() override;
+    void change_seat(int seat) override;
+    void stop_converting(const MapObject& unit) override;
 
     // Saved games: a computer-led unit's stance and post.
     void save_row(JsonValue& row) const override;
@@ -173,12 +216,27 @@ private:
     bool _hunting_repairer() const;
     void _monk_ai(double dt);
     void _order_convert(MapObject& thing);
+    void _end_convert();
+    bool _convert_step(double dt);
+    void _convert_take(MapObject& thing);
+    void _heal(double dt);
+    void _pickup_step(double dt);
+    void _carry_step(double dt);
+    bool _go_beside(const MapObject& thing);
+    MapBuilding* _own_monastery() const;
     // Walks a move order or a leftover path; false with neither.
     bool _walk(double dt);
     void _ground(double dt);
     void _blast();
 
     double _scan = 0.0;
+    ConversionClock _conv;
+    double _recharge = 0.0;
+    double _cscan = 0.0;
+    double _chant_t = 0.0;
+    double _heal_t = 0.0;
+    double _relic_scan = 0.0;
+    Ref<ConvertAura> _aura;
     double _hurt_say = -10.0;
     double _patrol = 0.0;
     double _march = 0.0;

@@ -1,0 +1,125 @@
+#include "units/chatter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fake_art.h"
+#include "loaded_rules.h"
+#include "map_fixtures.h"
+#include "units/game_map.h"
+#include "units/mob.h"
+
+namespace quill {
+namespace {
+
+TEST(ChatterLinesTest, SixteenCategoriesWithTheirCounts) {
+    const std::map<std::string, size_t> want{{"move", 18},        {"wood", 15},         {"food", 11},
+                                             {"gold", 11},        {"stone", 11},        {"build", 16},
+                                             {"repair", 11},      {"farm", 11},         {"attack", 15},
+                                             {"hurt", 15},        {"soldier_hurt", 10}, {"tower", 13},
+                                             {"tower_kill", 15},  {"convert", 11},      {"relic", 8},
+                                             {"soldier_move", 11}};
+    size_t total = 0;
+    EXPECT_EQ(Chatter::categories().size(), want.size());
+    for (std::string_view c : Chatter::categories()) {
+        SCOPED_TRACE(std::string(c));
+        ASSERT_TRUE(want.contains(std::string(c)));
+        EXPECT_EQ(Chatter::lines(c).size(), want.at(std::string(c)));
+        for (const char* l : Chatter::lines(c)) {
+            EXPECT_FALSE(std::string(l).empty());
+            EXPECT_EQ(std::string(l).find('%'), std::string::npos);
+        }
+        total += Chatter::lines(c).size();
+    }
+    EXPECT_EQ(total, 202u);
+    EXPECT_TRUE(Chatter::lines("dance").empty());
+}
+
+class ChatterTest : public ::testing::Test {
+protected:
+    ChatterTest() { Chatter::enabled = true; }
+    ~ChatterTest() override {
+        Chatter::enabled = true;
+        Chatter::translated = nullptr;
+    }
+    GameMap& map() { return *world.map; }
+    Mob* villager(Vec2 at) { return map().make_unit("villager", 0, at); }
+    void frames(double seconds) {
+        for (double t = 0.0; t < seconds; t += 0.1) world.tree.frame(0.1);
+    }
+    test::LoadedRules rules;
+    test::MapInTree world{32};
+};
+
+TEST_F(ChatterTest, OneBubbleASpeakerTheSwitchAndUnknownCategories) {
+    Mob* v = villager({10.0f, 10.0f});
+    Chatter::enabled = false;
+    EXPECT_EQ(Chatter::say(*v, "move"), nullptr);
+    Chatter::enabled = true;
+    EXPECT_EQ(Chatter::say(*v, "dance"), nullptr);
+    EXPECT_EQ(Chatter::say(*v, "move", 0.0 - 1e-9), nullptr);
+    Chatter* b = Chatter::say(*v, "move");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->get_parent(), v);
+    EXPECT_EQ(b->name(), "Chatter");
+    EXPECT_EQ(Chatter::say(*v, "wood"), nullptr);  // never a second one
+    EXPECT_EQ(Chatter::bubble_of(*v), b);
+}
+
+TEST_F(ChatterTest, ABubbleFadesAndGoesOnRealTimeEvenPaused) {
+    Mob* v = villager({10.0f, 10.0f});
+    map().paused = true;
+    ASSERT_NE(Chatter::say(*v, "hurt"), nullptr);
+    const struct { double at, alpha; } fades[] = {{0.0, 1.0}, {2.6, 1.0}, {2.9, 0.5}, {3.2, 0.0}};
+    for (const auto& f : fades) EXPECT_NEAR(Chatter::alpha_at(f.at), f.alpha, 1e-9);
+    frames(3.0);
+    EXPECT_NE(Chatter::bubble_of(*v), nullptr);
+    frames(0.5);
+    EXPECT_EQ(Chatter::bubble_of(*v), nullptr);
+    EXPECT_NE(Chatter::say(*v, "hurt"), nullptr);  // room for a new one
+}
+
+TEST_F(ChatterTest, ABubbleGoesWithItsSpeaker) {
+    Mob* v = villager({10.0f, 10.0f});
+    Ref<Chatter> b(Chatter::say(*v, "move"));
+    ASSERT_TRUE(b);
+    map().remove_mob(*v);
+    v->queue_free();
+    frames(0.2);
+    EXPECT_FALSE(b);
+}
+
+TEST_F(ChatterTest, SomeOfASelectionSpeakNeverThree) {
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Mob*> three{villager({5.0f, 5.0f}), villager({6.0f, 5.0f}), villager({7.0f, 5.0f})};
+        Chatter::say_some(three, "move");
+        int speaking = 0;
+        for (Mob* m : three) speaking += Chatter::bubble_of(*m) != nullptr;
+        EXPECT_GE(speaking, 1);
+        EXPECT_LE(speaking, 2);
+        for (Mob* m : three) {
+            map().remove_mob(*m);
+            m->queue_free();
+        }
+        frames(0.1);
+    }
+}
+
+TEST_F(ChatterTest, TranslatedLinesWinOverTheEnglish) {
+    Chatter::translated = [](std::string_view c) {
+        return c == "move" ? std::vector<std::string>{"Voy."} : std::vector<std::string>{};
+    };
+    Mob* a = villager({10.0f, 10.0f});
+    Mob* b = villager({12.0f, 10.0f});
+    ASSERT_NE(Chatter::say(*a, "move"), nullptr);
+    EXPECT_EQ(Chatter::bubble_of(*a)->text(), "Voy.");
+    ASSERT_NE(Chatter::say(*b, "wood"), nullptr);
+    const auto wood = Chatter::lines("wood");
+    EXPECT_NE(std::find(wood.begin(), wood.end(), Chatter::bubble_of(*b)->text()), wood.end());
+}
+
+}  // namespace
+}  // namespace quill
