@@ -33,6 +33,7 @@
 #include "ui/menu_stack.h"
 #include "ui/save_game.h"
 #include "units/director.h"
+#include "units/chatter.h"
 #include "units/game_map.h"
 #include "units/match_start.h"
 #include "units/tombstone.h"
@@ -86,6 +87,8 @@ void Main::assemble() {
     // Settings that each match reads afresh.
     Graphics::apply();
     Tombstone::enabled = Defs::load_tombs();
+    // A loaded game's speakers talk as a new game's do.
+    Chatter::install();
 
     // Which kind of match this is. An online match leaves a pending save for later.
     JsonValue mp = std::move(mp_params);

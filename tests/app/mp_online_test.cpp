@@ -168,12 +168,14 @@ TEST_F(MpOnline, AStoppedServerShowsTheConnectionLost) {
     LobbyNode node(tmp.path() / "lobby.db");
     ASSERT_GT(node.port(), 0);
     Player ann = player("ann", "Ann");
+    // The server stops once Ann is in the lobby, however slowly her run goes.
+    const fs::path in_lobby = tmp.path() / "in_lobby.json";
     std::thread a([&] {
         run(ann, node.base(),
-            "wait 0.5\npress Connect\nwait 2\nexpect Players online\nwait 15\n"
-            "expect The connection to the server was lost.\nquit\n");
+            "wait 0.5\npress Connect\nwait 2\nexpect Players online\ndump " + in_lobby.string() +
+                "\nwait 15\nexpect The connection to the server was lost.\nquit\n");
     });
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    for (int i = 0; i < 1200 && !fs::exists(in_lobby); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     node.stop();
     a.join();
     EXPECT_EQ(ann.status, 0) << ann.err;
