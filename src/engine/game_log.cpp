@@ -73,6 +73,12 @@ bool is_session_name(std::string_view name) {
     return name.size() > 12 && name.starts_with("session_") && name.ends_with(".txt");
 }
 
+// A line without an end in a damaged file is read only up to a bound.
+constexpr std::size_t MAX_LINE = 1u << 20;
+void append_bounded(std::string& line, std::string_view more) {
+    if (line.size() < MAX_LINE) line.append(more.substr(0, MAX_LINE - line.size()));
+}
+
 void append_to(const fs::path& file, std::string_view text) {
     std::FILE* f = std::fopen(file.c_str(), "ab");
     if (!f) return;
@@ -307,13 +313,13 @@ GameLog::Session GameLog::read_session(const fs::path& file) {
             if (carry.empty()) {
                 take(chunk.substr(from, nl - from));
             } else {
-                carry.append(chunk.substr(from, nl - from));
+                append_bounded(carry, chunk.substr(from, nl - from));
                 take(carry);
                 carry.clear();
             }
             from = nl + 1;
         }
-        carry.append(chunk.substr(from));
+        append_bounded(carry, chunk.substr(from));
     }
     if (!carry.empty()) take(carry);
     std::fclose(f);
