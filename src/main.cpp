@@ -1,5 +1,6 @@
 #include "ui/main.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -10,10 +11,12 @@
 #include "engine/app_options.h"
 #include "engine/audio_mixer.h"
 #include "engine/files.h"
+#include "engine/game_log.h"
 #include "engine/launch_options.h"
 #include "engine/scene_registry.h"
 #include "engine/sdl/mpg123_decoder.h"
 #include "engine/sdl/sdl_app.h"
+#include "engine/sdl/sdl_clipboard.h"
 #include "engine/widget_script.h"
 #include "importer/importer.h"
 #include "lang/lang.h"
@@ -41,6 +44,18 @@ int main(int argc, char** argv) {
     // notify when the store appears or is erased.
     Importer::set_rescan_hook([] { GameData::rescan(); });
 
+    // The session log first, so it sees every later line; it also records how
+    // the previous run ended.
+    const char* log_env = std::getenv("QUILLMARSH_LOG");
+    GameLog game_log({.root = Files::private_root(),
+                      .headless = options->headless,
+                      .force = options->log || (log_env && std::string_view(log_env) == "1"),
+                      .screen = "(" + std::to_string(options->size.x) + ", " + std::to_string(options->size.y) + ")",
+                      .crash_handler = true});
+    GameLog::set_current(&game_log);
+    SdlClipboard clipboard;
+    Clipboard::set_current(&clipboard);
+
     // The app-wide services, before the first scene. The mixer outlives the
     // app, which plays it on the sound output while it runs.
     Mpg123Decoder::install();
@@ -63,5 +78,9 @@ int main(int argc, char** argv) {
     WidgetScript::add_commands(app.script(), [&app] { return app.tree(); });
     MatchScript::add_commands(app.script(), [&app] { return app.tree(); });
     WizardScript::add_commands(app.script(), [&app] { return app.tree(); });
-    return app.run();
+    const int status = app.run();
+    Clipboard::set_current(nullptr);
+    game_log.finish();
+    GameLog::set_current(nullptr);
+    return status;
 }

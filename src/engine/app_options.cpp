@@ -126,7 +126,7 @@ std::string AppOptions::usage() {
            "  --seed N            fixed seed of the match scene (0 to 4294967295)\n"
            "  --scene NAME        first scene (default boot)\n"
            "  --script FILE       drive the app from a script of commands\n"
-           "  --log               force the session log on\n"
+           "  --log               force the session log on (also QUILLMARSH_LOG=1)\n"
            "  --help              show this text\n";
 }
 

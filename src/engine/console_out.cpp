@@ -9,7 +9,13 @@ ConsoleOut::Capture& ConsoleOut::capture() {
     return c;
 }
 
+ConsoleOut::Capture& ConsoleOut::tee() {
+    static Capture c;
+    return c;
+}
+
 void ConsoleOut::line(std::string_view text) {
+    if (tee()) tee()(text);
     if (capture()) {
         capture()(text);
         return;
@@ -20,5 +26,6 @@ void ConsoleOut::line(std::string_view text) {
 }
 
 void ConsoleOut::set_capture(Capture c) { capture() = std::move(c); }
+void ConsoleOut::set_tee(Capture c) { tee() = std::move(c); }
 
 }  // namespace quill

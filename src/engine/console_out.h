@@ -16,9 +16,13 @@ public:
     static void line(std::string_view text);
     // Sends lines to `capture` instead of stdout; an empty one restores stdout.
     static void set_capture(Capture capture);
+    // Also hands every line to `tee` (the session log), captured or not; an
+    // empty one stops it.
+    static void set_tee(Capture tee);
 
 private:
     static Capture& capture();
+    static Capture& tee();
 };
 
 }  // namespace quill

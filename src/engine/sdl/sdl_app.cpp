@@ -14,6 +14,7 @@
 #include "engine/audio_mixer.h"
 #include "engine/canvas_renderer.h"
 #include "engine/clock.h"
+#include "engine/game_log.h"
 #include "engine/image.h"
 #include "engine/log_sink.h"
 #include "engine/manual_clock.h"
@@ -131,6 +132,7 @@ void SdlApp::pump_events(bool& quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
+            if (GameLog* log = GameLog::current()) log->line("[session] closed by the user");
             quit = true;
         } else if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -140,14 +142,30 @@ void SdlApp::pump_events(bool& quit) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _input->release_all(events);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 _tree->notify_background();
+                note_background(true);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                note_background(false);
             }
         } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
             _tree->notify_background();
+            note_background(true);
+        } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+            note_background(false);
         } else {
             _input->translate(e, events);
         }
     }
     for (const InputEvent& ev : events) _tree->push_input(ev);
+}
+
+void SdlApp::note_background(bool away) {
+    // Focus and minimise events come in pairs and repeats: one line per change.
+    if (away == _away) return;
+    _away = away;
+    if (GameLog* log = GameLog::current()) {
+        log->line(away ? "[session] app went to the background" : "[session] app is back");
+    }
 }
 
 Status SdlApp::save_screenshot(const std::string& path) {

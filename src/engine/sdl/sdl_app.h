@@ -84,6 +84,7 @@ private:
     Status start();
     int loop();
     void pump_events(bool& quit);
+    void note_background(bool away);
     void update_sizes();
     void pace_frame(int64_t& next_due_us);
     Status save_screenshot(const std::string& path);
@@ -97,6 +98,7 @@ private:
     std::function<void(SdlApp&)> _on_start;
 
     bool _sdl_started = false;
+    bool _away = false;  // the app is in the background
     SDL_Window* _window = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
     std::unique_ptr<SdlFontSource> _fonts;
