@@ -19,12 +19,25 @@ double Market::batch_value(std::string_view res) const {
     return BATCH * price->second / gold->second;
 }
 
+namespace {
+
+// A fee stored in single precision (0.3f) or summed from parts must not
+// turn 70 gold into 69 or 130 into 131. True values at whole-number prices
+// lie at least 1/300 from a whole number unless they are one, so a value
+// within a thousandth of one is it.
+double snapped(double v) {
+    const double whole = std::round(v);
+    return std::abs(v - whole) < 1e-3 ? whole : v;
+}
+
+}  // namespace
+
 int Market::sell_gain(std::string_view res, double fee) const {
-    return NumberCast::to_int(batch_value(res) * (1.0 - sane_fee(fee)), 0);
+    return NumberCast::to_int(snapped(batch_value(res) * (1.0 - sane_fee(fee))), 0);
 }
 
 int Market::buy_cost(std::string_view res, double fee) const {
-    return NumberCast::to_int(std::ceil(batch_value(res) * (1.0 + sane_fee(fee))), 0);
+    return NumberCast::to_int(std::ceil(snapped(batch_value(res) * (1.0 + sane_fee(fee)))), 0);
 }
 
 Refusal Market::barter_with(Stock& stock, std::string_view res, bool sell, double fee) {

@@ -27,8 +27,11 @@
 #include "hud/glyph.h"
 #include "hud/hud.h"
 #include "hud/lasso_overlay.h"
+#include "hud/match_dialogs.h"
 #include "hud/placement_bar.h"
 #include "hud/rts_camera.h"
+#include "ui/button_menu.h"
+#include "ui/end_pages.h"
 #include "ui/game_menu.h"
 #include "ui/menu_stack.h"
 #include "ui/save_game.h"
@@ -98,9 +101,11 @@ void Main::assemble() {
     const bool loading = saved.has_value();
 
     // The map, with what its director and generation read first.
+    const std::optional<Replay> replay = !online && !loading && restart_seed >= 0 ? restart_setup : std::nullopt;
+    restart_setup.reset();
     auto made = std::make_unique<GameMap>();
-    made->difficulty = Defs::load_difficulty();
-    const int civ_setting = Defs::load_civ();
+    made->difficulty = replay ? replay->difficulty : Defs::load_difficulty();
+    const int civ_setting = replay ? replay->civ : Defs::load_civ();
     made->civ = loading ? static_cast<int>(Json::get_int(*saved, "civ", civ_setting)) : civ_setting;
     map = add_child(std::move(made));
 
@@ -110,6 +115,8 @@ void Main::assemble() {
         size = ONLINE_SIZE;
     } else if (loading) {
         size = static_cast<int>(Json::get_int(*saved, "size", size));
+    } else if (replay) {
+        size = replay->size;
     }
     const int64_t seed = loading ? Json::get_int(*saved, "seed", 0) : pick_seed(online, mp);
     restart_seed = -1;
@@ -154,7 +161,10 @@ void Main::make_display() {
     auto made = std::make_unique<Hud>();
     hud = made.get();
     add_child(std::move(made));
+    _dialogs = std::make_unique<MatchDialogs>(*map, *ctl);
     Hud::Cards cards;
+    // Last on the display's layer, so the dialogs cover the bars.
+    cards.build = [this](Hud& h, Control&) { _dialogs->build(h); };
     cards.make_bar = [this](Hud& h, Control& root) {
         bottom_bar = root.add_child(std::make_unique<BottomBar>(*map, *ctl, h.s));
         // The display's vector icons ("g:") and the catalogue's pictures.
@@ -163,7 +173,8 @@ void Main::make_display() {
             return CardPicture::make(*map, key, px);
         });
         placement_bar = root.add_child(std::make_unique<PlacementBar>(*ctl, h.s));
-        bottom_bar->ask_deconstruct = [this] { ctl->toast("Deconstruction is not available yet"); };
+        bottom_bar->open_market = [this] { _dialogs->open_market(); };
+        bottom_bar->ask_deconstruct = [this] { _dialogs->ask_deconstruct(); };
         bottom_bar->refresh_commands();
         return Hud::Cards::Bar{bottom_bar, &bottom_bar->minimap_frame()};
     };
@@ -195,14 +206,8 @@ void Main::make_pages() {
         }
     };
     host.toast = [this](std::string_view text) { hud->show_toast(text); };
-    host.to_title = [this] {
-        autosave();
-        if (SceneTree* t = tree()) t->change_scene(TITLE);
-    };
-    host.restart = [this] {
-        restart_seed = map->world_seed;
-        if (SceneTree* t = tree()) t->change_scene(SCENE);
-    };
+    host.to_title = [this] { to_title(); };
+    host.restart = [this] { restart(); };
     host.rebuild_ui = [this] {
         hud->rebuild();
         _game_menu->reopen_options();
@@ -210,14 +215,39 @@ void Main::make_pages() {
     _game_menu = std::make_unique<GameMenu>(*pages, *this, std::move(host), map->online());
     Hud::Pages service;
     service.open = [this](std::string_view name) {
-        if (name != "menu") return false;
-        _game_menu->open();
+        if (name == "menu") {
+            _game_menu->open();
+            return true;
+        }
+        if (name != "victory" && name != "defeat") return false;
+        EndPages::Ways ways;
+        ways.load = [this] { pages->push(_game_menu->save_page(SaveScreen::Mode::Load)); };
+        ways.restart = [this] { restart(); };
+        ways.main_menu = [this] { to_title(); };
+        pages->push(name == "victory" ? EndPages::victory(*map, map->online(), ways)
+                                      : EndPages::defeat(*map, map->online(), ways));
         return true;
     };
     service.is_open = [this] { return pages->is_open(); };
     service.back = [this] { pages->back(); };
     service.clear = [this] { pages->clear(); };
     hud->set_pages(std::move(service));
+    // The offline victory page may be closed to play on; the others stay.
+    own(map->victory.connect([this] { hud->show_menu_page("victory", map->online() ? "end" : "menu"); }));
+    own(map->game_over.connect([this] { hud->show_menu_page("defeat", "end"); }));
+}
+
+void Main::restart() {
+    // The same map again: a loaded game keeps its own size, civilization
+    // and difficulty rather than the settings'.
+    restart_seed = map->world_seed;
+    restart_setup = Replay{map->size, map->civ, map->difficulty};
+    if (SceneTree* t = tree()) t->change_scene(SCENE);
+}
+
+void Main::to_title() {
+    autosave();
+    if (SceneTree* t = tree()) t->change_scene(TITLE);
 }
 
 void Main::wire_gestures() {

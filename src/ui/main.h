@@ -18,6 +18,7 @@ class Controller;
 class GameMap;
 class GameMenu;
 class Hud;
+class MatchDialogs;
 class MenuStack;
 class PlacementBar;
 class RtsCamera;
@@ -49,9 +50,16 @@ public:
     // Inputs, set before the scene opens.
     static inline JsonValue pending;          // a saved game to restore
     static inline int64_t restart_seed = -1;  // a match to replay; reset by every assembly
-    static inline JsonValue mp_params;        // an online match; taken by the assembly
-    static inline int64_t fixed_seed = -1;    // the benchmark's (or --seed's); never reset
-    static inline std::string opponent;       // overrides the settings when not empty
+    // What a replay keeps of the match it replays; taken with restart_seed.
+    struct Replay {
+        int size = 0;
+        int civ = 0;
+        std::string difficulty;
+    };
+    static inline std::optional<Replay> restart_setup;
+    static inline JsonValue mp_params;      // an online match; taken by the assembly
+    static inline int64_t fixed_seed = -1;  // the benchmark's (or --seed's); never reset
+    static inline std::string opponent;     // overrides the settings when not empty
     static inline std::string reveal;
 
     // Registers the scene under SCENE; --seed becomes the fixed seed.
@@ -73,6 +81,8 @@ public:
     PlacementBar* placement_bar = nullptr;
     // The pages behind the display's Menu button.
     MenuStack* pages = nullptr;
+    // The display's market and confirmation dialogs.
+    MatchDialogs* dialogs() const { return _dialogs.get(); }
 
     void enter_tree() override;
     void process(double real_dt) override;
@@ -85,6 +95,9 @@ public:
     // Writes the automatic save of an offline match that is not finished;
     // false when there is none to write or it could not be written.
     bool autosave();
+    // The ways out: the same map again, and the title after the automatic save.
+    void restart();
+    void to_title();
 
 private:
     void assemble();
@@ -101,6 +114,7 @@ private:
     int count_nodes(const Node& node) const;
 
     std::unique_ptr<GameMenu> _game_menu;
+    std::unique_ptr<MatchDialogs> _dialogs;
     bool _assembled = false;
     double _status_t = 0.0;  // the first line goes out on the first frame
     double _autosave_t = AUTOSAVE_EVERY;

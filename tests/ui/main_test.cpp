@@ -254,6 +254,23 @@ TEST_F(MainTest, ASavedGameGivesSizeSeedCivilizationAndView) {
     }
 }
 
+// Replaying a loaded game plays its own map, not the one the settings would make.
+TEST_F(MainTest, ARestartAfterALoadKeepsTheLoadedGamesSizeCivilizationAndDifficulty) {
+    Main::pending = Json::parse(R"({"version": 7, "civ": 6, "size": 144, "seed": 99, "difficulty": "hard"})").value();
+    Main& loaded = open();
+    ASSERT_EQ(loaded.map->difficulty, "hard");
+    loaded.restart();
+    Main& again = open();
+    EXPECT_EQ(again.map->world_seed, 99);
+    EXPECT_EQ(again.map->size, 144);
+    EXPECT_EQ(again.map->civ, 6);
+    EXPECT_EQ(again.map->difficulty, "hard");
+    // Only that one replay: the next new game follows the settings again.
+    Main& fresh = open();
+    EXPECT_EQ(fresh.map->size, 120);
+    EXPECT_NE(fresh.map->difficulty, "hard");
+}
+
 TEST_F(MainTest, TheStatusLineRepeatsEveryThirtyRealSecondsAlsoWhilePaused) {
     Main& main = open();
     SceneTree& tree = *trees.back();

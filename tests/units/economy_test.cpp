@@ -183,6 +183,12 @@ TEST_F(EconomyTest, BarterAtBothFeesMovesStockAndPrices) {
         {0.3, {{"food", true, 70, 97, 103}, {"wood", false, -127, 103, 100}, {"wood", true, 72, 100, 103}}},
         {0.15, {{"stone", true, 85, 97, 103}, {"food", false, -112, 103, 100}, {"stone", false, -112, 100, 97}}},
     };
+    // A fee stored in single precision or summed from parts trades like the fee it means.
+    for (const double fee : {double(0.3f), 0.1 + 0.2}) {
+        Market market;
+        EXPECT_EQ(market.sell_gain("food", fee), 70) << fee;
+        EXPECT_EQ(market.buy_cost("food", fee), 130) << fee;
+    }
     for (const auto& run : runs) {
         Market market;
         GameMap::Stock stock{{"wood", 500}, {"food", 500}, {"gold", 1000}, {"stone", 500}};
