@@ -344,6 +344,28 @@ TEST_F(RivalTest, ASavedGameMakesItsPlayersAgainAndLeavesOutBadRecords) {
     EXPECT_EQ(other.rival_of(2), made[3]);
 }
 
+// Each fights the nearest hostile base: the player's unless another rival's is nearer.
+TEST_F(RivalTest, FacesTheNearestHostileSeat) {
+    GameMap& map = generated(200, 11);
+    const Vec2i centre = MatchStart::centre_of(map);
+    const GameSetup::AiEntry three[] = {{0, 1}, {0, 2}, {0, 2}};
+    ASSERT_TRUE(map.start_rivals(centre, three, 1));
+    ASSERT_EQ(map.rivals.size(), 3u);
+    const auto nearest = [&](int seat) {
+        int best = 0;
+        double best_d = 1e9;
+        for (int other = 0; other <= 3; ++other) {
+            if (other == seat || !map.hostile(other, seat)) continue;
+            const Vec2i at = other == 0 ? centre : map.rival_of(other)->base;
+            const double d = apart(at, map.rival_of(seat)->base);
+            if (d < best_d) best_d = d, best = other;
+        }
+        return best;
+    };
+    EXPECT_NE(rival(map, 1).target_owner(), 0);  // the player's ally
+    for (int seat = 1; seat <= 3; ++seat) EXPECT_EQ(rival(map, seat).target_owner(), nearest(seat)) << seat;
+}
+
 TEST_F(RivalTest, AWishedCivilizationOutsideTheRulesBecomesRandom) {
     const int listed = int(Rules::instance().civ_info().size());
     ASSERT_GE(listed, 1);
