@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "ai/rival.h"
 #include "core/assets.h"
 #include "core/game_data.h"
 #include "core/rules.h"
@@ -23,6 +24,7 @@
 #include "ui/boot.h"
 #include "ui/match_script.h"
 #include "ui/mp_scene.h"
+#include "ui/save_rival_rows.h"
 #include "ui/title_menu.h"
 #include "ui/widgets_demo.h"
 #include "ui/wizard_script.h"
@@ -65,6 +67,12 @@ int main(int argc, char** argv) {
     Rules::instance().load_rules();
     Assets::instance().load_all();
     Sfx::instance().start(mixer);
+
+    // The computer players, of a new game and of a saved one.
+    Main::make_rival = [](GameMap& map, int, int civ) { return std::make_unique<Rival>(map, civ); };
+    SaveRivalRows::hooks().make = [](GameMap& map, const JsonValue& record, int seat) -> MapActor* {
+        return Rival::remake(map, record, seat);
+    };
 
     // Scenes by name; "boot" is the first unless --scene names another.
     SceneRegistry scenes;

@@ -107,6 +107,7 @@ void Main::assemble() {
     made->difficulty = replay ? replay->difficulty : Defs::load_difficulty();
     const int civ_setting = replay ? replay->civ : Defs::load_civ();
     made->civ = loading ? static_cast<int>(Json::get_int(*saved, "civ", civ_setting)) : civ_setting;
+    made->make_rival = make_rival;
     map = add_child(std::move(made));
 
     // Size and seed; a checked save always has both.

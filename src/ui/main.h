@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ class Controller;
 class GameMap;
 class GameMenu;
 class Hud;
+class MapActor;
 class MatchDialogs;
 class MenuStack;
 class PlacementBar;
@@ -61,6 +63,9 @@ public:
     static inline int64_t fixed_seed = -1;  // the benchmark's (or --seed's); never reset
     static inline std::string opponent;     // overrides the settings when not empty
     static inline std::string reveal;
+    // Makes the computer players of a new game; the app sets it, none in a
+    // bare assembly.
+    static inline std::function<std::unique_ptr<MapActor>(GameMap&, int seat, int civ)> make_rival;
 
     // Registers the scene under SCENE; --seed becomes the fixed seed.
     static void register_scene(SceneRegistry& registry);

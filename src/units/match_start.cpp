@@ -55,8 +55,8 @@ void MatchStart::offline(GameMap& map, Vec2i centre, const Overrides& overrides)
 }
 
 bool MatchStart::start_rivals(GameMap& map, Vec2i centre, const std::vector<GameSetup::AiEntry>& players) {
-    // Without a rival player kind none starts, and the match falls back to
-    // raids as when no rival finds room.
+    // Without a maker of computer players none starts, and the match falls
+    // back to raids as when no rival finds room.
     return map.start_rivals(centre, players, GameSetup::load_player_team());
 }
 

@@ -72,6 +72,10 @@ bool Soldier::setup(GameMap& m, std::string_view k, int seat) {
     Def row;
     init_mob(m, k, row, seat);
     naval = Defs::is_ship(k);
+    // A computer player's soldiers, trained or loaded, carry the difficulty's factor.
+    if (rv()) {
+        if (const Defs::Difficulty* d = Defs::difficulty(m.difficulty)) hp_mult = d->hp;
+    }
     _take_stats(r);
     hp = max_hp;
     siege = r.cls == SIEGE_CLASS && r.range <= RAM_REACH;

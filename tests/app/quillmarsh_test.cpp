@@ -151,11 +151,12 @@ TEST_F(QuillmarshRun, NewGameFromTheTitleStartsTheMatch) {
     const auto doc = Json::read_file(snap);
     ASSERT_TRUE(doc);
     EXPECT_EQ(Json::get_int(*doc, "size", 0), 120);
-    // Until a rival player kind exists no computer player finds a start, and
-    // the match falls back to raids as when none has room.
+    // A computer player that finds no room on the tiny map is left out; the
+    // match falls back to raids only when none has room.
     if (const JsonValue* rivals = Json::get_array(*doc, "rivals")) {
         EXPECT_EQ(Json::get_string(*doc, "opponent", ""), "rival");
-        EXPECT_EQ(rivals->size(), 2u);
+        EXPECT_GE(rivals->size(), 1u);
+        EXPECT_LE(rivals->size(), 2u);
         ASSERT_NE(Json::get_array(*doc, "groups"), nullptr);
     } else {
         EXPECT_EQ(Json::get_string(*doc, "opponent", ""), "raids");
