@@ -148,12 +148,18 @@ TEST_F(MpOnline, TwoPlayersMeetChallengeAndStartOneMatch) {
     LobbyNode node(tmp.path() / "lobby.db");
     ASSERT_GT(node.port(), 0);
     Player ann = player("ann", "Ann"), bob = player("bob", "Bob");
-    // Ann waits in the lobby and takes the challenge; Bob comes later and makes it.
+    // Ann waits in the lobby and takes the challenge; Bob comes once she is
+    // there, however slowly her run starts, and makes it.
+    const fs::path in_lobby = tmp.path() / "ann_in_lobby.json";
     std::thread a([&] {
-        run(ann, node.base(), "wait 0.5\npress Connect\nwait 5\nexpect Bob\nwait 4\npress Accept\nwait 3\nquit\n");
+        run(ann, node.base(),
+            "wait 0.5\npress Connect\nwait 2\nexpect Players online\ndump " + in_lobby.string() +
+                "\nwait 20\nexpect Bob\npress Accept\nwait 3\nquit\n");
     });
-    std::thread b(
-        [&] { run(bob, node.base(), "wait 2\npress Connect\nwait 2\nexpect Ann\npress Challenge\nwait 8\nquit\n"); });
+    for (int i = 0; i < 1200 && !fs::exists(in_lobby); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::thread b([&] {
+        run(bob, node.base(), "wait 0.5\npress Connect\nwait 3\nexpect Ann\npress Challenge\nwait 25\nquit\n");
+    });
     a.join();
     b.join();
     EXPECT_EQ(ann.status, 0) << ann.err;

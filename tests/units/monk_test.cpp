@@ -158,8 +158,10 @@ TEST_F(MonkTest, BuildingsNeedRedemptionAndNeverATownCenter) {
     EXPECT_FALSE(monk->may_convert(*tc));
     monk->order_attack(*house);
     EXPECT_TRUE(monk->convert_target);
+    // A converted building is made anew for its new seat: the old one goes.
+    const Ref<MapObject> held(house);
     step(7.0);
-    EXPECT_FALSE(MapObject::valid(house) && house->team == 2);
+    EXPECT_FALSE(held && held->team == 2);
     bool mine = false;
     for (const Ref<MapBuilding>& b : map().buildings)
         mine = mine || (b && b->kind == "house" && b->origin == Vec2i{13, 9});
