@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <system_error>
@@ -15,6 +14,7 @@
 #include "engine/console_out.h"
 #include "engine/exit_marker.h"
 #include "engine/files.h"
+#include "engine/real_number.h"
 #include "engine/settings_file.h"
 
 namespace quill {
@@ -287,9 +287,8 @@ GameLog::Session GameLog::read_session(const fs::path& file) {
             std::string_view head = ln.substr(0, 7);
             while (!head.empty() && head.front() == ' ') head.remove_prefix(1);
             while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
-            double t = 0;
-            const auto [end, ec] = std::from_chars(head.data(), head.data() + head.size(), t);
-            if (!head.empty() && ec == std::errc() && end == head.data() + head.size() && t > best) best = t;
+            const std::optional<double> t = RealNumber::parse(head);
+            if (t && *t > best) best = *t;
         }
         if (ln.find("ERROR") != std::string_view::npos) ++s.errors;
         if (ln.starts_with("[exit]")) {
