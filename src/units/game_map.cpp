@@ -109,14 +109,14 @@ GameMap::GameMap()
     set_building_art(&Assets::instance());
     // The player's villagers, every seat's soldiers and the wild animals are
     // this map's own kinds; the other roles wait for their classes.
-    unit_makers.villager = [](GameMap& m, const UnitSpec& spec) -> std::unique_ptr<Mob> {
-        return Villager::make(m, spec.male);
+    unit_makers.villager = [](GameMap& m, const UnitAsk& ask) -> std::unique_ptr<Mob> {
+        return Villager::make(m, ask.male);
     };
-    unit_makers.soldier = [](GameMap& m, const UnitSpec& spec) -> std::unique_ptr<Mob> {
-        return Soldier::make(m, spec.kind, spec.seat);
+    unit_makers.soldier = [](GameMap& m, const UnitAsk& ask) -> std::unique_ptr<Mob> {
+        return Soldier::make(m, ask.kind, ask.seat);
     };
-    unit_makers.animal = [](GameMap& m, const UnitSpec& spec) -> std::unique_ptr<Mob> {
-        return Animal::make(m, spec.kind);
+    unit_makers.animal = [](GameMap& m, const UnitAsk& ask) -> std::unique_ptr<Mob> {
+        return Animal::make(m, ask.kind);
     };
     launch = [](GameMap& m, const Shot& shot) -> std::unique_ptr<MapObject> { return Projectile::make(m, shot); };
     relic_registry->set_held_test([this](const Relic& r) { return relic_held(r); });
@@ -426,33 +426,33 @@ MapObject* GameMap::by_nid(int nid) const {
 
 // Units on the map ----------------------------------------------------------
 
-std::unique_ptr<Mob> GameMap::_plain_unit(const UnitSpec& spec, bool animal) {
+std::unique_ptr<Mob> GameMap::_plain_unit(const UnitAsk& ask, bool animal) {
     auto unit = std::make_unique<Mob>("mob");
     Mob::Def row;
     if (animal) {
-        const Defs::Animal* a = Defs::animal(spec.kind);
+        const Defs::Animal* a = Defs::animal(ask.kind);
         row = {a->name_en, double(a->hp), a->speed, a->atk, a->cd, a->range, 0.0};
-        unit->init_mob(*this, spec.kind, row, WILD);
+        unit->init_mob(*this, ask.kind, row, WILD);
         unit->uid = a->uid;
         unit->wild = true;
-        unit->pre = spec.kind + "_";
+        unit->pre = ask.kind + "_";
         unit->bar_y = 40.0f;
-    } else if (spec.kind == "villager") {
+    } else if (ask.kind == "villager") {
         const Defs::Unit* v = Defs::unit("villager");
         row = {v->name_en, double(v->hp), v->speed, 0.0, 0.0, std::nullopt, 0.0};
-        unit->init_mob(*this, spec.kind, row, spec.seat);
+        unit->init_mob(*this, ask.kind, row, ask.seat);
         unit->uid = VILLAGER_UID;
-        unit->pre = spec.male ? "vm_" : "vf_";
+        unit->pre = ask.male ? "vm_" : "vf_";
         unit->bar_y = 52.0f;
     } else {
-        const int id = kind_id(spec.kind);
-        const TechState* t = tech_of(spec.seat);
+        const int id = kind_id(ask.kind);
+        const TechState* t = tech_of(ask.seat);
         const UnitRecord& r = t ? t->stats(t->current(id)) : Combat::base_stats(id);
         row = {r.name_en, r.hp,   r.speed * Rules::GAME_SPEED, r.atk.get(Combat::MELEE), r.reload / Rules::GAME_SPEED,
                r.range,   r.blast};
-        unit->init_mob(*this, spec.kind, row, spec.seat);
+        unit->init_mob(*this, ask.kind, row, ask.seat);
         unit->uid = r.id >= 0 ? r.id : id;
-        unit->naval = Defs::is_ship(spec.kind);
+        unit->naval = Defs::is_ship(ask.kind);
         unit->pre = "u" + std::to_string(unit->uid) + "_";
     }
     return unit;
@@ -468,19 +468,19 @@ Mob* GameMap::_add_unit(std::unique_ptr<Mob> unit, Vec2 tp) {
 }
 
 Mob* GameMap::make_unit(std::string_view kind, int seat, Vec2 tp) {
-    UnitSpec spec{std::string(kind), seat, tp, true};
+    UnitAsk ask{std::string(kind), seat, tp, true};
     const UnitMakers::Maker* maker = nullptr;
     if (kind == "villager") {
         if (!Defs::unit("villager")) return nullptr;
         // One draw for every villager, in the order both peers make them.
-        spec.male = rng.randf() < VILLAGER_MALE;
+        ask.male = rng.randf() < VILLAGER_MALE;
         maker = seat == 0 ? &unit_makers.villager : &unit_makers.foe_villager;
     } else {
         const int id = kind_id(kind);
         if (id < 0 || Combat::base_stats(id).id < 0) return nullptr;
         maker = id == FISHING_SHIP_UID ? &unit_makers.ship : &unit_makers.soldier;
     }
-    std::unique_ptr<Mob> made = *maker ? (*maker)(*this, spec) : _plain_unit(spec, false);
+    std::unique_ptr<Mob> made = *maker ? (*maker)(*this, ask) : _plain_unit(ask, false);
     Mob* u = _add_unit(std::move(made), tp);
     if (u && kind == "villager" && seat != 0) {
         if (MapActor* r = rival_of(seat)) r->add_villager(*u);
@@ -490,8 +490,8 @@ Mob* GameMap::make_unit(std::string_view kind, int seat, Vec2 tp) {
 
 Mob* GameMap::make_animal(std::string_view kind, Vec2 tp) {
     if (!Defs::animal(kind)) return nullptr;
-    UnitSpec spec{std::string(kind), WILD, tp, true};
-    std::unique_ptr<Mob> made = unit_makers.animal ? unit_makers.animal(*this, spec) : _plain_unit(spec, true);
+    UnitAsk ask{std::string(kind), WILD, tp, true};
+    std::unique_ptr<Mob> made = unit_makers.animal ? unit_makers.animal(*this, ask) : _plain_unit(ask, true);
     Mob* u = _add_unit(std::move(made), tp);
     if (auto* a = dynamic_cast<Animal*>(u)) a->home = tp;
     return u;
@@ -740,15 +740,15 @@ bool GameMap::start_rivals(Vec2i base, std::span<const GameSetup::AiEntry> specs
     player_base = base;
     std::vector<Vec2i> taken{base};
     alliances.set_group(0, player_team > 0 ? Alliances::TEAM_BASE + player_team : 0);
-    for (const GameSetup::AiEntry& spec : specs) {
+    for (const GameSetup::AiEntry& ask : specs) {
         const int seat = int(rivals.size()) + 1;
         if (seat >= SEATS || !make_rival) break;
-        std::unique_ptr<MapActor> made = make_rival(*this, seat, spec.civ);
+        std::unique_ptr<MapActor> made = make_rival(*this, seat, ask.civ);
         if (!made) continue;
         made->seat = seat;
         MapActor* r = add_child(std::move(made));
         rivals.emplace_back(r);
-        alliances.set_team(seat, spec.team);
+        alliances.set_team(seat, ask.team);
         if (r->start(taken)) {
             taken.push_back(r->base);
             continue;

@@ -115,7 +115,7 @@ public:
 
     // What a unit is made as: its kind, seat and place, and, for a villager,
     // the sex the shared stream drew.
-    struct UnitSpec {
+    struct UnitAsk {
         std::string kind;
         int seat = 0;
         Vec2 tp;
@@ -124,7 +124,7 @@ public:
     // The unit classes that make_unit and make_animal build, by role; an
     // empty slot makes a plain Mob with the kind's row, standing still.
     struct UnitMakers {
-        using Maker = std::function<std::unique_ptr<Mob>(GameMap&, const UnitSpec&)>;
+        using Maker = std::function<std::unique_ptr<Mob>(GameMap&, const UnitAsk&)>;
         Maker villager;      // the player's
         Maker foe_villager;  // another seat's
         Maker ship;          // the fishing ship
@@ -499,7 +499,7 @@ private:
     void _see_through();
     void _log_slow(int64_t ms) const;
     Mob* _add_unit(std::unique_ptr<Mob> unit, Vec2 tp);
-    std::unique_ptr<Mob> _plain_unit(const UnitSpec& spec, bool animal);
+    std::unique_ptr<Mob> _plain_unit(const UnitAsk& ask, bool animal);
     void _shot(Shot shot);
     void _gather_sight(FogSight& sight) const;
     void _apply_fog();

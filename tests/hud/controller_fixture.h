@@ -77,13 +77,13 @@ protected:
     ControllerTest() {
         map.set_art(&art);
         map.set_building_art(&bart);
-        map.unit_makers.soldier = [](GameMap& m, const GameMap::UnitSpec& spec) -> std::unique_ptr<Mob> {
+        map.unit_makers.soldier = [](GameMap& m, const GameMap::UnitAsk& ask) -> std::unique_ptr<Mob> {
             auto s = std::make_unique<OrderedSoldier>();
             Mob::Def row;
             row.name = "Militia";
             row.hp = 40.0;
             row.speed = 1.0;
-            s->init_mob(m, spec.kind, row, spec.seat);
+            s->init_mob(m, ask.kind, row, ask.seat);
             s->uid = 74;
             s->pre = "u74_";
             return s;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_parser.h"
 #include "engine/ascii.h"
 #include "engine/files.h"
 #include "engine/sha1.h"
@@ -503,21 +504,7 @@ TEST_F(SampleCopyTest, RuleScriptsLoadAHundredRules) {
 
     // Follow the plain loads from the constants and the entry script (random
     // loads left out), for the easiest settings: a lower bound on the rules.
-    const std::map<std::string, int> NAMES = {{"ai vorlaund rules", 60001},   {"vorlaund deathmatch", 60002},
-                                              {"vorlaund upgrades", 60003},   {"vorlaund fishboat", 60004},
-                                              {"vorlaund dip liar", 60005},   {"vorlaund warboat", 60006},
-                                              {"vorlaund supplement", 60007}, {"vorlaund difficulty loads", 60008},
-                                              {"vorlaund full tech", 60009},  {"vorlaund map loads", 60010},
-                                              {"vorlaund civ loads", 60011},  {"vorlaund tower", 60012},
-                                              {"vorlaund diplomacy", 60013},  {"vorlaund castle", 60014},
-                                              {"vorlaund resign", 60015},     {"vorlaund wonder", 60016},
-                                              {"vorlaund market", 60017},     {"vorlaund dip boomer", 60018},
-                                              {"vorlaund gather", 60019},     {"vorlaund dip feeder", 60020},
-                                              {"vorlaund groups", 60021},     {"vorlaund dip insult", 60022},
-                                              {"vorlaund dip bully", 60023},  {"vorlaund warboat island", 60024},
-                                              {"vorlaund rush", 60025},       {"randomgame", 60026},
-                                              {"vorlaund constants", 60027},  {"wonder rush", 60028},
-                                              {"wonder kill", 60029}};
+    const auto& NAMES = AiParser::NAMES;
     const std::set<std::string> defines = {"DIFFICULTY-EASY", "KOREAN-CIV",       "POPULATION-CAP-100",
                                            "ARABIA-MAP",      "VICTORY-CONQUEST", "TINY-MAP"};
     std::set<int> read;

@@ -488,9 +488,9 @@ TEST_F(EconomyTest, TrainedUnitsComeOutBeyondTheFarCorner) {
         Vec2 tile;
     };
     std::vector<Made> made;
-    const auto maker = [&](GameMap&, const GameMap::UnitSpec& spec) -> std::unique_ptr<Mob> {
-        made.push_back({spec.kind, spec.seat, spec.tp});
-        return std::make_unique<TestMob>(spec.seat, spec.kind, spec.tp);
+    const auto maker = [&](GameMap&, const GameMap::UnitAsk& ask) -> std::unique_ptr<Mob> {
+        made.push_back({ask.kind, ask.seat, ask.tp});
+        return std::make_unique<TestMob>(ask.seat, ask.kind, ask.tp);
     };
     m.unit_makers.soldier = maker;
     m.unit_makers.ship = maker;

@@ -267,8 +267,8 @@ TEST_F(TargetQueries, MakeUnitRefusesKindsTheRulesDoNotHold) {
 TEST_F(TargetQueries, ConversionRemakesVillagersAndTurnsSoldiersInPlace) {
     GameMap& m = map();
     m.make_rival = [](GameMap&, int, int civ) { return std::make_unique<QRival>(civ, Vec2i{50, 50}); };
-    const GameSetup::AiEntry spec{1, 0};
-    ASSERT_TRUE(m.start_rivals({10, 10}, std::span(&spec, 1)));
+    const GameSetup::AiEntry ask{1, 0};
+    ASSERT_TRUE(m.start_rivals({10, 10}, std::span(&ask, 1)));
     auto* rival = static_cast<QRival*>(m.rival_of(1));
     ASSERT_NE(rival, nullptr);
 
