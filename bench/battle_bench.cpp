@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "../tests/core/rules_doc.h"
+#include "bench_map.h"
+#include "bench_rules.h"
 #include "core/defs.h"
 #include "core/rules.h"
 #include "engine/log_sink.h"
@@ -34,7 +36,7 @@
 namespace {
 
 using namespace quill;
-using Clock = std::chrono::steady_clock;
+using bench::percentile;
 
 constexpr double DT = 0.05;
 constexpr int64_t SEED = 4;
@@ -62,26 +64,15 @@ test::RulesDoc rules_doc() {
 }
 
 void load_rules() {
-    static const bool loaded = [] {
-        LogSink::instance().set_echo(false);
-        Defs::restore_defaults();
-        return Rules::instance().load_from(rules_doc().doc);
-    }();
+    static const bool loaded = bench::BenchRules::load(rules_doc().doc);
     (void)loaded;
 }
 
-struct World {
-    SceneTree tree;
-    GameMap* map = nullptr;
+struct World : bench::BenchMap {
     int units = 0;
     int towers = 0;
 
-    explicit World(bool armies) {
-        auto made = std::make_unique<GameMap>();
-        map = made.get();
-        map->generate(SIZE, SEED);
-        tree.change_scene(std::move(made));
-        tree.frame(0.0);
+    explicit World(bool armies) : BenchMap(SIZE, SEED) {
         const Vec2i west{SIZE / 2 - 12, SIZE / 2}, east{SIZE / 2 + 12, SIZE / 2};
         map->clear_resources({SIZE / 2, SIZE / 2}, 40.0);
         if (!armies) return;
@@ -111,21 +102,8 @@ struct World {
         for (Soldier* s : own) s->order_move({s->cell().x + (east.x - west.x), s->cell().y});
     }
 
-    double step() {
-        const auto t = Clock::now();
-        map->step(DT);
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - t).count();
-        tree.frame(0.0);
-        return us;
-    }
+    double step() { return BenchMap::step(DT); }
 };
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
-}
 
 void BM_Battle300v300On240(benchmark::State& state) {
     load_rules();

@@ -1,11 +1,14 @@
 #pragma once
-// The smallest rules document a benchmark's map plays with: the units it
-// names (each enabled, by id), no technologies, and one civilization
-// beside the wild.
+// The smallest rules document a benchmark's map plays with: the units and
+// technologies it names (units enabled, by id) and one civilization beside
+// the wild.
 #include <string>
 #include <utility>
 
+#include "core/defs.h"
+#include "core/rules.h"
 #include "engine/json.h"
+#include "engine/log_sink.h"
 
 namespace quill::bench {
 
@@ -18,10 +21,15 @@ public:
         _units[std::to_string(id)] = std::move(fields);
         return *this;
     }
+    BenchRules& tech(int id, JsonValue fields) {
+        fields["id"] = id;
+        _techs[std::to_string(id)] = std::move(fields);
+        return *this;
+    }
     JsonValue doc() const {
         JsonValue doc = JsonValue::object();
         doc["units"] = _units;
-        doc["techs"] = JsonValue::object();
+        doc["techs"] = _techs;
         doc["effects"] = JsonValue::object();
         doc["civs"] = JsonValue::array();
         doc["civ_info"] = JsonValue::array();
@@ -37,8 +45,16 @@ public:
         return doc;
     }
 
+    // Makes a document the rules of the run, with the log kept quiet.
+    static bool load(const JsonValue& doc) {
+        LogSink::instance().set_echo(false);
+        Defs::restore_defaults();
+        return Rules::instance().load_from(doc);
+    }
+
 private:
     JsonValue _units = JsonValue::object();
+    JsonValue _techs = JsonValue::object();
 };
 
 }  // namespace quill::bench

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_rules.h"
 #include "core/defs.h"
 #include "core/iso.h"
 #include "core/resource_art.h"
@@ -61,49 +62,27 @@ private:
 };
 
 JsonValue rules_doc() {
-    JsonValue doc = JsonValue::object();
-    JsonValue& units = doc["units"] = JsonValue::object();
-    const auto unit = [&](int id, const char* name, JsonValue fields) {
-        fields["id"] = id;
-        fields["name"] = name;
-        fields["enabled"] = true;
-        units[std::to_string(id)] = std::move(fields);
-    };
-    unit(83, "Villager", {{"class", 4}, {"hp", 25}, {"loc", 109}, {"cost", {{0, 50}}}});
-    unit(109, "Town Center", {{"type", 80}, {"class", 3}, {"hp", 2400}});
-    unit(103, "Blacksmith", {{"type", 80}, {"hp", 2100}});
-    unit(70, "House", {{"type", 80}, {"hp", 550}, {"radius", {1.0, 1.0}}, {"cost", {{1, 30}}}});
-    unit(74, "Militia", {{"class", 6}, {"hp", 40}});
-    JsonValue& techs = doc["techs"] = JsonValue::object();
+    bench::BenchRules r;
+    r.add(83, "Villager", {{"class", 4}, {"hp", 25}, {"loc", 109}, {"cost", {{0, 50}}}})
+        .add(109, "Town Center", {{"type", 80}, {"class", 3}, {"hp", 2400}})
+        .add(103, "Blacksmith", {{"type", 80}, {"hp", 2100}})
+        .add(70, "House", {{"type", 80}, {"hp", 550}, {"radius", {1.0, 1.0}}, {"cost", {{1, 30}}}})
+        .add(74, "Militia", {{"class", 6}, {"hp", 40}});
     for (int i = 0; i < 40; ++i) {
-        const int id = 500 + i;
-        techs[std::to_string(id)] = {{"id", id},       {"name", "Smithing " + std::to_string(i)},
-                                     {"loc", 103},     {"effect", -1},
-                                     {"civ", -1},      {"cost", {{3, 50 + i}}},
-                                     {"time", 30 + i}, {"req", JsonValue::array()},
-                                     {"req_count", 0}};
+        r.tech(500 + i, {{"name", "Smithing " + std::to_string(i)},
+                         {"loc", 103},
+                         {"effect", -1},
+                         {"civ", -1},
+                         {"cost", {{3, 50 + i}}},
+                         {"time", 30 + i},
+                         {"req", JsonValue::array()},
+                         {"req_count", 0}});
     }
-    doc["effects"] = JsonValue::object();
-    doc["civs"] = JsonValue::array();
-    doc["civ_info"] = JsonValue::array();
-    for (int c = 0; c <= 1; ++c) {
-        doc["civs"].push_back({{"id", c},
-                               {"name", c ? "Britons" : "Gaia"},
-                               {"tech_tree", -1},
-                               {"team_bonus", -1},
-                               {"start", {200, 200, 100, 200, 0, 0}}});
-    }
-    doc["civ_info"].push_back({{"id", 1}, {"name", "Britons"}, {"style", 0}, {"tech_tree", -1}, {"text", ""}});
-    doc["tree"] = JsonValue{{"ages", JsonValue::array()}};
-    return doc;
+    return r.doc();
 }
 
 void load_rules() {
-    static const bool loaded = [] {
-        LogSink::instance().set_echo(false);
-        Defs::restore_defaults();
-        return Rules::instance().load_from(rules_doc());
-    }();
+    static const bool loaded = bench::BenchRules::load(rules_doc());
     (void)loaded;
 }
 

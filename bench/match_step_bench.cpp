@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_map.h"
 #include "bench_rules.h"
 #include "core/defs.h"
 #include "core/rules.h"
@@ -35,7 +36,7 @@
 namespace {
 
 using namespace quill;
-using Clock = std::chrono::steady_clock;
+using bench::percentile;
 
 constexpr double DT = 0.05;
 constexpr int WARM_STEPS = 600;
@@ -55,17 +56,10 @@ JsonValue rules_doc() {
         .doc();
 }
 
-struct World {
-    SceneTree tree;
-    GameMap* map = nullptr;
+struct World : bench::BenchMap {
     int units = 0;
 
-    World(int size, const std::vector<Vec2i>& bases, int villagers) {
-        auto made = std::make_unique<GameMap>();
-        map = made.get();
-        map->generate(size, SEED);
-        tree.change_scene(std::move(made));
-        tree.frame(0.0);
+    World(int size, const std::vector<Vec2i>& bases, int villagers) : BenchMap(size, SEED) {
         map->player_base = bases.front();
         for (const Vec2i b : bases) map->place_building("tc", {b.x - 2, b.y - 2}, true);
         map->start_resources(bases);
@@ -90,31 +84,12 @@ struct World {
         return n;
     }
 
-    // One step's time in microseconds, on the steady clock.
-    double step() {
-        const auto t = Clock::now();
-        map->step(DT);
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - t).count();
-        // What the step queued for freeing goes at the frame's end, untimed.
-        tree.frame(0.0);
-        return us;
-    }
+    double step() { return BenchMap::step(DT); }
 };
 
 void load_rules() {
-    static const bool loaded = [] {
-        LogSink::instance().set_echo(false);
-        Defs::restore_defaults();
-        return Rules::instance().load_from(rules_doc());
-    }();
+    static const bool loaded = bench::BenchRules::load(rules_doc());
     (void)loaded;
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
 }
 
 std::vector<Vec2i> bases_of(int size, int n) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_rules.h"
+#include "bench_timing.h"
 #include "core/defs.h"
 #include "core/rules.h"
 #include "engine/json.h"
@@ -32,7 +33,9 @@
 namespace {
 
 using namespace quill;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::micros_since;
+using bench::percentile;
 
 constexpr int N = 240;
 constexpr double STEP = 0.05 * 4.0;  // a frame at four times the speed
@@ -58,9 +61,7 @@ struct World {
     int64_t arrows = 0;
 
     World() {
-        LogSink::instance().set_echo(false);
-        Defs::restore_defaults();
-        Rules::instance().load_from(rules_doc());
+        bench::BenchRules::load(rules_doc());
         auto made = std::make_unique<GameMap>();
         map = made.get();
         map->generate(N, SEED);
@@ -111,14 +112,6 @@ struct World {
     }
 };
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-double us_since(Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); }
-
 void BM_ShootersAndGates(benchmark::State& state) {
     static World w;
     std::vector<double> steps;
@@ -132,7 +125,7 @@ void BM_ShootersAndGates(benchmark::State& state) {
         const auto t0 = Clock::now();
         for (Building* s : w.shooters) s->tick(STEP);
         for (Building* g : w.gates) g->tick(STEP);
-        const double us = us_since(t0);
+        const double us = micros_since(t0);
         steps.push_back(us);
         state.SetIterationTime(us / 1e6);
 
@@ -140,7 +133,7 @@ void BM_ShootersAndGates(benchmark::State& state) {
         for (size_t i = 0; i < w.shooters.size(); ++i)
             a[i] = w.map->threats_within(w.shooters[i]->tp, w.shooters[i]->range_t);
         for (size_t i = 0; i < w.gates.size(); ++i) ga[i] = w.map->ally_within(0, w.gates[i]->tp, Building::GATE_REACH);
-        t_index += us_since(t1);
+        t_index += micros_since(t1);
         const auto t2 = Clock::now();
         for (size_t i = 0; i < w.shooters.size(); ++i) {
             b[i] = TargetScan::threats_within(*w.map, w.shooters[i]->tp, w.shooters[i]->range_t);
@@ -148,7 +141,7 @@ void BM_ShootersAndGates(benchmark::State& state) {
         for (size_t i = 0; i < w.gates.size(); ++i) {
             gb[i] = TargetScan::ally_within(*w.map, 0, w.gates[i]->tp, Building::GATE_REACH);
         }
-        t_scan += us_since(t2);
+        t_scan += micros_since(t2);
         for (size_t i = 0; i < a.size(); ++i) mismatches += a[i] != b[i];
         for (size_t i = 0; i < ga.size(); ++i) mismatches += ga[i] != gb[i];
         asked += int64_t(a.size() + ga.size());

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_map.h"
 #include "bench_rules.h"
 #include "core/defs.h"
 #include "core/rules.h"
@@ -31,7 +32,9 @@
 namespace {
 
 using namespace quill;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::micros_since;
+using bench::percentile;
 
 constexpr double DT = 0.05;
 constexpr int64_t SEED = 4;
@@ -39,45 +42,18 @@ constexpr int SIZE = 240;
 constexpr int HERD = 100;
 
 void load_rules() {
-    static const bool loaded = [] {
-        LogSink::instance().set_echo(false);
-        Defs::restore_defaults();
-        bench::BenchRules rules;
-        rules.add(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}, {"atk", {{4, 3}}}});
-        rules.add(74, "Militia", {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"reload", 2.0}, {"atk", {{4, 4}}}});
-        return Rules::instance().load_from(rules.doc());
-    }();
+    static const bool loaded = bench::BenchRules::load(
+        bench::BenchRules()
+            .add(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}, {"atk", {{4, 3}}}})
+            .add(74, "Militia", {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"reload", 2.0}, {"atk", {{4, 4}}}})
+            .doc());
     (void)loaded;
 }
 
-struct World {
-    SceneTree tree;
-    GameMap* map = nullptr;
-
-    World() {
-        auto made = std::make_unique<GameMap>();
-        map = made.get();
-        map->generate(SIZE, SEED);
-        tree.change_scene(std::move(made));
-        tree.frame(0.0);
-        map->clear_resources({SIZE / 2, SIZE / 2}, 40.0);
-    }
-    double step() {
-        const auto t = Clock::now();
-        map->step(DT);
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - t).count();
-        tree.frame(0.0);
-        return us;
-    }
+struct World : bench::BenchMap {
+    World() : BenchMap(SIZE, SEED) { map->clear_resources({SIZE / 2, SIZE / 2}, 40.0); }
+    double step() { return BenchMap::step(DT); }
 };
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-double micros_since(Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); }
 
 void BM_RaidOnWalledVillage240(benchmark::State& state) {
     load_rules();

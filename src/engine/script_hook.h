@@ -15,6 +15,10 @@ struct ScriptHook {
     std::function<Status(std::string_view args)> check;
     // On the command's frame; may add events to the frame.
     std::function<Status(std::string_view args, ScriptFrame& frame)> run;
+    // The line starts with SECONDS: a failing run is tried again every frame
+    // until it passes or that long has gone, so a script can wait on what
+    // another process does without guessing how long it takes.
+    bool retries = false;
 };
 
 }  // namespace quill

@@ -116,6 +116,11 @@ Status ScriptRunner::parse_line(std::string_view line, int number) {
     } else if (auto h = _hooks.find(name); h != _hooks.end()) {
         c.kind = ScriptCommand::Kind::Custom;
         if (!Utf8::valid(rest)) return fail(std::string(name) + ": text is not valid UTF-8");
+        if (h->second.retries) {
+            if (args.empty() || !parse_seconds(args[0], c.seconds))
+                return fail(std::string(name) + " needs SECONDS first");
+            rest = trim(rest.substr(args[0].size()));
+        }
         if (h->second.check) {
             if (Status e = h->second.check(rest); !e) return fail(std::string(name) + ": " + e.error());
         }
@@ -248,6 +253,10 @@ ScriptFrame ScriptRunner::next_frame(int64_t dt_us) {
         case ScriptCommand::Kind::Custom: {
             auto h = _hooks.find(c.name);
             Status ran = h == _hooks.end() ? fail("command is no longer registered") : h->second.run(c.text, frame);
+            if (!ran && h != _hooks.end() && h->second.retries) {
+                _elapsed_us += std::max<int64_t>(dt_us, 0);
+                if (_elapsed_us < to_us(c.seconds)) break;
+            }
             if (!ran) frame.failure = c.name + ": " + ran.error();
             finish_command();
             break;

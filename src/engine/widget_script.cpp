@@ -138,14 +138,16 @@ void WidgetScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()
                                      }
                                      return {};
                                  }});
-    runner.add_command("expect", {need_text, [tree](std::string_view args, ScriptFrame&) -> Status {
-                                      SceneTree* t = (*tree)();
-                                      if (!t) return fail("no scene is running");
-                                      for (const Entry& e : collect(*t)) {
-                                          if (e.visible && e.kind != "line_edit" && e.text == args) return {};
-                                      }
-                                      return fail("nothing on screen shows " + quoted(args));
-                                  }});
+    auto shows = [tree](std::string_view args, ScriptFrame&) -> Status {
+        SceneTree* t = (*tree)();
+        if (!t) return fail("no scene is running");
+        for (const Entry& e : collect(*t)) {
+            if (e.visible && e.kind != "line_edit" && e.text == args) return {};
+        }
+        return fail("nothing on screen shows " + quoted(args));
+    };
+    runner.add_command("expect", {need_text, shows});
+    runner.add_command("await", {need_text, shows, true});
     runner.add_command("dump", {[](std::string_view args) -> Status {
                                     if (args.size() < 6 || !args.ends_with(".json"))
                                         return fail(quoted(args) + " is not a .json file");

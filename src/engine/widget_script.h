@@ -20,6 +20,7 @@ class ScriptRunner;
 //                  TEXT; fails naming it when it is missing, hidden,
 //                  disabled or covered by a modal layer
 //   expect TEXT    fails unless a visible label or button shows TEXT
+//   await SECONDS TEXT  as expect, but waits up to SECONDS for TEXT to show
 //   dump FILE.json writes every visible label, button and text field with
 //                  its shown text, screen rectangle and whether it is enabled
 // "Visible" means shown, not fully transparent, and at least partly on

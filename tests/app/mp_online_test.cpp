@@ -153,12 +153,12 @@ TEST_F(MpOnline, TwoPlayersMeetChallengeAndStartOneMatch) {
     const fs::path in_lobby = tmp.path() / "ann_in_lobby.json";
     std::thread a([&] {
         run(ann, node.base(),
-            "wait 0.5\npress Connect\nwait 2\nexpect Players online\ndump " + in_lobby.string() +
-                "\nwait 20\nexpect Bob\npress Accept\nwait 3\nquit\n");
+            "await 30 Connect\npress Connect\nawait 60 Players online\ndump " + in_lobby.string() +
+                "\nawait 120 Bob\nawait 60 Accept\npress Accept\nwait 3\nquit\n");
     });
     for (int i = 0; i < 1200 && !fs::exists(in_lobby); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::thread b([&] {
-        run(bob, node.base(), "wait 0.5\npress Connect\nwait 3\nexpect Ann\npress Challenge\nwait 25\nquit\n");
+        run(bob, node.base(), "await 30 Connect\npress Connect\nawait 60 Ann\npress Challenge\nwait 25\nquit\n");
     });
     a.join();
     b.join();
@@ -178,8 +178,8 @@ TEST_F(MpOnline, AStoppedServerShowsTheConnectionLost) {
     const fs::path in_lobby = tmp.path() / "in_lobby.json";
     std::thread a([&] {
         run(ann, node.base(),
-            "wait 0.5\npress Connect\nwait 2\nexpect Players online\ndump " + in_lobby.string() +
-                "\nwait 15\nexpect The connection to the server was lost.\nquit\n");
+            "await 30 Connect\npress Connect\nawait 60 Players online\ndump " + in_lobby.string() +
+                "\nawait 60 The connection to the server was lost.\nquit\n");
     });
     for (int i = 0; i < 1200 && !fs::exists(in_lobby); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     node.stop();
@@ -197,7 +197,7 @@ TEST_F(MpOnline, TlsRefusesAServerItCannotVerify) {
     LobbyNode node(tmp.path() / "lobby.db", {"--cert", cert.string(), "--key", key.string()});
     ASSERT_GT(node.port(), 0);
     Player ann = player("ann", "Ann");
-    run(ann, node.base("https"), "press Connect\nwait 3\nexpect The server cannot be reached.\nquit\n");
+    run(ann, node.base("https"), "await 30 Connect\npress Connect\nawait 60 The server cannot be reached.\nquit\n");
     EXPECT_EQ(ann.status, 0) << ann.err;
     EXPECT_FALSE(fs::exists(ann.home / CredentialStore::DATA_FILE));
 }

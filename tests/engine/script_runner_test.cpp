@@ -235,5 +235,44 @@ TEST(ScriptRunner, HooksAddCommandsThatCanFail) {
     EXPECT_EQ(seen, (std::vector<std::string>{"Start", "New Game"}));
 }
 
+TEST(ScriptRunner, ARetryingHookWaitsUntilItPassesOrItsTimeIsUp) {
+    ScriptRunner r;
+    int tries = 0;
+    bool ready = false;
+    ScriptHook await;
+    await.retries = true;
+    await.run = [&](std::string_view args, ScriptFrame&) -> Status {
+        ++tries;
+        return ready && args == "Bob" ? Status() : Status(fail("nothing shows '" + std::string(args) + "'"));
+    };
+    ASSERT_TRUE(r.add_command("await", await));
+    for (const char* bad : {"await\n", "await Bob\n", "await -1 Bob\n"}) {
+        Status loaded = r.load(bad);
+        EXPECT_FALSE(loaded) << bad;
+        if (!loaded) EXPECT_EQ(loaded.error(), "line 1: await needs SECONDS first") << bad;
+    }
+
+    // Passes on the frame the text turns up, within its time.
+    ASSERT_TRUE(r.load("await 1 Bob\nquit\n"));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(r.next_frame(STEP).failure);
+    ready = true;
+    auto f = r.next_frame(STEP);
+    EXPECT_FALSE(f.failure);
+    EXPECT_TRUE(r.next_frame(STEP).quit);
+    EXPECT_EQ(tries, 6);
+
+    // Fails with the hook's own reason once its time has gone.
+    ready = false;
+    ASSERT_TRUE(r.load("await 0.5 Bob\n"));
+    int frames = 0;
+    do {
+        f = r.next_frame(STEP);
+        ++frames;
+    } while (!f.failure && !f.done && frames < 1000);
+    ASSERT_TRUE(f.failure);
+    EXPECT_EQ(*f.failure, "await: nothing shows 'Bob'");
+    EXPECT_EQ(frames, int(0.5e6 / STEP));
+}
+
 }  // namespace
 }  // namespace quill
