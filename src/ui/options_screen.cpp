@@ -17,6 +17,7 @@
 #include "ui/menu_kit.h"
 #include "ui/touch_scroll.h"
 #include "ui/touch_slider.h"
+#include "units/chatter.h"
 #include "units/tombstone.h"
 
 namespace quill {
@@ -90,7 +91,12 @@ void OptionsScreen::build() {
 
     heading("Snarky comments");
     rows->add_child(MenuKit::segmented(
-        names({"On", "Off"}), Defs::load_chatter() ? 0 : 1, [](int i) { Defs::save_chatter(i == 0); }, u));
+        names({"On", "Off"}), Defs::load_chatter() ? 0 : 1,
+        [](int i) {
+            Chatter::enabled = i == 0;
+            Defs::save_chatter(i == 0);
+        },
+        u));
 
     heading("Tombstones");
     rows->add_child(MenuKit::segmented(

@@ -91,7 +91,7 @@ Result<JsonValue> SaveMobRows::check_row(JsonValue row, SaveCheck& check) {
         row.erase("gp");
     }
     for (const char* key : {"hm", "dm"}) keep_if(row, key, check.number(row, key, MIN_FACTOR, 1.0));
-    for (const char* key : {"relic", "male", "gf"}) keep_if(row, key, check.flag(row, key));
+    for (const char* key : {"relic", "male", "gf", "ret"}) keep_if(row, key, check.flag(row, key));
     keep_if(row, "cn", check.whole_number(row, "cn", 0, MAX_CARRY));
     for (const char* key : {"ck", "gk"}) keep_if(row, key, check.choice(row, key, LOADS));
     keep_if(row, "job", check.choice(row, "job", JOBS));

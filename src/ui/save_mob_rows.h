@@ -12,7 +12,7 @@ class Mob;
 // Units and wild animals, one object a unit: the common keys "k" (kind),
 // "t" (seat), "p" (tile position) and "hp", then what its kind keeps (a
 // soldier's stance and post, a villager's load and job, an animal's home,
-// the building holding a garrisoned unit). Rows of unknown kinds, seats
+// the building holding a garrisoned unit, a ship's hold, job and school). Rows of unknown kinds, seats
 // outside 0 to 4 and the wild seat, positions off the map and spent hit
 // points are left out; a version-6 document's wild seat 2 is read as 9.
 //
@@ -28,7 +28,7 @@ public:
     static constexpr double MIN_FACTOR = 0.01;  // a difficulty factor on hit points or damage
     static constexpr int V6_WILD = 2;
     static constexpr std::array<std::string_view, 2> STANCES = {"attack", "guard"};
-    static constexpr std::array<std::string_view, 6> JOBS = {"gather", "farm", "build", "repair", "hunt", ""};
+    static constexpr std::array<std::string_view, 7> JOBS = {"gather", "farm", "build", "repair", "hunt", "fish", ""};
     static constexpr std::array<std::string_view, 6> LOADS = {"wood", "food", "gold", "stone", "fish", ""};
 
     struct Hooks {

@@ -10,6 +10,7 @@
 #include "engine/shape.h"
 #include "engine/text_cache.h"
 #include "engine/text_item.h"
+#include "lang/lang.h"
 #include "units/building.h"
 #include "units/mob.h"
 #include "units/soldier.h"
@@ -28,6 +29,9 @@ constexpr float PAD_X = 9.0f, PAD_Y = 5.0f, RADIUS = 9.0f, BORDER_W = 2.0f;
 
 void Chatter::install() {
     enabled = Defs::load_chatter();
+    // The language is read at each remark, so a switch in the options shows
+    // in the next bubble.
+    translated = [](std::string_view category) { return Lang::instance().chatter(category); };
     Villager::speak = [](Mob& m, std::string_view c, double chance) { say(m, c, chance); };
     Soldier::speak = [](Mob& m, std::string_view c, double chance) { say(m, c, chance); };
     Building::speak = [](Building& b, std::string_view c, double chance) { say(b, c, chance); };

@@ -32,8 +32,9 @@ public:
     // The current language's lines of a category; none means the English.
     static inline std::function<std::vector<std::string>(std::string_view)> translated;
 
-    // Hooks the speakers (villagers, soldiers, buildings) to say() and
-    // reads the switch from the settings; the match start calls it.
+    // Hooks the speakers (villagers, soldiers, buildings) to say(), the
+    // lines to the translation service, and reads the switch from the
+    // settings; the match start and a loaded game call it.
     static void install();
 
     // The English lines of a category; empty for a category not known.

@@ -30,6 +30,7 @@
 #include "units/relic_registry.h"
 #include "units/resource_registry.h"
 #include "units/resource_scatter.h"
+#include "units/ship.h"
 #include "units/soldier.h"
 #include "units/target_index_search.h"
 #include "units/target_scan.h"
@@ -107,13 +108,17 @@ GameMap::GameMap()
     relic_registry->set_owner(this);
     set_art(&Assets::instance());
     set_building_art(&Assets::instance());
-    // The player's villagers, every seat's soldiers and the wild animals are
-    // this map's own kinds; the other roles wait for their classes.
+    // The player's villagers, every seat's soldiers and fishing ships and the
+    // wild animals are this map's own kinds; the other roles wait for their
+    // classes.
     unit_makers.villager = [](GameMap& m, const UnitAsk& ask) -> std::unique_ptr<Mob> {
         return Villager::make(m, ask.male);
     };
     unit_makers.soldier = [](GameMap& m, const UnitAsk& ask) -> std::unique_ptr<Mob> {
         return Soldier::make(m, ask.kind, ask.seat);
+    };
+    unit_makers.ship = [](GameMap& m, const UnitAsk& ask) -> std::unique_ptr<Mob> {
+        return Ship::make(m, ask.kind, ask.seat);
     };
     unit_makers.animal = [](GameMap& m, const UnitAsk& ask) -> std::unique_ptr<Mob> {
         return Animal::make(m, ask.kind);

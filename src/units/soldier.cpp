@@ -642,7 +642,11 @@ void Soldier::_heal(double dt) {
         }
     }
     if (!valid(t)) {
-        if (!_walk(dt)) stand();
+        if (team != 0 && !ghost && map) {
+            _escort_ai(dt);
+        } else if (!_walk(dt)) {
+            stand();
+        }
         return;
     }
     if (dist(tp, t->tp) > atk_range() - 1.0) {
@@ -662,6 +666,50 @@ void Soldier::_heal(double dt) {
         _heal_t = 0.0;
         t->_show_bar();
     }
+}
+
+void Soldier::_escort_ai(double dt) {
+    Vec2 place = guard_pos;
+    double slack = GUARD_SLACK;
+    if (foe_mode == "attack") {
+        _escort_scan -= dt;
+        if (_escort_scan <= 0.0) {
+            _escort_scan = ESCORT_SCAN;
+            Soldier* best = nullptr;
+            double best_d = 0.0;
+            for (const Ref<Mob>& ref : map->mobs) {
+                auto* s = dynamic_cast<Soldier*>(ref.get());
+                if (!valid(s) || s == this || s->team != team || s->healer || s->foe_mode != "attack") continue;
+                const double d = dist(tp, s->tp);
+                if (!best || d < best_d) {
+                    best = s;
+                    best_d = d;
+                }
+            }
+            _escort = Ref<Soldier>(best);
+        }
+        if (const Soldier* e = _escort.get(); valid(e) && e->team == team) {
+            place = e->tp;
+            slack = ESCORT_SLACK;
+        }
+    }
+    if (path.empty() && dist(tp, place) > slack) {
+        _guard_retry -= dt;
+        if (_guard_retry <= 0.0) {
+            Rng& rng = Rng::global();
+            const Vec2i at = clamped_cell(*map, place);
+            const Vec2i c = map->free_cell_near({at.x + int(rng.randi_range(-ESCORT_SPREAD, ESCORT_SPREAD)),
+                                                 at.y + int(rng.randi_range(-ESCORT_SPREAD, ESCORT_SPREAD))},
+                                                ESCORT_RINGS);
+            if (go_to(c)) {
+                _guard_retry = ESCORT_REPLAN;
+            } else {
+                _guard_retry = rng.randf_range(RETRY_MIN, RETRY_MAX);
+                note_stuck(c);
+            }
+        }
+    }
+    if (!_walk(dt)) stand();
 }
 
 void Soldier::_pickup_step(double dt) {

@@ -96,6 +96,13 @@ public:
     static constexpr double PICKUP_REACH = 1.4;
     static constexpr double STORE_REACH = 1.5;
     static constexpr double RELIC_RETRY = 60.0;
+    // A computer-led monk with nobody to heal keeps near an attacker of its
+    // seat, or its post.
+    static constexpr double ESCORT_SCAN = 1.0;
+    static constexpr double ESCORT_SLACK = 4.0;
+    static constexpr int ESCORT_SPREAD = 2;
+    static constexpr int ESCORT_RINGS = 4;
+    static constexpr double ESCORT_REPLAN = 0.8;
 
     using Mob::Mob;
 
@@ -222,6 +229,7 @@ private:
     void _heal(double dt);
     void _pickup_step(double dt);
     void _carry_step(double dt);
+    void _escort_ai(double dt);
     bool _go_beside(const MapObject& thing);
     MapBuilding* _own_monastery() const;
     // Walks a move order or a leftover path; false with neither.
@@ -242,6 +250,8 @@ private:
     double _march = 0.0;
     int _idle_wave = 0;
     double _guard_retry = 0.0;
+    Ref<Soldier> _escort;
+    double _escort_scan = 0.0;
     std::string _colour = "blue";
     mutable int _tint = -1;
 };

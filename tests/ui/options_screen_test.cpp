@@ -15,6 +15,7 @@
 #include "ui/menu_stack.h"
 #include "ui/touch_scroll.h"
 #include "ui/touch_slider.h"
+#include "units/chatter.h"
 #include "units/tombstone.h"
 
 namespace quill {
@@ -29,6 +30,7 @@ protected:
     void TearDown() override {
         Lang::instance().set_language("en", false);
         Tombstone::enabled = true;
+        Chatter::enabled = true;
         MenuTest::TearDown();
     }
     OptionsScreen* open() {
@@ -128,6 +130,7 @@ TEST_F(OptionsScreenTest, SwitchesTakeEffectAtOnce) {
     EXPECT_FALSE(Tombstone::enabled);
     EXPECT_FALSE(Defs::load_tombs());
     offs[0]->activate();
+    EXPECT_FALSE(Chatter::enabled);
     EXPECT_FALSE(Defs::load_chatter());
 }
 

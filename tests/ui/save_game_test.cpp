@@ -27,8 +27,10 @@
 #include "ui/save_mob_rows.h"
 #include "ui/save_resource_rows.h"
 #include "ui/save_rival_rows.h"
+#include "units/animal.h"
 #include "units/building.h"
 #include "units/carcass.h"
+#include "units/director.h"
 #include "units/fish_node.h"
 #include "units/game_map.h"
 #include "units/map_actor.h"
@@ -36,6 +38,7 @@
 #include "units/mob.h"
 #include "units/relic.h"
 #include "units/resource_registry.h"
+#include "units/ship.h"
 #include "units/soldier.h"
 #include "units/tombstone.h"
 #include "units/victory_rules.h"
@@ -52,6 +55,8 @@ const std::vector<std::string> KINDS = {"stock", "fog", "res", "buildings", "tec
 
 constexpr int TECH_LOOM = 22;
 constexpr int TECH_WHEEL = 213;
+constexpr double RAIDER_HP = 0.85;
+constexpr double RAIDER_DAMAGE = 0.8;
 
 class SaveGameTest : public ::testing::Test {
 protected:
@@ -72,6 +77,8 @@ protected:
         rules.unit(123, "Lumberjack", {{"work_rate", 0.4}, {"capacity", 10}});
         rules.unit(74, "Militia", {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"atk", {{4, 4}}}});
         rules.unit(999, "Outpost", {{"type", 80}, {"hp", 500}});
+        rules.unit(13, "Fishing Ship", {{"class", 21}, {"hp", 60}, {"work_rate", 0.5}, {"capacity", 15}});
+        rules.unit(125, "Monk", {{"class", 18}, {"hp", 30}, {"speed", 0.7}, {"range", 9}});
         ASSERT_TRUE(Rules::instance().load_from(rules.doc));
         ConsoleOut::set_capture([](std::string_view) {});
     }
@@ -165,6 +172,42 @@ protected:
         for (const Ref<Mob>& m : map.mobs) {
             if (auto* s = dynamic_cast<Soldier*>(m.get()); s && s->team == 0) s->hp = 17.5;
         }
+        // The raider carries a difficulty's factors, as the director arms it.
+        if (raider) {
+            raider->hp_mult *= RAIDER_HP;
+            raider->max_hp *= RAIDER_HP;
+            raider->hp *= RAIDER_HP;
+            raider->dmg_mult = RAIDER_DAMAGE;
+        }
+        // A wolf away from home, a resting monk with a relic, and a ship
+        // with a catch on its way to the dock from the school it fishes.
+        auto* wolf = dynamic_cast<Animal*>(map.make_animal("wolf", {30.5f, 40.25f}));
+        EXPECT_NE(wolf, nullptr);
+        if (wolf) wolf->home = {33.0f, 41.5f};
+        auto* monk = dynamic_cast<Soldier*>(map.make_unit("125", 0, {57.5f, 62.5f}));
+        EXPECT_TRUE(monk && monk->healer);
+        if (Relic* r = monk ? map.add_relic(monk->tp) : nullptr) {
+            r->pick_up(*monk);
+            monk->relic = Ref<Relic>(r);
+        }
+        for (int i = 0; i < map.size * map.size; ++i) {
+            const Vec2i c{i % map.size, i / map.size}, next{c.x + 1, c.y};
+            if (!map.is_water(c) || !map.is_water(next) || map.resources->at(c) || map.resources->at(next)) continue;
+            if (map.grids.wastar().is_solid(c) || map.grids.wastar().is_solid(next)) continue;
+            auto* ship = dynamic_cast<Ship*>(map.make_unit("13", 0, {float(next.x) + 0.5f, float(next.y) + 0.5f}));
+            FishNode* school = map.spawn_fish(455, c, 80);
+            EXPECT_TRUE(ship && school);
+            if (ship && school) {
+                ship->order_fish(*school);
+                ship->carry_n = 7;
+                ship->returning = true;
+            }
+            break;
+        }
+        if (auto* d = dynamic_cast<Director*>(map.director.get())) {
+            d->wave = 3;
+            d->next_raid = 512.25;
+        }
         main.cam->set_position({812.5f, 2001.25f});
         main.cam->set_zoom(1.3f);
         return main;
@@ -209,6 +252,38 @@ TEST_F(SaveGameTest, ASnapshotRestoredAndTakenAgainIsTheSameDocument) {
     EXPECT_FLOAT_EQ(second.cam->zoom(), 1.3f);
     EXPECT_TRUE(map.attacks_paused);
     EXPECT_DOUBLE_EQ(map.victory_rules->wonder_left, 300.25);
+
+    // What each new kind keeps came back to the objects, not only the text.
+    int raiders = 0, wolves = 0, monks = 0, ships = 0;
+    for (const Ref<Mob>& m : map.mobs) {
+        if (auto* s = dynamic_cast<Soldier*>(m.get()); s && s->team == 1) {
+            ++raiders;
+            EXPECT_DOUBLE_EQ(s->hp_mult, RAIDER_HP);
+            EXPECT_DOUBLE_EQ(s->dmg_mult, RAIDER_DAMAGE);
+            EXPECT_DOUBLE_EQ(s->max_hp, 40.0 * RAIDER_HP);
+        } else if (s && s->healer) {
+            ++monks;
+            EXPECT_TRUE(s->relic.valid());
+        } else if (auto* a = dynamic_cast<Animal*>(m.get()); a && a->tp == Vec2{30.5f, 40.25f}) {
+            ++wolves;  // the new game's packs hold others
+            EXPECT_EQ(a->home, (Vec2{33.0f, 41.5f}));
+        } else if (auto* ship = dynamic_cast<Ship*>(m.get())) {
+            ++ships;
+            EXPECT_EQ(ship->carry_n, 7);
+            EXPECT_EQ(ship->job, "fish");
+            EXPECT_TRUE(ship->returning);
+            ASSERT_TRUE(ship->fish.valid());
+            EXPECT_EQ(ship->fish->amount, 80);
+        }
+    }
+    EXPECT_EQ(raiders, 1);
+    EXPECT_EQ(wolves, 1);
+    EXPECT_EQ(monks, 1);
+    EXPECT_EQ(ships, 1);
+    auto* director = dynamic_cast<Director*>(map.director.get());
+    ASSERT_NE(director, nullptr);
+    EXPECT_EQ(director->wave, 3);
+    EXPECT_DOUBLE_EQ(director->next_raid, 512.25);
 }
 
 // Without stand-ins the units write their own rows and are made again by

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "fake_art.h"
+#include "lang/lang.h"
+#include "lang/lang_table.h"
 #include "loaded_rules.h"
 #include "map_fixtures.h"
 #include "units/game_map.h"
@@ -119,6 +122,44 @@ TEST_F(ChatterTest, TranslatedLinesWinOverTheEnglish) {
     ASSERT_NE(Chatter::say(*b, "wood"), nullptr);
     const auto wood = Chatter::lines("wood");
     EXPECT_NE(std::find(wood.begin(), wood.end(), Chatter::bubble_of(*b)->text()), wood.end());
+}
+
+// Installed, the lines come from the translation service in the language of
+// the moment, and English where it has none.
+TEST_F(ChatterTest, InstalledLinesFollowTheLanguage) {
+    LangTable es;
+    es.code = "es";
+    es.chatter["move"] = {"Vamos."};
+    Lang::instance().register_table(es);
+    Chatter::install();
+    Chatter::enabled = true;
+    const auto move = Chatter::lines("move");
+    const auto english = [&](const Chatter* b) {
+        return b && std::find(move.begin(), move.end(), b->text()) != move.end();
+    };
+    struct Row {
+        const char* code;
+        const char* category;
+        bool spanish;
+    };
+    const Row rows[] = {{"es", "move", true}, {"es", "wood", false}, {"en", "move", false}};
+    for (const Row& r : rows) {
+        Lang::instance().set_language(r.code, false);
+        Mob* v = villager({10.0f, 10.0f});
+        const Chatter* b = Chatter::say(*v, r.category);
+        ASSERT_NE(b, nullptr) << r.code << " " << r.category;
+        if (r.spanish) {
+            EXPECT_EQ(b->text(), "Vamos.");
+        } else if (std::string_view(r.category) == "move") {
+            EXPECT_TRUE(english(b)) << b->text();
+        } else {
+            EXPECT_NE(b->text(), "Vamos.");
+        }
+        map().remove_mob(*v);
+        v->queue_free();
+        frames(0.1);
+    }
+    Lang::instance().set_language("en", false);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../core/rules_doc.h"
+#include "core/path_grids.h"
 #include "core/tech_state.h"
 #include "fake_art.h"
 #include "loaded_rules.h"
@@ -224,6 +225,36 @@ TEST_F(MonkTest, AMonkConvertedMidChantEndsItsChant) {
     EXPECT_DOUBLE_EQ(theirs->conversion().t, 0.0);
     step(8.0);
     EXPECT_EQ(mine->team, 0);
+}
+
+// A computer-led monk with nobody to heal follows its seat's attacker, or
+// keeps to its post when it guards or has nobody to follow.
+TEST_F(MonkTest, AComputerLedMonkEscortsAnAttackerOrKeepsToItsPost) {
+    struct Row {
+        const char* stance;
+        bool attacker;
+        Vec2 keeps_near;
+        double slack;
+    };
+    const Row rows[] = {
+        {"attack", true, {30.0f, 30.0f}, Soldier::ESCORT_SLACK},
+        {"attack", false, {10.0f, 30.0f}, Soldier::GUARD_SLACK},
+        {"guard", true, {10.0f, 30.0f}, Soldier::GUARD_SLACK},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.stance) + (r.attacker ? " with an attacker" : " alone"));
+        Soldier* monk = soldier("125", 2, {10.0f, 10.0f});
+        Soldier* militia = r.attacker ? soldier("74", 2, {30.0f, 30.0f}) : nullptr;
+        monk->foe_mode = r.stance;
+        monk->guard_pos = {10.0f, 30.0f};
+        step(40.0);
+        EXPECT_LE(PathGrids::distance(monk->tp, r.keeps_near), r.slack + 1.5);
+        if (militia) {
+            militia->foe_mode = "guard";  // no longer an escort for the next row
+            militia->die();
+        }
+        monk->die();
+    }
 }
 
 TEST_F(MonkTest, HealsAWoundedFriendThreeTilesAway) {

@@ -1,0 +1,54 @@
+#pragma once
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "core/terrain_blend.h"
+#include "engine/scene_tree.h"
+#include "engine/vec2.h"
+#include "units/game_map.h"
+
+namespace quill::bench {
+
+// The value at share p (0 to 1) of the sorted values, nearest rank.
+inline double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// One step of the map in microseconds; the frame after it frees what the
+// step queued, outside the time.
+inline double timed_step(SceneTree& tree, GameMap& map, double dt) {
+    const auto t = std::chrono::steady_clock::now();
+    map.step(dt);
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t).count();
+    tree.frame(0.0);
+    return us;
+}
+
+// Grass over the whole map but one round lake of deep water, with
+// `shore` cells of shallows and as many of beach round it, and the grids
+// made again for it.
+inline void lake_map(GameMap& map, Vec2i centre, double radius, double shore) {
+    for (int y = 0; y < map.size; ++y) {
+        for (int x = 0; x < map.size; ++x) {
+            const double d = std::hypot(double(x - centre.x), double(y - centre.y));
+            uint8_t t = TerrainBlend::GRASS;
+            if (d < radius) {
+                t = TerrainBlend::WATER;
+            } else if (d < radius + shore) {
+                t = TerrainBlend::SHALLOWS;
+            } else if (d < radius + 2.0 * shore) {
+                t = TerrainBlend::BEACH;
+            }
+            map.tgrid[size_t(y) * size_t(map.size) + size_t(x)] = t;
+        }
+    }
+    map.inland.assign(map.tgrid.size(), 0);
+    map.grids.build(map.size, map.tgrid);
+    map.occ.build(map.size, map.tgrid, map.inland);
+}
+
+}  // namespace quill::bench
