@@ -1,9 +1,7 @@
 #pragma once
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <vector>
 
+#include "bench_timing.h"
 #include "core/terrain_blend.h"
 #include "engine/scene_tree.h"
 #include "engine/vec2.h"
@@ -11,19 +9,12 @@
 
 namespace quill::bench {
 
-// The value at share p (0 to 1) of the sorted values, nearest rank.
-inline double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
 // One step of the map in microseconds; the frame after it frees what the
 // step queued, outside the time.
 inline double timed_step(SceneTree& tree, GameMap& map, double dt) {
-    const auto t = std::chrono::steady_clock::now();
+    const auto t = Clock::now();
     map.step(dt);
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t).count();
+    const double us = micros_since(t);
     tree.frame(0.0);
     return us;
 }
