@@ -103,10 +103,14 @@ TEST_F(RivalArmy, LaunchingTakesAShareOfTheGuardsOrSaysThereIsNoArmy) {
 TEST_F(RivalArmy, NoRaidWarningForAWaveBoundForAnotherRival) {
     Rival& r = started("medium", 2, 200, 11);
     // The player and seat 1 side together: its nearest foe is seat 2.
+    ASSERT_NE(map().rival_of(2), nullptr);
     map().alliances.set_group(1, 0);
+    const Vec2 aim = map().enemy_base_for(1);
+    ASSERT_EQ(aim, (Vec2{float(rival(2).base.x), float(rival(2).base.y)}));
     roomy(r);
     guards(r, 3);
     ASSERT_TRUE(r.attack_now());
+    EXPECT_EQ(r.wave, 1);
     for (const std::string& t : told) EXPECT_EQ(t.find("Raid!"), std::string::npos) << t;
 }
 
