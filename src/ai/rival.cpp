@@ -160,16 +160,8 @@ void Rival::_start_town() {
     for (int i = 0; i < START_VILLAGERS; ++i) spawn_villager();
     for (int i = 0; i < START_SOLDIERS; ++i) {
         const Vec2i c = map.free_cell_near({rally_cell.x + i, rally_cell.y}, 5);
-        if (Mob* s = map.make_unit(START_SOLDIER, seat, Vec2{float(c.x), float(c.y)})) _arm(*s, rally);
+        if (Mob* s = map.make_unit(START_SOLDIER, seat, Vec2{float(c.x), float(c.y)})) _arm(*s);
     }
-}
-
-void Rival::_arm(Mob& unit, Vec2 post) {
-    // The difficulty's factor came with the soldier (its setup on a rival's seat).
-    auto* soldier = dynamic_cast<Soldier*>(&unit);
-    if (!soldier) return;
-    soldier->foe_mode = "guard";
-    soldier->guard_pos = post;
 }
 
 bool Rival::_make_ai() {
@@ -182,13 +174,11 @@ bool Rival::_make_ai() {
 void Rival::tick(double dt) {
     if (!started || map.finished) return;
     _t += dt;
+    _relic_income(dt);
+    _alarm = std::max(0.0, _alarm - dt);
     if (researching >= 0.0) {
         researching -= dt;
-        if (researching <= 0.0) {
-            researching = -1.0;
-            age = std::min(age + 1, AGES - 1);
-            _age_t = _t;
-        }
+        if (researching <= 0.0) _age_reached();
     }
     _think -= dt;
     if (_think <= 0.0) {
@@ -201,7 +191,12 @@ void Rival::_decide() {
     if (map.attacks_paused) return;
     ++_turns;
     if (_scripted) return;  // the scripts' pass does the work
+    _advance();
+    _research();
     _train_workers();
+    _train_army();
+    _rebalance();
+    _war();
 }
 
 void Rival::_train_workers() {
@@ -573,6 +568,7 @@ void Rival::restore(const JsonValue& rec) {
     wave_size = int(Json::get_int(rec, "wave_size", 0));
     researching = Json::get_double(rec, "researching", -1.0);
     _t = Json::get_double(rec, "t", 0.0);
+    _wave_start = _t;  // a wave under way gets a fresh time limit
     if (const JsonValue* p = Json::get(rec, "rally")) rally = point_of(*p).value_or(Vec2{});
     seat = int(Json::get_int(rec, "seat", seat > 0 ? seat : 1));
     const Vec2 centre{float(map.size / 2), float(map.size / 2)};

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,7 +21,9 @@ namespace quill {
 class Building;
 class GameMap;
 class MapBuilding;
+class MapObject;
 class Mob;
+class Relic;
 
 // One computer player on a seat 1 to 4. The map makes it (`make_rival`),
 // owns it as a child, ticks it once a step and frees it with the match; a
@@ -151,14 +154,81 @@ public:
     // The number of decision turns taken, for the tests of the clock.
     int turns() const { return _turns; }
 
+    // Growth (rival_research.cpp): what its buildings ask of it while they
+    // train and research, and its monks while they fetch relics.
+    double train_time(std::string_view kind) const;
+    Mob* spawn(MapBuilding& at, std::string_view kind);
+    void finish_research(MapBuilding& at, int tech);
+    // Every own building, villager and soldier takes the present technologies.
+    void tech_applied();
+    bool being_researched(int tech) const;
+    // Own monks and the monks queued in own monasteries.
+    int monks() const;
+    int monk_cap() const { return MONK_CAP + 2 * d().prod; }
+    MapBuilding* monastery() const;
+    Relic* relic_for(const Mob& monk) const;
+    // The scripts' way to monks: a monastery, then monks up to the cap.
+    void monk_support();
+    // The cost held back for a research this turn.
+    const Cost& reserve() const { return _reserve; }
+
+    // The army (rival_army.cpp).
+    struct Post {
+        Vec2 pos;
+        double w = 1.0;
+    };
+    std::vector<Post> posts() const;
+    // Where a new or returning soldier guards.
+    Vec2 _post_for_new() const;
+    // Launches a wave of that share of the guards; true when one went.
+    bool attack_now(int percent = 100);
+    void send_home(Mob& soldier) override;
+    Vec2 muster() const;
+    void on_attacked(MapBuilding& b, MapObject& attacker);
+    bool is_alarmed() const { return _alarm > 0.0; }
+    // The guards a wave needs under the plan.
+    int wave_need() const { return d().army + wave * d().step; }
+    // Its own sight, remade at most every SIGHT_EVERY seconds of its clock.
+    bool sees(const MapBuilding& building) const override;
+    bool sees(Vec2 tp) const;
+    void _see() const;
+    const std::vector<uint8_t>& sight() const { return _sight; }
+    bool civilian_defense = false;
+    // A villager told to fight back an attacker; none until its class answers.
+    static inline std::function<void(Mob& villager, MapObject& attacker)> fight_back;
+
+    static constexpr int MONK_CAP = 2;
+    static constexpr double RELIC_REACH = 70.0;
+    static constexpr int QUEUE_LIMIT = 2;
+    static constexpr int WALK_JITTER = 3;
+    static constexpr int POST_R = 5;
+    static constexpr double ALARM_TIME = 12.0;
+    static constexpr double WAVE_LIMIT = 420.0;
+    static constexpr double RAID_NEAR = 25.0;
+    static constexpr double ANSWER_REACH = 100.0;
+    static constexpr double SIGHT_EVERY = 1.5;
+    static constexpr double SOLDIER_SIGHT = 4.0;
+    static constexpr double BUILDING_SIGHT = 6.0;
+    static constexpr double SITE_SIGHT = 3.0;
+    static constexpr double MUSTER_R = 7.0;
+    static constexpr int VILLAGER_ANSWER_R = 6;
+
 private:
     bool _site_ok(Vec2i c) const;
     void _pick_civ();
     void _start_town();
-    void _arm(Mob& soldier, Vec2 post);
+    void _arm(Mob& soldier);
     bool _make_ai();
     void _decide();
     void _train_workers();
+    void _advance();
+    void _age_reached();
+    void _research();
+    void _train_army();
+    void _relic_income(double dt);
+    void _rebalance();
+    void _war();
+    void _look(Vec2 tp, double radius) const;
 
     std::unique_ptr<TechState> _tech;
     double _t = 0.0;
@@ -172,6 +242,13 @@ private:
     int _turns = 0;
     mutable std::vector<Ref<MapBuilding>> _own;
     mutable int64_t _own_version = -1;
+    Cost _reserve;
+    double _relic_gold = 0.0;
+    double _monk_cd = 0.0;
+    double _alarm = 0.0;
+    double _wave_start = 0.0;
+    mutable std::vector<uint8_t> _sight;
+    mutable double _sight_t = -99.0;
 };
 
 }  // namespace quill

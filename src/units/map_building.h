@@ -68,6 +68,9 @@ public:
     // then the statistics and picture.
     virtual void set_age_level(int level) { (void)level; }
     virtual void refresh_look() {}
+    // A computer player's building follows its owner's age and researches.
+    virtual void set_age(int age) { (void)age; }
+    virtual void refresh_stats() {}
 
     bool is_fallow() const { return kind == "farm" && done && food <= 0.0; }
 };
