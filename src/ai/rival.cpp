@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ai/rival_planner.h"
 #include "core/rules.h"
 #include "engine/log_sink.h"
 #include "units/building.h"
@@ -202,6 +203,12 @@ void Rival::_decide() {
     ++_turns;
     if (_scripted) return;  // the scripts' pass does the work
     _train_workers();
+    planner().build();
+    planner().camps();
+    planner().farms();
+    planner().towers();
+    planner().walls();
+    planner().gates();
 }
 
 void Rival::_train_workers() {

@@ -21,6 +21,7 @@ class Building;
 class GameMap;
 class MapBuilding;
 class Mob;
+class RivalPlanner;
 
 // One computer player on a seat 1 to 4. The map makes it (`make_rival`),
 // owns it as a child, ticks it once a step and frees it with the match; a
@@ -151,7 +152,12 @@ public:
     // The number of decision turns taken, for the tests of the clock.
     int turns() const { return _turns; }
 
+    // The building plan and placement, made on first use.
+    RivalPlanner& planner();
+
 private:
+    friend class RivalPlanner;
+
     bool _site_ok(Vec2i c) const;
     void _pick_civ();
     void _start_town();
@@ -172,6 +178,7 @@ private:
     int _turns = 0;
     mutable std::vector<Ref<MapBuilding>> _own;
     mutable int64_t _own_version = -1;
+    std::unique_ptr<RivalPlanner> _plan;
 };
 
 }  // namespace quill
