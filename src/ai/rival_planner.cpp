@@ -242,6 +242,8 @@ std::optional<Vec2i> RivalPlanner::camp_target(std::string_view res) const {
         if (n->hunt || !MapObject::valid(n)) return;
         const double d = dist(point(n->cell), base);
         if (d > reach || near_dropoff(n->cell, res) || _avoided(n->cell)) return;
+        // The clump can take off at most this much; a node that cannot win is not counted.
+        if (d - CAMP_CLUMP_WEIGHT * CAMP_CLUMP_MAX >= best_score) return;
         int clump = 0;
         for (int dy = -CAMP_AREA_HALF; dy <= CAMP_AREA_HALF; ++dy) {
             for (int dx = -CAMP_AREA_HALF; dx <= CAMP_AREA_HALF; ++dx) {
