@@ -16,6 +16,8 @@ namespace quill {
 
 namespace {
 
+static_assert(RivalWalls::WALL_R == Rival::WALL_R, "one wall ring distance");
+
 constexpr int CAMP_SIZE = 2;
 constexpr int FARM_SIZE = 3;
 
