@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ai/rival_planner.h"
 #include "core/rules.h"
 #include "engine/log_sink.h"
 #include "units/building.h"
@@ -194,6 +195,12 @@ void Rival::_decide() {
     _advance();
     _research();
     _train_workers();
+    planner().build();
+    planner().camps();
+    planner().farms();
+    planner().towers();
+    planner().walls();
+    planner().gates();
     _train_army();
     _rebalance();
     _war();

@@ -24,6 +24,7 @@ class MapBuilding;
 class MapObject;
 class Mob;
 class Relic;
+class RivalPlanner;
 
 // One computer player on a seat 1 to 4. The map makes it (`make_rival`),
 // owns it as a child, ticks it once a step and frees it with the match; a
@@ -212,8 +213,12 @@ public:
     static constexpr double SITE_SIGHT = 3.0;
     static constexpr double MUSTER_R = 7.0;
     static constexpr int VILLAGER_ANSWER_R = 6;
+    // The building plan and placement, made on first use.
+    RivalPlanner& planner();
 
 private:
+    friend class RivalPlanner;
+
     bool _site_ok(Vec2i c) const;
     void _pick_civ();
     void _start_town();
@@ -249,6 +254,7 @@ private:
     double _wave_start = 0.0;
     mutable std::vector<uint8_t> _sight;
     mutable double _sight_t = -99.0;
+    std::unique_ptr<RivalPlanner> _plan;
 };
 
 }  // namespace quill
