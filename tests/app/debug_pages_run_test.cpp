@@ -94,6 +94,16 @@ TEST_F(PagesRun, TheDebugPagesToolsChangeTheMatch) {
     ASSERT_TRUE(raided);
     EXPECT_EQ(Json::get_int(*raided, "wave", -1), Json::get_int(*base, "wave", -1) + 1);
 
+    const auto wild = [](const JsonValue& doc) {
+        int n = 0;
+        for (const JsonValue& m : *Json::get_array(doc, "mobs")) n += Json::get_int(m, "t", -1) == 9 ? 1 : 0;
+        return n;
+    };
+    const std::optional<JsonValue> packs = play(
+        std::string(OPEN) + "press Spawn wild animals here\nwait 0.2\nexpect Wild animals appeared nearby\nwait 0.3\n");
+    ASSERT_TRUE(packs);
+    EXPECT_GT(wild(*packs), wild(*base));
+
     const std::optional<JsonValue> paused = play(
         std::string(OPEN) + "press Attacks: on (tap to pause)\nexpect Attacks: paused (tap to resume)\n" + CLOSE);
     ASSERT_TRUE(paused);
