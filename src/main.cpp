@@ -21,6 +21,7 @@
 #include "engine/widget_script.h"
 #include "importer/importer.h"
 #include "lang/lang.h"
+#include "ui/bench_run.h"
 #include "ui/boot.h"
 #include "ui/match_script.h"
 #include "ui/mp_scene.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     SceneRegistry scenes;
     Boot::register_scene(scenes);
     Main::register_scene(scenes);
+    BenchRun::register_scene(scenes);
     TitleMenu::register_scene(scenes);
     WidgetsDemo::register_scene(scenes);
     MpScene::register_scene(scenes);

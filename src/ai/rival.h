@@ -182,7 +182,7 @@ public:
     // Where a new or returning soldier guards.
     Vec2 _post_for_new() const;
     // Launches a wave of that share of the guards; true when one went.
-    bool attack_now(int percent = 100);
+    bool attack_now(int percent = 100) override;
     void send_home(Mob& soldier) override;
     Vec2 muster() const;
     void on_attacked(MapBuilding& b, MapObject& attacker);

@@ -80,8 +80,13 @@ public:
     void notify_background() { went_to_background.emit(); }
     Signal<> went_to_background;
 
-    void request_quit() { _quit = true; }
+    // Ends the app after this frame with this exit status.
+    void request_quit(int status = 0) {
+        _quit = true;
+        _exit_status = status;
+    }
     bool quit_requested() const { return _quit; }
+    int exit_status() const { return _exit_status; }
 
 private:
     friend class Node;
@@ -131,6 +136,7 @@ private:
     int64_t _last_work_us = 0;
     bool _in_frame = false;
     bool _quit = false;
+    int _exit_status = 0;
 };
 
 }  // namespace quill

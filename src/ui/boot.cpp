@@ -11,6 +11,7 @@
 #include "engine/log_sink.h"
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
+#include "ui/bench_run.h"
 #include "ui/main.h"
 #include "ui/setup_wizard.h"
 
@@ -31,7 +32,8 @@ void Boot::enter_tree() {
     _routed = true;
     Graphics::apply();
     if (GameData::ready()) {
-        if (tree()) tree()->change_scene(next_scene());
+        // A benchmark asked for runs instead of the title, once.
+        if (tree()) tree()->change_scene(BenchRun::requested() ? BenchRun::SCENE : next_scene());
         return;
     }
     log_info("[boot] no complete data store: the setup wizard imports one");

@@ -31,6 +31,7 @@
 #include "hud/placement_bar.h"
 #include "hud/rts_camera.h"
 #include "ui/button_menu.h"
+#include "ui/debug_screen.h"
 #include "ui/end_pages.h"
 #include "ui/game_menu.h"
 #include "ui/menu_stack.h"
@@ -220,6 +221,7 @@ void Main::make_pages() {
             _game_menu->open();
             return true;
         }
+        if (name == "debug") return open_debug();
         if (name != "victory" && name != "defeat") return false;
         EndPages::Ways ways;
         ways.load = [this] { pages->push(_game_menu->save_page(SaveScreen::Mode::Load)); };
@@ -236,6 +238,15 @@ void Main::make_pages() {
     // The offline victory page may be closed to play on; the others stay.
     own(map->victory.connect([this] { hud->show_menu_page("victory", map->online() ? "end" : "menu"); }));
     own(map->game_over.connect([this] { hud->show_menu_page("defeat", "end"); }));
+}
+
+bool Main::open_debug() {
+    // Offline only: online both players must stay on equal terms.
+    if (map->online()) return false;
+    auto page = std::make_unique<DebugScreen>();
+    page->hud = hud;
+    pages->push(std::move(page));
+    return true;
 }
 
 void Main::restart() {

@@ -113,6 +113,8 @@ private:
     // The display with the controller's bars in it, and its menu pages.
     void make_display();
     void make_pages();
+    // The debug page, in offline matches.
+    bool open_debug();
     // The camera's gestures to the controller and the display's loop overlay.
     void wire_gestures();
     int64_t pick_seed(bool online, const JsonValue& mp) const;

@@ -9,6 +9,7 @@
 #include "engine/v_box.h"
 #include "ui/menu_kit.h"
 #include "ui/parchment.h"
+#include "ui/touch_scroll.h"
 
 namespace quill {
 
@@ -81,6 +82,16 @@ void MenuScreen::clear_page() {
 void MenuScreen::layout_children() {
     const Rect2 all{0.0f, 0.0f, size().x, size().y};
     for_each_layout_child([&](Control& c) { fit_child(c, all); });
+}
+
+VBox* MenuScreen::scroll_column(VBox& col, std::string name, float gap) {
+    auto* scroll = col.emplace_child<TouchScroll>(std::move(name));
+    scroll->set_scroll_horizontal(false);
+    scroll->set_v_size_flags(SizeExpandFill);
+    auto* rows = scroll->emplace_child<VBox>("rows");
+    rows->set_h_size_flags(SizeExpandFill);
+    rows->set_separation(gap * u);
+    return rows;
 }
 
 }  // namespace quill

@@ -53,6 +53,9 @@ public:
     void enter_tree() override;
 
 protected:
+    // A column that scrolls vertically and fills what is left of `col`,
+    // its rows `gap` units apart.
+    VBox* scroll_column(VBox& col, std::string name, float gap);
     // Fills the page; runs once, on the first attach.
     virtual void build() {}
     // Removes everything on the page (freed after the current event) so

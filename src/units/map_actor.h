@@ -44,6 +44,12 @@ public:
     virtual void on_worker_died(Mob& villager) { (void)villager; }
     // Takes back a soldier that found nothing left to attack.
     virtual void send_home(Mob& soldier) { (void)soldier; }
+    // A computer player sends this share (percent) of its guards against
+    // its target at once; false when it has no army to send.
+    virtual bool attack_now(int percent) {
+        (void)percent;
+        return false;
+    }
 
     // A computer player of a new game starts with this stock instead of its own.
     virtual void take_stock(const GameSetup::Stock& stock) { (void)stock; }

@@ -225,7 +225,7 @@ int SdlApp::loop() {
                 return EXIT_FAILED;
             }
         }
-        if (_tree->quit_requested()) return EXIT_OK;
+        if (_tree->quit_requested()) return _tree->exit_status();
         if (paced) pace_frame(next_due_us);
     }
     return EXIT_OK;
