@@ -249,7 +249,9 @@ TEST(ScriptRunner, ARetryingHookWaitsUntilItPassesOrItsTimeIsUp) {
     for (const char* bad : {"await\n", "await Bob\n", "await -1 Bob\n"}) {
         Status loaded = r.load(bad);
         EXPECT_FALSE(loaded) << bad;
-        if (!loaded) EXPECT_EQ(loaded.error(), "line 1: await needs SECONDS first") << bad;
+        if (!loaded) {
+            EXPECT_EQ(loaded.error(), "line 1: await needs SECONDS first") << bad;
+        }
     }
 
     // Passes on the frame the text turns up, within its time.
