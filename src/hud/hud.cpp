@@ -439,15 +439,12 @@ void Hud::update_online(double dt) {
     if (!_online_text) return;
     OnlineStatus st = _online_read ? _online_read() : OnlineStatus{};
     // The link's numbers only ever fill templates; odd ones show as none.
-    const auto finite = [](double& v, double none) {
-        if (!std::isfinite(v)) v = none;
-    };
-    finite(st.rtt_ms, -1.0);
-    finite(st.up_bps, 0.0);
-    finite(st.down_bps, 0.0);
-    finite(st.total_bytes, 0.0);
-    finite(st.silence, 0.0);
-    st.rtt_ms = std::min(st.rtt_ms, 1e9);
+    const auto bound = [](double& v, double none) { v = std::isfinite(v) ? std::clamp(v, none, 1e12) : none; };
+    bound(st.rtt_ms, -1.0);
+    bound(st.up_bps, 0.0);
+    bound(st.down_bps, 0.0);
+    bound(st.total_bytes, 0.0);
+    bound(st.silence, 0.0);
     _online_text->set_text(status_text(st));
     _online_text->set_color(status_colour(st));
     const std::string chat = Translation::tr("Chat");
@@ -462,7 +459,7 @@ void Hud::update_online(double dt) {
         if (st.silence > SILENCE_LOST && !st.over)
             banner = Format::of(Translation::tr("The other player seems to have lost the connection (%d s). If they "
                                                 "do not come back you win."),
-                                int64_t(std::min(st.silence, 1e9)));
+                                int64_t(st.silence));
     }
     _banner->set_visible(!banner.empty());
     if (!banner.empty()) _banner_text->set_text(banner);

@@ -376,10 +376,11 @@ TEST_F(OnlineHudTest, TopBarShowsTheLinkAndTheChatInsteadOfDebugAndRaids) {
     EXPECT_EQ(hud->online_label()->text(), "-- ms   \u21910.0 \u21930.0 KB/s   0.0 MB");
     EXPECT_EQ(hud->chat_button()->shown_caption(), "Chat");
     reading.unread = 3;
-    reading.rtt_ms = std::nan("");  // an odd reading shows as none
+    reading.rtt_ms = std::nan("");  // an odd reading shows as none, a huge one bounded
+    reading.up_bps = 1e300;
     hud->process(0.01);
     EXPECT_EQ(hud->chat_button()->shown_caption(), "Chat (3)");
-    EXPECT_EQ(hud->online_label()->text().substr(0, 5), "-- ms");
+    EXPECT_EQ(hud->online_label()->text(), "-- ms   \u2191976562500.0 \u21930.0 KB/s   0.0 MB");
     hud->chat_button()->activate();
     EXPECT_EQ(pages.pages, (std::vector<std::string>{"chat"}));
     EXPECT_EQ(hud->open_modal(), "menu");
