@@ -131,6 +131,10 @@ void Hud::clear_tree() {
     _toast_column = nullptr;
     _perf = nullptr;
     _idle_badge = nullptr;
+    _online_text = nullptr;
+    _chat_btn = nullptr;
+    _banner = nullptr;
+    _banner_text = nullptr;
     minimap = nullptr;
 }
 
@@ -162,6 +166,7 @@ void Hud::rebuild() {
     lasso = emplace_child<LassoOverlay>();
     lasso->set_scale_ui(s);
     build_toasts();
+    build_banner();
     build_perf();
     set_fps_hud(Defs::load_fps_hud());
     minimap->setup(map, cam);
@@ -231,7 +236,14 @@ void Hud::build_top_bar() {
     _speed = label(*row, "", 30, GOLD, true);
     _speed->set_v_align(VAlign::Center);
     _debug_btn = nullptr;
-    if (!map->online()) {
+    if (map->online()) {
+        _online_text = label(*row, status_text({}), 26, DIM, true);
+        _online_text->set_v_align(VAlign::Center);
+        _chat_btn = button(*row, Translation::tr("Chat"), {150, 72}, 30, BUTTON_FILL, EDGE);
+        _chat_btn->set_translated(false);
+        _chat_btn->set_v_size_flags(SizeShrinkCenter);
+        _chat_btn->pressed.connect([this] { open_chat(); }).release();
+    } else {
         _debug_btn = button(*row, "Debug", {140, 72}, 26, BUTTON_FILL, EDGE);
         _debug_btn->set_v_size_flags(SizeShrinkCenter);
         _debug_btn->pressed.connect([this] { open_debug(); }).release();
@@ -285,6 +297,19 @@ void Hud::build_perf() {
     _perf_text = label(*_perf, "", 26, INK, true);
 }
 
+void Hud::build_banner() {
+    if (!map->online()) return;
+    _banner = _root->emplace_child<Panel>("Banner");
+    _banner->set_style(StyleBox::flat({0.2f, 0.08f, 0.06f, 0.96f}, DANGER, std::floor(4.0f * s), std::floor(24.0f * s),
+                                      std::floor(30.0f * s), std::floor(18.0f * s)));
+    _banner->set_input_filter(InputFilter::Ignore);
+    _banner_text = label(*_banner, "", 38);
+    _banner_text->set_wrap(true);
+    _banner_text->set_align(HAlign::Center);
+    _banner_text->set_custom_minimum_size({std::min(1100.0f * s, 0.7f * viewport().x), 0.0f});
+    _banner->hide();
+}
+
 void Hud::place_pieces() {
     if (!_root) return;
     const Vec2 v = viewport();
@@ -297,6 +322,10 @@ void Hud::place_pieces() {
     _toast_column->set_rect({std::floor((v.x - col.x) / 2), std::floor(100.0f * s), col.x, col.y});
     const Vec2 perf = _perf->minimum_size();
     _perf->set_rect({std::floor(12.0f * s), std::floor(96.0f * s), perf.x, perf.y});
+    if (_banner) {
+        const Vec2 b = _banner->minimum_size();
+        _banner->set_rect({std::floor((v.x - b.x) / 2), std::floor(330.0f * s), b.x, b.y});
+    }
     _root->layout_now();
     if (_idle_badge->visible()) {
         const Vec2 b = _idle_badge->minimum_size();
@@ -313,6 +342,7 @@ void Hud::process(double real_dt) {
     if (!(real_dt >= 0.0)) real_dt = 0.0;
     _pulse += real_dt;
     update_perf(real_dt);
+    update_online(real_dt);
     update_bars();
     update_toasts(real_dt);
     _sync_t -= real_dt;
@@ -391,6 +421,52 @@ void Hud::update_perf(double dt) {
         _perf_elapsed = 0.0;
         _perf_frames = 0;
     }
+}
+
+std::string Hud::status_text(const OnlineStatus& st) {
+    const std::string ping = st.rtt_ms < 0.0 ? std::string("-- ms") : Format::of("%d ms", int64_t(st.rtt_ms));
+    return Format::of("%s   \u2191%.1f \u2193%.1f KB/s   %.1f MB", ping, st.up_bps / 1024.0, st.down_bps / 1024.0,
+                      st.total_bytes / 1048576.0);
+}
+
+Color Hud::status_colour(const OnlineStatus& st) {
+    if (!st.online || st.silence > SILENCE_LOST || st.rtt_ms > RTT_LOST) return DANGER;
+    if (st.rtt_ms > RTT_SLOW || st.silence > SILENCE_SLOW) return WARN;
+    return GOOD;
+}
+
+void Hud::update_online(double dt) {
+    if (!_online_text) return;
+    OnlineStatus st = _online_read ? _online_read() : OnlineStatus{};
+    // The link's numbers only ever fill templates; odd ones show as none.
+    const auto bound = [](double& v, double none) { v = std::isfinite(v) ? std::clamp(v, none, 1e12) : none; };
+    bound(st.rtt_ms, -1.0);
+    bound(st.up_bps, 0.0);
+    bound(st.down_bps, 0.0);
+    bound(st.total_bytes, 0.0);
+    bound(st.silence, 0.0);
+    _online_text->set_text(status_text(st));
+    _online_text->set_color(status_colour(st));
+    const std::string chat = Translation::tr("Chat");
+    const std::string caption = st.unread > 0 ? chat + Format::of(" (%d)", int64_t(st.unread)) : chat;
+    if (_chat_btn->caption() != caption) _chat_btn->set_caption(caption);
+    std::string banner;
+    if (!st.online) {
+        _offline_t += dt;
+        banner = Format::of(Translation::tr("Connection lost. Trying to reconnect... %d s"), int64_t(_offline_t));
+    } else {
+        _offline_t = 0.0;
+        if (st.silence > SILENCE_LOST && !st.over)
+            banner = Format::of(Translation::tr("The other player seems to have lost the connection (%d s). If they "
+                                                "do not come back you win."),
+                                int64_t(st.silence));
+    }
+    _banner->set_visible(!banner.empty());
+    if (!banner.empty()) _banner_text->set_text(banner);
+}
+
+void Hud::chat_toast(std::string_view nick, std::string_view text) {
+    show_toast("%s: %s", {std::string(nick), std::string(text)}, "info");
 }
 
 void Hud::set_fps_hud(bool on) {
@@ -605,7 +681,10 @@ void Hud::open_menu() {
 
 void Hud::open_debug() { show_menu_page("debug", "menu"); }
 
-void Hud::open_chat() { show_menu_page("chat", "menu"); }
+void Hud::open_chat() {
+    if (!map || !map->online() || (_pages.is_open && _pages.is_open())) return;
+    show_menu_page("chat", "menu");
+}
 
 void Hud::add_dialog(const std::string& name, Control* dialog) {
     if (!dialog) return;

@@ -11,6 +11,7 @@
 #include "engine/rect2.h"
 #include "engine/ref.h"
 #include "engine/vec2.h"
+#include "hud/online_status.h"
 
 namespace quill {
 
@@ -28,7 +29,8 @@ class VBox;
 
 // The heads-up display of a match, drawn on a screen-space layer above the
 // map and built at run time: the top bar (stock, population, age, goal,
-// clock, raid indicator, speed, the Debug and Menu buttons), the bottom
+// clock, raid indicator, speed, the Debug or the online status and Chat,
+// and the Menu buttons), the online banner, the bottom
 // bar's frame with the minimap and a slot for the cards, toasts of the
 // map's messages, the attack warning, the idle-villager badge and the
 // performance panel. It owns the pause rule: every dialog and page over
@@ -66,6 +68,11 @@ public:
     static constexpr double PERF_EVERY = 0.5;
     static constexpr float DESIGN_HEIGHT = 1840.0f;
     static constexpr float MINIMAP_SIDE = 260.0f;
+    // The link counts as failing past these; as slow past the second pair.
+    static constexpr double SILENCE_LOST = 6.0;
+    static constexpr double RTT_LOST = 1500.0;
+    static constexpr double SILENCE_SLOW = 2.5;
+    static constexpr double RTT_SLOW = 600.0;
 
     // What the controller adds to the display; every hook may be empty.
     struct Cards {
@@ -122,6 +129,8 @@ public:
 
     void set_cards(Cards cards) { _cards = std::move(cards); }
     void set_pages(Pages pages) { _pages = std::move(pages); }
+    // An online match's link, read every frame; without one the defaults show.
+    void set_online(std::function<OnlineStatus()> read) { _online_read = std::move(read); }
     const Pages& pages() const { return _pages; }
 
     // Once per match, after the map and camera exist: builds every piece,
@@ -140,6 +149,12 @@ public:
     static std::string classify(std::string_view tmpl);
     // The session-log line of a map message; outside text in it is escaped.
     static std::string log_line(std::string_view tmpl, const Args& args);
+
+    // A chat line of the other player, as a toast; both texts stay arguments.
+    void chat_toast(std::string_view nick, std::string_view text);
+    // The online status line's text and colour for a reading of the link.
+    static std::string status_text(const OnlineStatus& st);
+    static Color status_colour(const OnlineStatus& st);
 
     // Shows or hides the performance panel and stores the choice.
     void set_fps_hud(bool on);
@@ -194,6 +209,10 @@ public:
     Label* perf_label() const { return _perf_text; }
     Button* menu_button() const { return _menu_btn; }
     Button* debug_button() const { return _debug_btn; }
+    Label* online_label() const { return _online_text; }
+    Button* chat_button() const { return _chat_btn; }
+    Panel* banner() const { return _banner; }
+    Label* banner_label() const { return _banner_text; }
     double pulse() const { return _pulse; }
     // The colour a flashing part shows now.
     Color flash() const;
@@ -213,6 +232,8 @@ private:
     void update_perf(double dt);
     void update_raid();
     void update_idle();
+    void build_banner();
+    void update_online(double dt);
     bool log_unavailable(std::string_view page);
     Vec2 viewport() const;
     Label* label(Control& parent, std::string text, int size, Color colour = INK, bool outline = false);
@@ -245,6 +266,12 @@ private:
     Label* _speed = nullptr;
     Button* _debug_btn = nullptr;
     Button* _menu_btn = nullptr;
+    Label* _online_text = nullptr;
+    Button* _chat_btn = nullptr;
+    Panel* _banner = nullptr;
+    Label* _banner_text = nullptr;
+    std::function<OnlineStatus()> _online_read;
+    double _offline_t = 0.0;
     Panel* _idle_badge = nullptr;
     Label* _idle_text = nullptr;
 

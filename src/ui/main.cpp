@@ -35,6 +35,7 @@
 #include "ui/end_pages.h"
 #include "ui/game_menu.h"
 #include "ui/menu_stack.h"
+#include "ui/mp_game_chat_screen.h"
 #include "ui/save_game.h"
 #include "units/chatter.h"
 #include "units/director.h"
@@ -190,6 +191,7 @@ void Main::make_display() {
         return placement_bar && placement_bar->visible() && placement_bar->screen_rect().has_point(p);
     };
     hud->set_cards(std::move(cards));
+    hud->set_online([this] { return mp_view.status ? mp_view.status() : OnlineStatus{}; });
     make_pages();
     hud->build(*map, *cam);
     own(ctl->selection_changed.connect([this] { hud->sync(); }));
@@ -222,6 +224,11 @@ void Main::make_pages() {
             return true;
         }
         if (name == "debug") return open_debug();
+        if (name == "chat") {
+            if (!map->online() || !mp_view.api.valid()) return false;
+            pages->push(std::make_unique<MpGameChatScreen>(mp_view));
+            return true;
+        }
         if (name != "victory" && name != "defeat") return false;
         EndPages::Ways ways;
         ways.load = [this] { pages->push(_game_menu->save_page(SaveScreen::Mode::Load)); };
@@ -258,6 +265,8 @@ void Main::restart() {
 }
 
 void Main::to_title() {
+    // Online there is no save: leaving is a defeat unless the match is over.
+    if (map && map->online() && mp_view.leave) mp_view.leave();
     autosave();
     if (SceneTree* t = tree()) t->change_scene(TITLE);
 }

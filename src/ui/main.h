@@ -11,6 +11,7 @@
 #include "engine/node.h"
 #include "engine/result.h"
 #include "engine/vec2.h"
+#include "ui/mp_match_view.h"
 
 namespace quill {
 
@@ -88,6 +89,9 @@ public:
     MenuStack* pages = nullptr;
     // The display's market and confirmation dialogs.
     MatchDialogs* dialogs() const { return _dialogs.get(); }
+    // An online match's link as the display and its pages see it; the
+    // assembly fills it when it makes the link.
+    MpMatchView mp_view;
 
     void enter_tree() override;
     void process(double real_dt) override;

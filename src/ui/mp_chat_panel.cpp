@@ -7,11 +7,11 @@
 #include "engine/label.h"
 #include "engine/line_edit.h"
 #include "engine/panel.h"
-#include "engine/scroll_area.h"
 #include "engine/translation.h"
 #include "net/mp_api.h"
 #include "ui/flags.h"
 #include "ui/mp_page.h"
+#include "ui/touch_scroll.h"
 
 namespace quill {
 
@@ -27,7 +27,7 @@ MpChatPanel* MpChatPanel::setup(Ref<MpApi> api, int64_t room_id, float unit, flo
     box->set_style(StyleBox::flat({0.08f, 0.06f, 0.04f, 1.0f}, {0.35f, 0.27f, 0.15f, 1.0f}, 2.0f, 6.0f, 8.0f, 6.0f));
     box->set_custom_minimum_size({0.0f, height * unit});
     box->set_v_size_flags(SizeExpandFill);
-    _scroll = box->emplace_child<ScrollArea>("chat");
+    _scroll = box->emplace_child<TouchScroll>("chat");
     _scroll->set_scroll_horizontal(false);
     _column = _scroll->emplace_child<VBox>("rows");
     _column->set_h_size_flags(SizeExpandFill);
@@ -86,13 +86,18 @@ std::vector<Node*> MpChatPanel::row_nodes() const {
 int MpChatPanel::rows() const { return static_cast<int>(_column->children().size()); }
 
 void MpChatPanel::add_row(const JsonValue& line) {
-    std::string nick = MpApi::safe(Json::get_string(line, "nick", ""), 16);
-    std::string text = MpApi::safe(Json::get_string(line, "text", ""), 200);
-    if (nick.empty() && text == "[[clear]]") {
+    // The server's own word is told by the nickname as sent: a player's name
+    // that cleans down to nothing, or to "Admin", is still a player's.
+    const JsonValue* raw = Json::get(line, "nick");
+    if (raw && !raw->is_string()) return;
+    const std::string raw_nick = raw ? raw->get<std::string>() : std::string();
+    const std::string raw_text = Json::get_string(line, "text", "");
+    if (raw_nick.empty() && raw_text == "[[clear]]") {
         for (Node* n : row_nodes()) _column->remove_child(n);
         return;
     }
-    if (nick.empty()) {
+    std::string text = MpApi::safe(raw_text, 200);
+    if (raw_nick.empty()) {
         auto* notice = _column->emplace_child<Label>(text);
         notice->set_translated(false);
         notice->set_wrap(true);
@@ -100,10 +105,11 @@ void MpChatPanel::add_row(const JsonValue& line) {
         notice->set_input_filter(InputFilter::Ignore);
         return;
     }
+    std::string nick = MpApi::safe(raw_nick, 16);
     auto* row = _column->emplace_child<HBox>("line");
     row->set_separation(6.0f * _unit);
     row->set_input_filter(InputFilter::Ignore);
-    row->add_child(Flags::rect(nick == "Admin" ? "pirate" : Json::get_string(line, "cc", "xx"), 18.0f * _unit));
+    row->add_child(Flags::rect(raw_nick == "Admin" ? "pirate" : Json::get_string(line, "cc", "xx"), 18.0f * _unit));
     auto* label = row->emplace_child<Label>(Format::of(Translation::tr("%s: %s"), nick, text));
     label->set_translated(false);
     label->set_wrap(true);

@@ -12,7 +12,7 @@ namespace quill {
 class Button;
 class LineEdit;
 class MpApi;
-class ScrollArea;
+class TouchScroll;
 
 // The chat box of one server chat room: rows of the lines the session's
 // chat loop brings, newest at the bottom, and a field to write in. Every
@@ -43,7 +43,7 @@ private:
     float _unit = 1.0f;
     int64_t _highest = 0;
     bool _scroll_down = false;
-    ScrollArea* _scroll = nullptr;
+    TouchScroll* _scroll = nullptr;
     VBox* _column = nullptr;
     LineEdit* _field = nullptr;
 };

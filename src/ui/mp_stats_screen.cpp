@@ -8,11 +8,11 @@
 #include "engine/h_box.h"
 #include "engine/label.h"
 #include "engine/panel.h"
-#include "engine/scroll_area.h"
 #include "engine/translation.h"
 #include "engine/v_box.h"
 #include "net/mp_api.h"
 #include "ui/flags.h"
+#include "ui/touch_scroll.h"
 
 namespace quill {
 
@@ -24,6 +24,14 @@ constexpr Color HEAD_BAND{0.10f, 0.07f, 0.04f, 1.0f};
 constexpr Color BODY_BAND{0.20f, 0.15f, 0.10f, 1.0f};
 constexpr Color BODY_BAND_LIGHT{0.25f, 0.19f, 0.13f, 1.0f};
 constexpr std::size_t MAX_ROWS = 100;
+// The server's numbers are clamped before they show: a century of play, and
+// resources no match can gather, are as far as the columns go.
+constexpr int64_t MAX_SECONDS = 100LL * 365 * 24 * 3600;
+constexpr int64_t MAX_RESOURCES = 999'999'999'999LL;
+
+int64_t seconds_of(const JsonValue& row, const char* key) {
+    return std::clamp<int64_t>(Json::get_int(row, key, 0), 0, MAX_SECONDS);
+}
 
 // One table cell: it takes its share of the line whatever its text needs,
 // and cuts off what does not fit.
@@ -65,7 +73,7 @@ void MpStatsScreen::build() {
     auto* title = column->emplace_child<Label>("Stats");
     title->set_font_size(30);
     title->set_bold(true);
-    auto* list = column->emplace_child<ScrollArea>("stats");
+    auto* list = column->emplace_child<TouchScroll>("stats");
     list->set_scroll_horizontal(false);
     list->set_v_size_flags(SizeExpandFill);
     _lines = list->emplace_child<VBox>("lines");
@@ -106,7 +114,7 @@ void MpStatsScreen::fill(const JsonValue& reply) {
             if (!m.is_object() || static_cast<std::size_t>(i) >= MAX_ROWS) continue;
             ++i;
             table_line({Cell{name(m, "a"), Json::get_string(m, "a_cc", "xx")},
-                        Cell{name(m, "b"), Json::get_string(m, "b_cc", "xx")}, Cell{clock(Json::get_int(m, "age", 0))},
+                        Cell{name(m, "b"), Json::get_string(m, "b_cc", "xx")}, Cell{clock(seconds_of(m, "age"))},
                         Cell{}},
                        false, i);
         }
@@ -128,8 +136,8 @@ void MpStatsScreen::fill(const JsonValue& reply) {
         Cell host{name(g, "host"), Json::get_string(g, "host_cc", "xx")};
         Cell guest{name(g, "guest"), Json::get_string(g, "guest_cc", "xx")};
         bool host_won = Json::get_string(g, "winner", "") == Json::get_string(g, "host", "");
-        int64_t left = Json::get_int(g, "resources", -1);
-        table_line({host_won ? host : guest, host_won ? guest : host, Cell{clock(Json::get_int(g, "seconds", 0))},
+        int64_t left = std::clamp<int64_t>(Json::get_int(g, "resources", -1), -1, MAX_RESOURCES);
+        table_line({host_won ? host : guest, host_won ? guest : host, Cell{clock(seconds_of(g, "seconds"))},
                     Cell{left < 0 ? "-" : grouped(left)}},
                    false, i);
     }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -142,32 +143,79 @@ protected:
     void SetUp() override {
         if (!fs::exists(lobby_binary())) GTEST_SKIP() << "no lobby server at " << lobby_binary();
     }
+
+    // Brings Ann and Bob into one match on the server: Ann waits in the
+    // lobby and takes the challenge; Bob starts once her dump says she is
+    // there, however slowly her run starts, and makes it. In the match each
+    // writes its snapshot and a dump of the screen to `snap(name)` and
+    // `screen(name)`, then runs its own lines.
+    void play_match(const LobbyNode& node, Player& ann, Player& bob, const std::string& ann_lines = {},
+                    const std::string& bob_lines = {}) {
+        const fs::path in_lobby = tmp.path() / "ann_in_lobby.json";
+        const auto in_match = [this](const std::string& name) {
+            return "wait 3\nsnapshot " + snap(name).string() + "\ndump " + screen(name).string() + "\n";
+        };
+        std::thread a([&] {
+            run(ann, node.base(),
+                "await 30 Connect\npress Connect\nawait 60 Players online\ndump " + in_lobby.string() +
+                    "\nawait 120 Bob\nawait 60 Accept\npress Accept\n" + in_match("ann") + ann_lines + "quit\n");
+        });
+        for (int i = 0; i < 1200 && !fs::exists(in_lobby); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::thread b([&] {
+            run(bob, node.base(),
+                "await 30 Connect\npress Connect\nawait 60 Ann\npress Challenge\nwait 22\n" + in_match("bob") +
+                    bob_lines + "quit\n");
+        });
+        a.join();
+        b.join();
+    }
+    fs::path snap(const std::string& name) const { return tmp.path() / (name + "_snapshot.json"); }
+    fs::path screen(const std::string& name) const { return tmp.path() / (name + "_screen.json"); }
+    static JsonValue read_json(const fs::path& p) {
+        std::ifstream in(p);
+        return Json::parse(std::string{std::istreambuf_iterator<char>(in), {}}).value_or(JsonValue());
+    }
+    // The texts of the shown controls of one kind ("label", "button") in a screen dump.
+    static std::vector<std::string> texts(const JsonValue& dump, std::string_view kind) {
+        std::vector<std::string> out;
+        if (const JsonValue* list = Json::get_array(dump, "controls"))
+            for (const JsonValue& c : *list)
+                if (Json::get_string(c, "kind", "") == kind) out.push_back(Json::get_string(c, "text", ""));
+        return out;
+    }
 };
 
 TEST_F(MpOnline, TwoPlayersMeetChallengeAndStartOneMatch) {
     LobbyNode node(tmp.path() / "lobby.db");
     ASSERT_GT(node.port(), 0);
     Player ann = player("ann", "Ann"), bob = player("bob", "Bob");
-    // Ann waits in the lobby and takes the challenge; Bob comes once she is
-    // there, however slowly her run starts, and makes it.
-    const fs::path in_lobby = tmp.path() / "ann_in_lobby.json";
-    std::thread a([&] {
-        run(ann, node.base(),
-            "await 30 Connect\npress Connect\nawait 60 Players online\ndump " + in_lobby.string() +
-                "\nawait 120 Bob\nawait 60 Accept\npress Accept\nwait 3\nquit\n");
-    });
-    for (int i = 0; i < 1200 && !fs::exists(in_lobby); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::thread b([&] {
-        run(bob, node.base(), "await 30 Connect\npress Connect\nawait 60 Ann\npress Challenge\nwait 25\nquit\n");
-    });
-    a.join();
-    b.join();
+    play_match(node, ann, bob);
     EXPECT_EQ(ann.status, 0) << ann.err;
     EXPECT_EQ(bob.status, 0) << bob.err;
     EXPECT_NE(seed_of(ann.err), "") << ann.err;
     EXPECT_EQ(seed_of(ann.err), seed_of(bob.err));
     token_kept_sealed(ann.home);
     token_kept_sealed(bob.home);
+
+    // Both play the same map: the online size on the room's seed, with the
+    // same resources on the same cells, and both show the match's display.
+    const JsonValue a = read_json(snap("ann")), b = read_json(snap("bob"));
+    ASSERT_TRUE(a.is_object() && b.is_object()) << ann.err << bob.err;
+    EXPECT_EQ(Json::get_int(a, "size", 0), 144);
+    EXPECT_EQ(std::to_string(Json::get_int(a, "seed", -1)), seed_of(ann.err));
+    EXPECT_EQ(a["seed"], b["seed"]);
+    EXPECT_EQ(a["size"], b["size"]);
+    ASSERT_NE(Json::get_array(a, "res"), nullptr);
+    EXPECT_EQ(a["res"], b["res"]);
+    for (const char* name : {"ann", "bob"}) {
+        const JsonValue shown = read_json(screen(name));
+        const std::vector<std::string> labels = texts(shown, "label");
+        EXPECT_TRUE(
+            std::any_of(labels.begin(), labels.end(),
+                        [](const std::string& t) { return std::regex_match(t, std::regex("[0-9]+:[0-9]{2}")); }))
+            << name << " shows no match clock: " << Json::dump(shown);
+    }
 }
 
 TEST_F(MpOnline, AStoppedServerShowsTheConnectionLost) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -327,6 +328,102 @@ TEST_F(HudTest, PerformancePanelCountsOnlyWhileShown) {
     hud->rebuild();
     EXPECT_TRUE(hud->fps_on);
     EXPECT_TRUE(hud->perf_panel()->visible());
+}
+
+// An online match: the map holds a link, whose readings the test sets.
+class OnlineHudTest : public HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        map().mp = Ref<Node>(world.map->emplace_child<Node>("link"));
+        hud->set_online([this] { return reading; });
+        pages.hud = hud;
+        hud->set_pages(pages.hooks());
+        hud->build(*world.map, *cam);
+    }
+    OnlineStatus reading;
+    PageStack pages;
+};
+
+TEST(HudOnline, StatusLineTextAndColour) {
+    const struct {
+        OnlineStatus st;
+        const char* text;
+        Color colour;
+    } rows[] = {
+        {{}, "-- ms   \u21910.0 \u21930.0 KB/s   0.0 MB", Hud::GOOD},
+        {{.rtt_ms = 80.6, .up_bps = 1536, .down_bps = 512, .total_bytes = 3 * 1048576.0},
+         "80 ms   \u21911.5 \u21930.5 KB/s   3.0 MB",
+         Hud::GOOD},
+        {{.rtt_ms = 601}, "601 ms   \u21910.0 \u21930.0 KB/s   0.0 MB", Hud::WARN},
+        {{.rtt_ms = 50, .silence = 2.6}, nullptr, Hud::WARN},
+        {{.rtt_ms = 1501}, nullptr, Hud::DANGER},
+        {{.rtt_ms = 50, .silence = 6.1}, nullptr, Hud::DANGER},
+        {{.rtt_ms = 50, .online = false}, nullptr, Hud::DANGER},
+    };
+    for (const auto& r : rows) {
+        if (r.text) {
+            EXPECT_EQ(Hud::status_text(r.st), r.text);
+        }
+        EXPECT_EQ(Hud::status_colour(r.st), r.colour) << Hud::status_text(r.st);
+    }
+}
+
+TEST_F(OnlineHudTest, TopBarShowsTheLinkAndTheChatInsteadOfDebugAndRaids) {
+    EXPECT_EQ(hud->debug_button(), nullptr);
+    hud->process(0.01);
+    EXPECT_FALSE(hud->raid_pill()->visible());
+    EXPECT_EQ(hud->online_label()->text(), "-- ms   \u21910.0 \u21930.0 KB/s   0.0 MB");
+    EXPECT_EQ(hud->chat_button()->shown_caption(), "Chat");
+    reading.unread = 3;
+    reading.rtt_ms = std::nan("");  // an odd reading shows as none, a huge one bounded
+    reading.up_bps = 1e300;
+    hud->process(0.01);
+    EXPECT_EQ(hud->chat_button()->shown_caption(), "Chat (3)");
+    EXPECT_EQ(hud->online_label()->text(), "-- ms   \u2191976562500.0 \u21930.0 KB/s   0.0 MB");
+    hud->chat_button()->activate();
+    EXPECT_EQ(pages.pages, (std::vector<std::string>{"chat"}));
+    EXPECT_EQ(hud->open_modal(), "menu");
+    hud->open_chat();  // not over an open page
+    EXPECT_EQ(pages.pages.size(), 1u);
+}
+
+TEST_F(OnlineHudTest, BannerSaysWhoLostTheConnection) {
+    hud->process(0.01);
+    EXPECT_FALSE(hud->banner()->visible());
+    reading.online = false;
+    for (int i = 0; i < 5; ++i) hud->process(0.5);
+    EXPECT_TRUE(hud->banner()->visible());
+    EXPECT_EQ(hud->banner_label()->text(), "Connection lost. Trying to reconnect... 2 s");
+    reading.online = true;
+    reading.silence = 7.9;
+    hud->process(0.5);
+    EXPECT_EQ(hud->banner_label()->text(),
+              "The other player seems to have lost the connection (7 s). If they do not come back you win.");
+    reading.over = true;
+    hud->process(0.5);
+    EXPECT_FALSE(hud->banner()->visible());
+    // Back offline, the count starts again from 0.
+    reading.online = false;
+    hud->process(0.5);
+    EXPECT_EQ(hud->banner_label()->text(), "Connection lost. Trying to reconnect... 0 s");
+}
+
+TEST_F(OnlineHudTest, ChatLinesToastWithTheTextAsItCame) {
+    hud->chat_toast("Bo", "50%s off %d");
+    ASSERT_EQ(hud->toasts().size(), 1u);
+    EXPECT_EQ(hud->toasts()[0].text, "Bo: 50%s off %d");
+    EXPECT_EQ(hud->toasts()[0].kind, "info");
+}
+
+TEST_F(HudTest, OfflineTheChatDoesNotOpen) {
+    PageStack pages;
+    pages.hud = hud;
+    hud->set_pages(pages.hooks());
+    EXPECT_EQ(hud->chat_button(), nullptr);
+    EXPECT_FALSE(hud->banner());
+    hud->open_chat();
+    EXPECT_TRUE(pages.pages.empty());
 }
 
 }  // namespace

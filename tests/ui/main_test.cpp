@@ -10,8 +10,10 @@
 #include "core/game_setup.h"
 #include "core/iso.h"
 #include "core/rules.h"
+#include "engine/button.h"
 #include "engine/console_out.h"
 #include "engine/files.h"
+#include "engine/label.h"
 #include "engine/log_sink.h"
 #include "engine/manual_clock.h"
 #include "engine/scene_tree.h"
@@ -20,7 +22,10 @@
 #include "hud/hud.h"
 #include "hud/lasso_overlay.h"
 #include "hud/rts_camera.h"
+#include "net/mp_api.h"
 #include "support/temp_dir.h"
+#include "ui/menu_stack.h"
+#include "ui/mp_game_chat_screen.h"
 #include "ui/save_game.h"
 #include "units/building.h"
 #include "units/game_map.h"
@@ -320,6 +325,49 @@ TEST_F(MainTest, TheAutomaticSaveFollowsTheRealClockAndTheBackground) {
     trees.back()->notify_background();
     EXPECT_FALSE(std::filesystem::exists(slot));
     online.map->mp.reset();
+}
+
+// Online the display reads the match link through the view, its Chat button
+// opens the match chat only with a server link, and leaving goes through the
+// link without a save.
+TEST_F(MainTest, AnOnlineMatchShowsItsLinkAndLeavesThroughIt) {
+    const std::filesystem::path slot = SaveGame::path_of(SaveGame::AUTO);
+    Main& main = open();
+    SceneTree& tree = *trees.back();
+    Node link("link");
+    MpApi api;
+    main.map->mp = Ref<Node>(link);
+    int read = 0, left = 0;
+    main.mp_view.status = [] {
+        OnlineStatus st;
+        st.rtt_ms = 120;
+        st.unread = 2;
+        return st;
+    };
+    main.mp_view.mark_read = [&] { ++read; };
+    main.mp_view.leave = [&] { ++left; };
+    main.hud->rebuild();
+    tree.frame(0.016);
+    ASSERT_NE(main.hud->chat_button(), nullptr);
+    EXPECT_EQ(main.hud->chat_button()->shown_caption(), "Chat (2)");
+    EXPECT_EQ(main.hud->online_label()->text().substr(0, 6), "120 ms");
+
+    main.hud->open_chat();  // no server link: nothing opens
+    EXPECT_FALSE(main.pages->is_open());
+    main.mp_view.api = Ref<MpApi>(api);
+    main.hud->open_chat();
+    tree.frame(0.016);
+    EXPECT_NE(dynamic_cast<MpGameChatScreen*>(main.pages->top()), nullptr);
+    EXPECT_EQ(read, 1);
+    EXPECT_TRUE(main.map->paused);
+    main.pages->clear();
+    tree.frame(0.016);
+
+    main.to_title();
+    EXPECT_EQ(left, 1);
+    EXPECT_FALSE(std::filesystem::exists(slot));
+    main.map->mp.reset();
+    tree.frame(0.016);
 }
 
 // A digest of what a new game's setup leaves on the map: terrain, inland

@@ -296,6 +296,9 @@ TEST_F(MpPagesTest, StatsShowTheRunningAndFinishedGames) {
          {"seconds", 61},
          {"resources", 1234567}},
         {{"host", "Eve"}, {"guest", "Fay"}, {"winner", "Eve"}, {"seconds", 5}, {"resources", -1}},
+        // Numbers past any match are clamped before they show.
+        {{"host", "Gil"}, {"guest", "Hal"}, {"winner", "Hal"}, {"seconds", -9}, {"resources", 1e300}},
+        {{"host", "Ivo"}, {"guest", "Jo"}, {"winner", "Ivo"}, {"seconds", 1e18}, {"resources", 9e15}},
     };
     FakeHttp::answer_json(open("stats").at(0), {{"ok", true}, {"running", running}, {"games", games}});
     EXPECT_EQ(page->status(), "");
@@ -307,6 +310,8 @@ TEST_F(MpPagesTest, StatsShowTheRunningAndFinishedGames) {
                                       "Winner | Loser | Time | Resources left",
                                       "Di | Cy | 1:01 | 1,234,567",
                                       "Eve | Fay | 0:05 | -",
+                                      "Hal | Gil | 0:00 | -",
+                                      "Ivo | Jo | 52560000:00 | 999,999,999,999",
                                   }));
 }
 
@@ -359,8 +364,14 @@ TEST(MpChatPanel, KeepsSixtyRowsAndClearsOnTheServersWord) {
     EXPECT_EQ(panel.highest_id(), 61);
     panel.add_lines(JsonValue::array({{{"id", 62}, {"nick", "Bo"}, {"text", "[[clear]]"}}}));
     EXPECT_EQ(panel.rows(), MpChatPanel::KEEP);  // from a player it is an ordinary line
-    panel.add_lines(JsonValue::array({{{"id", 63}, {"nick", ""}, {"text", "[[clear]]"}}}));
+    // A name that cleans down to nothing is still a player's: no clearing, no notice.
+    panel.add_lines(JsonValue::array({{{"id", 63}, {"nick", "\u200B"}, {"text", "[[clear]]"}}}));
+    EXPECT_EQ(panel.rows(), MpChatPanel::KEEP);
+    panel.add_lines(JsonValue::array({{{"id", 64}, {"nick", ""}, {"text", "[[clear]]"}}}));
     EXPECT_EQ(panel.rows(), 0);
+    // A nickname that is no text is no line at all.
+    panel.add_lines(JsonValue::array({{{"id", 65}, {"nick", 5}, {"text", "x"}}, {{"id", 66}, {"text", "notice"}}}));
+    EXPECT_EQ(panel.rows(), 1);
 }
 
 TEST(MpLobbyChime, IsTwoNotesOfSevenTenthsOfASecond) {
