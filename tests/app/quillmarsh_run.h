@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "engine/json.h"
 #include "support/temp_dir.h"
 
 namespace quill::test {
@@ -50,6 +52,24 @@ protected:
     void settings(const std::string& lines) {
         fs::create_directories(dir / "home");
         std::ofstream(dir / "home" / "game.cfg") << "[game]\n" << lines;
+    }
+
+    // A tiny match whose wonder has all but stood its time, saved: its load
+    // shows the victory page half a game second later.
+    fs::path wonder_save(const std::string& size) {
+        const fs::path snap = dir / "start.json";
+        EXPECT_EQ(run("--scene main --seed 7 --fixed-dt 0.1 --size " + size + " " +
+                      script("snapshot " + snap.string() + "\n")),
+                  0)
+            << err();
+        std::optional<JsonValue> doc = Json::read_file(snap);
+        if (!doc) return {};
+        (*doc)["buildings"].push_back(
+            Json::parse(R"({"k": "wonder", "o": [62, 50], "done": true, "hp": 4800.0})").value());
+        (*doc)["wonder_left"] = 0.5;
+        const fs::path wonder = dir / "wonder.json";
+        std::ofstream(wonder) << doc->dump();
+        return wonder;
     }
 
     std::string env;

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "fake_art.h"
+#include "lang/lang.h"
+#include "lang/lang_es_chatter.h"
+#include "lang/lang_pt_chatter.h"
 #include "loaded_rules.h"
 #include "map_fixtures.h"
 #include "units/game_map.h"
@@ -36,6 +39,18 @@ TEST(ChatterLinesTest, SixteenCategoriesWithTheirCounts) {
     }
     EXPECT_EQ(total, 202u);
     EXPECT_TRUE(Chatter::lines("dance").empty());
+}
+
+// Each translated table speaks in every situation the English one does, with
+// as many lines.
+TEST(ChatterLinesTest, TranslationsHoldTheEnglishCategoriesAndCounts) {
+    for (const auto& table : {LangEsChatter::LINES, LangPtChatter::LINES}) {
+        ASSERT_EQ(table.size(), Chatter::categories().size());
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            EXPECT_EQ(table[i].first, Chatter::categories()[i]);
+            EXPECT_EQ(table[i].second.size(), Chatter::lines(table[i].first).size()) << table[i].first;
+        }
+    }
 }
 
 class ChatterTest : public ::testing::Test {
@@ -119,6 +134,33 @@ TEST_F(ChatterTest, TranslatedLinesWinOverTheEnglish) {
     ASSERT_NE(Chatter::say(*b, "wood"), nullptr);
     const auto wood = Chatter::lines("wood");
     EXPECT_NE(std::find(wood.begin(), wood.end(), Chatter::bubble_of(*b)->text()), wood.end());
+}
+
+TEST_F(ChatterTest, EveryPortugueseRelicLineIsAsLikely) {
+    Lang lang;
+    lang.start();
+    lang.set_language("pt", false);
+    Chatter::translated = [&lang](std::string_view c) { return lang.chatter(c); };
+    const std::vector<std::string> lines = lang.chatter("relic");
+    ASSERT_EQ(lines.size(), 8u);
+    std::map<std::string, int> seen;
+    Mob* monk = villager({10.0f, 10.0f});
+    const int draws = 4000;
+    for (int i = 0; i < draws; ++i) {
+        Chatter* b = Chatter::say(*monk, "relic");
+        ASSERT_NE(b, nullptr);
+        ++seen[b->text()];
+        auto gone = monk->remove_child(b);
+    }
+    ASSERT_EQ(seen.size(), lines.size());
+    for (const std::string& l : lines) {
+        EXPECT_GT(seen[l], draws / 8 * 3 / 4) << l;
+        EXPECT_LT(seen[l], draws / 8 * 5 / 4) << l;
+    }
+    // A situation the English lines do not know is never spoken, whatever
+    // a translation holds.
+    Chatter::translated = [](std::string_view) { return std::vector<std::string>{"Ol\u00e1"}; };
+    EXPECT_EQ(Chatter::say(*monk, "dance"), nullptr);
 }
 
 }  // namespace
