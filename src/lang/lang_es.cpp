@@ -115,8 +115,8 @@ constexpr std::pair<std::string_view, std::string_view> UI_ROWS[] = {
     {"Close", "Cerrar"},
     {"Trade", "Comerciar"},
     {"buy and sell", "comprar y vender"},
-    {"Unlock", "Abrir"},
-    {"Lock", "Cerrar con llave"},
+    {"Unlock", "Desbloquear"},
+    {"Lock", "Bloquear"},
     {"shut to everybody", "cerrada para todos"},
     {"open for your units", "abierta para tus unidades"},
     {"Unload", "Descargar"},
@@ -153,8 +153,8 @@ constexpr std::pair<std::string_view, std::string_view> UI_ROWS[] = {
     {"Send villagers to build it.", "Envía aldeanos a construirlo."},
     {"Your units walk through it, enemies must break it down. %s",
      "Tus unidades la cruzan; los enemigos tienen que derribarla. %s"},
-    {"Locked: shut for everybody.", "Cerrada: nadie puede pasar."},
-    {"Lock it to keep your own units in.", "Ciérrala para que tus unidades no salgan."},
+    {"Locked: shut for everybody.", "Bloqueada: nadie puede pasar."},
+    {"Lock it to keep your own units in.", "Bloquéala para que tus unidades no salgan."},
     {"%d food left.", "Quedan %d de alimento."},
     {"Trains fishing ships and warships; fishing ships bring their catch here. Research shipbuilding here.",
      "Entrena barcos pesqueros y de guerra; los pesqueros traen aquí su captura. Investiga la construcción naval "
@@ -296,8 +296,8 @@ constexpr std::pair<std::string_view, std::string_view> UI_ROWS[] = {
     {"The relic goes to the Monastery", "La reliquia va al Monasterio"},
     {"%s is full", "%s: no cabe nadie más"},
     {"%d to the %s (%d / %d)", "%d entran en %s (%d / %d)"},
-    {"Gate locked", "Puerta cerrada"},
-    {"Gate unlocked", "Puerta abierta"},
+    {"Gate locked", "Puerta bloqueada"},
+    {"Gate unlocked", "Puerta desbloqueada"},
     {"%d units out of the %s", "%d unidades salen de %s"},
     {"Not enough resources (%s)", "Recursos insuficientes (%s)"},
     {"Can't build there", "No se puede construir ahí"},
@@ -520,7 +520,7 @@ constexpr std::pair<std::string_view, std::string_view> UI_ROWS[] = {
     {"Imperial Town Center", "Centro urbano imperial"},
     {"House", "Casa"},
     {"Mill", "Molino"},
-    {"Lumber Camp", "Campamento maderero"},
+    {"Lumber Camp", "Aserradero"},
     {"Mining Camp", "Campamento minero"},
     {"Farm", "Granja"},
     {"Dock", "Puerto"},
@@ -767,26 +767,29 @@ constexpr std::pair<std::string_view, std::string_view> UI_ROWS[] = {
     {"Elite Eagle Warrior", "Guerrero águila de élite"},
     {"Elite Skirmisher", "Hostigador de élite"},
     {"Elite Cannon Galleon", "Galeón con cañones de élite"},
+    {"Trebuchet (Packed)", "Trabuquete (recogido)"},
+    {"Gold Mine", "Mina de oro"},
+    {"Stone Mine", "Cantera de piedra"},
 };
 
 constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
     {1, "Britanos\n"
         "Civilización de arqueros a pie\n"
         "\n"
-        "· Centros urbanos un 50 % más baratos en madera desde la Edad de los Castillos\n"
+        "· Centros urbanos un 50% más baratos en madera desde la Edad de los Castillos\n"
         "· Arqueros a pie +1 de alcance en la Edad de los Castillos y +1 en la Imperial\n"
-        "· Pastores un 25 % más rápidos\n"
+        "· Pastores un 25% más rápidos\n"
         "\n"
         "Unidad única: Arquero de arco largo (arquero)\n"
         "\n"
         "Tecnología única: Arqueros libres (+1 de alcance para arqueros a pie, +2 de ataque para torres)\n"
         "\n"
-        "Bonificación de equipo: Galerías de tiro un 20 % más rápidas"},
+        "Bonificación de equipo: Galerías de tiro un 20% más rápidas"},
     {2, "Francos\n"
         "Civilización de caballería\n"
         "\n"
-        "· Castillos un 25 % más baratos\n"
-        "· Caballeros +20 % de puntos de vida\n"
+        "· Castillos un 25% más baratos\n"
+        "· Caballeros +20% de puntos de vida\n"
         "· Mejoras de granja gratis (requieren Molino)\n"
         "\n"
         "Unidad única: Lanzador de hachas (infantería)\n"
@@ -797,7 +800,7 @@ constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
     {3, "Godos\n"
         "Civilización de infantería\n"
         "\n"
-        "· Infantería un 10 % más barata en la Edad Feudal, un 15 % en la de los Castillos y un 25 % en la Imperial\n"
+        "· Infantería un 10% más barata en la Edad Feudal, un 15% en la de los Castillos y un 25% en la Imperial\n"
         "· Infantería +1 de ataque contra edificios\n"
         "· Aldeanos +5 de ataque contra jabalíes\n"
         "· +10 de población en la Edad Imperial\n"
@@ -806,14 +809,14 @@ constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
         "\n"
         "Tecnología única: Anarquía (crea huscarles en el Cuartel)\n"
         "\n"
-        "Bonificación de equipo: Cuarteles un 20 % más rápidos"},
+        "Bonificación de equipo: Cuarteles un 20% más rápidos"},
     {4, "Teutones\n"
         "Civilización de infantería\n"
         "\n"
         "· Monjes curan desde el doble de distancia\n"
         "· Torres admiten el doble de unidades en guarnición\n"
         "· Troneras gratis\n"
-        "· Granjas un 33 % más baratas\n"
+        "· Granjas un 33% más baratas\n"
         "\n"
         "Unidad única: Caballero teutón (infantería)\n"
         "\n"
@@ -824,21 +827,21 @@ constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
         "Civilización de infantería\n"
         "\n"
         "· Barcos pesqueros con el doble de puntos de vida y +2 de armadura contra proyectiles\n"
-        "· Molino, Campamento maderero y Campamento minero un 50 % más baratos\n"
-        "· Infantería ataca un 25 % más rápido desde la Edad Feudal\n"
+        "· Molino, Aserradero y Campamento minero un 50% más baratos\n"
+        "· Infantería ataca un 25% más rápido desde la Edad Feudal\n"
         "\n"
         "Unidad única: Samurái (infantería)\n"
         "\n"
         "Tecnología única: Kataparuto (los trabuquetes disparan y se montan más rápido)\n"
         "\n"
-        "Bonificación de equipo: Galeras +50 % de línea de visión"},
+        "Bonificación de equipo: Galeras +50% de línea de visión"},
     {6, "Chinos\n"
         "Civilización de arqueros\n"
         "\n"
         "· Empiezan con +3 aldeanos, pero con -150 de alimento y -50 de madera\n"
-        "· Tecnologías un 10 % más baratas en la Edad Feudal, un 15 % en la de los Castillos y un 20 % en la Imperial\n"
+        "· Tecnologías un 10% más baratas en la Edad Feudal, un 15% en la de los Castillos y un 20% en la Imperial\n"
         "· Centros urbanos alojan a 10 de población\n"
-        "· Barcos de demolición +50 % de puntos de vida\n"
+        "· Barcos de demolición +50% de puntos de vida\n"
         "\n"
         "Unidad única: Chu Ko Nu (arquero)\n"
         "\n"
@@ -848,17 +851,17 @@ constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
     {7, "Bizantinos\n"
         "Civilización defensiva\n"
         "\n"
-        "· Edificios +10 % de puntos de vida en la Edad Oscura, hasta +40 % en la Imperial\n"
-        "· Camellos, hostigadores y piqueros un 25 % más baratos\n"
-        "· Brulotes +20 % de ataque\n"
-        "· Avanzar a la Edad Imperial cuesta un 33 % menos\n"
+        "· Edificios +10% de puntos de vida en la Edad Oscura, hasta +40% en la Imperial\n"
+        "· Camellos, hostigadores y piqueros un 25% más baratos\n"
+        "· Brulotes +20% de ataque\n"
+        "· Avanzar a la Edad Imperial cuesta un 33% menos\n"
         "· Vigilancia urbana gratis\n"
         "\n"
         "Unidad única: Catafracta (caballería)\n"
         "\n"
         "Tecnología única: Logística (las catafractas causan daño por arrollamiento)\n"
         "\n"
-        "Bonificación de equipo: Monjes curan un 50 % más rápido"},
+        "Bonificación de equipo: Monjes curan un 50% más rápido"},
     {8, "Persas\n"
         "Civilización de caballería\n"
         "\n"
@@ -868,16 +871,16 @@ constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
         "\n"
         "Unidad única: Elefante de guerra (caballería)\n"
         "\n"
-        "Tecnología única: Mahouts (elefantes de guerra un 30 % más rápidos)\n"
+        "Tecnología única: Mahouts (elefantes de guerra un 30% más rápidos)\n"
         "\n"
         "Bonificación de equipo: Caballeros +2 de ataque contra arqueros"},
     {9, "Sarracenos\n"
         "Civilización de camellos\n"
         "\n"
         "· El Mercado cuesta 75 de madera menos\n"
-        "· Comisión del mercado de solo un 5 %\n"
+        "· Comisión del mercado de solo un 5%\n"
         "· Barcos de transporte con el doble de puntos de vida y de carga\n"
-        "· Galeras atacan un 20 % más rápido\n"
+        "· Galeras atacan un 20% más rápido\n"
         "· Arqueros a caballo +3 de ataque contra edificios\n"
         "\n"
         "Unidad única: Mameluco (camello)\n"
@@ -888,22 +891,22 @@ constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
     {10, "Turcos\n"
          "Civilización de pólvora\n"
          "\n"
-         "· Unidades de pólvora +25 % de puntos de vida\n"
-         "· Tecnologías de pólvora un 50 % más baratas\n"
+         "· Unidades de pólvora +25% de puntos de vida\n"
+         "· Tecnologías de pólvora un 50% más baratas\n"
          "· Química gratis\n"
-         "· Mineros de oro un 15 % más rápidos\n"
+         "· Mineros de oro un 15% más rápidos\n"
          "· Mejoras de Caballería ligera y Húsar gratis\n"
          "\n"
          "Unidad única: Jenízaro (pólvora)\n"
          "\n"
          "Tecnología única: Artillería (+2 de alcance para torres de bombardeo, cañones y galeones)\n"
          "\n"
-         "Bonificación de equipo: Unidades de pólvora se entrenan un 20 % más rápido"},
+         "Bonificación de equipo: Unidades de pólvora se entrenan un 20% más rápido"},
     {11, "Vikingos\n"
          "Civilización de infantería y naval\n"
          "\n"
-         "· Barcos de guerra un 20 % más baratos\n"
-         "· Infantería +10 % de puntos de vida en la Edad Feudal, hasta +20 % en la Imperial\n"
+         "· Barcos de guerra un 20% más baratos\n"
+         "· Infantería +10% de puntos de vida en la Edad Feudal, hasta +20% en la Imperial\n"
          "· Carretilla y Carro de mano gratis\n"
          "\n"
          "Unidades únicas: Berserker (infantería),\n"
@@ -911,37 +914,37 @@ constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
          "\n"
          "Tecnología única: Berserkergang (los berserkers se curan más rápido)\n"
          "\n"
-         "Bonificación de equipo: Puertos un 25 % más baratos"},
+         "Bonificación de equipo: Puertos un 25% más baratos"},
     {12, "Mongoles\n"
          "Civilización de arqueros a caballo\n"
          "\n"
-         "· Arqueros a caballo disparan un 20 % más rápido\n"
-         "· Caballería ligera y húsares +30 % de puntos de vida\n"
-         "· Cazadores un 50 % más rápidos\n"
+         "· Arqueros a caballo disparan un 20% más rápido\n"
+         "· Caballería ligera y húsares +30% de puntos de vida\n"
+         "· Cazadores un 50% más rápidos\n"
          "\n"
          "Unidad única: Mangudai (arquero a caballo)\n"
          "\n"
-         "Tecnología única: Instrucción (armas de asedio un 50 % más rápidas)\n"
+         "Tecnología única: Instrucción (armas de asedio un 50% más rápidas)\n"
          "\n"
          "Bonificación de equipo: Caballería de exploración +2 de línea de visión"},
     {13, "Celtas\n"
          "Civilización de infantería y asedio\n"
          "\n"
-         "· Infantería un 15 % más rápida\n"
-         "· Leñadores un 15 % más rápidos\n"
-         "· Armas de asedio disparan un 20 % más rápido\n"
+         "· Infantería un 15% más rápida\n"
+         "· Leñadores un 15% más rápidos\n"
+         "· Armas de asedio disparan un 20% más rápido\n"
          "· Las ovejas no se pueden robar si están\n"
          "en la línea de visión de una unidad celta\n"
          "\n"
          "Unidad única: Guerrero pintado (infantería)\n"
          "\n"
-         "Tecnología única: Furor Celtica (unidades del Taller de asedio +50 % de puntos de vida)\n"
+         "Tecnología única: Furor Celtica (unidades del Taller de asedio +50% de puntos de vida)\n"
          "\n"
-         "Bonificación de equipo: Talleres de asedio un 20 % más rápidos"},
+         "Bonificación de equipo: Talleres de asedio un 20% más rápidos"},
     {14, "Españoles\n"
          "Civilización de pólvora y monjes\n"
          "\n"
-         "· Constructores un 30 % más rápidos\n"
+         "· Constructores un 30% más rápidos\n"
          "· Mejoras de la Herrería sin coste de oro\n"
          "· Galeones con cañones se benefician de Balística\n"
          "\n"
@@ -949,12 +952,12 @@ constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
          "\n"
          "Tecnología única: Supremacía (aldeanos mejores en combate)\n"
          "\n"
-         "Bonificación de equipo: Unidades comerciales +33 % de oro"},
+         "Bonificación de equipo: Unidades comerciales +33% de oro"},
     {15, "Aztecas\n"
          "Civilización de infantería y monjes\n"
          "\n"
          "· Aldeanos cargan +5\n"
-         "· Unidades militares se entrenan un 15 % más rápido\n"
+         "· Unidades militares se entrenan un 15% más rápido\n"
          "· Monjes +5 de puntos de vida por cada tecnología del Monasterio\n"
          "· Empiezan con +50 de oro\n"
          "\n"
@@ -962,37 +965,37 @@ constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
          "\n"
          "Tecnología única: Guerras floridas (+4 de ataque para la infantería)\n"
          "\n"
-         "Bonificación de equipo: Reliquias +33 % de oro"},
+         "Bonificación de equipo: Reliquias +33% de oro"},
     {16, "Mayas\n"
          "Civilización de arqueros\n"
          "\n"
          "· Empiezan con +1 aldeano y un Guerrero águila, pero con -50 de alimento\n"
-         "· Recursos duran un 20 % más\n"
-         "· Arqueros un 10 % más baratos en la Edad Feudal, hasta un 30 % en la Imperial\n"
+         "· Recursos duran un 20% más\n"
+         "· Arqueros un 10% más baratos en la Edad Feudal, hasta un 30% en la Imperial\n"
          "\n"
          "Unidad única: Arquero emplumado (arquero)\n"
          "\n"
          "Tecnología única: El Dorado (guerreros águila +40 de puntos de vida)\n"
          "\n"
-         "Bonificación de equipo: Murallas un 50 % más baratas"},
+         "Bonificación de equipo: Murallas un 50% más baratas"},
     {17, "Hunos\n"
          "Civilización de caballería\n"
          "\n"
          "· No necesitan casas, pero empiezan con -100 de madera\n"
-         "· Arqueros a caballo un 25 % más baratos en la Edad de los Castillos y un 30 % en la Imperial\n"
-         "· Trabuquetes +30 % de precisión\n"
+         "· Arqueros a caballo un 25% más baratos en la Edad de los Castillos y un 30% en la Imperial\n"
+         "· Trabuquetes +30% de precisión\n"
          "\n"
          "Unidad única: Tarkan (caballería)\n"
          "\n"
          "Tecnología única: Ateísmo (las victorias por reliquias y por Maravilla\n"
-         "tardan más; espías un 50 % más baratos)\n"
+         "tardan más; espías un 50% más baratos)\n"
          "\n"
-         "Bonificación de equipo: Establos un 20 % más rápidos"},
+         "Bonificación de equipo: Establos un 20% más rápidos"},
     {18, "Coreanos\n"
          "Civilización de torres y naval\n"
          "\n"
          "· Aldeanos +2 de línea de visión\n"
-         "· Canteros un 20 % más rápidos\n"
+         "· Canteros un 20% más rápidos\n"
          "· Mejoras de torres gratis\n"
          "(la Torre de bombardeo requiere Química)\n"
          "\n"

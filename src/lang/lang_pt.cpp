@@ -340,7 +340,7 @@ constexpr std::pair<std::string_view, std::string_view> UI_ROWS[] = {
     {"Your %s was destroyed!", "Destruíram sua construção: %s!"},
     {"No drop-off for %s: build a Town Center", "Sem depósito para %s: construa um Centro da Cidade"},
     {"No drop-off for %s: build a Town Center or Mining Camp",
-     "Sem depósito para %s: construa um Centro da Cidade ou um Acampamento de Mineração"},
+     "Sem depósito para %s: construa um Centro da Cidade ou uma Mineradora"},
     {"Raid! %d enemy soldiers are coming from the %s.", "Incursão! %d soldados inimigos estão vindo do %s."},
     {"Enemy warships are sailing in from the lake!", "Navios de guerra inimigos estão vindo do lago!"},
     {"The rival has reached the %s.", "O rival alcançou a %s."},
@@ -520,11 +520,11 @@ constexpr std::pair<std::string_view, std::string_view> UI_ROWS[] = {
     {"House", "Casa"},
     {"Mill", "Moinho"},
     {"Lumber Camp", "Serraria"},
-    {"Mining Camp", "Acampamento de Mineração"},
+    {"Mining Camp", "Mineradora"},
     {"Farm", "Fazenda"},
     {"Dock", "Doca"},
     {"Barracks", "Quartel"},
-    {"Archery Range", "Campo de Tiro com Arco"},
+    {"Archery Range", "Campo de Tiro"},
     {"Stable", "Estábulo"},
     {"Blacksmith", "Ferraria"},
     {"Monastery", "Mosteiro"},
@@ -766,6 +766,9 @@ constexpr std::pair<std::string_view, std::string_view> UI_ROWS[] = {
     {"Elite Eagle Warrior", "Guerreiro Águia de Elite"},
     {"Elite Skirmisher", "Escaramuçador de Elite"},
     {"Elite Cannon Galleon", "Galeão de Canhões de Elite"},
+    {"Trebuchet (Packed)", "Trabuco (desmontado)"},
+    {"Gold Mine", "Mina de Ouro"},
+    {"Stone Mine", "Mina de Pedra"},
 };
 
 constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
@@ -780,7 +783,7 @@ constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
         "\n"
         "Tecnologia única: Arqueiros Livres (+1 de alcance para arqueiros a pé, +2 de ataque para torres)\n"
         "\n"
-        "Bônus de equipe: Campos de Tiro com Arco 20% mais rápidos"},
+        "Bônus de equipe: Campos de Tiro 20% mais rápidos"},
     {2, "Francos\n"
         "Civilização de cavalaria\n"
         "\n"
@@ -823,7 +826,7 @@ constexpr std::pair<int, std::string_view> CIV_ROWS[] = {
         "Civilização de infantaria\n"
         "\n"
         "· Barcos pesqueiros com o dobro de vida e +2 de armadura contra projéteis\n"
-        "· Moinho, Serraria e Acampamento de Mineração 50% mais baratos\n"
+        "· Moinho, Serraria e Mineradora 50% mais baratos\n"
         "· Infantaria ataca 25% mais rápido a partir da Idade Feudal\n"
         "\n"
         "Unidade única: Samurai (infantaria)\n"

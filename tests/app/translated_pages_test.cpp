@@ -70,17 +70,17 @@ TEST_P(TranslatedPages, TitlePagesAndTheMatch) {
     ASSERT_EQ(run("--seed 5 --fixed-dt 0.1 --size 1280x720 " +
                   script("wait 0.3\n" + dump("title") + press("New Game") + dump("new_game") + press("Cancel") +
                          press("Options") + dump("options") + press("Back") + press("About") + dump("about") +
-                         press("Back") + press("Load Game") + dump("load") + press("Back") + press("Multiplayer") +
+                         press("Back") + press("Load Game") + dump("load") + press("Cancel") + press("Multiplayer") +
                          dump("nickname") + press("Back") + press("New Game") + press("Start Game") + "wait 0.5\n" +
                          dump("display") + press("Menu") + dump("game_menu") + press("Save") + dump("save") +
-                         press("Back") + press("Options") + dump("match_options") + "quit\n")),
+                         press("Cancel") + press("Options") + dump("match_options") + "quit\n")),
               0)
         << err();
     check_pages();
 }
 
 TEST_P(TranslatedPages, TheVictoryPage) {
-    const fs::path wonder = wonder_save("1280x720");
+    const std::filesystem::path wonder = wonder_save("1280x720");
     ASSERT_FALSE(wonder.empty());
     ASSERT_EQ(run("--scene main --seed 7 --fixed-dt 0.1 --size 1280x720 " +
                   script("load " + wonder.string() + "\nwait 2\nexpect " + tr("Victory!") + "\n" + dump("victory"))),
