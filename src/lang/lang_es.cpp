@@ -69,7 +69,7 @@ constexpr std::pair<std::string_view, std::string_view> UI_ROWS[] = {
     {"Difficulty", "Dificultad"},
     {"Start Game", "Empezar partida"},
     {"Easy", "Fácil"},
-    {"Medium", "Media"},
+    {"Medium", "Medio"},
     {"Hard", "Difícil"},
     {"Game Type", "Tipo de partida"},
     {"Random Map", "Mapa aleatorio"},

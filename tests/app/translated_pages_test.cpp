@@ -89,6 +89,20 @@ TEST_P(TranslatedPages, TheVictoryPage) {
     check_pages();
 }
 
+// A selected building's card, the market and the deconstruction question.
+TEST_P(TranslatedPages, CardsAndDialogs) {
+    const std::filesystem::path market = match_save("1280x720",
+                                                    {R"({"k": "market", "o": [50, 54], "done": true, "hp": 2100.0})"});
+    ASSERT_FALSE(market.empty());
+    ASSERT_EQ(run("--scene main --seed 7 --fixed-dt 0.1 --size 1280x720 " +
+                  script("load " + market.string() + "\ntapcell 52 56\nwait 0.2\n" + dump("market_card") +
+                         press("Trade") + dump("market") + press("Close") + press("Deconstruct") +
+                         dump("deconstruct"))),
+              0)
+        << err();
+    check_pages();
+}
+
 // Picked during a match, the language reaches what is already on screen.
 TEST_P(TranslatedPages, SwitchingDuringAMatchRetranslatesTheDisplay) {
     settings("language=\"en\"\nmap_size=\"tiny\"\n");
