@@ -10,6 +10,7 @@
 #include "lang/lang_es.h"
 #include "lang/lang_pt.h"
 #include "quillmarsh_run.h"
+#include "translated_dump.h"
 
 namespace quill {
 namespace {
@@ -45,24 +46,13 @@ protected:
 
     void check_pages() {
         for (const std::string& page : pages) {
-            SCOPED_TRACE(std::string(GetParam().code) + " " + page);
-            const auto doc = Json::read_file(dir / (page + ".json"));
-            ASSERT_TRUE(doc);
-            int shown = 0;
-            for (const JsonValue& row : (*doc)["controls"]) {
-                const std::string text = Json::get_string(row, "text", "");
-                if (Json::get_string(row, "kind", "") == "line_edit" || text.empty()) continue;
-                ++shown;
-                auto it = table.find(text);
-                EXPECT_TRUE(it == table.end() || it->second == text) << "shown in English: " << text;
-                EXPECT_FALSE(Json::get_bool(row, "overflows", false)) << "wider than its control: " << text;
-            }
-            EXPECT_GT(shown, 1);
+            SCOPED_TRACE(GetParam().code);
+            test::expect_translated_dump(dir / (page + ".json"), table);
         }
         pages.clear();
     }
 
-    std::map<std::string, std::string_view, std::less<>> table;
+    test::TranslatedTexts table;
     std::vector<std::string> pages;
 };
 
