@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct Tongue {
     Texts ui;
 };
 const Tongue TONGUES[] = {{"es", LangEs::UI}, {"pt", LangPt::UI}};
+void PrintTo(const Tongue& t, std::ostream* os) { *os << t.code; }
 
 // The pages in one language, as the player reaches them, each dumped; then
 // every text on them is checked: none is an English text that the table
