@@ -55,6 +55,8 @@ public:
     void set_caption_color(Look look, Color c);
     void set_font_size(int px);
     int font_size() const { return _item.size_px(); }
+    // Size of the laid-out caption.
+    Vec2 caption_size() const { return _item.size(); }
     void set_bold(bool on);
     void set_outline(int px, Color c);
     // The caption never widens the button and is cut at its edges.

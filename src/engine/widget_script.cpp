@@ -36,9 +36,11 @@ void walk(const Node& node, int layer, float alpha, std::vector<const Node*>& pa
             e.kind = "button";
             e.text = b->shown_caption();
             e.enabled = !b->disabled();
+            e.fits = b->caption_size().x <= c.size().x + 0.5f;
         } else if (const auto* l = dynamic_cast<const Label*>(&node)) {
             e.kind = "label";
             e.text = l->shown_text();
+            e.fits = l->text_size().x <= c.size().x + 0.5f;
         } else if (const auto* f = dynamic_cast<const LineEdit*>(&node)) {
             e.kind = "line_edit";
             e.text = f->text();
@@ -95,6 +97,7 @@ JsonValue WidgetScript::dump(SceneTree& tree) {
         row["rect"] = {std::lround(e.rect.x), std::lround(e.rect.y), std::lround(e.rect.w), std::lround(e.rect.h)};
         row["enabled"] = e.enabled;
         if (e.covered) row["covered"] = true;
+        if (!e.fits) row["overflows"] = true;
         list.push_back(std::move(row));
     }
     JsonValue doc = JsonValue::object();

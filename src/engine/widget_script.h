@@ -34,6 +34,7 @@ public:
         bool enabled = true;
         bool visible = false;
         bool covered = false;  // under a modal layer that is not its own
+        bool fits = true;      // the shown text is no wider than the control
         const Control* control = nullptr;
     };
 

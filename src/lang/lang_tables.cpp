@@ -1,13 +1,33 @@
 #include "lang/lang_tables.h"
 
+#include "lang/lang_es.h"
+#include "lang/lang_es_chatter.h"
+#include "lang/lang_pt.h"
+#include "lang/lang_pt_chatter.h"
+
 namespace quill {
 
-// The Spanish and Portuguese tables hold no entries: both languages can be
-// chosen, and a text a table lacks is shown in English.
+namespace {
+
+template <class Texts, class Chatter>
+LangTable table(std::string code) {
+    LangTable t;
+    t.code = std::move(code);
+    t.interface.reserve(Texts::UI.size());
+    for (const auto& [english, text] : Texts::UI) t.interface.emplace_back(english, text);
+    for (const auto& [civ, text] : Texts::CIV_TEXT) t.civ_texts.emplace(civ, text);
+    for (const auto& [category, lines] : Chatter::LINES) {
+        t.chatter.emplace(category, std::vector<std::string>(lines.begin(), lines.end()));
+    }
+    return t;
+}
+
+}  // namespace
+
 std::vector<LangTable> LangTables::builtin() {
-    std::vector<LangTable> tables(2);
-    tables[0].code = "es";
-    tables[1].code = "pt";
+    std::vector<LangTable> tables;
+    tables.push_back(table<LangEs, LangEsChatter>("es"));
+    tables.push_back(table<LangPt, LangPtChatter>("pt"));
     return tables;
 }
 

@@ -19,7 +19,10 @@
 
 #include "engine/credential_store.h"
 #include "engine/json.h"
+#include "lang/lang_es.h"
+#include "lang/lang_pt.h"
 #include "support/temp_dir.h"
+#include "translated_dump.h"
 
 extern char** environ;
 
@@ -215,6 +218,32 @@ TEST_F(MpOnline, TwoPlayersMeetChallengeAndStartOneMatch) {
             std::any_of(labels.begin(), labels.end(),
                         [](const std::string& t) { return std::regex_match(t, std::regex("[0-9]+:[0-9]{2}")); }))
             << name << " shows no match clock: " << Json::dump(shown);
+    }
+}
+
+// The nickname, lobby and statistics pages in Spanish and in Portuguese.
+TEST_F(MpOnline, TheOnlinePagesSpeakThePlayersLanguage) {
+    LobbyNode node(tmp.path() / "lobby.db");
+    ASSERT_GT(node.port(), 0);
+    const struct {
+        const char* code;
+        std::span<const std::pair<std::string_view, std::string_view>> ui;
+    } languages[] = {{"es", LangEs::UI}, {"pt", LangPt::UI}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.code);
+        const test::TranslatedTexts table(l.ui.begin(), l.ui.end());
+        auto tr = [&](const std::string& english) { return std::string(table.at(english)); };
+        Player p = player(l.code, std::string("Ann_") + l.code);
+        std::ofstream(p.home / "game.cfg") << "[game]\nlanguage=\"" << l.code << "\"\n";
+        const fs::path nick = tmp.path() / (std::string(l.code) + "_nick.json");
+        const fs::path lobby = tmp.path() / (std::string(l.code) + "_lobby.json");
+        const fs::path stats = tmp.path() / (std::string(l.code) + "_stats.json");
+        run(p, node.base(),
+            "wait 0.5\ndump " + nick.string() + "\npress " + tr("Connect") + "\nwait 2\nexpect " +
+                tr("Players online") + "\ndump " + lobby.string() + "\npress " + tr("Stats") + "\nwait 2\ndump " +
+                stats.string() + "\nquit\n");
+        EXPECT_EQ(p.status, 0) << p.err;
+        for (const fs::path& page : {nick, lobby, stats}) test::expect_translated_dump(page, table);
     }
 }
 

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "engine/json.h"
 #include "support/temp_dir.h"
 
 namespace quill::test {
@@ -50,6 +52,29 @@ protected:
     void settings(const std::string& lines) {
         fs::create_directories(dir / "home");
         std::ofstream(dir / "home" / "game.cfg") << "[game]\n" << lines;
+    }
+
+    // The settings' new match saved with these buildings (saved rows) added,
+    // and the time its wonder has left to stand when one is given.
+    fs::path match_save(const std::string& size, std::initializer_list<const char*> buildings,
+                        std::optional<double> wonder_left = {}) {
+        const fs::path snap = dir / "start.json";
+        EXPECT_EQ(run("--scene main --seed 7 --fixed-dt 0.1 --size " + size + " " +
+                      script("snapshot " + snap.string() + "\n")),
+                  0)
+            << err();
+        std::optional<JsonValue> doc = Json::read_file(snap);
+        if (!doc) return {};
+        for (const char* b : buildings) (*doc)["buildings"].push_back(Json::parse(b).value());
+        if (wonder_left) (*doc)["wonder_left"] = *wonder_left;
+        const fs::path saved = dir / "match.json";
+        std::ofstream(saved) << doc->dump();
+        return saved;
+    }
+    // A match whose wonder has all but stood its time: its load shows the
+    // victory page half a game second later.
+    fs::path wonder_save(const std::string& size) {
+        return match_save(size, {R"({"k": "wonder", "o": [62, 50], "done": true, "hp": 4800.0})"}, 0.5);
     }
 
     std::string env;

@@ -163,19 +163,21 @@ TEST_F(QuillmarshRun, NewGameFromTheTitleStartsTheMatch) {
     }
 }
 
-// Options: a language is applied and stored at once, and the title shows it
-// (the tables fall back to English for texts they lack).
+// Options: a language is applied and stored at once, and the title and the
+// next start show it.
 TEST_F(QuillmarshRun, OptionsStoreTheLanguageAtOnce) {
     imported_store();
-    ASSERT_EQ(run("--fixed-dt 0.1 --size 640x360 " +
-                  script("wait 0.2\npress Options\nexpect Language\npress Espa\xc3\xb1ol\nexpect Options\npress Back\n"
-                         "expect New Game\n")),
-              0)
+    ASSERT_EQ(
+        run("--fixed-dt 0.1 --size 640x360 " +
+            script(
+                "wait 0.2\npress Options\nexpect Language\npress Espa\xc3\xb1ol\nexpect Opciones\npress Atr\xc3\xa1s\n"
+                "expect Nueva partida\n")),
+        0)
         << err();
     const std::string cfg = read(dir / "home" / "game.cfg");
     EXPECT_NE(cfg.find("language=\"es\""), std::string::npos) << cfg;
     // The next start comes up in the stored language.
-    ASSERT_EQ(run("--fixed-dt 0.1 --size 640x360 " + script("wait 0.2\npress Options\nwait 0.1\nquit\n")), 0) << err();
+    ASSERT_EQ(run("--fixed-dt 0.1 --size 640x360 " + script("wait 0.2\npress Opciones\nwait 0.1\nquit\n")), 0) << err();
 }
 
 // The load page of the title lists the slots and deletes one after asking.

@@ -20,20 +20,11 @@ using test::QuillmarshRun;
 // comes half a game second after the load.
 TEST_F(QuillmarshRun, TheMarketAndTheVictoryPage) {
     settings("map_size=\"tiny\"\n");
-    const std::filesystem::path snap = dir / "start.json";
-    ASSERT_EQ(run("--scene main --seed 7 --fixed-dt 0.1 --size 1920x1080 " +
-                  script("snapshot " + snap.string() + "\n")),
-              0)
-        << err();
-    std::optional<JsonValue> doc = Json::read_file(snap);
-    ASSERT_TRUE(doc);
-    (*doc)["buildings"].push_back(Json::parse(R"({"k": "market", "o": [50, 54], "done": true, "hp": 2100.0})").value());
+    const char* market_row = R"({"k": "market", "o": [50, 54], "done": true, "hp": 2100.0})";
     const std::filesystem::path market = dir / "market.json";
-    std::ofstream(market) << doc->dump();
-    (*doc)["buildings"].push_back(Json::parse(R"({"k": "wonder", "o": [62, 50], "done": true, "hp": 4800.0})").value());
-    (*doc)["wonder_left"] = 0.5;
-    const std::filesystem::path wonder = dir / "wonder.json";
-    std::ofstream(wonder) << doc->dump();
+    std::filesystem::rename(match_save("1920x1080", {market_row}), market);
+    const std::filesystem::path wonder =
+        match_save("1920x1080", {market_row, R"({"k": "wonder", "o": [62, 50], "done": true, "hp": 4800.0})"}, 0.5);
     EXPECT_EQ(run("--scene main --seed 7 --fixed-dt 0.1 --size 1920x1080 " +
                   script("load " + market.string() + "\ntapcell 52 56\npress Trade\nwait 0.3\nscreenshot " +
                          test::screen_file("match_market.png").string() + "\n")),

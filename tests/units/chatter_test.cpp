@@ -10,6 +10,8 @@
 #include "fake_art.h"
 #include "lang/lang.h"
 #include "lang/lang_table.h"
+#include "lang/lang_es_chatter.h"
+#include "lang/lang_pt_chatter.h"
 #include "loaded_rules.h"
 #include "map_fixtures.h"
 #include "units/game_map.h"
@@ -39,6 +41,18 @@ TEST(ChatterLinesTest, SixteenCategoriesWithTheirCounts) {
     }
     EXPECT_EQ(total, 202u);
     EXPECT_TRUE(Chatter::lines("dance").empty());
+}
+
+// Each translated table speaks in every situation the English one does, with
+// as many lines.
+TEST(ChatterLinesTest, TranslationsHoldTheEnglishCategoriesAndCounts) {
+    for (const auto& table : {LangEsChatter::LINES, LangPtChatter::LINES}) {
+        ASSERT_EQ(table.size(), Chatter::categories().size());
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            EXPECT_EQ(table[i].first, Chatter::categories()[i]);
+            EXPECT_EQ(table[i].second.size(), Chatter::lines(table[i].first).size()) << table[i].first;
+        }
+    }
 }
 
 class ChatterTest : public ::testing::Test {
@@ -160,6 +174,33 @@ TEST_F(ChatterTest, InstalledLinesFollowTheLanguage) {
         frames(0.1);
     }
     Lang::instance().set_language("en", false);
+}
+
+TEST_F(ChatterTest, EveryPortugueseRelicLineIsAsLikely) {
+    Lang lang;
+    lang.start();
+    lang.set_language("pt", false);
+    Chatter::translated = [&lang](std::string_view c) { return lang.chatter(c); };
+    const std::vector<std::string> lines = lang.chatter("relic");
+    ASSERT_EQ(lines.size(), 8u);
+    std::map<std::string, int> seen;
+    Mob* monk = villager({10.0f, 10.0f});
+    const int draws = 4000;
+    for (int i = 0; i < draws; ++i) {
+        Chatter* b = Chatter::say(*monk, "relic");
+        ASSERT_NE(b, nullptr);
+        ++seen[b->text()];
+        auto gone = monk->remove_child(b);
+    }
+    ASSERT_EQ(seen.size(), lines.size());
+    for (const std::string& l : lines) {
+        EXPECT_GT(seen[l], draws / 8 * 3 / 4) << l;
+        EXPECT_LT(seen[l], draws / 8 * 5 / 4) << l;
+    }
+    // A situation the English lines do not know is never spoken, whatever
+    // a translation holds.
+    Chatter::translated = [](std::string_view) { return std::vector<std::string>{"Ol\u00e1"}; };
+    EXPECT_EQ(Chatter::say(*monk, "dance"), nullptr);
 }
 
 }  // namespace

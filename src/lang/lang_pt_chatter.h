@@ -1,0 +1,14 @@
+#pragma once
+#include <span>
+#include <string_view>
+#include <utility>
+
+namespace quill {
+
+// The Portuguese speech-bubble lines, by the category of the English ones.
+class LangPtChatter {
+public:
+    static const std::span<const std::pair<std::string_view, std::span<const std::string_view>>> LINES;
+};
+
+}  // namespace quill
