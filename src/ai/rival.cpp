@@ -201,6 +201,7 @@ void Rival::_decide() {
     if (map.attacks_paused) return;
     ++_turns;
     if (_scripted) return;  // the scripts' pass does the work
+    _dispatch();
     _train_workers();
 }
 
