@@ -1,7 +1,8 @@
 // A computer player's job choice for an idle villager on a 240 map with 100
 // villagers at work, against a reference in the same run that finds spots
-// by scanning every spot of the kind on the map instead of the windows
-// round the drop sites. Both give the same answer; a mismatch counter
+// by scanning every spot of the kind on the map, where assign scans the
+// windows round the drop sites when they hold fewer cells than the map has
+// spots of the kind. Both give the same answer; a mismatch counter
 // guards that. Counters: assign_us and plain_us per choice, plain_ratio
 // (reference time over assign's; above 1 means assign is faster),
 // mismatches. The goal is assign_us under 50.
@@ -88,10 +89,10 @@ void BM_Assign(benchmark::State& state) {
     int64_t n = 0, mismatches = 0;
     for (auto _ : state) {
         auto t = Clock::now();
-        const MapActor::Job a = r.choose_job(asker, false);
+        const MapActor::Job a = r.choose_job(asker);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - t).count();
         t = Clock::now();
-        const MapActor::Job b = r.choose_job(asker, true);
+        const MapActor::Job b = r.choose_job(asker, Rival::Scan::Plain);
         plain_us += std::chrono::duration<double, std::micro>(Clock::now() - t).count();
         fast_us += us;
         state.SetIterationTime(us / 1e6);

@@ -168,12 +168,15 @@ public:
     Gaps gaps(const Mob& villager) const;
     int builders() const;
     int site_builders(const MapBuilding& site) const;
-    // The job `assign` gives; `plain` finds spots by a scan of every spot of
-    // the kind on the map, the reference the window search must equal.
-    Job choose_job(const Mob& villager, bool plain) const;
+    // How spots are looked for: the square windows round the drop sites,
+    // every spot of the kind on the map (the reference the windows must
+    // equal), or whichever of the two visits fewer cells.
+    enum class Scan { Best, Windows, Plain };
+    // The job `assign` gives, its spots found by `scan`.
+    Job choose_job(const Mob& villager, Scan scan = Scan::Best) const;
     // The spot a gather job for the kind takes: the uncrowded one nearest to
     // a finished drop site, within GATHER_R of it; none when there is none.
-    ResNode* find_spot(std::string_view kind, bool plain = false) const;
+    ResNode* find_spot(std::string_view kind, Scan scan = Scan::Best) const;
     bool site_avoided(const MapBuilding& site) const;
     // Spots of the kind (not hunted animals) within SERVED_R of an own
     // building that takes the kind, finished or not, each counted once.

@@ -116,7 +116,7 @@ int Rival::farms_wanted() const {
 
 // Spots ---------------------------------------------------------------------------
 
-ResNode* Rival::find_spot(std::string_view kind, bool plain) const {
+ResNode* Rival::find_spot(std::string_view kind, Scan scan) const {
     const CellSet<ResNode>* set = map.resources ? map.resources->res_set(kind) : nullptr;
     if (!set || set->empty()) return nullptr;
     std::unordered_map<const ResNode*, int> crowd;
@@ -135,7 +135,8 @@ ResNode* Rival::find_spot(std::string_view kind, bool plain) const {
     }
     ResNode* best = nullptr;
     double best_d = std::numeric_limits<double>::infinity();
-    if (plain) {
+    const size_t window = size_t(2 * GATHER_R + 1) * size_t(2 * GATHER_R + 1);
+    if (scan == Scan::Plain || (scan == Scan::Best && set->size() <= window * sites.size())) {
         // Every spot against every site, ties to the earlier site, then the
         // lower column, then the lower row: the window scan's order.
         size_t best_site = 0;
@@ -181,7 +182,7 @@ ResNode* Rival::find_spot(std::string_view kind, bool plain) const {
 
 // Jobs ----------------------------------------------------------------------------
 
-MapActor::Job Rival::choose_job(const Mob& villager, bool plain) const {
+MapActor::Job Rival::choose_job(const Mob& villager, Scan scan) const {
     const FoeVillager* v = as_foe(&villager);
     const int now = builders();
     MapBuilding* site = nullptr;
@@ -205,7 +206,7 @@ MapActor::Job Rival::choose_job(const Mob& villager, bool plain) const {
     std::stable_sort(order.begin(), order.end(),
                      [&](std::string_view a, std::string_view b) { return g[std::string(a)] > g[std::string(b)]; });
     for (std::string_view res : order) {
-        if (ResNode* spot = find_spot(res, plain)) {
+        if (ResNode* spot = find_spot(res, scan)) {
             return Job::gather_at(res, *spot);
         }
         if (res != "food") continue;
@@ -221,7 +222,7 @@ MapActor::Job Rival::choose_job(const Mob& villager, bool plain) const {
     return {};
 }
 
-MapActor::Job Rival::assign(Mob& villager) { return choose_job(villager, false); }
+MapActor::Job Rival::assign(Mob& villager) { return choose_job(villager); }
 
 bool Rival::keeps(const Mob& villager) const {
     const FoeVillager* v = as_foe(&villager);

@@ -142,7 +142,8 @@ TEST_F(RivalJobs, AssignMatchesThePlainScanAndSpreadsVillagersOverSpots) {
         Mob* made = r.spawn_villager();
         ASSERT_NE(made, nullptr);
         auto& v = static_cast<FoeVillager&>(*made);
-        const MapActor::Job plain = r.choose_job(v, true);
+        const MapActor::Job plain = r.choose_job(v, Rival::Scan::Plain);
+        ASSERT_EQ(r.choose_job(v, Rival::Scan::Windows), plain) << i;
         const MapActor::Job job = r.assign(v);
         ASSERT_EQ(job, plain) << i;
         ASSERT_FALSE(job.empty());
