@@ -18,6 +18,13 @@ namespace quill::test {
 class Owner : public MapActor {
 public:
     explicit Owner(int s) : MapActor("owner"), tech(1) { seat = s; }
+    // One joins the map as its seat's computer player.
+    static Owner& join(GameMap& map, int seat = 1) {
+        Owner* o = map.add_child(std::make_unique<Owner>(seat));
+        o->map = &map;
+        map.rivals.emplace_back(o);
+        return *o;
+    }
     void tick(double) override {}
     TechState* tech_state() override { return &tech; }
     int workers() const override { return villagers; }

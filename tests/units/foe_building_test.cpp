@@ -44,9 +44,7 @@ class FoeBuildings : public ::testing::Test {
 protected:
     void SetUp() override {
         map.set_building_art(&art);
-        owner = map.add_child(std::make_unique<Owner>(1));
-        owner->map = &map;
-        map.rivals.emplace_back(owner);
+        owner = &Owner::join(map);
     }
     FoeBuilding* place(std::string_view kind, Vec2i at, bool finished = true, int seat = 1) {
         auto* b = dynamic_cast<FoeBuilding*>(map.place_foe_building(kind, at, finished, "x", seat));

@@ -29,9 +29,7 @@ class FoeVillagers : public ::testing::Test {
 protected:
     void SetUp() override {
         map.set_building_art(&art);
-        owner = map.add_child(std::make_unique<Owner>(1));
-        owner->map = &map;
-        map.rivals.emplace_back(owner);
+        owner = &Owner::join(map);
     }
     FoeVillager& villager(Vec2 at, int seat = 1) {
         auto* v = dynamic_cast<FoeVillager*>(map.make_unit("villager", seat, at));
