@@ -198,6 +198,7 @@ void Rival::_decide() {
     planner().build();
     planner().camps();
     planner().farms();
+    _dispatch();
     planner().towers();
     planner().walls();
     planner().gates();

@@ -15,6 +15,7 @@
 #include "engine/result.h"
 #include "engine/vec2.h"
 #include "units/map_actor.h"
+#include "units/res_node.h"
 
 namespace quill {
 
@@ -69,6 +70,19 @@ public:
     static constexpr double WOOD_SHORT_HOUSING = 1.4;
     static constexpr double STOCK_EASE = 700.0;
     static constexpr double SHARE_MIN = 0.35, SHARE_MAX = 1.4;
+    static constexpr int GATHER_R = 14;  // half the side of the square searched round a drop site
+    static constexpr int CROWD = 3;      // villagers at most on one spot
+    static constexpr double SITE_REACH = 45.0;
+    static constexpr int SITE_CROWD = 3;  // villagers at most on one site
+    static constexpr double KEEP_SLACK = 0.12;
+    static constexpr double KIND_HABIT = 0.1;  // the gap bonus of the resource a villager worked last
+    static constexpr double SPOT_AVOID = 90.0;
+    static constexpr double SITE_AVOID = 120.0;
+    static constexpr int DISPATCH_MAX = 3;
+    static constexpr double GATHERER_PENALTY = 20.0, BUSY_PENALTY = 40.0;
+    static constexpr double SERVED_R = 9.0;
+    static constexpr double HUNGER_FOOD = 300.0;
+    static constexpr int FARMS_MAX = 12;
 
     // Sets up the rule scripts of a player; true when they took over. None
     // until the scripts exist.
@@ -94,7 +108,7 @@ public:
     Book gathered, spent, granted, bartered;
     Book start_stock{{"wood", 300}, {"food", 300}, {"gold", 150}, {"stone", 150}};
 
-    int workers() const { return int(villagers.size()); }
+    int workers() const override { return int(villagers.size()); }
     double clock() const { return _t; }
     double age_started() const { return _age_t; }
 
@@ -137,7 +151,7 @@ public:
     bool afford(const Cost& cost) const;
     [[nodiscard]] bool pay_cost(const Cost& cost);
     // Resources a villager brings in or relic gold.
-    void gain(std::string_view res, double amount);
+    void gain(std::string_view res, double amount) override;
     int target_owner() const;
     // Per resource: "start", "gathered", "spent", "granted", "bartered",
     // "stock" and "unexplained" (0 for a fair player).
@@ -152,14 +166,50 @@ public:
     // A villager at the Town Center, unpaid; none without a finished one.
     Mob* spawn_villager();
 
+    // Villager jobs. A gap is a resource's share less the part of the
+    // other working villagers on it.
+    using Gaps = std::map<std::string, double, std::less<>>;
+    Gaps gaps(const Mob& villager) const;
+    int builders() const;
+    int site_builders(const MapBuilding& site) const;
+    // How spots are looked for: the square windows round the drop sites,
+    // every spot of the kind on the map (the reference the windows must
+    // equal), or whichever of the two visits fewer cells.
+    enum class Scan { Best, Windows, Plain };
+    // The job `assign` gives, its spots found by `scan`.
+    Job choose_job(const Mob& villager, Scan scan = Scan::Best) const;
+    // The spot a gather job for the kind takes: the uncrowded one nearest to
+    // a finished drop site, within GATHER_R of it; none when there is none.
+    ResNode* find_spot(std::string_view kind, Scan scan = Scan::Best) const;
+    bool site_avoided(const MapBuilding& site) const;
+    // Spots of the kind (not hunted animals) within SERVED_R of an own
+    // building that takes the kind, finished or not, each counted once.
+    int served(std::string_view kind) const;
+    // Farms the plan wants: workers x (0.3 + 0.15 x hunger) less the food
+    // spots served, 0 to FARMS_MAX; hunger is 1 - food / 300, 0 to 1.
+    int farms_wanted() const;
+    bool spot_avoided(const ResNode& spot) const;
+
+    // What the villagers ask.
+    int building_style() const override { return style; }
+    bool allows_civilian_defense() const override { return civilian_defense; }
+    Job assign(Mob& villager) override;
+    bool keeps(const Mob& villager) const override;
+    MapBuilding* dropoff(std::string_view kind, Vec2 tp) const override;
+    double rate(std::string_view kind) const override;
+    int cap(std::string_view kind) const override;
+    bool reseed(MapBuilding& farm) override;
+    void mark_unreachable(const ResNode& spot) override;
+    void mark_site_bad(const MapBuilding& site) override;
+
     // The number of decision turns taken, for the tests of the clock.
     int turns() const { return _turns; }
 
     // Growth (rival_research.cpp): what its buildings ask of it while they
     // train and research, and its monks while they fetch relics.
-    double train_time(std::string_view kind) const;
-    Mob* spawn(MapBuilding& at, std::string_view kind);
-    void finish_research(MapBuilding& at, int tech);
+    double train_time(std::string_view kind) const override;
+    Mob* spawn(MapBuilding& at, std::string_view kind) override;
+    void finish_research(MapBuilding& at, int tech) override;
     // Every own building, villager and soldier takes the present technologies.
     void tech_applied();
     bool being_researched(int tech) const;
@@ -185,7 +235,7 @@ public:
     bool attack_now(int percent = 100) override;
     void send_home(Mob& soldier) override;
     Vec2 muster() const;
-    void on_attacked(MapBuilding& b, MapObject& attacker);
+    void on_attacked(MapBuilding& b, MapObject& attacker) override;
     bool is_alarmed() const { return _alarm > 0.0; }
     // The guards a wave needs under the plan.
     int wave_need() const { return d().army + wave * d().step; }
@@ -195,8 +245,6 @@ public:
     void _see() const;
     const std::vector<uint8_t>& sight() const { return _sight; }
     bool civilian_defense = false;
-    // A villager told to fight back an attacker; none until its class answers.
-    static inline std::function<void(Mob& villager, MapObject& attacker)> fight_back;
 
     static constexpr int MONK_CAP = 2;
     static constexpr double RELIC_REACH = 70.0;
@@ -234,6 +282,8 @@ private:
     void _rebalance();
     void _war();
     void _look(Vec2 tp, double radius) const;
+    void _dispatch();
+    Mob* _free_villager(Vec2 p) const;
 
     std::unique_ptr<TechState> _tech;
     double _t = 0.0;
@@ -245,6 +295,8 @@ private:
     bool _ai_gates = false;
     bool _scripted = false;
     int _turns = 0;
+    std::map<int, double> _bad;  // spot cells avoided until a clock time
+    std::vector<std::pair<Ref<MapBuilding>, double>> _bad_sites;
     mutable std::vector<Ref<MapBuilding>> _own;
     mutable int64_t _own_version = -1;
     Cost _reserve;

@@ -7,6 +7,7 @@
 #include "core/fog.h"
 #include "core/sfx.h"
 #include "engine/rng.h"
+#include "units/foe_villager.h"
 #include "units/game_map.h"
 #include "units/map_building.h"
 #include "units/mob.h"
@@ -187,9 +188,12 @@ void Rival::on_attacked(MapBuilding& b, MapObject& attacker) {
     shuffle(free);
     const size_t answer = size_t((share * int(free.size()) + 99) / 100);
     for (size_t i = 0; i < answer && i < free.size(); ++i) free[i]->target = Ref<MapObject>(attacker);
-    if (!civilian_defense || !fight_back) return;
+    if (!civilian_defense) return;
     for (const Ref<Mob>& v : villagers) {
-        if (MapObject::valid(v) && apart(v->tp, attacker.tp) <= VILLAGER_ANSWER_R) fight_back(*v, attacker);
+        auto* villager = dynamic_cast<FoeVillager*>(v.get());
+        if (MapObject::valid(villager) && apart(villager->tp, attacker.tp) <= VILLAGER_ANSWER_R) {
+            villager->fight_back(attacker);
+        }
     }
 }
 

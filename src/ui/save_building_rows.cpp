@@ -90,7 +90,7 @@ Result<JsonValue> SaveBuildingRows::check_row(JsonValue row, SaveCheck& check, s
         for (int dx = 0; dx < side; ++dx) taken[size_t((origin->y + dy) * check.size() + origin->x + dx)] = true;
     }
 
-    for (const char* key : {"qt", "food", "rtt"}) keep_if(row, key, check.number(row, key, 0.0, MAX_AMOUNT));
+    for (const char* key : {"qt", "food", "rtt", "ua"}) keep_if(row, key, check.number(row, key, 0.0, MAX_AMOUNT));
     keep_if(row, "lvl", check.whole_number(row, "lvl", 1, 4));
     keep_if(row, "rel", check.whole_number(row, "rel", 0, MAX_COUNT));
     keep_if(row, "rs", check.whole_number(row, "rs", 0, MAX_COUNT));

@@ -13,6 +13,7 @@
 #include "engine/shape.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
+#include "engine/tint_cache.h"
 #include "formats/classic_ids.h"
 #include "units/deco.h"
 #include "units/economy.h"
@@ -59,6 +60,12 @@ BuildingArt::Picture stand_in() {
     std::shared_ptr<Texture> t = FallbackPicture::texture("building");
     const float w = t ? float(t->width()) : 0.0f, h = t ? float(t->height()) : 0.0f;
     return {t, Rect2{0.0f, 0.0f, w, h}, int(w / 2.0f), int(h)};
+}
+
+// A picture with no pixels on the CPU keeps its own texture.
+std::shared_ptr<Texture> tinted(const std::shared_ptr<Texture>& tex, const TintMode& mode) {
+    std::shared_ptr<Texture> out = TintCache::current().get(tex, mode);
+    return out ? out : tex;
 }
 
 void show_picture(Sprite& s, const BuildingArt::Picture& p) {
@@ -228,6 +235,9 @@ void Building::_make_foundation() {
     // A gate has only its own strip, never the generic foundation.
     _site_pics = art()->site_pictures(site_uid(), bsize, kind != "gate");
     if (_site_pics.empty()) return;
+    if (const TintMode* t = tint_mode()) {
+        for (BuildingArt::Picture& p : _site_pics) p.tex = tinted(p.tex, *t);
+    }
     if (!_found) {
         _found = add_child(std::make_unique<Sprite>("foundation"));
         move_child(_found, 0);
@@ -281,6 +291,7 @@ void Building::_load_picture() {
         _img = art()->building_picture(key);
     }
     if (!_img) _img = stand_in();
+    if (const TintMode* t = tint_mode()) _img->tex = tinted(_img->tex, *t);
 }
 
 float Building::top() const {
@@ -677,10 +688,14 @@ void Building::show_range(bool v) {
 
 // The step ------------------------------------------------------------------------------
 
-bool Building::tick(double dt) {
+void Building::_step_markers(double dt) {
     _workers_last = _workers_now;
     _workers_now = 0;
     if (_fire) _fire->advance(dt);
+}
+
+bool Building::tick(double dt) {
+    _step_markers(dt);
     if (map && map->aegis && alive && !done) finish(true);
     if (!alive || !done) return true;
     const double quick = map && map->aegis ? INSTANT : dt;

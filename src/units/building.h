@@ -9,6 +9,7 @@
 #include "core/defs.h"
 #include "engine/color.h"
 #include "engine/ref.h"
+#include "engine/tint_mode.h"
 #include "units/map_building.h"
 #include "units/tower_volley.h"
 
@@ -119,7 +120,7 @@ public:
     const Defs::Building* def() const { return Defs::building(kind); }
     // The unit the building is now: its kind's rules unit after the seat's
     // upgrades (a tower's research makes it another).
-    int current_uid() const;
+    virtual int current_uid() const;
     // The seat's statistics of that unit: its technology state's, else the
     // rules' base record.
     const UnitRecord& stats() const;
@@ -264,6 +265,10 @@ public:
 
 protected:
     const BuildingArt* art() const;
+    // The seat's recolouring of its pictures; none for the player's.
+    virtual const TintMode* tint_mode() const { return nullptr; }
+    // What every step does first: the builder counts move on, the flames play.
+    void _step_markers(double dt);
     void _make_site();
     void _make_foundation();
     void _make_progress();

@@ -21,6 +21,8 @@
 #include "units/animal.h"
 #include "units/carcass.h"
 #include "units/fish_node.h"
+#include "units/foe_building.h"
+#include "units/foe_villager.h"
 #include "units/map_actor.h"
 #include "units/map_building.h"
 #include "units/map_object.h"
@@ -108,11 +110,16 @@ GameMap::GameMap()
     relic_registry->set_owner(this);
     set_art(&Assets::instance());
     set_building_art(&Assets::instance());
-    // The player's villagers, every seat's soldiers and fishing ships and the
-    // wild animals are this map's own kinds; the other roles wait for their
-    // classes.
+    // The class of every role: each seat's villagers, soldiers and fishing
+    // ships, the wild animals and the other seats' buildings.
     unit_makers.villager = [](GameMap& m, const UnitAsk& ask) -> std::unique_ptr<Mob> {
         return Villager::make(m, ask.male);
+    };
+    unit_makers.foe_villager = [](GameMap& m, const UnitAsk& ask) -> std::unique_ptr<Mob> {
+        return FoeVillager::make(m, ask.male, ask.seat);
+    };
+    make_foe_building = [](GameMap&, int, int age) -> std::unique_ptr<Building> {
+        return std::make_unique<FoeBuilding>(age);
     };
     unit_makers.soldier = [](GameMap& m, const UnitAsk& ask) -> std::unique_ptr<Mob> {
         return Soldier::make(m, ask.kind, ask.seat);

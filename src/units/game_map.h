@@ -196,8 +196,7 @@ public:
     // own choice); none until the rival player kind exists.
     std::function<std::unique_ptr<MapActor>(GameMap&, int seat, int civ)> make_rival;
     UnitMakers unit_makers;
-    // Makes the building class of another seat (at its rival's age); a
-    // plain Building until the opponents' buildings exist.
+    // Makes the building class of another seat (at its rival's age).
     std::function<std::unique_ptr<Building>(GameMap&, int seat, int age)> make_foe_building;
     // Flies a launched missile: makes the projectile that carries the shot
     // (the map puts it on `projectiles`); none flies without one.

@@ -1,14 +1,18 @@
 #pragma once
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/game_setup.h"
 #include "engine/json.h"
 #include "engine/node.h"
+#include "engine/ref.h"
 #include "engine/vec2.h"
+#include "units/map_building.h"
+#include "units/res_node.h"
 
 namespace quill {
 
-class MapBuilding;
 class Mob;
 class TechState;
 
@@ -19,6 +23,38 @@ class TechState;
 class MapActor : public Node {
 public:
     using Node::Node;
+
+    // What a computer player hands an idle villager: "build" with `site`,
+    // "gather" with `kind` and `res`, "farm" with `farm`; an empty `job`
+    // is nothing to do now. Never saved: loaded villagers ask again.
+    struct Job {
+        std::string job;
+        Ref<MapBuilding> site;
+        std::string kind;
+        Ref<ResNode> res;
+        Ref<MapBuilding> farm;
+        bool empty() const { return job.empty(); }
+        bool operator==(const Job&) const = default;
+        static Job build_at(MapBuilding& site) {
+            Job j;
+            j.job = "build";
+            j.site = Ref<MapBuilding>(&site);
+            return j;
+        }
+        static Job gather_at(std::string_view kind, ResNode& spot) {
+            Job j;
+            j.job = "gather";
+            j.kind = std::string(kind);
+            j.res = Ref<ResNode>(&spot);
+            return j;
+        }
+        static Job farm_at(MapBuilding& farm) {
+            Job j;
+            j.job = "farm";
+            j.farm = Ref<MapBuilding>(&farm);
+            return j;
+        }
+    };
 
     int seat = -1;     // a computer player's seat; -1 for the director
     Vec2i base;        // a computer player's base cell, once it started
@@ -49,6 +85,63 @@ public:
     virtual bool attack_now(int percent) {
         (void)percent;
         return false;
+    }
+
+    // What its buildings and villagers ask of it (the neutral answers leave
+    // them idle: no jobs, no drop sites, nothing trained).
+    virtual int workers() const { return 0; }
+    virtual int building_style() const { return 0; }
+    virtual bool allows_civilian_defense() const { return false; }
+    virtual Job assign(Mob& villager) {
+        (void)villager;
+        return {};
+    }
+    virtual bool keeps(const Mob& villager) const {
+        (void)villager;
+        return false;
+    }
+    virtual MapBuilding* dropoff(std::string_view kind, Vec2 tp) const {
+        (void)kind;
+        (void)tp;
+        return nullptr;
+    }
+    // Units a villager gathers a game second ("farm" for farming) and carries.
+    virtual double rate(std::string_view kind) const {
+        (void)kind;
+        return 0.0;
+    }
+    virtual int cap(std::string_view kind) const {
+        (void)kind;
+        return 0;
+    }
+    // Sows an empty farm again when it can pay; false, nothing changed, else.
+    virtual bool reseed(MapBuilding& farm) {
+        (void)farm;
+        return false;
+    }
+    // A villager's delivery (or relic gold) into its stock and books.
+    virtual void gain(std::string_view res, double amount) {
+        (void)res;
+        (void)amount;
+    }
+    virtual void mark_unreachable(const ResNode& spot) { (void)spot; }
+    virtual void mark_site_bad(const MapBuilding& site) { (void)site; }
+    virtual double train_time(std::string_view kind) const {
+        (void)kind;
+        return 0.0;
+    }
+    virtual Mob* spawn(MapBuilding& at, std::string_view kind) {
+        (void)at;
+        (void)kind;
+        return nullptr;
+    }
+    virtual void finish_research(MapBuilding& at, int tech) {
+        (void)at;
+        (void)tech;
+    }
+    virtual void on_attacked(MapBuilding& building, MapObject& attacker) {
+        (void)building;
+        (void)attacker;
     }
 
     // A computer player of a new game starts with this stock instead of its own.

@@ -6,6 +6,7 @@
 #include "core/assets.h"
 #include "core/iso.h"
 #include "engine/sprite.h"
+#include "engine/tint_cache.h"
 #include "units/game_map.h"
 
 namespace quill {
@@ -102,12 +103,28 @@ void Unit::_apply() {
     const ResourceArt::Frame& f = frames[size_t(k)];
     Sprite& s = body();
     s.show();
-    s.set_texture(_anim->tex);
+    if (_tint && _anim->tex) {
+        if (_tint_src != _anim->tex.get()) {
+            _tint_src = _anim->tex.get();
+            _tinted = TintCache::current().get(_anim->tex, *_tint);
+        }
+        s.set_texture(_tinted ? _tinted : _anim->tex);
+    } else {
+        s.set_texture(_anim->tex);
+    }
     s.set_centered(false);
     s.set_frames(1, 1);
     s.set_region(Rect2{float(k * _anim->cw + _anim->pad), float(row * _anim->ch + _anim->pad), float(f.w), float(f.h)});
     s.set_flip_h(mirror);
     s.set_offset({mirror ? -float(f.w - f.hx) : -float(f.hx), -float(f.hy)});
+}
+
+void Unit::set_tint(const TintMode* mode) {
+    if (mode == _tint) return;
+    _tint = mode;
+    _tint_src = nullptr;
+    _tinted.reset();
+    _apply();
 }
 
 }  // namespace quill

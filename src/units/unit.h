@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/resource_art.h"
+#include "engine/tint_mode.h"
 #include "units/map_object.h"
 
 namespace quill {
@@ -41,6 +42,9 @@ public:
     // Ignored for a direction of at most 0.001 tiles (abs sum).
     void face_towards(float dx, float dy);
     bool tick(double dt) override;
+    // Recolours every frame for a seat; none keeps the sheets' colours.
+    void set_tint(const TintMode* mode);
+    const TintMode* tint() const { return _tint; }
     // The frame clock: frames move on every `dur` game seconds.
     void advance(double dt);
 
@@ -59,6 +63,10 @@ protected:
 private:
     const ResourceArt* _art = nullptr;
     const ResourceArt::Anim* _anim = nullptr;
+    const TintMode* _tint = nullptr;
+    // The last sheet tinted and its copy, so a frame change costs nothing.
+    const Texture* _tint_src = nullptr;
+    std::shared_ptr<Texture> _tinted;
     int _dir = 0;
     int _frame = 0;
     double _t = 0.0;

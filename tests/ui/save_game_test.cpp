@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "../core/rules_doc.h"
+#include "ai/rival.h"
 #include "core/fog.h"
 #include "core/game_setup.h"
 #include "core/iso.h"
@@ -32,6 +33,8 @@
 #include "units/carcass.h"
 #include "units/director.h"
 #include "units/fish_node.h"
+#include "units/foe_building.h"
+#include "units/foe_villager.h"
 #include "units/game_map.h"
 #include "units/map_actor.h"
 #include "units/map_building.h"
@@ -90,6 +93,8 @@ protected:
         SaveMobRows::hooks() = {};
         SaveBuildingRows::hooks() = SaveBuildingRows::defaults();
         SaveRivalRows::hooks() = {};
+        Main::make_rival = nullptr;
+        GameSetup::save_ai({});
         Main::fixed_seed = -1;
         Main::pending = JsonValue();
     }
@@ -312,6 +317,46 @@ TEST_F(SaveGameTest, UnitsKeepTheirOwnRows) {
     ASSERT_EQ(second.map->mobs.size(), start + 2);
     EXPECT_EQ(second.map->mobs[start + 1]->team, GameMap::WILD);
     EXPECT_TRUE(second.map->mobs[start + 1]->wild);
+}
+
+// A computer player's buildings and villagers at work come back as they
+// were saved: the site half built, the loads carried, the player's record.
+TEST_F(SaveGameTest, ARivalsBuildingsAndVillagersRoundTrip) {
+    Main::make_rival = [](GameMap& map, int, int civ) { return std::make_unique<Rival>(map, civ); };
+    SaveRivalRows::hooks().make = [](GameMap& map, const JsonValue& record, int seat) -> MapActor* {
+        return Rival::remake(map, record, seat);
+    };
+    GameSetup::save_ai({GameSetup::AiEntry{0, 0}});
+    GameSetup::save_map_size("normal");  // room for a base far enough from the player's
+    Main& first = open();
+    GameMap& map = *first.map;
+    auto* rival = dynamic_cast<Rival*>(map.rival_of(1));
+    ASSERT_NE(rival, nullptr);
+    Building* site = nullptr;
+    for (int d = 3; d < 12 && !site; ++d) {
+        site = map.place_foe_building("house", {rival->base.x + d, rival->base.y + 4}, false, "x", 1);
+    }
+    ASSERT_NE(site, nullptr);
+    site->add_work(3.25);
+    static_cast<FoeBuilding*>(site)->unattended = 4.5;
+    ASSERT_GE(rival->villagers.size(), 2u);
+    auto& carrier = static_cast<FoeVillager&>(*rival->villagers[0]);
+    carrier.carry_kind = "wood";
+    carrier.carry_n = 7;
+    carrier.gather_kind = "wood";
+    const JsonValue doc = SaveGame::snapshot(first);
+    ASSERT_EQ(doc["foes"].size(), 2u);
+    EXPECT_EQ(doc["foes"][1]["ua"], 4.5);
+
+    Main::pending = Json::parse(Json::dump(doc)).value();
+    Main& second = open();
+    const JsonValue again = SaveGame::snapshot(second);
+    for (const char* key : {"foes", "mobs", "rivals"}) EXPECT_EQ(again[key], doc[key]) << key;
+    auto* back = dynamic_cast<Rival*>(second.map->rival_of(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->villagers.size(), rival->villagers.size());
+    const auto& loaded = static_cast<const FoeVillager&>(*back->villagers[0]);
+    EXPECT_EQ(loaded.carry_n, 7);
 }
 
 // A hand-made hostile document is refused whole, or loses only its bad
