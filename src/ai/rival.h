@@ -217,7 +217,7 @@ public:
     int monks() const;
     int monk_cap() const { return MONK_CAP + 2 * d().prod; }
     MapBuilding* monastery() const;
-    Relic* relic_for(const Mob& monk) const;
+    Relic* relic_for(const Mob& monk) const override;
     // The scripts' way to monks: a monastery, then monks up to the cap.
     void monk_support();
     // The cost held back for a research this turn.

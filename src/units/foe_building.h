@@ -58,8 +58,8 @@ public:
     void take_damage(double amount, MapObject* attacker) override;
     void start_research(int tech) override;
 
-    void set_age(int age);
-    void refresh_stats();
+    void set_age(int age) override;
+    void refresh_stats() override;
     // A computer villager's step of work on this site.
     void help_build(double seconds);
     void ghost_remove();

@@ -14,6 +14,7 @@
 namespace quill {
 
 class Mob;
+class Relic;
 class TechState;
 
 // Something the map advances once a step that is not on the map itself:
@@ -80,6 +81,12 @@ public:
     virtual void on_worker_died(Mob& villager) { (void)villager; }
     // Takes back a soldier that found nothing left to attack.
     virtual void send_home(Mob& soldier) { (void)soldier; }
+    // A relic on the ground for one of its monks to fetch; none when it has
+    // no monastery to take it to.
+    virtual Relic* relic_for(const Mob& monk) const {
+        (void)monk;
+        return nullptr;
+    }
     // A computer player sends this share (percent) of its guards against
     // its target at once; false when it has no army to send.
     virtual bool attack_now(int percent) {

@@ -520,6 +520,7 @@ void Soldier::_monk_ai(double dt) {
         _pickup_step(dt);
         return;
     }
+    if (_relic_errand(dt)) return;
     if (convert_target && !may_convert(*convert_target)) {
         convert_target.reset();
         _end_convert();
@@ -544,6 +545,19 @@ void Soldier::_monk_ai(double dt) {
     }
     if (convert_target && _convert_step(dt)) return;
     _heal(dt);
+}
+
+bool Soldier::_relic_errand(double dt) {
+    const MapActor* r = team != 0 && foe_mode == "guard" ? rv() : nullptr;
+    if (!r) return false;
+    _relic_scan -= dt;
+    if (_relic_scan > 0.0) return false;
+    _relic_scan = RELIC_ASK;
+    Relic* found = r->relic_for(*this);
+    if (!found) return false;
+    relic_target = Ref<Relic>(found);
+    path.clear();
+    return true;
 }
 
 bool Soldier::_convert_step(double dt) {

@@ -96,6 +96,7 @@ public:
     static constexpr double PICKUP_REACH = 1.4;
     static constexpr double STORE_REACH = 1.5;
     static constexpr double RELIC_RETRY = 60.0;
+    static constexpr double RELIC_ASK = 5.0;  // how often a guarding monk of a rival asks for a relic
     // A computer-led monk with nobody to heal keeps near an attacker of its
     // seat, or its post.
     static constexpr double ESCORT_SCAN = 1.0;
@@ -224,6 +225,8 @@ private:
     void _monk_ai(double dt);
     void _order_convert(MapObject& thing);
     void _end_convert();
+    // A guarding monk of a rival asks it now and then for a relic to fetch.
+    bool _relic_errand(double dt);
     bool _convert_step(double dt);
     void _convert_take(MapObject& thing);
     void _heal(double dt);

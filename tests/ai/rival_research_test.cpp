@@ -188,5 +188,28 @@ TEST_F(RivalResearch, TwoStoredRelicsPayFifteenGoldInTenSecondsBookedAsGathered)
     expect_fair(r);
 }
 
+TEST_F(RivalResearch, AGuardingMonkFetchesARelicNearTheBaseToTheMonastery) {
+    Rival& r = started();
+    Building* monastery = place(r, "monastery", {-8, 4});
+    if (!monastery) GTEST_SKIP() << "the rules hold no monastery";
+    Soldier* monk = train(r);
+    ASSERT_NE(monk, nullptr);
+    monk->healer = true;
+    monk->guard(monk->tp);
+    const Vec2i c = map().free_cell_near({r.base.x + 6, r.base.y - 6}, 6);
+    Relic* relic = map().add_relic({float(c.x), float(c.y)});
+    ASSERT_NE(relic, nullptr);
+    map().attacks_paused = true;
+    const Ref<Relic> watched(relic);
+    bool fetched = false;
+    for (int i = 0; i < 600 && monastery->relics.empty(); ++i) {
+        map().step(0.1);
+        fetched = fetched || monk->relic_target.get() == relic || monk->relic.get() == relic;
+    }
+    EXPECT_TRUE(fetched);
+    ASSERT_EQ(monastery->relics.size(), 1u);
+    EXPECT_EQ(monastery->relics.front().get(), watched.get());
+}
+
 }  // namespace
 }  // namespace quill
