@@ -111,6 +111,14 @@ public:
 
     // Replaces the session as the way batches go out.
     Sender sender;
+    // The saved-game document of the match for the resume file (Main sets
+    // it: the saved game lives above this library).
+    std::function<JsonValue()> game_snapshot;
+    static constexpr std::size_t MAX_DATA_BYTES = 256u << 10;  // of one received message
+    static constexpr std::size_t PING_DATA_MAX = 24;
+    // A resumed side numbers afresh this far above its saved next number.
+    static constexpr int RESUME_GAP = 1000;
+    static constexpr int64_t MAX_NEXT = 1000000000;
 
     std::string role() const { return slot == 0 ? "host" : "guest"; }
     std::string other_role() const { return slot == 0 ? "guest" : "host"; }

@@ -18,8 +18,8 @@ public:
     static double number(const JsonValue& v);
     // That number truncated and clamped to -WHOLE_MAX..WHOLE_MAX.
     static int64_t whole(const JsonValue& v);
-    // A text, or a number as text, cut to TEXT_MAX bytes on a character
-    // boundary; anything else reads as empty.
+    // A text, or a number as text, made valid UTF-8 and cut to TEXT_MAX
+    // characters; anything else reads as empty.
     static std::string text(const JsonValue& v);
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/json.h"
 #include "engine/node.h"
@@ -22,6 +23,8 @@ class Hud;
 class MapActor;
 class MatchDialogs;
 class MenuStack;
+class MpMatch;
+class Building;
 class PlacementBar;
 class RtsCamera;
 class SceneRegistry;
@@ -81,6 +84,8 @@ public:
     RtsCamera* cam = nullptr;
     Controller* ctl = nullptr;
     Hud* hud = nullptr;
+    // The online match link; none offline.
+    MpMatch* mp = nullptr;
     // The display's bars, made again at each of its builds.
     BottomBar* bottom_bar = nullptr;
     PlacementBar* placement_bar = nullptr;
@@ -115,6 +120,7 @@ private:
     void make_pages();
     // The camera's gestures to the controller and the display's loop overlay.
     void wire_gestures();
+    void make_link(const JsonValue& mp, int slot, const JsonValue* resume, std::pair<Building*, Building*> tcs);
     int64_t pick_seed(bool online, const JsonValue& mp) const;
     int count_nodes(const Node& node) const;
 
