@@ -324,22 +324,15 @@ void MpMatch::send_chat(std::string_view text) {
 
 // ---- the end -------------------------------------------------------------
 
-void MpMatch::on_own_defeat() {
-    if (over) return;
-    over = true;
-    result = End::Defeat;
-    end_reason = "town_destroyed";
-    if (MpApi* s = api.get()) {
-        clear_resume();
-        s->end_game(other_role(), end_reason);
-    }
-}
+void MpMatch::on_own_defeat() { _give_up("town_destroyed"); }
 
-void MpMatch::forfeit() {
+void MpMatch::forfeit() { _give_up("left"); }
+
+void MpMatch::_give_up(std::string_view reason) {
     if (over) return;
     over = true;
     result = End::Defeat;
-    end_reason = "left";
+    end_reason = std::string(reason);
     if (MpApi* s = api.get()) {
         clear_resume();
         s->end_game(other_role(), end_reason);

@@ -178,6 +178,8 @@ private:
     void _apply_hits(const JsonValue& rows);
     void _on_pong(const std::string& data);
     void _finish(End end, std::string_view cause);
+    // The own defeats: the other side is told and the server gets its report.
+    void _give_up(std::string_view reason);
     void _wire_session();
     int64_t _now_ms() const;
     int _number(MapObject& object);

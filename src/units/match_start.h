@@ -44,6 +44,8 @@ public:
                                                   int other_seat);
 
 private:
+    // The player's villagers and soldiers, and the civilization's start, at a cell.
+    static void start_units(GameMap& map, Vec2i centre);
     // Whether any computer player could be started.
     static bool start_rivals(GameMap& map, Vec2i centre, const std::vector<GameSetup::AiEntry>& players);
 };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +15,10 @@
 #include "../units/loaded_rules.h"
 #include "engine/files.h"
 #include "engine/manual_clock.h"
+#include "net/mp_api.h"
 #include "net/mp_resume.h"
+#include "support/fake_http.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "units/building.h"
 #include "units/game_map.h"
@@ -414,6 +419,45 @@ TEST_F(MpMatchTest, ResumeRecordsLiveFifteenMinutesForTheirOwnServer) {
         EXPECT_FALSE(MpResume::read(base, 1001.0).has_value()) << bad;
         EXPECT_FALSE(std::filesystem::exists(MpResume::path())) << bad;
     }
+}
+
+TEST_F(MpMatchTest, WithASessionTheResumeFileIsWrittenAndGoesWithTheEnd) {
+    test::FakeHttp http;
+    MpApi session(&http);
+    session.base = "http://lobby.test/stc/";
+    session.token = "tok-9";
+    session.nick = "Ann";
+    session.room = JsonValue{{"id", 5}, {"status", "playing"}, {"you", "host"}, {"guest", {{"nick", "Bob\u202e"}}}};
+    MpMatch match(map(0), &session, 0, false);
+    match.game_snapshot = [] { return JsonValue{{"seed", SEED}}; };
+    match.begin(nullptr, nullptr, 40);
+    EXPECT_EQ(match.room_id, 5);
+    std::optional<JsonValue> rec = MpResume::read(session.base);
+    ASSERT_TRUE(rec);
+    EXPECT_EQ((*rec)["room"], 5);
+    EXPECT_EQ((*rec)["next"], 40);
+    EXPECT_EQ((*rec)["opponent"], "Bob");
+    EXPECT_EQ((*rec)["game"]["seed"], SEED);
+    EXPECT_EQ((*rec)["token"], "tok-9");
+    EXPECT_FALSE(MpResume::read("http://elsewhere.test/").has_value()) << "never for another server";
+
+    // Leaving loses with "left", deletes the file at once and tells the other side.
+    match.leave();
+    EXPECT_EQ(match.end_reason, "left");
+    EXPECT_FALSE(std::filesystem::exists(MpResume::path()));
+    ASSERT_FALSE(http.open().empty());
+    EXPECT_EQ(http.open().back()->body()["msgs"].size(), 3u);
+    EXPECT_EQ(session.reports_pending(), 1);
+
+    // A file that cannot be written is logged, and the match plays on.
+    test::LogCapture log;
+    Files::set_private_root(dir.path() / "missing" / "blocked");
+    std::filesystem::create_directories(dir.path() / "missing");
+    std::ofstream(dir.path() / "missing" / "blocked") << "a file, not a folder";
+    MpMatch again(map(1), &session, 1, true);
+    again.begin(nullptr, nullptr, 1002);
+    EXPECT_TRUE(log.has("resume")) << "the failed write is logged";
+    EXPECT_FALSE(again.over);
 }
 
 TEST_F(MpMatchTest, ChatLinesOfTheMatchRoomRaiseToastsOnceLive) {
