@@ -38,7 +38,9 @@ double hp_of(const JsonValue& v) { return std::clamp(MpRowValues::number(v), 0.0
 MpRelayReader::MpRelayReader(GameMap& map, int seat) : _map(map), _seat(seat) {}
 
 Vec2 MpRelayReader::_position(const JsonValue& x, const JsonValue& y) const {
-    const double top = double(_map.size) - 0.5;
+    // Just inside the last half cell: a unit at size - 0.5 would round onto
+    // a cell off the map.
+    const double top = double(_map.size) - 0.5 - EDGE_IN;
     const auto read = [&](const JsonValue& v) {
         return float(std::clamp(MpRowValues::number(v) / double(SIXTEENTHS), 0.0, top));
     };

@@ -40,6 +40,7 @@ public:
     static constexpr std::size_t MAX_KEYS = 256;
     static constexpr double MAX_HP = 1e6;
     static constexpr int SIXTEENTHS = 16;
+    static constexpr double EDGE_IN = 1.0 / 64.0;
     // Cells of slack over a ghost's reach: snapshots trail the owner's
     // device by a few tenths of a second.
     static constexpr double REACH_SLACK = 3.0;

@@ -183,7 +183,7 @@ TEST_F(MpMatchTest, RowsFromThePeerAreCheckedAndClamped) {
         Vec2 at;
     };
     const std::vector<Case> cases = {
-        {"far outside", R"([50,"74",99999999,-400,30,30,2,0])", true, {143.5f, 0.0f}},
+        {"far outside", R"([50,"74",99999999,-400,30,30,2,0])", true, {float(143.5 - MpRelayReader::EDGE_IN), 0.0f}},
         {"texts for numbers", R"([51,"74","x",null,"7",30,2,0])", true, {0.0f, 0.0f}},
         {"unknown kind", R"([52,"9999",16,16,30,30,2,0])", false, {}},
         {"not a kind", R"([53,"wolf",16,16,30,30,2,0])", false, {}},
@@ -197,6 +197,7 @@ TEST_F(MpMatchTest, RowsFromThePeerAreCheckedAndClamped) {
         ASSERT_EQ(g != nullptr, c.made) << c.what;
         if (!g) continue;
         EXPECT_EQ(g->gt, c.at) << c.what;
+        EXPECT_TRUE(map(1).on_map(g->gt.x, g->gt.y)) << c.what;
         EXPECT_LE(g->hp, g->max_hp) << c.what;
         EXPECT_EQ(g->g_key, "walk") << c.what;
     }
