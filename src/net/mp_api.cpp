@@ -323,6 +323,51 @@ void MpApi::finish(std::string_view winner, std::string_view reason, std::option
     });
 }
 
+void MpApi::end_game(std::string_view winner, std::string_view reason) {
+    ++_reports_pending;
+    send_end(std::string(winner), std::string(reason), REPORT_TRIES);
+}
+
+void MpApi::report_win(int64_t room_id, std::string_view winner, std::string_view reason, int64_t stock) {
+    ++_reports_pending;
+    send_finish(room_id, std::string(winner), std::string(reason), stock, REPORT_TRIES);
+}
+
+void MpApi::send_end(std::string winner, std::string reason, int tries_left) {
+    JsonValue msgs = JsonValue::array();
+    for (int i = 0; i < END_COPIES; ++i) msgs.push_back({{"kind", "end"}, {"data", "lost"}});
+    const int64_t room_id = room ? Json::get_int(*room, "id", 0) : 0;
+    send_relay_batch(msgs, [this, winner, reason, tries_left, room_id](const JsonValue& r) {
+        const std::string code = error_code(r);
+        if (ok(r) || code == "room_not_active" || code == "no_room" || code == "auth" || tries_left <= 1) {
+            send_finish(room_id, winner, reason, std::nullopt, REPORT_TRIES);
+            return;
+        }
+        after(REPORT_RETRY, [this, winner, reason, tries_left] { send_end(winner, reason, tries_left - 1); });
+    });
+}
+
+void MpApi::send_finish(int64_t room_id, std::string winner, std::string reason, std::optional<int64_t> stock,
+                        int tries_left) {
+    JsonValue f = JsonValue::object();
+    f["room"] = room_id;
+    f["winner"] = winner;
+    f["reason"] = reason;
+    if (stock) f["stock"] = *stock;
+    request("lobby", "finish", std::move(f), REQUEST_TIMEOUT,
+            [this, room_id, winner, reason, stock, tries_left](const JsonValue& r) {
+                const std::string code = error_code(r);
+                if (ok(r) || code == "no_room" || code == "auth" || tries_left <= 1) {
+                    if (ok(r) && room) set_room(record(r, "room"));
+                    --_reports_pending;
+                    return;
+                }
+                after(REPORT_RETRY, [this, room_id, winner, reason, stock, tries_left] {
+                    send_finish(room_id, winner, reason, stock, tries_left - 1);
+                });
+            });
+}
+
 void MpApi::send_chat(int64_t room_id, std::string_view text, Done done) {
     JsonValue f = JsonValue::object();
     f["room"] = room_id;
@@ -585,6 +630,11 @@ void MpApi::shutdown() {
 
 void MpApi::close_down() {
     after(1.0, [this] {
+        // The end messages and result reports go out first, or run out of tries.
+        if (_reports_pending > 0) {
+            close_down();
+            return;
+        }
         // Freed once the logout has had its answer: freeing at once would
         // cancel the logout before it went out.
         bool had_token = !token.empty();

@@ -41,6 +41,9 @@ public:
     static constexpr std::size_t MAX_REPLY_BYTES = 512u << 10;
     static constexpr int MAX_REPLY_DEPTH = 16;
     static constexpr int MAX_RELAY_BATCH = 30;
+    static constexpr int REPORT_TRIES = 6;
+    static constexpr double REPORT_RETRY = 2.0;
+    static constexpr int END_COPIES = 3;
 
     // Null http means Http::current() at each request.
     explicit MpApi(Http* http = nullptr);
@@ -73,6 +76,14 @@ public:
     void decline_challenge(int64_t room_id, Done done = {});
     void leave(Done done = {});
     void finish(std::string_view winner, std::string_view reason, std::optional<int64_t> stock, Done done = {});
+    // The end of a match, sent to the end even after the match is gone:
+    // the loser's END_COPIES "end" messages and its "finish" for the
+    // winner's role, or the winner's own "finish" with its resources left.
+    // Each step tries up to REPORT_TRIES times, REPORT_RETRY seconds apart;
+    // close_down waits for them.
+    void end_game(std::string_view winner, std::string_view reason);
+    void report_win(int64_t room_id, std::string_view winner, std::string_view reason, int64_t stock);
+    int reports_pending() const { return _reports_pending; }
     void send_chat(int64_t room_id, std::string_view text, Done done = {});
     // msgs: an array of 1 to MAX_RELAY_BATCH {"kind","data"} records.
     void send_relay_batch(const JsonValue& msgs, Done done = {});
@@ -134,6 +145,9 @@ private:
     void after(double seconds, std::function<void()> fn);
     void chat_step(int64_t generation, int64_t room_id);
     void relay_step(int64_t generation);
+    void send_end(std::string winner, std::string reason, int tries_left);
+    void send_finish(int64_t room_id, std::string winner, std::string reason, std::optional<int64_t> stock,
+                     int tries_left);
     bool make_links();
     Http* http() const;
 
@@ -165,6 +179,7 @@ private:
     std::string _batch_id;
 
     bool _free_after_logout = false;
+    int _reports_pending = 0;
     std::unique_ptr<MpLink> _send_link;
     std::unique_ptr<MpLink> _poll_link;
     // Callbacks of the links and of signal slots may end the object.

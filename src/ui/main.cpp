@@ -30,13 +30,17 @@
 #include "hud/match_dialogs.h"
 #include "hud/placement_bar.h"
 #include "hud/rts_camera.h"
+#include "net/mp_api.h"
+#include "net/mp_match.h"
 #include "ui/button_menu.h"
 #include "ui/debug_screen.h"
 #include "ui/end_pages.h"
 #include "ui/game_menu.h"
 #include "ui/menu_stack.h"
 #include "ui/mp_game_chat_screen.h"
+#include "ui/mp_launch.h"
 #include "ui/save_game.h"
+#include "units/building.h"
 #include "units/chatter.h"
 #include "units/director.h"
 #include "units/game_map.h"
@@ -127,29 +131,67 @@ void Main::assemble() {
     // The world, and the start of a new game in its middle.
     map->generate(size, seed);
     map->director = Ref<MapActor>(map->add_child(std::make_unique<Director>(*map)));
-    const Vec2i centre = MatchStart::centre_of(*map);
+    Vec2i centre = MatchStart::centre_of(*map);
     if (!online && !loading) new_game(centre);
+    // Online: both start places on the shared map; a resumed match rebuilds
+    // from the resume record's snapshot instead of starting anew.
+    const int slot = Json::get_int(mp, "slot", 0) == 1 ? 1 : 0;
+    const JsonValue* resume = online ? Json::get_object(mp, "resume") : nullptr;
+    std::optional<JsonValue> resumed_doc;
+    if (resume) {
+        if (const JsonValue* game = Json::get_object(*resume, "game")) {
+            if (Result<SaveGame::Checked> checked = SaveGame::check(*game); checked) {
+                resumed_doc = std::move(checked->doc);
+            } else {
+                log_warning("[mp] the resumed match's snapshot was refused: " + checked.error());
+            }
+        }
+    }
+    std::pair<Building*, Building*> town_centers{nullptr, nullptr};
+    if (online) {
+        const std::array<Vec2i, 2> st = MpMatch::starts(*map);
+        centre = st[slot];
+        if (!resume) town_centers = MatchStart::online(*map, st, slot, MpMatch::GHOST_TEAM);
+    }
 
     // The view, over the start cell or where the saved game left it.
     make_camera(centre);
-    if (loading) {
-        if (Status restored = SaveGame::restore(*map, *saved); !restored) {
+    if (loading || resumed_doc) {
+        const JsonValue& doc = loading ? *saved : *resumed_doc;
+        if (Status restored = SaveGame::restore(*map, doc); !restored) {
             log_warning("[save] the saved game could not be restored: " + restored.error());
         }
-        const JsonValue* at = Json::get_array(*saved, "cam");
+        const JsonValue* at = Json::get_array(doc, "cam");
         if (at && at->size() == 2) {
             cam->set_position({static_cast<float>(Json::as_double((*at)[0], 0.0)),
                                static_cast<float>(Json::as_double((*at)[1], 0.0))});
         }
-        cam->set_zoom(static_cast<float>(Json::get_double(*saved, "zoom", cam->zoom())));
+        cam->set_zoom(static_cast<float>(Json::get_double(doc, "zoom", cam->zoom())));
     }
 
     // Positional sounds are weighed by this view.
     Sfx::instance().cam = Ref<Camera2D>(cam);
 
     make_controller();
+    if (online) make_link(mp, slot, resume, town_centers);
     make_display();
     wire_gestures();
+}
+
+void Main::make_link(const JsonValue& mp, int slot, const JsonValue* resume, std::pair<Building*, Building*> tcs) {
+    MpApi* session = nullptr;
+    if (SceneTree* t = tree()) {
+        session = dynamic_cast<MpApi*>(t->root().find_child(Json::get_string(mp, "api", MpLaunch::SESSION_NAME)));
+    }
+    auto made = std::make_unique<MpMatch>(*map, session, slot, resume != nullptr);
+    made->game_snapshot = [this] { return SaveGame::snapshot(*this); };
+    this->mp = add_child(std::move(made));
+    if (resume) {
+        const int64_t next = std::clamp<int64_t>(Json::get_int(*resume, "next", 2), 2, MpMatch::MAX_NEXT);
+        this->mp->begin(nullptr, nullptr, int(next) + MpMatch::RESUME_GAP);
+    } else {
+        this->mp->begin(tcs.first, tcs.second);
+    }
 }
 
 void Main::make_controller() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/json.h"
 #include "engine/node.h"
@@ -23,6 +24,8 @@ class Hud;
 class MapActor;
 class MatchDialogs;
 class MenuStack;
+class MpMatch;
+class Building;
 class PlacementBar;
 class RtsCamera;
 class SceneRegistry;
@@ -82,6 +85,8 @@ public:
     RtsCamera* cam = nullptr;
     Controller* ctl = nullptr;
     Hud* hud = nullptr;
+    // The online match link; none offline.
+    MpMatch* mp = nullptr;
     // The display's bars, made again at each of its builds.
     BottomBar* bottom_bar = nullptr;
     PlacementBar* placement_bar = nullptr;
@@ -121,6 +126,7 @@ private:
     bool open_debug();
     // The camera's gestures to the controller and the display's loop overlay.
     void wire_gestures();
+    void make_link(const JsonValue& mp, int slot, const JsonValue* resume, std::pair<Building*, Building*> tcs);
     int64_t pick_seed(bool online, const JsonValue& mp) const;
     int count_nodes(const Node& node) const;
 

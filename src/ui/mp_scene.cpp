@@ -4,6 +4,7 @@
 #include "engine/scene_registry.h"
 #include "engine/scene_tree.h"
 #include "net/mp_api.h"
+#include "net/mp_match.h"
 #include "ui/main.h"
 #include "ui/mp_nick_screen.h"
 #include "ui/mp_page.h"
@@ -23,7 +24,10 @@ void MpScene::enter_tree() {
     _built = true;
     _api = emplace_child<MpApi>();
     _layer = emplace_child<CanvasLayer>(1);
-    push(std::make_unique<MpNickScreen>(Ref<MpApi>(_api)));
+    auto nick = std::make_unique<MpNickScreen>(Ref<MpApi>(_api));
+    nick->resume_info = [] { return MpMatch::resume_info(); };
+    nick->forget_resume = [] { MpMatch::clear_resume(); };
+    push(std::move(nick));
 }
 
 MpPage* MpScene::top() const { return _pages.empty() ? nullptr : _pages.back(); }

@@ -34,11 +34,7 @@ void MatchStart::offline(GameMap& map, Vec2i centre, const Overrides& overrides)
     map.start_resources(starts);
 
     // The villagers draw their sex from the shared stream, after the forests.
-    const auto at = [&](double dx, double dy) { return Vec2{float(centre.x + dx), float(centre.y + dy)}; };
-    for (int i = 0; i < START_VILLAGERS; ++i) map.make_unit("villager", 0, at(-2 + i, 3.0));
-    for (int i = 0; i < START_SOLDIERS; ++i) map.make_unit(START_SOLDIER, 0, at(3 + i, 3.0));
-    const int extra = Defs::apply_civ_start(map.civ, map.stock);
-    for (int i = 0; i < extra; ++i) map.make_unit("villager", 0, at(-4 + i, 4.5));
+    start_units(map, centre);
 
     const std::vector<GameSetup::AiEntry> players = GameSetup::load_ai();
     map.opponent = !overrides.opponent.empty() ? overrides.opponent : !players.empty() ? "rival" : "raids";
@@ -52,6 +48,41 @@ void MatchStart::offline(GameMap& map, Vec2i centre, const Overrides& overrides)
     map.recalc_pop();
     if (MapActor* d = map.director.get()) d->start_packs();
     map.start_fog();
+}
+
+std::pair<Building*, Building*> MatchStart::online(GameMap& map, const std::array<Vec2i, 2>& starts, int slot,
+                                                   int other_seat) {
+    const int own = slot == 1 ? 1 : 0;
+    const Vec2i home = starts[own];
+    const Vec2i away = starts[1 - own];
+    log_info("[event] multiplayer game, seat " + std::to_string(own) + ", bases [" + cell_text(starts[0]) + ", " +
+             cell_text(starts[1]) + "]");
+    Chatter::install();
+    map.opponent = "mp";
+    map.mode = "deathmatch";
+    map.victory_kind = "standard";
+    map.reveal = "normal";
+    map.stock = GameSetup::stock("low", "deathmatch");
+    map.player_base = home;
+    // Both before any scatter, so nothing grows on their cells on either device.
+    Building* mine = map.place_building("tc", {home.x - TC_BACK, home.y - TC_BACK}, true);
+    Building* theirs = map.place_foe_building("tc", {away.x - TC_BACK, away.y - TC_BACK}, true, "x", other_seat);
+    map.start_resources(starts);
+
+    start_units(map, home);
+
+    map.recalc_pop();
+    if (MapActor* d = map.director.get()) d->start_packs();
+    map.start_fog();
+    return {mine, theirs};
+}
+
+void MatchStart::start_units(GameMap& map, Vec2i centre) {
+    const auto at = [&](double dx, double dy) { return Vec2{float(centre.x + dx), float(centre.y + dy)}; };
+    for (int i = 0; i < START_VILLAGERS; ++i) map.make_unit("villager", 0, at(-2 + i, 3.0));
+    for (int i = 0; i < START_SOLDIERS; ++i) map.make_unit(START_SOLDIER, 0, at(3 + i, 3.0));
+    const int extra = Defs::apply_civ_start(map.civ, map.stock);
+    for (int i = 0; i < extra; ++i) map.make_unit("villager", 0, at(-4 + i, 4.5));
 }
 
 bool MatchStart::start_rivals(GameMap& map, Vec2i centre, const std::vector<GameSetup::AiEntry>& players) {

@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/game_setup.h"
@@ -8,6 +10,7 @@
 
 namespace quill {
 
+class Building;
 class GameMap;
 
 // The start of a new offline match on a freshly generated map: the match's
@@ -33,8 +36,16 @@ public:
     // The start cell of a match: the map's middle.
     static Vec2i centre_of(const GameMap& map);
     static void offline(GameMap& map, Vec2i centre, const Overrides& overrides = {});
+    // An online match on the shared seed: both Town Centers (the other's as
+    // a building of `other_seat`), the resources round both start cells in
+    // the order both devices share, the own units at the own cell; no
+    // computer players. Answers the own and the other Town Center.
+    static std::pair<Building*, Building*> online(GameMap& map, const std::array<Vec2i, 2>& starts, int slot,
+                                                  int other_seat);
 
 private:
+    // The player's villagers and soldiers, and the civilization's start, at a cell.
+    static void start_units(GameMap& map, Vec2i centre);
     // Whether any computer player could be started.
     static bool start_rivals(GameMap& map, Vec2i centre, const std::vector<GameSetup::AiEntry>& players);
 };

@@ -41,7 +41,8 @@ bool VictoryRules::count(double& left, bool holds, int years, const char* text, 
 }
 
 void VictoryRules::tick(double dt) {
-    if (map.finished || map.victory_kind != "standard") return;
+    // Online each device holds its own copies of the relics: such a win could not be shared.
+    if (map.finished || map.victory_kind != "standard" || map.online()) return;
     if (count(wonder_left, wonder_stands(), GameSetup::WONDER_YEARS, "Your Wonder stands: hold it for %d years to win.",
               "wonder", dt)) {
         return;

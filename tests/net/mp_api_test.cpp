@@ -442,3 +442,61 @@ TEST_F(MpApiTest, SavedValuesGoToTheSettingsFileButNeverTheToken) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST_F(MpApiTest, TheEndOfAMatchGoesOutToTheEndBeforeTheSessionCloses) {
+    registered();
+    api->accept_challenge(5);
+    FakeHttp::answer_json(expect_sent("accept"), {{"ok", true}, {"room", {{"id", 5}, {"status", "playing"}}}});
+    api->end_game("guest", "left");
+    api->close_down();
+    // Three end messages in one batch; a failure is tried again 2 s later.
+    auto ends = http.open().back();
+    ASSERT_EQ(ends->body()["msgs"].size(), 3u);
+    EXPECT_EQ(ends->body()["msgs"][0], (JsonValue{{"kind", "end"}, {"data", "lost"}}));
+    FakeHttp::answer_json(ends, {{"ok", false}, {"error", "server"}});
+    tick(2.0);
+    FakeHttp::answer_json(http.open().back(), {{"ok", true}});
+    auto finish = expect_sent("finish");
+    EXPECT_EQ(finish->body()["winner"], "guest");
+    EXPECT_EQ(finish->body()["reason"], "left");
+    EXPECT_EQ(finish->body()["room"], 5);
+    EXPECT_FALSE(finish->body().contains("stock"));
+    // The session waits for the report however long it takes.
+    tick(1.5);
+    FakeHttp::answer_json(finish, {{"ok", false}, {"error", "server"}});
+    tick(2.0);
+    for (auto& s : http.open()) EXPECT_NE(s->action(), "logout");
+    FakeHttp::answer_json(expect_sent("finish"), {{"ok", true}});
+    EXPECT_EQ(api->reports_pending(), 0);
+    tick(1.1);
+    expect_sent("logout");
+}
+
+TEST_F(MpApiTest, TheWinnersReportCarriesTheStockAndStopsOnItsCodes) {
+    registered();
+    struct Case {
+        const char* error;
+        int tries;
+    };
+    for (const Case& c : {Case{"no_room", 1}, Case{"auth", 1}, Case{"server", MpApi::REPORT_TRIES}}) {
+        api->report_win(7, "host", "opponent_left", 60000);
+        int sent = 0;
+        for (int i = 0; i < 10 && api->reports_pending() > 0; ++i) {
+            auto s = expect_sent("finish");
+            if (!s) break;
+            EXPECT_EQ(s->body()["stock"], 60000);
+            EXPECT_EQ(s->body()["room"], 7);
+            ++sent;
+            FakeHttp::answer_json(s, {{"ok", false}, {"error", c.error}});
+            tick(2.0);
+        }
+        EXPECT_EQ(sent, c.tries) << c.error;
+        EXPECT_EQ(api->reports_pending(), 0) << c.error;
+    }
+}
+
+}  // namespace
+}  // namespace quill

@@ -144,7 +144,8 @@ TEST_F(VictoryRulesTest, SpeedFourRunsOutInAHundredRealSecondsButNotOnline) {
     online.map->place(std::make_unique<RecBuilding>(log, "wonder", "wonder"), online.map->buildings);
     for (int i = 0; i < 1001; ++i) online.tree.frame(0.1);
     EXPECT_FALSE(online.map->finished);
-    EXPECT_NEAR(online.map->victory_rules->wonder_left, 300.0, 1e-6);
+    // Online the count never starts: each device holds its own relics and Wonder view.
+    EXPECT_LT(online.map->victory_rules->wonder_left, 0.0);
 }
 
 TEST_F(VictoryRulesTest, TheShorterCountIsNamed) {
