@@ -192,6 +192,32 @@ void Main::make_link(const JsonValue& mp, int slot, const JsonValue* resume, std
     } else {
         this->mp->begin(tcs.first, tcs.second);
     }
+    // What the display and the chat page read of the link.
+    mp_view.api = this->mp->api;
+    mp_view.room_id = [this] { return mp ? mp->room_id : int64_t(0); };
+    mp_view.chat_log = [this] {
+        JsonValue out = JsonValue::array();
+        if (!mp) return out;
+        // The raw nickname, so the panel tells the server's notices apart.
+        for (const MpChatLog::Line& l : mp->chat_log.lines()) {
+            out.push_back({{"id", l.id}, {"nick", l.raw_nick}, {"cc", l.cc}, {"text", l.text}});
+        }
+        return out;
+    };
+    mp_view.mark_read = [this] {
+        if (mp) mp->unread = 0;
+    };
+    mp_view.status = [this] {
+        if (!mp) return OnlineStatus{};
+        return OnlineStatus{mp->rtt_ms,   mp->up_bps,  mp->down_bps, double(mp->total_bytes),
+                            mp->online(), mp->silence, mp->over,     mp->unread};
+    };
+    mp_view.leave = [this] {
+        if (mp) mp->leave();
+    };
+    own(this->mp->chat_line.connect([this](const std::string& nick, const std::string&, const std::string& text) {
+        if (hud) hud->chat_toast(nick, text);
+    }));
 }
 
 void Main::make_controller() {
