@@ -148,10 +148,23 @@ public:
     // A villager at the Town Center, unpaid; none without a finished one.
     Mob* spawn_villager();
 
+    // What the scripts' host asks of the plan's parts: a building of the
+    // kind placed and paid, a wave launched with a share of the guards, the
+    // alarm, the nearest resource of a kind from a drop site (-1 for none),
+    // the spots served by the drop sites, and the share of the wall ring done.
+    bool ai_place(std::string_view kind);
+    bool attack_now(int percent = 100);
+    bool is_alarmed() const;
+    int min_dropsite_distance(std::string_view res) const;
+    int served(std::string_view kind) const;
+    double wall_complete() const;
+
     // The number of decision turns taken, for the tests of the clock.
     int turns() const { return _turns; }
 
 private:
+    friend class RivalHost;
+
     bool _site_ok(Vec2i c) const;
     void _pick_civ();
     void _start_town();
