@@ -202,6 +202,13 @@ public:
     void mark_unreachable(const ResNode& spot) override;
     void mark_site_bad(const MapBuilding& site) override;
 
+    // What the scripts' host asks of the plan's parts: a building of the
+    // kind placed and paid, the nearest resource of a kind from a finished
+    // drop site (-1 for none), and the share of the wall ring done.
+    bool ai_place(std::string_view kind);
+    int min_dropsite_distance(std::string_view res) const;
+    double wall_complete() const;
+
     // The number of decision turns taken, for the tests of the clock.
     int turns() const { return _turns; }
 
@@ -266,6 +273,7 @@ public:
 
 private:
     friend class RivalPlanner;
+    friend class RivalHost;
 
     bool _site_ok(Vec2i c) const;
     void _pick_civ();

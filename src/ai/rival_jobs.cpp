@@ -106,6 +106,30 @@ int Rival::served(std::string_view kind) const {
     return int(seen.size());
 }
 
+int Rival::min_dropsite_distance(std::string_view res) const {
+    const CellSet<ResNode>* set = map.resources ? map.resources->res_set(res) : nullptr;
+    std::vector<Vec2> sites;
+    for (MapBuilding* b : buildings()) {
+        const Defs::Building* def = Defs::building(b->kind);
+        if (b->done && def && std::find(def->drop.begin(), def->drop.end(), res) != def->drop.end()) {
+            sites.push_back(b->tp);
+        }
+    }
+    if (!set || sites.empty()) return -1;
+    const double reach_r = reach();
+    double best = -1.0;
+    set->for_each([&](int, const ResNode* node) {
+        if (!node->alive || node->hunt) return;
+        const Vec2 at{float(node->cell.x), float(node->cell.y)};
+        if (std::hypot(double(at.x) - base.x, double(at.y) - base.y) > reach_r) return;
+        for (const Vec2 s : sites) {
+            const double d = std::hypot(double(at.x - s.x), double(at.y - s.y));
+            if (best < 0.0 || d < best) best = d;
+        }
+    });
+    return best < 0.0 ? -1 : int(best);
+}
+
 int Rival::farms_wanted() const {
     auto it = stock.find("food");
     const double food = it == stock.end() ? 0.0 : it->second;

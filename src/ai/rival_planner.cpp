@@ -77,6 +77,10 @@ RivalPlanner& Rival::planner() {
     return *_plan;
 }
 
+bool Rival::ai_place(std::string_view kind) { return planner().ai_place(kind); }
+
+double Rival::wall_complete() const { return _plan ? _plan->wall_complete() : 0.0; }
+
 // Counting ------------------------------------------------------------------
 
 int RivalPlanner::unfinished() const {
