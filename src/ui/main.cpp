@@ -194,26 +194,26 @@ void Main::make_link(const JsonValue& mp, int slot, const JsonValue* resume, std
     }
     // What the display and the chat page read of the link.
     mp_view.api = this->mp->api;
-    mp_view.room_id = [this] { return mp ? mp->room_id : int64_t(0); };
+    mp_view.room_id = [this] { return this->mp ? this->mp->room_id : int64_t(0); };
     mp_view.chat_log = [this] {
         JsonValue out = JsonValue::array();
-        if (!mp) return out;
+        if (!this->mp) return out;
         // The raw nickname, so the panel tells the server's notices apart.
-        for (const MpChatLog::Line& l : mp->chat_log.lines()) {
+        for (const MpChatLog::Line& l : this->mp->chat_log.lines()) {
             out.push_back({{"id", l.id}, {"nick", l.raw_nick}, {"cc", l.cc}, {"text", l.text}});
         }
         return out;
     };
     mp_view.mark_read = [this] {
-        if (mp) mp->unread = 0;
+        if (this->mp) this->mp->unread = 0;
     };
     mp_view.status = [this] {
-        if (!mp) return OnlineStatus{};
-        return OnlineStatus{mp->rtt_ms,   mp->up_bps,  mp->down_bps, double(mp->total_bytes),
-                            mp->online(), mp->silence, mp->over,     mp->unread};
+        if (!this->mp) return OnlineStatus{};
+        return OnlineStatus{this->mp->rtt_ms,   this->mp->up_bps,  this->mp->down_bps, double(this->mp->total_bytes),
+                            this->mp->online(), this->mp->silence, this->mp->over,     this->mp->unread};
     };
     mp_view.leave = [this] {
-        if (mp) mp->leave();
+        if (this->mp) this->mp->leave();
     };
     own(this->mp->chat_line.connect([this](const std::string& nick, const std::string&, const std::string& text) {
         if (hud) hud->chat_toast(nick, text);
