@@ -196,8 +196,10 @@ void FoeBuilding::ghost_remove() {
 }
 
 void FoeBuilding::_fall() {
-    // The destruction path of a blow that takes every hit point left.
+    // The destruction path of a blow that takes every hit point left; a
+    // ghost that goes is no longer one, or the blow would only be reported.
     hp = 0.0;
+    ghost = false;
     Building::take_damage(0.0, nullptr);
 }
 

@@ -199,7 +199,6 @@ TEST_F(RivalResearch, AGuardingMonkFetchesARelicNearTheBaseToTheMonastery) {
     const Vec2i c = map().free_cell_near({r.base.x + 6, r.base.y - 6}, 6);
     Relic* relic = map().add_relic({float(c.x), float(c.y)});
     ASSERT_NE(relic, nullptr);
-    map().attacks_paused = true;
     const Ref<Relic> watched(relic);
     bool fetched = false;
     for (int i = 0; i < 600 && monastery->relics.empty(); ++i) {

@@ -9,9 +9,9 @@
 
 #include "fake_art.h"
 #include "lang/lang.h"
-#include "lang/lang_table.h"
 #include "lang/lang_es_chatter.h"
 #include "lang/lang_pt_chatter.h"
+#include "lang/lang_table.h"
 #include "loaded_rules.h"
 #include "map_fixtures.h"
 #include "units/game_map.h"
