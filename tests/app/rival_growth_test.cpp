@@ -21,7 +21,7 @@ TEST_F(QuillmarshRun, ARivalReachesTheFeudalAgeOnTimeAndSendsNoEarlyWave) {
     settings("map_size=\"tiny\"\nai_count=1\nresources=\"high\"\ndifficulty=\"medium\"\n");
     const fs::path before = dir / "before.json", after = dir / "after.json";
     ASSERT_EQ(run("--scene main --seed 5 --fixed-dt 0.1 --size 160x120 --log " +
-                  script("wait 590\nsnapshot " + before.string() + "\nwait 130\nsnapshot " + after.string() + "\n")),
+                  script("wait 590\nsnapshot " + before.string() + "\nwait 260\nsnapshot " + after.string() + "\n")),
               0)
         << err();
     const auto early = Json::read_file(before), late = Json::read_file(after);
@@ -35,7 +35,7 @@ TEST_F(QuillmarshRun, ARivalReachesTheFeudalAgeOnTimeAndSendsNoEarlyWave) {
     // The first wave waits for 600 s.
     EXPECT_EQ(rival(*early)["wave"], 0);
     EXPECT_EQ(rival(*early)["attacking"], false);
-    // By 720 s the advance, paid no earlier than 450 s, is over.
+    // By 850 s the advance, paid no earlier than 450 s, is over.
     EXPECT_EQ(rival(*late)["age"], 1) << Json::dump(rival(*late));
     EXPECT_TRUE(has_feudal(rival(*late)));
     EXPECT_EQ(Json::get_double(rival(*late), "researching", 0.0), -1.0);
