@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/json.h"
@@ -13,36 +14,50 @@ namespace {
 namespace fs = std::filesystem;
 using test::QuillmarshRun;
 
-// A match of the sample copy against one computer player on medium with a
-// high stock: from 450 s it saves up for the Feudal Age, pays for it as soon
-// as its stock allows and reaches it 86.67 s later; no wave comes before
-// 600 s. A match step is at most 0.1 game seconds, so frames of 0.1 keep time.
+// A match of the sample copy against one computer player on medium. At
+// 440 s its saved stock is raised so food cannot hold the advance back:
+// from 450 s it pays for the Feudal Age and reaches it 86.67 s later; no
+// wave comes before 600 s. A match step is at most 0.1 game seconds, so
+// frames of 0.1 keep time.
 TEST_F(QuillmarshRun, ARivalReachesTheFeudalAgeOnTimeAndSendsNoEarlyWave) {
     settings("map_size=\"tiny\"\nai_count=1\nresources=\"high\"\ndifficulty=\"medium\"\n");
-    const fs::path before = dir / "before.json", after = dir / "after.json";
-    ASSERT_EQ(run("--scene main --seed 5 --fixed-dt 0.1 --size 160x120 --log " +
-                  script("wait 590\nsnapshot " + before.string() + "\nwait 260\nsnapshot " + after.string() + "\n")),
+    const fs::path start = dir / "start.json", paid = dir / "paid.json", there = dir / "there.json";
+    ASSERT_EQ(run("--scene main --seed 5 --fixed-dt 0.1 --size 160x120 " +
+                  script("wait 440\nsnapshot " + start.string() + "\n")),
               0)
         << err();
-    const auto early = Json::read_file(before), late = Json::read_file(after);
+    auto doc = Json::read_file(start);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(Json::get_array(*doc, "rivals") && (*doc)["rivals"].size() == 1u);
+    for (const char* res : {"food", "wood", "gold", "stone"}) (*doc)["rivals"][0]["stock"][res] = 5000.0;
+    std::ofstream(start) << Json::dump(*doc);
+    ASSERT_EQ(run("--scene main --seed 5 --fixed-dt 0.1 --size 160x120 --log " +
+                  script("load " + start.string() + "\nwait 20\nsnapshot " + paid.string() + "\nwait 130\nsnapshot " +
+                         there.string() + "\n")),
+              0)
+        << err();
+    const auto early = Json::read_file(paid), late = Json::read_file(there);
     ASSERT_TRUE(early && late);
-    const auto rival = [](const JsonValue& doc) -> const JsonValue& { return (*Json::get_array(doc, "rivals"))[0]; };
+    const auto rival = [](const JsonValue& d) -> const JsonValue& { return (*Json::get_array(d, "rivals"))[0]; };
     const auto has_feudal = [](const JsonValue& r) {
         const JsonValue* techs = Json::get_array(r, "techs");
         return techs && std::any_of(techs->begin(), techs->end(), [](const JsonValue& t) { return t == 101; });
     };
-    ASSERT_EQ(Json::get_array(*early, "rivals")->size(), 1u);
-    // The first wave waits for 600 s.
-    EXPECT_EQ(rival(*early)["wave"], 0);
-    EXPECT_EQ(rival(*early)["attacking"], false);
-    // By 850 s the advance, paid no earlier than 450 s, is over.
-    EXPECT_EQ(rival(*late)["age"], 1) << Json::dump(rival(*late));
+    // At 460 s the advance is paid and under way, not done.
+    EXPECT_EQ(rival(*early)["age"], 0);
+    EXPECT_GT(Json::get_double(rival(*early), "researching", -1.0), 0.0) << Json::dump(rival(*early));
+    EXPECT_FALSE(has_feudal(rival(*early)));
+    // By 590 s it is there, and no wave has come.
+    EXPECT_EQ(rival(*late)["age"], 1);
     EXPECT_TRUE(has_feudal(rival(*late)));
     EXPECT_EQ(Json::get_double(rival(*late), "researching", 0.0), -1.0);
     const double t = Json::get_double(rival(*late), "t", 0.0), since = Json::get_double(rival(*late), "age_t", 0.0);
     EXPECT_GE(since, 450.0 + 130.0 / 1.5);
+    EXPECT_LT(since, 450.0 + 1.5 + 130.0 / 1.5 + 0.5);
     EXPECT_LE(since, t);
     EXPECT_NE((out() + err()).find("The rival has reached the Feudal Age."), std::string::npos);
+    EXPECT_EQ(rival(*late)["wave"], 0);
+    EXPECT_EQ(rival(*late)["attacking"], false);
 }
 
 }  // namespace
