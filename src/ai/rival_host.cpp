@@ -75,10 +75,12 @@ RivalHost::RivalHost(Rival& rival) : r(rival) {}
 bool RivalHost::_payable(const Cost& cost, bool escrow) const {
     for (const auto& [res, amount] : cost) {
         if (amount <= 0) continue;
-        const double have = engine ? engine->available(res, escrow) : [&] {
-            auto it = r.stock.find(res);
-            return it == r.stock.end() ? 0.0 : it->second;
-        }();
+        double have = 0.0;
+        if (engine) {
+            have = engine->available(res, escrow);
+        } else if (auto it = r.stock.find(res); it != r.stock.end()) {
+            have = it->second;
+        }
         if (have < amount) return false;
     }
     return true;
