@@ -14,6 +14,7 @@
 #include "engine/files.h"
 #include "engine/game_log.h"
 #include "engine/launch_options.h"
+#include "engine/rng.h"
 #include "engine/scene_registry.h"
 #include "engine/sdl/mpg123_decoder.h"
 #include "engine/sdl/sdl_app.h"
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     }
     if (!options->home.empty()) Files::set_private_root(options->home);
     LaunchOptions::set(*options);
+    // A fixed seed makes the whole run repeatable, the app's own draws too
+    // (wild animals, soldiers' scan phases), not only the map.
+    if (options->seed) Rng::global().seed(0x51A7E5EEDull ^ *options->seed);
     // The importer sits below the store locator, so the app tells it whom to
     // notify when the store appears or is erased.
     Importer::set_rescan_hook([] { GameData::rescan(); });
