@@ -26,6 +26,7 @@
 #include "core/defs.h"
 #include "core/rules.h"
 #include "engine/log_sink.h"
+#include "timed_rival.h"
 #include "units/game_map.h"
 #include "units/match_start.h"
 
@@ -43,17 +44,7 @@ constexpr double MATCH = 60.0;
 
 double ms_since(Clock::time_point t) { return bench::micros_since(t) / 1000.0; }
 
-std::vector<double>* tick_times = nullptr;
-
-class TimedRival : public Rival {
-public:
-    using Rival::Rival;
-    void tick(double dt) override {
-        const auto t = Clock::now();
-        Rival::tick(dt);
-        if (tick_times) tick_times->push_back(ms_since(t));
-    }
-};
+using bench::TimedRival;
 
 void load_rules() {
     static const bool loaded = [] {
@@ -63,6 +54,12 @@ void load_rules() {
         rules.add(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}, {"cost", {{0, 50}}}});
         rules.add(74, "Militia", {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"los", 4}, {"cost", {{0, 60}, {3, 20}}}});
         rules.add(109, "Town Center", {{"type", 80}, {"class", 3}, {"los", 8}});
+        // The gatherers' rates and loads, so the villagers bring something in.
+        rules.add(123, "Lumberjack", {{"work_rate", 0.39}, {"capacity", 10}});
+        rules.add(120, "Forager", {{"work_rate", 0.31}, {"capacity", 10}});
+        rules.add(579, "Gold Miner", {{"work_rate", 0.38}, {"capacity", 10}});
+        rules.add(124, "Stone Miner", {{"work_rate", 0.36}, {"capacity", 10}});
+        rules.add(118, "Builder", {{"work_rate", 1.0}});
         return Rules::instance().load_from(rules.doc());
     }();
     (void)loaded;
@@ -141,11 +138,11 @@ void BM_Rivals400Villagers(benchmark::State& state) {
         }
         ref_ms += m.search_ms();
         ++refs;
-        tick_times = &ticks;
+        TimedRival::times = &ticks;
         for (int i = 0; i < int(MATCH / (FRAME * SPEED)); ++i) {
             steps.push_back(m.step(FRAME) / 1000.0);
         }
-        tick_times = nullptr;
+        TimedRival::times = nullptr;
         villagers = 0;
         gathered = 0;
         for (Ref<MapActor>& a : m.map->rivals) {
@@ -160,10 +157,11 @@ void BM_Rivals400Villagers(benchmark::State& state) {
     const double ref = ref_ms / double(std::max(refs, 1));
     state.counters["step_mean_ms"] = mean;
     state.counters["step_p99_ms"] = bench::percentile(steps, 0.99);
-    state.counters["tick_p99_ms"] = bench::percentile(ticks, 0.99);
+    state.counters["tick_p99_ms"] = bench::percentile(ticks, 0.99) / 1000.0;
     state.counters["ref_ms"] = ref;
     state.counters["step_ratio"] = ref > 0.0 ? mean / ref : 0.0;
-    state.counters["tick_ratio"] = bench::percentile(ticks, 0.99) / std::max(bench::percentile(steps, 0.99), 1e-9);
+    state.counters["tick_ratio"] = bench::percentile(ticks, 0.99) / 1000.0 /
+                                   std::max(bench::percentile(steps, 0.99), 1e-9);
     state.counters["villagers"] = villagers;
     state.counters["gathered"] = double(gathered);
 }
