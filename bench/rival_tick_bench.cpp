@@ -18,6 +18,7 @@
 #include "core/rules.h"
 #include "engine/log_sink.h"
 #include "engine/scene_tree.h"
+#include "timed_rival.h"
 #include "units/game_map.h"
 #include "units/match_start.h"
 
@@ -30,17 +31,7 @@ constexpr int SIZE = 240;
 constexpr double STEP = 0.2;
 constexpr double MATCH = 120.0;
 
-std::vector<double>* tick_times = nullptr;
-
-class TimedRival : public Rival {
-public:
-    using Rival::Rival;
-    void tick(double dt) override {
-        const auto t = Clock::now();
-        Rival::tick(dt);
-        if (tick_times) tick_times->push_back(std::chrono::duration<double, std::micro>(Clock::now() - t).count());
-    }
-};
+using bench::TimedRival;
 
 void load_rules() {
     static const bool loaded = [] {
@@ -79,14 +70,14 @@ void BM_RivalTicks4(benchmark::State& state) {
             return;
         }
         for (auto& r : map.rivals) static_cast<Rival&>(*r).stock["food"] = 1000.0;
-        tick_times = &ticks;
+        TimedRival::times = &ticks;
         for (int i = 0; i < int(MATCH / STEP); ++i) {
             const auto t = Clock::now();
             map.step(STEP);
             steps.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t).count());
             tree.frame(0.0);
         }
-        tick_times = nullptr;
+        TimedRival::times = nullptr;
         for (auto& r : map.rivals) turns += static_cast<Rival&>(*r).turns();
     }
     state.counters["tick_p50_us"] = percentile(ticks, 0.5);

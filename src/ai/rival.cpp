@@ -17,7 +17,7 @@ namespace quill {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> BOOKS = {"gathered", "spent", "granted", "bartered"};
+constexpr std::array<std::string_view, 5> BOOKS = {"start", "gathered", "spent", "granted", "bartered"};
 
 const Defs::Rival& no_rival_row() {
     static const Defs::Rival row;
@@ -103,6 +103,7 @@ bool Rival::start(const std::vector<Vec2i>& taken) {
         double dist = std::numeric_limits<double>::infinity();
         for (Vec2i t : taken) dist = std::min(dist, std::hypot(double(c.x - t.x), double(c.y - t.y)));
         if (dist < least || dist <= best_d || !_site_ok(c)) continue;
+        ++_start_paths;
         if (map.find_path(from, c).empty()) continue;
         best_d = dist;
         best = c;
@@ -408,6 +409,7 @@ int Rival::target_owner() const {
 
 JsonValue Rival::snapshot() const {
     JsonValue books = JsonValue::object();
+    books["start"] = book_value(start_stock);
     books["gathered"] = book_value(gathered);
     books["spent"] = book_value(spent);
     books["granted"] = book_value(granted);
@@ -566,6 +568,16 @@ void Rival::restore(const JsonValue& rec) {
         spent = book_of(Json::get_object(*books, "spent"));
         granted = book_of(Json::get_object(*books, "granted"));
         bartered = book_of(Json::get_object(*books, "bartered"));
+        if (const JsonValue* start = Json::get_object(*books, "start")) {
+            start_stock = book_of(start);
+        } else {
+            // Saves from before the start was kept: take it as what balances the
+            // books then, so a load alone never shows an offset.
+            for (std::string_view r : Defs::RES_NAMES) {
+                const std::string k(r);
+                start_stock[k] = int64_t(stock[k]) - gathered[k] - granted[k] - bartered[k] + spent[k];
+            }
+        }
     } else {
         for (Book* book : {&gathered, &spent, &granted, &bartered}) *book = book_of(nullptr);
         for (std::string_view r : Defs::RES_NAMES) start_stock[std::string(r)] = int64_t(stock[std::string(r)]);

@@ -114,6 +114,8 @@ public:
 
     // MapActor.
     bool start(const std::vector<Vec2i>& taken) override;
+    // Path requests of every base choice, for the benchmarks.
+    static int64_t start_paths() { return _start_paths; }
     void tick(double dt) override;
     TechState* tech_state() override { return _tech.get(); }
     void add_villager(Mob& villager) override;
@@ -272,6 +274,7 @@ public:
     RivalPlanner& planner();
 
 private:
+    static inline int64_t _start_paths = 0;
     friend class RivalPlanner;
     friend class RivalHost;
 

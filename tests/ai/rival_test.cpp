@@ -257,6 +257,14 @@ TEST_F(RivalTest, SaveLoadSaveGivesTheSameRecord) {
     back.restore(saved);
     EXPECT_EQ(back.snapshot(), saved);
     EXPECT_TRUE(back.started);
+    // The books read the same after a load, also from a save that kept no start.
+    EXPECT_EQ(back.audit(), r.audit());
+    JsonValue startless = saved;
+    startless["books"].erase("start");
+    Rival old(other);
+    old.restore(startless);
+    const JsonValue old_books = old.audit();
+    for (const auto& [res, row] : old_books.items()) EXPECT_EQ(row["unexplained"], 0) << res;
 }
 
 TEST_F(RivalTest, ARecordIsCheckedFieldByField) {

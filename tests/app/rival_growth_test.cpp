@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/json.h"
 #include "quillmarsh_run.h"
+#include "support/rival_doc.h"
 
 namespace quill {
 namespace {
@@ -58,6 +61,36 @@ TEST_F(QuillmarshRun, ARivalReachesTheFeudalAgeOnTimeAndSendsNoEarlyWave) {
     EXPECT_NE((out() + err()).find("The rival has reached the Feudal Age."), std::string::npos);
     EXPECT_EQ(rival(*late)["wave"], 0);
     EXPECT_EQ(rival(*late)["attacking"], false);
+}
+
+// On medium a computer player's villagers grow by at most one per 9 game
+// seconds, read from snapshots of its first three minutes every 3 s.
+TEST_F(QuillmarshRun, ARivalsVillagersGrowByOnePerNineSecondsAtMostOnMedium) {
+    settings("map_size=\"tiny\"\nai_count=1\nresources=\"high\"\ndifficulty=\"medium\"\n");
+    constexpr int SNAPS = 60;
+    std::string lines;
+    for (int i = 0; i < SNAPS; ++i)
+        lines += "wait 3\nsnapshot " + (dir / ("s" + std::to_string(i) + ".json")).string() + "\n";
+    ASSERT_EQ(run("--scene main --seed 5 --fixed-dt 0.1 --size 160x120 " + script(lines)), 0) << err();
+    struct Seen {
+        double t;
+        int villagers;
+    };
+    std::vector<Seen> seen;
+    for (int i = 0; i < SNAPS; ++i) {
+        const auto doc = Json::read_file(dir / ("s" + std::to_string(i) + ".json"));
+        ASSERT_TRUE(doc) << i;
+        const test::RivalDoc d(*doc);
+        ASSERT_EQ(d.rivals().size(), 1u);
+        seen.push_back({Json::get_double(*d.rivals()[0], "t", 0.0), d.units(1, "villager")});
+    }
+    EXPECT_GT(seen.back().villagers, seen.front().villagers);  // it does grow
+    for (size_t i = 0; i < seen.size(); ++i) {
+        for (size_t j = i + 1; j < seen.size(); ++j) {
+            EXPECT_LE(seen[j].villagers - seen[i].villagers, int(std::floor((seen[j].t - seen[i].t) / 9.0)) + 1)
+                << seen[i].t << " s to " << seen[j].t << " s";
+        }
+    }
 }
 
 }  // namespace
