@@ -90,8 +90,8 @@ public:
     static constexpr int64_t AI_SLICE_US = 600;
     static constexpr std::size_t LOGGED = 200;  // entries of each list in a pass's log line
 
-    // Sets up the rule scripts of a player; true when they took over. `main`
-    // plugs in `load_scripts`; while none is set the built-in plan plays.
+    // Sets up the rule scripts of a player; true when they took over. Its
+    // maker is `load_scripts`; while none is set the built-in plan plays.
     static inline std::function<bool(Rival&)> script_maker;
     // The maker of a match: the scripts of the data store under this
     // player's difficulty, civilization, map side, seed and game type.

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../units/fake_art.h"
-#include "../units/loaded_rules.h"
 #include "ai/ai_engine.h"
 #include "ai/ai_loader.h"
 #include "ai/ai_names.h"
@@ -15,6 +13,7 @@
 #include "ai/rival_host.h"
 #include "engine/files.h"
 #include "engine/manual_clock.h"
+#include "seat_one_fixture.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "units/building.h"
@@ -31,23 +30,11 @@ std::string padded(const std::string& probe) {
     return text;
 }
 
-class RivalScripts : public ::testing::Test {
+class RivalScripts : public test::SeatOneFixture {
 protected:
-    void SetUp() override {
-        Files::set_private_root(dir.path());
-        AiNames::setup(Rules::instance());
-        art.add_anim("u74_stand", 8, 1, 1.0);
-        map.set_art(&art);
-        map.generate(128, 7);
-        map.make_rival = [](GameMap& m, int, int civ) { return std::make_unique<Rival>(m, civ); };
-        const GameSetup::AiEntry one{1, 0};
-        ASSERT_TRUE(map.start_rivals(MatchStart::centre_of(map), std::span(&one, 1)));
-        r = static_cast<Rival*>(map.rival_of(1));
-    }
     void TearDown() override {
         Rival::script_maker = nullptr;
-        AiNames::reset();
-        Files::set_private_root({});
+        test::SeatOneFixture::TearDown();
     }
 
     // The probe as this rival's scripts; every later set-up (a restore) makes
@@ -67,23 +54,9 @@ protected:
         for (int k = 0; k < int(seconds / dt + 0.5); ++k) r->tick(dt);
     }
     JsonValue ai() const { return r->snapshot()["ai"]; }
-    // A finished building of the rival's seat on the first free spot round its base.
-    Building* place(const char* kind) {
-        for (int d = 5; d < 30; ++d) {
-            for (Vec2i o : {Vec2i{r->base.x + d, r->base.y}, Vec2i{r->base.x - d, r->base.y},
-                            Vec2i{r->base.x, r->base.y + d}, Vec2i{r->base.x, r->base.y - d}}) {
-                if (Building* b = map.place_foe_building(kind, o, true, "x", r->seat)) return b;
-            }
-        }
-        return nullptr;
-    }
+    Building* place(const char* kind) { return test::SeatOneFixture::place(kind, true); }
 
-    test::TempDir dir;
-    test::LoadedRules rules;
-    test::FakeArt art;
     ManualClock clock;
-    GameMap map;
-    Rival* r = nullptr;
     std::map<int, std::string> texts;
 };
 
