@@ -118,7 +118,8 @@ bool Rival::start(const std::vector<Vec2i>& taken) {
     _start_town();
     if (!tc()) return false;
     started = true;
-    ai_seed = map.rng.randi();
+    // Drawn only for scripts, so the built-in plan's matches keep their stream.
+    if (script_maker) ai_seed = map.rng.randi();
     _scripted = _make_ai();
     return true;
 }
