@@ -26,6 +26,7 @@
 #include "ui/boot.h"
 #include "ui/match_script.h"
 #include "ui/mp_scene.h"
+#include "ui/rivals_screen.h"
 #include "ui/save_rival_rows.h"
 #include "ui/title_menu.h"
 #include "ui/widgets_demo.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
 
     // The computer players, of a new game and of a saved one.
     Main::make_rival = [](GameMap& map, int, int civ) { return std::make_unique<Rival>(map, civ); };
+    RivalsScreen::script_lists = &RivalsScreen::rule_lists;
     SaveRivalRows::hooks().make = [](GameMap& map, const JsonValue& record, int seat) -> MapActor* {
         return Rival::remake(map, record, seat);
     };

@@ -534,6 +534,27 @@ std::string AiEngine::digest() const {
     return Sha1::hex(all);
 }
 
+std::string AiEngine::missing_text(std::size_t most) const {
+    std::string out;
+    std::size_t n = 0;
+    for (const auto& [key, times] : missing) {
+        if (n++ == most) return out + ", ...";
+        out += (out.empty() ? "" : ", ") + key + " x" + std::to_string(times);
+    }
+    return out;
+}
+
+std::string AiEngine::fired_text(std::size_t most) const {
+    std::string out;
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < fired.size(); ++k) {
+        if (fired[k] <= 0) continue;
+        if (n++ == most) return out + " ...";
+        out += (out.empty() ? "" : " ") + std::to_string(k) + "x" + std::to_string(fired[k]);
+    }
+    return out;
+}
+
 JsonValue AiEngine::to_json() const {
     JsonValue j = JsonValue::object();
     j["seed"] = seed;

@@ -83,6 +83,10 @@ public:
     std::map<std::string, int, std::less<>> missing;
     std::vector<int> fired;
     std::vector<int> loaded_scripts;
+    // The diagnostics as text, at most `most` entries each and "..." past
+    // them: "fact:name x3, action:name x1"; "rule x times" as "12x3 40x1".
+    std::string missing_text(std::size_t most) const;
+    std::string fired_text(std::size_t most) const;
     // Slices of the pass now running or last run, and the worst time a slice
     // ran past its budget, in microseconds.
     int pass_slices = 0;

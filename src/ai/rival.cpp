@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "ai/ai_engine.h"
+#include "ai/ai_loader.h"
+#include "ai/rival_host.h"
 #include "ai/rival_planner.h"
 #include "core/rules.h"
 #include "engine/log_sink.h"
@@ -116,6 +119,8 @@ bool Rival::start(const std::vector<Vec2i>& taken) {
     _start_town();
     if (!tc()) return false;
     started = true;
+    // Drawn only for scripts, so the built-in plan's matches keep their stream.
+    if (script_maker) ai_seed = map.rng.randi();
     _scripted = _make_ai();
     return true;
 }
@@ -167,8 +172,64 @@ void Rival::_start_town() {
 }
 
 bool Rival::_make_ai() {
+    _ai.reset();
+    _host.reset();
+    _ai_stage = -1;
+    served_r = SERVED_R;
     if (!script_maker || !Defs::load_rival_scripts()) return false;
-    return script_maker(*this);
+    return script_maker(*this) && _ai;
+}
+
+bool Rival::load_scripts(Rival& r) {
+    auto host = std::make_unique<RivalHost>(r);
+    auto engine = AiLoader::make(*host, r.map.difficulty, r.civ, r.map.size, r.ai_seed, r.map.mode);
+    if (!engine) return false;
+    r.use_scripts(std::move(host), std::move(engine));
+    r.log_passes = Defs::load_ai_debug();
+    return true;
+}
+
+void Rival::use_scripts(std::unique_ptr<RivalHost> host, std::unique_ptr<AiEngine> engine) {
+    host->engine = engine.get();
+    _ai.reset();
+    _host = std::move(host);
+    _ai = std::move(engine);
+    _ai_stage = -1;
+    _scripted = true;
+    served_r = SCRIPT_SERVED_R;
+    _age_t = _t;
+}
+
+// One stage of the running pass a frame, so a pass never stalls one.
+void Rival::_ai_slice() {
+    switch (_ai_stage) {
+        case 0:
+            if (_ai->advance(AI_SLICE_US)) {
+                _ai_stage = 1;
+                if (log_passes) _log_pass();
+            }
+            break;
+        case 1:
+            _dispatch();
+            _ai_stage = 2;
+            break;
+        case 2:
+            planner().walls();
+            planner().gates();
+            monk_support();
+            _ai_stage = 3;
+            break;
+        default:
+            _rebalance();
+            _war();
+            _ai_stage = -1;
+            break;
+    }
+}
+
+void Rival::_log_pass() const {
+    log_info("computer player " + std::to_string(seat) + " scripts at " + std::to_string(int64_t(_t)) +
+             " s: missing [" + _ai->missing_text(LOGGED) + "] fired [" + _ai->fired_text(LOGGED) + "]");
 }
 
 // Clock ---------------------------------------------------------------------
@@ -184,15 +245,26 @@ void Rival::tick(double dt) {
     }
     _think -= dt;
     if (_think <= 0.0) {
-        _think = TURN;
+        _think = _ai ? (1.0 + 0.07 * seat) / 1.5 : TURN;
         _decide();
     }
+    // A pass under way goes on while the step is 0, but not under a page
+    // that pauses the match.
+    if (_ai && _ai_stage >= 0 && !map.attacks_paused && !map.paused) _ai_slice();
 }
 
 void Rival::_decide() {
     if (map.attacks_paused) return;
     ++_turns;
-    if (_scripted) return;  // the scripts' pass does the work
+    if (_ai) {
+        // Passes never overlap: a turn during one does nothing.
+        if (_ai_stage < 0) {
+            _ai->begin_pass();
+            _ai_stage = 0;
+        }
+        return;
+    }
+    if (_scripted) return;
     _advance();
     _research();
     _train_workers();
@@ -446,7 +518,7 @@ JsonValue Rival::snapshot() const {
     rec["walling"] = _wall_started;
     rec["age_t"] = _age_t;
     rec["gates"] = _ai_gates;
-    rec["ai"] = JsonValue::object();
+    rec["ai"] = _ai ? _ai->to_json() : JsonValue::object();
     return rec;
 }
 
@@ -601,7 +673,17 @@ void Rival::restore(const JsonValue& rec) {
 
     // The scripts' state comes back only when they can be set up again.
     const JsonValue* ai = Json::get_object(rec, "ai");
-    _scripted = ai && !ai->empty() && _make_ai();
+    _scripted = false;
+    if (ai && !ai->empty()) {
+        const int64_t saved_seed = Json::get_int(*ai, "seed", 0);
+        ai_seed = saved_seed >= 0 && saved_seed <= int64_t(UINT32_MAX) ? uint32_t(saved_seed) : 0;
+        _scripted = _make_ai();
+        if (_ai) {
+            for (const std::string& m : _ai->from_json(*ai)) {
+                log_warning("saved game: computer player " + std::to_string(seat) + ": " + m);
+            }
+        }
+    }
     _age_t = Json::get_double(rec, "age_t", 0.0);
     _think = FIRST_TURN;
     started = true;

@@ -24,7 +24,9 @@ class GameMap;
 class MapBuilding;
 class MapObject;
 class Mob;
+class AiEngine;
 class Relic;
+class RivalHost;
 class RivalPlanner;
 
 // One computer player on a seat 1 to 4. The map makes it (`make_rival`),
@@ -84,9 +86,16 @@ public:
     static constexpr double HUNGER_FOOD = 300.0;
     static constexpr int FARMS_MAX = 12;
 
-    // Sets up the rule scripts of a player; true when they took over. None
-    // until the scripts exist.
+    static constexpr double SCRIPT_SERVED_R = 7.0;
+    static constexpr int64_t AI_SLICE_US = 600;
+    static constexpr std::size_t LOGGED = 200;  // entries of each list in a pass's log line
+
+    // Sets up the rule scripts of a player; true when they took over. Its
+    // maker is `load_scripts`; while none is set the built-in plan plays.
     static inline std::function<bool(Rival&)> script_maker;
+    // The maker of a match: the scripts of the data store under this
+    // player's difficulty, civilization, map side, seed and game type.
+    static bool load_scripts(Rival& r);
 
     explicit Rival(GameMap& map, int want_civ = 0);
     ~Rival() override;
@@ -108,9 +117,23 @@ public:
     Book gathered, spent, granted, bartered;
     Book start_stock{{"wood", 300}, {"food", 300}, {"gold", 150}, {"stone", 150}};
 
+    double served_r = SERVED_R;  // the reach of a drop site's served area
+    uint32_t ai_seed = 0;        // the scripts' parse and random numbers
+
     int workers() const override { return int(villagers.size()); }
     double clock() const { return _t; }
     double age_started() const { return _age_t; }
+
+    // Hands the player an interpreter bound to its host: the scripts play
+    // from now on.
+    void use_scripts(std::unique_ptr<RivalHost> host, std::unique_ptr<AiEngine> engine);
+    // The running scripts; none under the built-in plan.
+    AiEngine* scripts() const { return _ai.get(); }
+    // The stage of the running pass, -1 for none.
+    int ai_stage() const { return _ai_stage; }
+    // While on, every pass ends with a log line of what the scripts asked
+    // for and were not served and of the rules that fired.
+    bool log_passes = false;
 
     // MapActor.
     bool start(const std::vector<Vec2i>& taken) override;
@@ -283,6 +306,8 @@ private:
     void _start_town();
     void _arm(Mob& soldier);
     bool _make_ai();
+    void _ai_slice();
+    void _log_pass() const;
     void _decide();
     void _train_workers();
     void _advance();
@@ -318,6 +343,9 @@ private:
     mutable std::vector<uint8_t> _sight;
     mutable double _sight_t = -99.0;
     std::unique_ptr<RivalPlanner> _plan;
+    std::unique_ptr<RivalHost> _host;
+    std::unique_ptr<AiEngine> _ai;
+    int _ai_stage = -1;
 };
 
 }  // namespace quill

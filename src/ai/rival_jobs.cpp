@@ -94,11 +94,11 @@ int Rival::served(std::string_view kind) const {
         const Defs::Building* def = Defs::building(b->kind);
         if (!def || std::find(def->drop.begin(), def->drop.end(), kind) == def->drop.end()) continue;
         const Vec2 c = b->tp;
-        for (int x = std::max(0, int(c.x - SERVED_R)); x <= std::min(map.size - 1, int(c.x + SERVED_R)); ++x) {
-            for (int y = std::max(0, int(c.y - SERVED_R)); y <= std::min(map.size - 1, int(c.y + SERVED_R)); ++y) {
+        for (int x = std::max(0, int(c.x - served_r)); x <= std::min(map.size - 1, int(c.x + served_r)); ++x) {
+            for (int y = std::max(0, int(c.y - served_r)); y <= std::min(map.size - 1, int(c.y + served_r)); ++y) {
                 const ResNode* r = set->find(map.index({x, y}));
                 if (!r || !r->alive || r->hunt) continue;
-                if (std::hypot(double(x) - c.x, double(y) - c.y) > SERVED_R) continue;
+                if (std::hypot(double(x) - c.x, double(y) - c.y) > served_r) continue;
                 if (std::find(seen.begin(), seen.end(), r) == seen.end()) seen.push_back(r);
             }
         }

@@ -190,7 +190,7 @@ void RivalPlanner::build() {
 
 // Camps ---------------------------------------------------------------------
 
-double RivalPlanner::_served_r() const { return _r._scripted ? SCRIPT_SERVED_R : SERVED_R; }
+double RivalPlanner::_served_r() const { return _r.served_r; }
 
 std::vector<MapBuilding*> RivalPlanner::_drop_sites(std::string_view res) const {
     std::vector<MapBuilding*> out;

@@ -399,6 +399,7 @@ bool Defs::load_fps_hud() { return read_switch("fps_hud", false); }
 bool Defs::load_chatter() { return read_switch("chatter", true); }
 bool Defs::load_tombs() { return read_switch("tombstones", true); }
 bool Defs::load_rival_scripts() { return read_switch("rival_scripts", true); }
+bool Defs::load_ai_debug() { return read_switch("ai_debug", false); }
 
 bool Defs::save_difficulty(std::string_view value) { return save_value("difficulty", std::string(value)); }
 bool Defs::save_civ(int civ) { return save_value("civ", static_cast<int64_t>(civ)); }

@@ -177,6 +177,7 @@ public:
     static bool load_chatter();
     static bool load_tombs();
     static bool load_rival_scripts();
+    static bool load_ai_debug();
     // A failed save is not reported to the player; false is for callers
     // that want to know.
     static bool save_difficulty(std::string_view value);

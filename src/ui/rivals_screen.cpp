@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ai/ai_engine.h"
 #include "ai/rival.h"
 #include "core/defs.h"
 #include "core/rules.h"
@@ -123,6 +124,19 @@ void RivalsScreen::fill() {
         p.detail->set_text(Format::of(lang.t("%d villagers, %d soldiers, %d buildings, population %d"), r->workers(),
                                       static_cast<int64_t>(r->soldiers().size()),
                                       static_cast<int64_t>(r->buildings().size()), r->pop()));
+    }
+}
+
+void RivalsScreen::rule_lists(Rival& r, VBox& below, float u) {
+    const AiEngine* ai = r.scripts();
+    if (!ai) return;
+    const Lang& lang = Lang::instance();
+    const std::string missing = ai->missing_text(LISTED), fired = ai->fired_text(LISTED);
+    for (const std::string& line : {Format::of(lang.t("Not served: %s"), missing.empty() ? lang.t("nothing") : missing),
+                                    Format::of(lang.t("Rules fired: %s"), fired.empty() ? lang.t("none") : fired)}) {
+        Label* l = below.add_child(MenuKit::label(line, 28.0f * u, MenuKit::INK_SOFT));
+        l->set_translated(false);
+        l->set_wrap(true);
     }
 }
 

@@ -37,6 +37,10 @@ public:
     // What a player's rule scripts add below its table (the rules that
     // could not be read and those that fired); nothing until they exist.
     static inline std::function<void(Rival&, VBox& below, float u)> script_lists;
+    // What `main` plugs in: two lines, the words no host served and the
+    // rules that fired, for a player whose scripts run.
+    static void rule_lists(Rival& r, VBox& below, float u);
+    static constexpr std::size_t LISTED = 40;
 
     RivalsScreen();
 

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../units/fake_art.h"
-#include "../units/loaded_rules.h"
 #include "ai/ai_names.h"
 #include "ai/rival.h"
 #include "engine/files.h"
+#include "seat_one_fixture.h"
 #include "support/temp_dir.h"
 #include "units/building.h"
 #include "units/game_map.h"
@@ -18,48 +17,21 @@ namespace {
 
 AiValue word(const char* w) { return AiValue::word(w); }
 
-class RivalHostTest : public ::testing::Test {
+class RivalHostTest : public test::SeatOneFixture {
 protected:
     void SetUp() override {
-        Files::set_private_root(dir.path());
-        AiNames::setup(Rules::instance());
-        art.add_anim("u74_stand", 8, 1, 1.0);
-        map.set_art(&art);
-        map.generate(128, 7);
-        map.make_rival = [](GameMap& m, int, int civ) { return std::make_unique<Rival>(m, civ); };
-        const GameSetup::AiEntry one{1, 0};
-        ASSERT_TRUE(map.start_rivals(MatchStart::centre_of(map), std::span(&one, 1)));
-        r = static_cast<Rival*>(map.rival_of(1));
+        test::SeatOneFixture::SetUp();
         host = std::make_unique<RivalHost>(*r);
-    }
-    void TearDown() override {
-        AiNames::reset();
-        Files::set_private_root({});
     }
 
     std::optional<AiHost::Answer> fact(const char* name, std::vector<AiValue> args = {}) {
         return host->ai_fact(name, args);
     }
     std::optional<bool> act(const char* name, std::vector<AiValue> args = {}) { return host->ai_act(name, args); }
-    // A building of the rival's seat on the first free spot round its base.
-    Building* place(const char* kind, bool finished) {
-        for (int d = 5; d < 30; ++d) {
-            for (Vec2i o : {Vec2i{r->base.x + d, r->base.y}, Vec2i{r->base.x - d, r->base.y},
-                            Vec2i{r->base.x, r->base.y + d}, Vec2i{r->base.x, r->base.y - d}}) {
-                if (Building* b = map.place_foe_building(kind, o, finished, "x", r->seat)) return b;
-            }
-        }
-        return nullptr;
-    }
     void tick(double seconds) {
         for (double t = 0.0; t < seconds; t += 0.25) r->tick(0.25);
     }
 
-    test::TempDir dir;
-    test::LoadedRules rules;
-    test::FakeArt art;
-    GameMap map;
-    Rival* r = nullptr;
     std::unique_ptr<RivalHost> host;
 };
 

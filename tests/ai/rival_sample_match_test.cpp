@@ -8,9 +8,11 @@
 
 #include "../units/map_fixtures.h"
 #include "../units/sample_store.h"
+#include "ai/ai_engine.h"
 #include "ai/rival.h"
 #include "core/defs.h"
 #include "engine/files.h"
+#include "engine/manual_clock.h"
 #include "support/rival_doc.h"
 #include "support/temp_dir.h"
 #include "units/foe_villager.h"
@@ -101,6 +103,62 @@ TEST_F(RivalSampleMatch, FourRivalsPlayTwentyMinutesAtFourTimesSpeedAndPlayFair)
         const JsonValue record = r.snapshot();
         EXPECT_EQ(test::RivalDoc::unexplained(record), 0) << r.seat << " " << Json::dump(record["books"]);
     }
+}
+
+// The sample copy's own scripts play a rival for 20 minutes at x4. The
+// clock that cuts passes into slices stands still, so a pass is one slice.
+class ScriptedSampleMatch : public RivalSampleMatch {
+protected:
+    void SetUp() override {
+        RivalSampleMatch::SetUp();
+        Clock::set_current(&clock);
+        Rival::script_maker = &Rival::load_scripts;
+    }
+    void TearDown() override {
+        Rival::script_maker = nullptr;
+        Clock::set_current(nullptr);
+        RivalSampleMatch::TearDown();
+    }
+    Rival& start() {
+        GameMap& map = *world->map;
+        map.make_rival = [](GameMap& m, int, int civ) { return std::make_unique<Rival>(m, civ); };
+        map.speed = 4.0;
+        const GameSetup::AiEntry one{0, 0};
+        EXPECT_TRUE(map.start_rivals(MatchStart::centre_of(map), std::span(&one, 1)));
+        return static_cast<Rival&>(*map.rival_of(1));
+    }
+    void play(double game_seconds) {
+        while (world->map->game_time < game_seconds) world->tree.frame(DT);
+    }
+
+    ManualClock clock;
+};
+
+TEST_F(ScriptedSampleMatch, TheSampleScriptsPlayTwentyMinutesFairlyAndSaveWhatTheyLoad) {
+    Rival& r = start();
+    ASSERT_NE(r.scripts(), nullptr);
+    EXPECT_GE(r.scripts()->rules().size(), 100u);
+    EXPECT_EQ(r.served_r, Rival::SCRIPT_SERVED_R);
+    play(1200.0);
+    ASSERT_NE(r.scripts(), nullptr);
+    int fired = 0;
+    for (int n : r.scripts()->fired) fired += n > 0;
+    EXPECT_GT(fired, 0);
+    EXPECT_GT(r.workers(), 0);
+    const JsonValue books = r.audit();
+    for (const auto& [res, row] : books.items()) EXPECT_EQ(row["unexplained"], 0) << res;
+    const JsonValue first = r.snapshot();
+
+    // The same seed gives the same rule list.
+    world = std::make_unique<test::MapInTree>(200);
+    const JsonValue twin = start().snapshot()["ai"];
+    for (const char* key : {"seed", "rules", "digest"}) EXPECT_EQ(twin[key], first["ai"][key]) << key;
+
+    // Saved and loaded, it saves the same scripts' record.
+    test::MapInTree again(200);
+    Rival* back = Rival::remake(*again.map, first, 1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->snapshot()["ai"], first["ai"]);
 }
 
 }  // namespace

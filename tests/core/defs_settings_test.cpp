@@ -22,6 +22,7 @@ const std::map<std::string, std::function<std::string()>> READERS = {
     {"chatter", [] { return std::string(Defs::load_chatter() ? "on" : "off"); }},
     {"tombstones", [] { return std::string(Defs::load_tombs() ? "on" : "off"); }},
     {"rival_scripts", [] { return std::string(Defs::load_rival_scripts() ? "on" : "off"); }},
+    {"ai_debug", [] { return std::string(Defs::load_ai_debug() ? "on" : "off"); }},
 };
 
 class DefsSettingsTest : public ::testing::Test {
@@ -56,6 +57,8 @@ TEST_F(DefsSettingsTest, EachKeyWithAValidAnInvalidAndAMissingValue) {
         {"tombstones", "tombstones=false", "off"},
         {"rival_scripts", "", "on"},
         {"rival_scripts", "rival_scripts=false", "off"},
+        {"ai_debug", "", "off"},
+        {"ai_debug", "ai_debug=true", "on"},
         // Without rules every civilization clamps to the first.
         {"civ", "", "1"},
         {"civ", "civ=7", "1"},
