@@ -195,6 +195,17 @@ protected:
         std::ifstream in(p);
         return Json::parse(std::string{std::istreambuf_iterator<char>(in), {}}).value_or(JsonValue());
     }
+    // A tap on the middle of the dump's first text field; empty when it has none.
+    static std::string tap_field(const JsonValue& dump) {
+        if (const JsonValue* list = Json::get_array(dump, "controls"))
+            for (const JsonValue& c : *list)
+                if (Json::get_string(c, "kind", "") == "line_edit" && c["rect"].size() == 4) {
+                    const JsonValue& r = c["rect"];
+                    return "tap " + std::to_string(r[0].get<int64_t>() + r[2].get<int64_t>() / 2) + " " +
+                           std::to_string(r[1].get<int64_t>() + r[3].get<int64_t>() / 2) + "\n";
+                }
+        return {};
+    }
     // The texts of the shown controls of one kind ("label", "button") in a screen dump.
     static std::vector<std::string> texts(const JsonValue& dump, std::string_view kind) {
         std::vector<std::string> out;
@@ -254,27 +265,34 @@ TEST_F(MpOnline, TwoPlayersMeetChallengeAndStartOneMatch) {
 }
 
 // Ann's device dies mid-match; started again she is offered the match back
-// and plays on, then leaves: Bob wins for that reason, and the server's
-// statistics list the game with him as its winner.
-TEST_F(MpOnline, AKilledPlayerResumesThenLeavesAndTheOtherWins) {
+// and plays on: her chat line comes back to her chat page and reaches Bob;
+// then she leaves. Bob wins for that reason, and the server's statistics
+// list the game with him as its winner.
+TEST_F(MpOnline, AKilledPlayerResumesChatsThenLeavesAndTheOtherWins) {
     LobbyNode node(tmp.path() / "lobby.db");
     ASSERT_GT(node.port(), 0);
     Player ann = player("ann", "Ann"), bob = player("bob", "Bob");
-    const fs::path resumed = tmp.path() / "ann_resumed.json", won = tmp.path() / "bob_won.json";
+    ann.size = bob.size = "1280x720";  // the match's top bar shows its Chat and Menu buttons
+    const fs::path chat = tmp.path() / "ann_chat.json", resumed = tmp.path() / "ann_resumed.json";
+    const fs::path won = tmp.path() / "bob_won.json";
+    const std::string line = "Ann: back in a moment";
     Player again = ann;
-    again.size = "1280x720";
-    play_match(node, ann, bob, "await 600 never shown\n", "await 180 Victory!\ndump " + won.string() + "\n",
-               [&](pid_t first) {
-                   ASSERT_TRUE(wait_for(screen("ann")));
-                   ::kill(first, SIGKILL);
-                   finish(ann, first);
-                   // On the title she lingers while her end reports go out.
-                   run(again, node.base(),
-                       "await 30 Resume the match with Bob\npress Resume the match with Bob\nawait 60 Menu\nsnapshot " +
-                           resumed.string() +
-                           "\npress Menu\npress Quit Current Game\nexpect Leave the match? Leaving counts as a "
-                           "defeat.\npress Leave\nawait 30 Multiplayer\nwait 2\nquit\n");
-               });
+    play_match(
+        node, ann, bob, "press Chat\ndump " + chat.string() + "\npress Close\nawait 600 never shown\n",
+        "await 180 Victory!\ndump " + won.string() + "\n", [&](pid_t first) {
+            ASSERT_TRUE(wait_for(chat));
+            ::kill(first, SIGKILL);
+            finish(ann, first);
+            const std::string field = tap_field(read_json(chat));
+            ASSERT_NE(field, "") << Json::dump(read_json(chat));
+            // On the title she lingers while her end reports go out.
+            run(again, node.base(),
+                "await 30 Resume the match with Bob\npress Resume the match with Bob\nawait 60 Menu\nsnapshot " +
+                    resumed.string() + "\npress Chat\n" + field + field +
+                    "type back in a moment\npress Send\nawait 60 " + line +
+                    "\npress Close\npress Menu\npress Quit Current Game\nexpect Leave the match? Leaving counts as a "
+                    "defeat.\npress Leave\nawait 30 Multiplayer\nwait 2\nquit\n");
+        });
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(bob.status, 0) << bob.err;
     const JsonValue before = read_json(snap("ann")), after = read_json(resumed);
@@ -291,6 +309,8 @@ TEST_F(MpOnline, AKilledPlayerResumesThenLeavesAndTheOtherWins) {
         return std::regex_match(t, std::regex("(The other player left the game\\.|You destroyed the other player's "
                                               "Town Center\\.)\nYou won after [0-9]+:[0-9]{2}\\."));
     })) << Json::dump(end);
+    // Her line reached him: his Chat button counts it unread.
+    EXPECT_NE(std::find(title.begin(), title.end(), "Chat (1)"), title.end()) << Json::dump(end);
 
     // Anyone may look: the finished game names its winner first.
     Player cy = player("cyd", "Cyd");
