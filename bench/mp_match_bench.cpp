@@ -10,21 +10,37 @@
 // already shows them (the steady state: every row moves a ghost), against a
 // bare parse of the message's bytes. Counters: apply_ms (goal under 2),
 // parse_ms, apply_ratio.
+//
+// BM_ResumeSave: the resume file of that late match (its game document, the
+// record and the sealed token, under a temporary name and renamed) against
+// the ordinary automatic save of the same document. Counters: resume_ms,
+// autosave_ms, resume_ratio, bytes.
+//
+// BM_ArmyBandwidth: what an army of 200 units and its Town Center send each
+// second at the snapshot rates (every message with its envelope), against
+// the bare JSON of the same rows at the same rates. Counters: up_kbps,
+// bare_kbps, bandwidth_ratio.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_rules.h"
 #include "core/rules.h"
+#include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log_sink.h"
 #include "engine/scene_tree.h"
+#include "net/mp_match.h"
 #include "net/mp_relay_reader.h"
+#include "net/mp_resume.h"
 #include "net/mp_snapshot_writer.h"
+#include "ui/save_game.h"
 #include "units/building.h"
 #include "units/game_map.h"
 #include "units/mob.h"
@@ -39,7 +55,9 @@ constexpr int64_t SEED = 4;
 constexpr int UNITS = 250;
 constexpr int BUILDINGS = 120;
 constexpr int APPLY_ROWS = 400;
+constexpr int ARMY = 200;
 
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 double us_since(Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); }
 
 JsonValue rules_doc() {
@@ -167,6 +185,94 @@ void BM_Apply400(benchmark::State& state) {
     state.counters["ghosts"] = double(ghosts.unit_count());
 }
 BENCHMARK(BM_Apply400)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A private folder for the files the saves write, gone with the run.
+struct Home {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("quill-mp-bench-" + std::to_string(::getpid()));
+    Home() {
+        std::filesystem::create_directories(dir);
+        Files::set_private_root(dir);
+    }
+    ~Home() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+void BM_ResumeSave(benchmark::State& state) {
+    World& w = world();
+    static Home home;
+    const std::string base = "http://127.0.0.1:8080/stcserver/";
+    double resume_ms = 0.0, auto_ms = 0.0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        JsonValue record{{"room", 7},
+                         {"slot", 0},
+                         {"seed", SEED},
+                         {"nick", "Ann"},
+                         {"cc", "XX"},
+                         {"poll_wait", 15},
+                         {"saved", MpResume::unix_now()},
+                         {"next", 400},
+                         {"opponent", "Bob"}};
+        record["game"] = SaveGame::snapshot(*w.map);
+        if (!MpResume::write(std::move(record), base, "0123456789abcdef0123456789abcdef"))
+            state.SkipWithError("the resume file was not written");
+        resume_ms += ms_since(t);
+
+        t = Clock::now();
+        if (!SaveGame::write_document(SaveGame::path_of(SaveGame::AUTO), SaveGame::snapshot(*w.map)))
+            state.SkipWithError("the automatic save was not written");
+        auto_ms += ms_since(t);
+    }
+    std::error_code ec;
+    bytes = size_t(std::filesystem::file_size(MpResume::path(), ec));
+    const double n = double(state.iterations());
+    state.counters["resume_ms"] = resume_ms / n;
+    state.counters["autosave_ms"] = auto_ms / n;
+    state.counters["resume_ratio"] = auto_ms > 0.0 ? resume_ms / auto_ms : 0.0;
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_ResumeSave)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ArmyBandwidth(benchmark::State& state) {
+    static SceneTree tree;
+    static GameMap* army = [] {
+        world();  // the rules
+        auto made = std::make_unique<GameMap>();
+        GameMap* m = made.get();
+        m->generate(SIZE, SEED);
+        tree.change_scene(std::move(made));
+        tree.frame(0.0);
+        m->place_building("town_center", {20, 20}, true);
+        for (int i = 0; i < ARMY; ++i) m->make_unit("74", 0, {float(30 + i % 20), float(30 + i / 20)});
+        return m;
+    }();
+    int next = 2;
+    const MpSnapshotWriter::Numberer number = [&](MapObject& o) {
+        if (o.nid <= 0) o.nid = next++;
+        return o.nid;
+    };
+    const auto sent = [](const std::vector<std::string>& messages) {
+        double b = 0.0;
+        for (const std::string& m : messages) b += double(m.size() + MpMatch::MSG_OVERHEAD);
+        return b;
+    };
+    double up = 0.0, bare = 0.0;
+    for (auto _ : state) {
+        up = sent(MpSnapshotWriter::units(*army, number)) / MpMatch::SNAP_UNITS +
+             sent(MpSnapshotWriter::buildings(*army, number)) / MpMatch::SNAP_BUILDINGS;
+        // The bare rows go at the units' rate: the buildings are one row.
+        bare = double(bare_dump(*army).size()) / MpMatch::SNAP_UNITS;
+        benchmark::DoNotOptimize(up);
+    }
+    state.counters["up_kbps"] = up / 1024.0;
+    state.counters["bare_kbps"] = bare / 1024.0;
+    state.counters["bandwidth_ratio"] = bare > 0.0 ? up / bare : 0.0;
+}
+BENCHMARK(BM_ArmyBandwidth)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "net/mp_api.h"
 #include "net/mp_resume.h"
 #include "net/mp_snapshot_writer.h"
+#include "units/foe_building.h"
 #include "units/game_map.h"
 #include "units/map_building.h"
 #include "units/mob.h"
@@ -54,6 +55,8 @@ Vec2i start_near(const GameMap& map, Vec2i wanted) {
 MpMatch::MpMatch(GameMap& m, MpApi* session, int slot_, bool resumed_)
     : map(&m), api(session), slot(slot_ == 1 ? 1 : 0), resumed(resumed_), _ghosts(m, GHOST_TEAM) {
     set_name("MpMatch");
+    // The other side's units carry their seat's colour like its buildings.
+    _ghosts.tint = [](Mob& ghost) { ghost.set_tint(&FoeBuilding::team_material(GHOST_TEAM)); };
 }
 
 // The map may go first (both are Main's children): the map's hook to the

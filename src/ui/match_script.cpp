@@ -1,6 +1,7 @@
 #include "ui/match_script.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,9 +15,12 @@
 #include "engine/scene_tree.h"
 #include "engine/script_runner.h"
 #include "hud/rts_camera.h"
+#include "net/mp_match.h"
 #include "ui/main.h"
 #include "ui/save_game.h"
+#include "units/foe_building.h"
 #include "units/game_map.h"
+#include "units/mob.h"
 
 namespace quill {
 
@@ -65,7 +69,35 @@ Result<Vec2> MatchScript::tile_to_screen(const Main& match, Vec2 tile) {
     return at;
 }
 
-JsonValue MatchScript::document(const Main& match) { return SaveGame::snapshot(match); }
+JsonValue MatchScript::document(const Main& match) {
+    JsonValue doc = SaveGame::snapshot(match);
+    if (match.mp && match.map) doc["online"] = online_part(*match.map);
+    return doc;
+}
+
+JsonValue MatchScript::online_part(const GameMap& map) {
+    // The terrain as one FNV-1a digest: both sides must have made the same map.
+    uint64_t digest = 1469598103934665603ull;
+    for (int y = 0; y < map.size; ++y) {
+        for (int x = 0; x < map.size; ++x) {
+            digest = (digest ^ uint64_t(uint8_t(map.terrain_at({x, y})))) * 1099511628211ull;
+        }
+    }
+    const TintMode* seat = &FoeBuilding::team_material(MpMatch::GHOST_TEAM);
+    JsonValue units = JsonValue::array();
+    for (const Ref<Mob>& m : map.mobs) {
+        if (!m || !m->alive || !m->ghost) continue;
+        units.push_back({{"k", m->kind}, {"nid", m->nid}, {"tinted", m->tint() == seat}});
+    }
+    JsonValue buildings = JsonValue::array();
+    for (const Ref<MapBuilding>& b : map.foes) {
+        if (!b || !b->alive || !b->ghost) continue;
+        buildings.push_back({{"k", b->kind}, {"nid", b->nid}});
+    }
+    return JsonValue{{"terrain", std::to_string(digest)},
+                     {"ghost_units", std::move(units)},
+                     {"ghost_buildings", std::move(buildings)}};
+}
 
 void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()> tree_of) {
     auto tree = std::make_shared<std::function<SceneTree*()>>(std::move(tree_of));

@@ -7,6 +7,7 @@
 
 namespace quill {
 
+class GameMap;
 class Main;
 class SceneTree;
 class ScriptRunner;
@@ -16,7 +17,9 @@ class ScriptRunner;
 //                      reals allowed) under the match camera; fails when the
 //                      point is off screen
 //   snapshot FILE.json writes the match's saved-game document to FILE; no
-//                      save slot is touched
+//                      save slot is touched. Online it adds "online": the
+//                      terrain's digest and the other side's ghosts (units
+//                      with whether each carries that seat's colour)
 //   load FILE.json     loads a saved-game document as the load page does
 //                      (the match opens on it next frame); fails, saying
 //                      why, when it is refused
@@ -28,6 +31,8 @@ public:
     static Result<Vec2> tile_to_screen(const Main& match, Vec2 tile);
     // The match's saved-game document.
     static JsonValue document(const Main& match);
+    // What an online match's snapshot adds.
+    static JsonValue online_part(const GameMap& map);
 };
 
 }  // namespace quill

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -95,6 +96,7 @@ protected:
         fs::path home;
         std::string err;
         int status = -1;
+        std::string size = "800x600";  // wide enough for the lobby pages; the match's top bar wants more
     };
 
     // A player whose nickname field starts filled with `nick`.
@@ -106,17 +108,28 @@ protected:
         return p;
     }
 
-    void run(Player& p, const std::string& server, const std::string& script_text) {
+    // Starts the app for `p` on `script_text`; `finish` waits for it.
+    pid_t start(Player& p, const std::string& server, const std::string& script_text) {
         fs::path script = p.home.parent_path() / (p.home.filename().string() + ".txt");
         std::ofstream(script) << script_text;
         fs::path err = p.home.parent_path() / (p.home.filename().string() + ".err");
-        std::string cmd = "STC_MP_URL='" + server + "' '" + std::string(QUILL_BINARY_DIR) +
-                          "/quillmarsh' --headless --size 800x600 --scene online --home '" + p.home.string() +
+        std::string cmd = "STC_MP_URL='" + server + "' exec '" + std::string(QUILL_BINARY_DIR) +
+                          "/quillmarsh' --headless --size " + p.size + " --scene online --home '" + p.home.string() +
                           "' --script '" + script.string() + "' >/dev/null 2>'" + err.string() + "'";
-        int raw = std::system(cmd.c_str());
-        p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream in(err);
+        std::string sh = "/bin/sh", dash_c = "-c";
+        char* argv[] = {sh.data(), dash_c.data(), cmd.data(), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, sh.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+        return pid;
+    }
+    void finish(Player& p, pid_t pid) {
+        int raw = 0;
+        p.status = pid > 0 && ::waitpid(pid, &raw, 0) == pid && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(p.home.parent_path() / (p.home.filename().string() + ".err"));
         p.err.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    void run(Player& p, const std::string& server, const std::string& script_text) {
+        finish(p, start(p, server, script_text));
     }
 
     static std::string seed_of(const std::string& log) {
@@ -151,33 +164,47 @@ protected:
     // lobby and takes the challenge; Bob starts once her dump says she is
     // there, however slowly her run starts, and makes it. In the match each
     // writes its snapshot and a dump of the screen to `snap(name)` and
-    // `screen(name)`, then runs its own lines.
+    // `screen(name)`, then runs its own lines. `during` runs while both
+    // play, given Ann's process.
     void play_match(const LobbyNode& node, Player& ann, Player& bob, const std::string& ann_lines = {},
-                    const std::string& bob_lines = {}) {
+                    const std::string& bob_lines = {}, const std::function<void(pid_t)>& during = {}) {
         const fs::path in_lobby = tmp.path() / "ann_in_lobby.json";
         const auto in_match = [this](const std::string& name) {
             return "wait 3\nsnapshot " + snap(name).string() + "\ndump " + screen(name).string() + "\n";
         };
-        std::thread a([&] {
-            run(ann, node.base(),
-                "await 30 Connect\npress Connect\nawait 60 Players online\ndump " + in_lobby.string() +
-                    "\nawait 120 Bob\nawait 60 Accept\npress Accept\n" + in_match("ann") + ann_lines + "quit\n");
-        });
-        for (int i = 0; i < 1200 && !fs::exists(in_lobby); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::thread b([&] {
-            run(bob, node.base(),
-                "await 30 Connect\npress Connect\nawait 60 Ann\npress Challenge\nwait 22\n" + in_match("bob") +
-                    bob_lines + "quit\n");
-        });
-        a.join();
-        b.join();
+        const pid_t a = start(ann, node.base(),
+                              "await 30 Connect\npress Connect\nawait 60 Players online\ndump " + in_lobby.string() +
+                                  "\nawait 120 Bob\nawait 60 Accept\npress Accept\n" + in_match("ann") + ann_lines +
+                                  "quit\n");
+        wait_for(in_lobby);
+        const pid_t b = start(bob, node.base(),
+                              "await 30 Connect\npress Connect\nawait 60 Ann\npress Challenge\nwait 22\n" +
+                                  in_match("bob") + bob_lines + "quit\n");
+        if (during) during(a);
+        finish(ann, a);
+        finish(bob, b);
+    }
+    // Polls for a file another process writes, for at most a minute.
+    static bool wait_for(const fs::path& file) {
+        for (int i = 0; i < 1200 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return fs::exists(file);
     }
     fs::path snap(const std::string& name) const { return tmp.path() / (name + "_snapshot.json"); }
     fs::path screen(const std::string& name) const { return tmp.path() / (name + "_screen.json"); }
     static JsonValue read_json(const fs::path& p) {
         std::ifstream in(p);
         return Json::parse(std::string{std::istreambuf_iterator<char>(in), {}}).value_or(JsonValue());
+    }
+    // A tap on the middle of the dump's first text field; empty when it has none.
+    static std::string tap_field(const JsonValue& dump) {
+        if (const JsonValue* list = Json::get_array(dump, "controls"))
+            for (const JsonValue& c : *list)
+                if (Json::get_string(c, "kind", "") == "line_edit" && c["rect"].size() == 4) {
+                    const JsonValue& r = c["rect"];
+                    return "tap " + std::to_string(r[0].get<int64_t>() + r[2].get<int64_t>() / 2) + " " +
+                           std::to_string(r[1].get<int64_t>() + r[3].get<int64_t>() / 2) + "\n";
+                }
+        return {};
     }
     // The texts of the shown controls of one kind ("label", "button") in a screen dump.
     static std::vector<std::string> texts(const JsonValue& dump, std::string_view kind) {
@@ -210,7 +237,23 @@ TEST_F(MpOnline, TwoPlayersMeetChallengeAndStartOneMatch) {
     EXPECT_EQ(a["seed"], b["seed"]);
     EXPECT_EQ(a["size"], b["size"]);
     ASSERT_NE(Json::get_array(a, "res"), nullptr);
+    EXPECT_FALSE(a["res"].empty()) << "the online map has its clumps, forests and fish";
     EXPECT_EQ(a["res"], b["res"]);
+    ASSERT_TRUE(a["online"].is_object() && b["online"].is_object());
+    EXPECT_EQ(a["online"]["terrain"], b["online"]["terrain"]);
+
+    // Each sees the other's Town Center and units as ghosts in the other's colour.
+    for (const JsonValue* side : {&a, &b}) {
+        const JsonValue& online = (*side)["online"];
+        const JsonValue* buildings = Json::get_array(online, "ghost_buildings");
+        const JsonValue* units = Json::get_array(online, "ghost_units");
+        ASSERT_TRUE(buildings && units) << Json::dump(online);
+        EXPECT_TRUE(std::any_of(buildings->begin(), buildings->end(), [](const JsonValue& g) {
+            return Json::get_string(g, "k", "") == "tc";
+        })) << Json::dump(online);
+        EXPECT_FALSE(units->empty()) << Json::dump(online);
+        for (const JsonValue& g : *units) EXPECT_TRUE(Json::get_bool(g, "tinted", false)) << Json::dump(g);
+    }
     for (const char* name : {"ann", "bob"}) {
         const JsonValue shown = read_json(screen(name));
         const std::vector<std::string> labels = texts(shown, "label");
@@ -219,6 +262,70 @@ TEST_F(MpOnline, TwoPlayersMeetChallengeAndStartOneMatch) {
                         [](const std::string& t) { return std::regex_match(t, std::regex("[0-9]+:[0-9]{2}")); }))
             << name << " shows no match clock: " << Json::dump(shown);
     }
+}
+
+// Ann's device dies mid-match; started again she is offered the match back
+// and plays on: her chat line comes back to her chat page and reaches Bob;
+// then she leaves. Bob wins for that reason, and the server's statistics
+// list the game with him as its winner.
+TEST_F(MpOnline, AKilledPlayerResumesChatsThenLeavesAndTheOtherWins) {
+    LobbyNode node(tmp.path() / "lobby.db");
+    ASSERT_GT(node.port(), 0);
+    Player ann = player("ann", "Ann"), bob = player("bob", "Bob");
+    ann.size = bob.size = "1280x720";  // the match's top bar shows its Chat and Menu buttons
+    const fs::path chat = tmp.path() / "ann_chat.json", resumed = tmp.path() / "ann_resumed.json";
+    const fs::path won = tmp.path() / "bob_won.json";
+    const std::string line = "Ann: back in a moment";
+    Player again = ann;
+    play_match(
+        node, ann, bob, "press Chat\ndump " + chat.string() + "\npress Close\nawait 600 never shown\n",
+        "await 180 Victory!\ndump " + won.string() + "\n", [&](pid_t first) {
+            ASSERT_TRUE(wait_for(chat));
+            ::kill(first, SIGKILL);
+            finish(ann, first);
+            const std::string field = tap_field(read_json(chat));
+            ASSERT_NE(field, "") << Json::dump(read_json(chat));
+            // On the title she lingers while her end reports go out.
+            run(again, node.base(),
+                "await 30 Resume the match with Bob\npress Resume the match with Bob\nawait 60 Menu\nsnapshot " +
+                    resumed.string() + "\npress Chat\n" + field + field +
+                    "type back in a moment\npress Send\nawait 60 " + line +
+                    "\npress Close\npress Menu\npress Quit Current Game\nexpect Leave the match? Leaving counts as a "
+                    "defeat.\npress Leave\nawait 30 Multiplayer\nwait 2\nquit\n");
+        });
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(bob.status, 0) << bob.err;
+    const JsonValue before = read_json(snap("ann")), after = read_json(resumed);
+    ASSERT_TRUE(after.is_object()) << again.err;
+    for (const char* key : {"seed", "size", "res"}) EXPECT_EQ(after[key], before[key]) << key;
+    ASSERT_TRUE(after["buildings"].is_array() && !after["buildings"].empty());
+    EXPECT_EQ(after["buildings"][0]["k"], "tc");
+
+    // Bob wins, worded by what reached him first: Ann's end messages or the closed room.
+    const JsonValue end = read_json(won);
+    const std::vector<std::string> title = texts(end, "button"), shown = texts(end, "label");
+    EXPECT_NE(std::find(title.begin(), title.end(), "Victory!"), title.end()) << Json::dump(end);
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& t) {
+        return std::regex_match(t, std::regex("(The other player left the game\\.|You destroyed the other player's "
+                                              "Town Center\\.)\nYou won after [0-9]+:[0-9]{2}\\."));
+    })) << Json::dump(end);
+    // Her line reached him: his Chat button counts it unread.
+    EXPECT_NE(std::find(title.begin(), title.end(), "Chat (1)"), title.end()) << Json::dump(end);
+
+    // Anyone may look: the finished game names its winner first.
+    Player cy = player("cyd", "Cyd");
+    const fs::path stats = tmp.path() / "stats.json";
+    run(cy, node.base(),
+        "await 30 Connect\npress Connect\nawait 60 Players online\npress Stats\nawait 30 Resources left\ndump " +
+            stats.string() + "\nquit\n");
+    ASSERT_EQ(cy.status, 0) << cy.err;
+    const std::vector<std::string> rows = texts(read_json(stats), "label");
+    auto header = std::find(rows.begin(), rows.end(), "Resources left");
+    ASSERT_NE(header, rows.end());
+    auto first = std::find_if(header, rows.end(), [](const std::string& t) { return t == "Ann" || t == "Bob"; });
+    ASSERT_NE(first, rows.end());
+    EXPECT_EQ(*first, "Bob");
+    EXPECT_NE(std::find(first + 1, rows.end(), "Ann"), rows.end());
 }
 
 // The nickname, lobby and statistics pages in Spanish and in Portuguese.
@@ -258,7 +365,7 @@ TEST_F(MpOnline, AStoppedServerShowsTheConnectionLost) {
             "await 30 Connect\npress Connect\nawait 60 Players online\ndump " + in_lobby.string() +
                 "\nawait 60 The connection to the server was lost.\nquit\n");
     });
-    for (int i = 0; i < 1200 && !fs::exists(in_lobby); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    wait_for(in_lobby);
     node.stop();
     a.join();
     EXPECT_EQ(ann.status, 0) << ann.err;

@@ -21,6 +21,7 @@
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "units/building.h"
+#include "units/foe_building.h"
 #include "units/game_map.h"
 #include "units/match_start.h"
 #include "units/mob.h"
@@ -144,6 +145,7 @@ TEST_F(MpMatchTest, UnitsBecomeGhostsThatFollowAndLeaveOnlyWithACompleteSnapshot
     ASSERT_NE(old, nullptr);
     EXPECT_TRUE(old->ghost);
     EXPECT_EQ(old->team, MpMatch::GHOST_TEAM);
+    EXPECT_EQ(old->tint(), &FoeBuilding::team_material(MpMatch::GHOST_TEAM)) << "drawn in the other side's colour";
 
     // The unit numbered 2 leaves A's list (it went into a building).
     Mob* mine = nullptr;
@@ -208,6 +210,7 @@ TEST_F(MpMatchTest, RowsFromThePeerAreCheckedAndClamped) {
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after, before);
     EXPECT_EQ(after->kind, "villager");
+    EXPECT_EQ(after->tint(), &FoeBuilding::team_material(MpMatch::GHOST_TEAM));
     EXPECT_EQ(after->gt, (Vec2{20.0f, 20.0f}));
     EXPECT_EQ(after->g_key, "") << "a key index outside the table";
     EXPECT_EQ(after->g_dir, 1);
