@@ -1,5 +1,6 @@
 #include "ui/match_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -136,6 +137,27 @@ void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()>
                             }
                             return {};
                         }});
+    // Online runs wait on the relay, not on a fixed time: passes once the
+    // other side's Town Center and at least one of its units stand as ghosts.
+    runner.add_command("await_ghosts", {[](std::string_view args) -> Status {
+                                            if (!args.empty()) return fail("takes only SECONDS");
+                                            return {};
+                                        },
+                                        [tree](std::string_view, ScriptFrame&) -> Status {
+                                            Main* match = running_match((*tree)());
+                                            if (!match || !match->mp || !match->map)
+                                                return fail("no online match is running");
+                                            const JsonValue part = online_part(*match->map);
+                                            const bool tc = std::any_of(part["ghost_buildings"].begin(),
+                                                                        part["ghost_buildings"].end(),
+                                                                        [](const JsonValue& g) {
+                                                                            return Json::get_string(g, "k", "") == "tc";
+                                                                        });
+                                            if (!tc || part["ghost_units"].empty())
+                                                return fail("the other side's Town Center and units are not shown yet");
+                                            return {};
+                                        },
+                                        true});
     runner.add_command("load", {[](std::string_view args) -> Status {
                                     if (args.size() < 6 || !args.ends_with(".json"))
                                         return fail("'" + std::string(args) + "' is not a .json file");

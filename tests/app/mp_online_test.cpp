@@ -170,7 +170,7 @@ protected:
                     const std::string& bob_lines = {}, const std::function<void(pid_t)>& during = {}) {
         const fs::path in_lobby = tmp.path() / "ann_in_lobby.json";
         const auto in_match = [this](const std::string& name) {
-            return "wait 3\nsnapshot " + snap(name).string() + "\ndump " + screen(name).string() + "\n";
+            return "await_ghosts 120\nsnapshot " + snap(name).string() + "\ndump " + screen(name).string() + "\n";
         };
         const pid_t a = start(ann, node.base(),
                               "await 30 Connect\npress Connect\nawait 60 Players online\ndump " + in_lobby.string() +
@@ -178,8 +178,8 @@ protected:
                                   "quit\n");
         wait_for(in_lobby);
         const pid_t b = start(bob, node.base(),
-                              "await 30 Connect\npress Connect\nawait 60 Ann\npress Challenge\nwait 22\n" +
-                                  in_match("bob") + bob_lines + "quit\n");
+                              "await 30 Connect\npress Connect\nawait 60 Ann\npress Challenge\n" + in_match("bob") +
+                                  bob_lines + "quit\n");
         if (during) during(a);
         finish(ann, a);
         finish(bob, b);
@@ -279,7 +279,7 @@ TEST_F(MpOnline, AKilledPlayerResumesChatsThenLeavesAndTheOtherWins) {
     Player again = ann;
     play_match(
         node, ann, bob, "press Chat\ndump " + chat.string() + "\npress Close\nawait 600 never shown\n",
-        "await 180 Victory!\ndump " + won.string() + "\n", [&](pid_t first) {
+        "await 180 Victory!\nawait 60 Chat (1)\ndump " + won.string() + "\n", [&](pid_t first) {
             ASSERT_TRUE(wait_for(chat));
             ::kill(first, SIGKILL);
             finish(ann, first);
