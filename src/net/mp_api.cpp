@@ -535,18 +535,20 @@ void MpApi::process(double real_dt) {
 void MpApi::start_chat(int64_t room_id) {
     int64_t gen = ++_chat_generation;
     _chat_last = 0;
-    chat_step(gen, room_id);
+    chat_step(gen, room_id, true);
 }
 
 void MpApi::stop_chat() { ++_chat_generation; }
 
-void MpApi::chat_step(int64_t gen, int64_t room_id) {
+void MpApi::chat_step(int64_t gen, int64_t room_id, bool first) {
     if (gen != _chat_generation || token.empty()) return;
     JsonValue f = JsonValue::object();
     f["room"] = room_id;
     f["since"] = _chat_last;
-    f["wait"] = poll_wait;
-    request("chat", "poll", std::move(f), poll_wait + POLL_MARGIN, [this, gen, room_id](const JsonValue& r) {
+    // The first poll is answered at once and always reported, even empty: it
+    // is the room's history, so the listeners know that every later line is new.
+    f["wait"] = first ? 0 : poll_wait;
+    request("chat", "poll", std::move(f), poll_wait + POLL_MARGIN, [this, gen, room_id, first](const JsonValue& r) {
         if (gen != _chat_generation) return;
         if (ok(r)) {
             _chat_last = Json::get_int(r, "last", _chat_last);
@@ -556,7 +558,13 @@ void MpApi::chat_step(int64_t gen, int64_t room_id) {
                 chat_received.emit(room_id, *lines);
                 if (alive.expired()) return;
                 chat_step(gen, room_id);
-            } else if (poll_wait == 0) {
+                return;
+            }
+            if (first) {
+                chat_received.emit(room_id, JsonValue::array());
+                if (alive.expired()) return;
+            }
+            if (poll_wait == 0) {
                 after(1.0, [this, gen, room_id] { chat_step(gen, room_id); });
             } else {
                 chat_step(gen, room_id);
@@ -565,7 +573,7 @@ void MpApi::chat_step(int64_t gen, int64_t room_id) {
         }
         std::string code = error_code(r);
         if (code == "no_room" || code == "auth" || code == "no_lobby_chat") return;
-        after(2.0, [this, gen, room_id] { chat_step(gen, room_id); });
+        after(2.0, [this, gen, room_id, first] { chat_step(gen, room_id, first); });
     });
 }
 

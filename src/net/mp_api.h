@@ -143,7 +143,7 @@ private:
     void beat();
     void lose(const std::string& reason);
     void after(double seconds, std::function<void()> fn);
-    void chat_step(int64_t generation, int64_t room_id);
+    void chat_step(int64_t generation, int64_t room_id, bool first = false);
     void relay_step(int64_t generation);
     void send_end(std::string winner, std::string reason, int tries_left);
     void send_finish(int64_t room_id, std::string winner, std::string reason, std::optional<int64_t> stock,

@@ -346,9 +346,9 @@ TEST_F(MpOnline, TheOnlinePagesSpeakThePlayersLanguage) {
         const fs::path lobby = tmp.path() / (std::string(l.code) + "_lobby.json");
         const fs::path stats = tmp.path() / (std::string(l.code) + "_stats.json");
         run(p, node.base(),
-            "wait 0.5\ndump " + nick.string() + "\npress " + tr("Connect") + "\nwait 2\nexpect " +
-                tr("Players online") + "\ndump " + lobby.string() + "\npress " + tr("Stats") + "\nwait 2\ndump " +
-                stats.string() + "\nquit\n");
+            "wait 0.5\ndump " + nick.string() + "\npress " + tr("Connect") + "\nawait 60 " + tr("Players online") +
+                "\ndump " + lobby.string() + "\npress " + tr("Stats") + "\nawait 30 " + tr("Last 10 games") +
+                "\ndump " + stats.string() + "\nquit\n");
         EXPECT_EQ(p.status, 0) << p.err;
         for (const fs::path& page : {nick, lobby, stats}) test::expect_translated_dump(page, table);
     }

@@ -293,6 +293,8 @@ TEST_F(MpApiTest, ChatLoopPausesOnEmptyRepliesAtNoWaitAndEndsOnItsCodes) {
     EXPECT_EQ(poll->request.url, "http://lobby.test/stc/chat.php");
     EXPECT_DOUBLE_EQ(poll->request.timeout_seconds, 15.0);
     FakeHttp::answer_json(poll, {{"ok", true}, {"last", 0}, {"messages", JsonValue::array()}});
+    EXPECT_EQ(rooms, std::vector<int64_t>{0}) << "the first reply, the history, is reported even when empty";
+    rooms.clear();
     EXPECT_TRUE(http.open().empty());
     tick(0.99);
     EXPECT_TRUE(http.open().empty());
@@ -310,6 +312,25 @@ TEST_F(MpApiTest, ChatLoopPausesOnEmptyRepliesAtNoWaitAndEndsOnItsCodes) {
     FakeHttp::answer_json(expect_sent("poll"), {{"ok", false}, {"error", "no_lobby_chat"}});
     tick(5);
     EXPECT_TRUE(http.open().empty());
+}
+
+// An empty room's first poll is answered at once, so a line sent later is
+// not taken for the room's history.
+TEST_F(MpApiTest, ChatsFirstPollAsksForTheHistoryAtOnce) {
+    registered();
+    api->set_beat_interval(1000);
+    api->poll_wait = 20;
+    int reports = 0;
+    Connection c = api->chat_received.connect([&](int64_t, const JsonValue&) { ++reports; });
+    api->start_chat(3);
+    auto poll = expect_sent("poll");
+    EXPECT_EQ(poll->body()["wait"], 0);
+    FakeHttp::answer_json(poll, {{"ok", true}, {"last", 0}, {"messages", JsonValue::array()}});
+    EXPECT_EQ(reports, 1);
+    poll = expect_sent("poll");
+    EXPECT_EQ(poll->body()["wait"], 20);
+    FakeHttp::answer_json(poll, {{"ok", true}, {"last", 0}, {"messages", JsonValue::array()}});
+    EXPECT_EQ(reports, 1) << "later empty replies are not reported";
 }
 
 TEST_F(MpApiTest, AStoppedLoopDropsItsReply) {
