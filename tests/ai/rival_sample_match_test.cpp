@@ -76,10 +76,10 @@ TEST_F(RivalSampleMatch, ItsVillagersGatherIntoItsStockAndBooksAndItPlaysFair) {
 }
 
 // A whole match: four computer players on a giant map at x4 for 20 game
-// minutes, in frames of 0.05 (steps of 0.2 game seconds). No step is slow
-// enough to be reported, and every one's
-// books, read from its saved record, balance to the last unit. The players
-// fight each other, so which of them still stands at the end is not fixed.
+// minutes, in frames of 0.05 (steps of 0.2 game seconds). Every one's books,
+// read from its saved record, balance to the last unit. The players fight
+// each other, so which of them still stands at the end is not fixed. How
+// long the steps take is rival_match_bench's business.
 TEST_F(RivalSampleMatch, FourRivalsPlayTwentyMinutesAtFourTimesSpeedAndPlayFair) {
     world = std::make_unique<test::MapInTree>(240);
     GameMap& map = *world->map;
@@ -88,12 +88,7 @@ TEST_F(RivalSampleMatch, FourRivalsPlayTwentyMinutesAtFourTimesSpeedAndPlayFair)
     ASSERT_TRUE(map.start_rivals(MatchStart::centre_of(map), four));
     ASSERT_EQ(map.rivals.size(), 4u);
     map.speed = 4.0;
-    int64_t slowest = 0;
-    while (map.game_time < 1200.0) {
-        world->tree.frame(DT);
-        slowest = std::max(slowest, map.last_step_ms());
-    }
-    EXPECT_LE(slowest, GameMap::SLOW_MS);
+    while (map.game_time < 1200.0) world->tree.frame(DT);
     for (const Ref<MapActor>& a : map.rivals) {
         ASSERT_TRUE(a);
         const auto& r = static_cast<const Rival&>(*a);
