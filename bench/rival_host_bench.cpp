@@ -17,6 +17,10 @@
 // Counters: frames_per_pass, pass_ms (the interpreter's time of a pass),
 // ref_ms (the same rules against a host that answers every fact at once),
 // ratio (pass_ms / ref_ms), rules.
+//
+// BM_MatchPasses: the map stepped for 30 game seconds in frames of 0.05 s,
+// the rival running its passes one stage a frame as in a match.
+// Counters: frames_per_pass, passes, frame_ms (the mean frame of the tree).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,6 +55,8 @@ constexpr int64_t SEED = 11;
 constexpr int VILLAGERS = 80;
 constexpr int SOLDIERS = 150;  // of each seat
 constexpr int FACT_ROUNDS = 200;
+constexpr double FRAME = 0.05;
+constexpr int MATCH_FRAMES = 600;  // 30 game seconds
 
 bool load_store() {
     static const bool loaded = [] {
@@ -262,8 +268,39 @@ void BM_HostPass(benchmark::State& state) {
     state.counters["units"] = game.units();
 }
 
+// The same map stepped as a match steps it: the rival's passes as its own
+// frames run them, one stage a frame.
+void BM_MatchPasses(benchmark::State& state) {
+    const std::unique_ptr<MidGame> made = mid_game(state);
+    if (!made) return;
+    MidGame& game = *made;
+    int64_t busy = 0, passes = 0, frames = 0;
+    double frame_us = 0.0;
+    for (auto _ : state) {
+        int before = game.rival->ai_stage();
+        for (int f = 0; f < MATCH_FRAMES; ++f) {
+            // One frame of the tree steps the map once, as the match scene
+            // does; a step of 0 after it would run a stage more.
+            const auto t = Clock::now();
+            game.tree.frame(FRAME);
+            frame_us += bench::micros_since(t);
+            const int now = game.rival->ai_stage();
+            // A pass ends in the frame that runs its last stage.
+            passes += before < 0 && now >= 0;
+            busy += now >= 0;
+            before = now;
+            ++frames;
+        }
+    }
+    state.counters["frames_per_pass"] = passes ? double(busy + passes) / double(passes) : 0.0;
+    state.counters["passes"] = double(passes) / double(state.iterations());
+    state.counters["frame_ms"] = frame_us / 1000.0 / double(frames);
+    state.counters["units"] = game.units();
+}
+
 }  // namespace
 
 BENCHMARK(BM_HostFacts)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HostPass)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_MatchPasses)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

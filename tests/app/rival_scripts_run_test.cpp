@@ -159,7 +159,7 @@ TEST_F(RivalScriptsRun, ProbeRulesAreServedByTheRivalsOwnRequestsAndShowInItsSav
         << err();
     // The rest of the advance goes on from that save, on a screen too small
     // to draw much.
-    ASSERT_EQ(run("--scene main --seed 5 --fixed-dt 0.1 --size 160x120 " +
+    ASSERT_EQ(run("--scene main --seed 5 --fixed-dt 0.1 --size 160x120 --log " +
                   script("load " + at("early.json") + "\nwait 95\nsnapshot " + at("late.json") + "\n")),
               0)
         << err();
@@ -205,6 +205,7 @@ TEST_F(RivalScriptsRun, ProbeRulesAreServedByTheRivalsOwnRequestsAndShowInItsSav
     EXPECT_FALSE(l["ai"]["timers"].contains("7"));
     EXPECT_EQ(l["age"], 1);
     EXPECT_TRUE(has_tech(l, 101));
+    EXPECT_NE((out() + err()).find("The rival has reached the Feudal Age."), std::string::npos);
     EXPECT_LE(unfinished(*late, "house"), 1);
     EXPECT_EQ(RivalDoc::unexplained(l), 0);
 }
