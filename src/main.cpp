@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
 
     // The computer players, of a new game and of a saved one.
     Main::make_rival = [](GameMap& map, int, int civ) { return std::make_unique<Rival>(map, civ); };
+    Rival::script_maker = &Rival::load_scripts;
     RivalsScreen::script_lists = &RivalsScreen::rule_lists;
     SaveRivalRows::hooks().make = [](GameMap& map, const JsonValue& record, int seat) -> MapActor* {
         return Rival::remake(map, record, seat);

@@ -207,7 +207,7 @@ public:
     // a finished drop site, within GATHER_R of it; none when there is none.
     ResNode* find_spot(std::string_view kind, Scan scan = Scan::Best) const;
     bool site_avoided(const MapBuilding& site) const;
-    // Spots of the kind (not hunted animals) within SERVED_R of an own
+    // Spots of the kind (not hunted animals) within `served_r` of an own
     // building that takes the kind, finished or not, each counted once.
     int served(std::string_view kind) const;
     // Farms the plan wants: workers x (0.3 + 0.15 x hunger) less the food

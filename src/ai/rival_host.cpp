@@ -6,6 +6,7 @@
 #include "ai/ai_engine.h"
 #include "ai/ai_names.h"
 #include "ai/rival.h"
+#include "core/market.h"
 #include "core/resource_art.h"
 #include "core/rules.h"
 #include "core/tech_state.h"
@@ -284,12 +285,17 @@ std::optional<bool> RivalHost::_research(std::string_view word) {
 
 // Market --------------------------------------------------------------------
 
+double RivalHost::_fee() const {
+    const TechState* tech = r.tech_state();
+    if (!tech) return Market::DEFAULT_FEE;
+    const auto& table = tech->res_table();
+    auto it = table.find(TechState::RES_MARKET_FEE);
+    return it == table.end() ? Market::DEFAULT_FEE : it->second;
+}
+
 bool RivalHost::_trade(std::string_view res, bool sell) {
     if (r.count("market", true) == 0 || !is_resource(res) || res == "gold") return false;
-    const TechState* tech = r.tech_state();
-    const auto& table = tech ? tech->res_table() : std::map<int, double>{};
-    auto fee_it = table.find(MARKET_FEE);
-    const double fee = fee_it == table.end() ? DEFAULT_FEE : fee_it->second;
+    const double fee = _fee();
     GameMap::Stock stock;
     for (const auto& [name, amount] : r.stock) stock[name] = int(std::floor(amount));
     const GameMap::Stock before = stock;
@@ -527,10 +533,10 @@ std::optional<AiHost::Answer> RivalHost::ai_fact(std::string_view name, std::spa
     }
     if (name == "can-buy-commodity") {
         return r.count("market", true) > 0 && is_resource(w) && w != "gold" &&
-               stock("gold") >= r.map.barter_buy_cost(w);
+               stock("gold") >= r.map.market.buy_cost(w, _fee());
     }
-    if (name == "commodity-selling-price") return is_resource(w) ? double(r.map.barter_sell_gain(w)) : 0.0;
-    if (name == "commodity-buying-price") return is_resource(w) ? double(r.map.barter_buy_cost(w)) : 0.0;
+    if (name == "commodity-selling-price") return is_resource(w) ? double(r.map.market.sell_gain(w, _fee())) : 0.0;
+    if (name == "commodity-buying-price") return is_resource(w) ? double(r.map.market.buy_cost(w, _fee())) : 0.0;
     return std::nullopt;
 }
 

@@ -43,8 +43,6 @@ public:
     static constexpr int WALL_STONE = 5;  // per cell of the ring
     static constexpr int GATE_STONE = 30;
     static constexpr int TRADE_LOT = 100;
-    static constexpr int MARKET_FEE = 78;  // the technology state's entry for the market fee
-    static constexpr double DEFAULT_FEE = 0.3;
 
     // The number the scripts see for the match's difficulty key.
     static int difficulty_number(std::string_view key);
@@ -82,6 +80,9 @@ private:
     MapBuilding* _research_building(int tech) const;
     std::optional<bool> _build(std::string_view word);
     std::optional<bool> _research(std::string_view word);
+    // The rival's own market fee, from its technology state: its prices and
+    // its trades both take it.
+    double _fee() const;
     bool _trade(std::string_view res, bool sell);
     double _slow(const std::string& key, double every, double (RivalHost::*compute)(std::string_view),
                  std::string_view arg);

@@ -37,7 +37,6 @@ public:
     static constexpr int MAX_UNFINISHED = 3;
     static constexpr int HOUSES_AT_ONCE = 2;
     static constexpr double ECONOMY_READY_T = 240.0;
-    static constexpr double SERVED_R = 9.0;
     static constexpr double CAMP_COOL_DOWN = 30.0;
     static constexpr double UNREACHABLE_AVOID = 600.0;
     static constexpr int CAMP_AREA_HALF = 3;  // the 7 by 7 square round a camp target

@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <variant>
+
 #include "ai/ai_names.h"
 #include "ai/rival.h"
-#include "engine/files.h"
-#include "seat_one_fixture.h"
-#include "support/temp_dir.h"
+#include "core/tech_state.h"
+#include "rival_fixture.h"
 #include "units/building.h"
 #include "units/game_map.h"
-#include "units/match_start.h"
 #include "units/mob.h"
 
 namespace quill {
@@ -17,10 +19,22 @@ namespace {
 
 AiValue word(const char* w) { return AiValue::word(w); }
 
-class RivalHostTest : public test::SeatOneFixture {
+// The town rules with a technology of the market that lowers its fee.
+test::RulesDoc host_rules() {
+    test::RulesDoc rules = test::town();
+    rules.tech(15, "Guilds", {{"loc", 84}, {"effect", 15}});
+    rules.effect(15, {{1, 78, 0, -1, 0.15}});
+    return rules;
+}
+
+// One rival of civilization 1 on a 128 map, and a host of its own.
+class RivalHostTest : public test::RivalFixture {
 protected:
+    RivalHostTest() : RivalFixture(host_rules()) {}
     void SetUp() override {
-        test::SeatOneFixture::SetUp();
+        RivalFixture::SetUp();
+        art.add_anim("u74_stand", 8, 1, 1.0);
+        started("medium", 1, 128, 7, 1);
         host = std::make_unique<RivalHost>(*r);
     }
 
@@ -37,7 +51,7 @@ protected:
 
 TEST_F(RivalHostTest, AVillagerAtOnceThenNoneForNineSeconds) {
     r->stock["food"] = 500.0;
-    for (int i = 0; i < 2; ++i) ASSERT_NE(place("house", true), nullptr);
+    for (int i = 0; i < 2; ++i) ASSERT_NE(place_near(*r, "house", true), nullptr);
     const int before = r->workers();
     EXPECT_EQ(act("train", {word("villager")}), true);
     EXPECT_EQ(r->workers(), before + 1);
@@ -50,9 +64,9 @@ TEST_F(RivalHostTest, AVillagerAtOnceThenNoneForNineSeconds) {
 
 TEST_F(RivalHostTest, ALineTrainsAtTheShortestQueueAndStopsWhenEveryTrainerIsFull) {
     r->stock = {{"food", 2000.0}, {"wood", 2000.0}, {"gold", 2000.0}, {"stone", 0.0}};
-    for (int i = 0; i < 4; ++i) ASSERT_NE(place("house", true), nullptr);
-    Building* a = place("barracks", true);
-    Building* b = place("barracks", true);
+    for (int i = 0; i < 4; ++i) ASSERT_NE(place_near(*r, "house", true), nullptr);
+    Building* a = place_near(*r, "barracks", true);
+    Building* b = place_near(*r, "barracks", true);
     ASSERT_TRUE(a && b);
     a->queue = {"74"};
     EXPECT_EQ(act("train", {word("militiaman-line")}), true);
@@ -72,7 +86,7 @@ TEST_F(RivalHostTest, BuildRefusesASecondTownCenterASecondSiteAndWordsItCannotBu
     EXPECT_EQ(act("build", {word("town-center")}), false);
     EXPECT_EQ(fact("can-build", {word("town-center")}), AiHost::Answer(false));
     EXPECT_EQ(fact("can-build", {word("house")}), AiHost::Answer(true));
-    ASSERT_NE(place("house", false), nullptr);
+    ASSERT_NE(place_near(*r, "house", false), nullptr);
     EXPECT_EQ(fact("can-build", {word("house")}), AiHost::Answer(false));
     EXPECT_EQ(act("build", {word("house")}), false);
     for (const char* w : {"stone-wall", "gate", "dock", "wonder", "no-such-building"}) {
@@ -86,8 +100,8 @@ TEST_F(RivalHostTest, TheFeudalAgeStartsAnAdvanceThatEndsInTheAge) {
     for (const char* res : {"food", "wood", "gold", "stone"}) {
         ASSERT_EQ(act("add-resource", {word(res), AiValue::integer(2000)}), true);
     }
-    ASSERT_NE(place("mill", true), nullptr);
-    ASSERT_NE(place("barracks", true), nullptr);
+    ASSERT_NE(place_near(*r, "mill", true), nullptr);
+    ASSERT_NE(place_near(*r, "barracks", true), nullptr);
     ASSERT_EQ(fact("can-research", {word("feudal-age")}), AiHost::Answer(true));
     EXPECT_EQ(act("research", {word("feudal-age")}), true);
     EXPECT_GE(r->researching, 0.0);
@@ -99,8 +113,7 @@ TEST_F(RivalHostTest, TheFeudalAgeStartsAnAdvanceThatEndsInTheAge) {
     EXPECT_EQ(fact("research-completed", {word("feudal-age")}), AiHost::Answer(true));
     EXPECT_EQ(fact("current-age"), AiHost::Answer(1.0));
     // What was paid stands in the books.
-    const JsonValue books = r->audit();
-    for (const auto& [res, row] : books.items()) EXPECT_EQ(row["unexplained"], 0) << res;
+    expect_fair(*r);
 }
 
 TEST_F(RivalHostTest, FixedAnswersAndTheWallsStone) {
@@ -114,7 +127,7 @@ TEST_F(RivalHostTest, FixedAnswersAndTheWallsStone) {
         {"population-headroom", 92.0},
     };
     for (const auto& c : cases) EXPECT_EQ(fact(c.fact), c.want) << c.fact;
-    EXPECT_EQ(fact("enemy-civ"), AiHost::Answer(double(map.civ)));
+    EXPECT_EQ(fact("enemy-civ"), AiHost::Answer(double(map().civ)));
     EXPECT_EQ(fact("no-such-fact"), std::nullopt);
     r->stock["stone"] = 619.0;
     EXPECT_EQ(fact("can-afford-complete-wall"), AiHost::Answer(false));
@@ -131,12 +144,50 @@ TEST_F(RivalHostTest, GrantsAreBookedAndClampedAndGoldIsNeverSold) {
     EXPECT_EQ(r->stock["gold"], gold + 100.0);
     EXPECT_EQ(act("add-resource", {word("gold"), AiValue::integer(INT64_MAX)}), true);
     EXPECT_LE(r->stock["gold"], Rival::MAX_SAVED_STOCK);
-    const JsonValue books = r->audit();
-    for (const auto& [res, row] : books.items()) EXPECT_EQ(row["unexplained"], 0) << res;
-    ASSERT_NE(place("market", true), nullptr);
+    expect_fair(*r);
+    ASSERT_NE(place_near(*r, "market", true), nullptr);
     const auto stock = r->stock;
     EXPECT_EQ(act("sell-commodity", {word("gold")}), false);
     EXPECT_EQ(r->stock, stock);
+}
+
+// The rival trades at its own market at its own fee, which a technology of
+// its own lowered and the player's did not: the prices its facts give are
+// what each trade then brings or costs.
+TEST_F(RivalHostTest, TradesAtItsOwnMarketAtTheFeeItsPricesQuote) {
+    r->stock = {{"food", 0.0}, {"wood", 250.0}, {"gold", 0.0}, {"stone", 0.0}};
+    r->start_stock = {{"food", 0}, {"wood", 250}, {"gold", 0}, {"stone", 0}};
+    EXPECT_EQ(fact("can-sell-commodity", {word("wood")}), AiHost::Answer(false));  // no market yet
+    EXPECT_EQ(act("sell-commodity", {word("wood")}), false);
+    ASSERT_NE(place_near(*r, "market", true), nullptr);
+    r->tech_state()->research(15);
+    const auto& table = r->tech_state()->res_table();
+    ASSERT_TRUE(table.contains(TechState::RES_MARKET_FEE));
+    ASSERT_NE(table.at(TechState::RES_MARKET_FEE), map().barter_fee());
+    const struct {
+        const char* act;
+        const char* res;
+        bool can;
+    } trades[] = {{"sell-commodity", "wood", true},
+                  {"sell-commodity", "wood", true},
+                  {"buy-commodity", "food", true},
+                  {"sell-commodity", "wood", false},
+                  {"sell-commodity", "gold", false}};
+    for (const auto& t : trades) {
+        SCOPED_TRACE(std::string(t.act) + " " + t.res);
+        const bool sell = std::string_view(t.act) == "sell-commodity";
+        const auto price = fact(sell ? "commodity-selling-price" : "commodity-buying-price", {word(t.res)});
+        ASSERT_TRUE(price && std::holds_alternative<double>(*price));
+        EXPECT_EQ(fact(sell ? "can-sell-commodity" : "can-buy-commodity", {word(t.res)}), AiHost::Answer(t.can));
+        const double gold = r->stock["gold"], amount = r->stock[t.res];
+        EXPECT_EQ(act(t.act, {word(t.res)}), t.can);
+        if (!t.can) continue;
+        EXPECT_EQ(r->stock["gold"] - gold, sell ? std::get<double>(*price) : -std::get<double>(*price));
+        EXPECT_EQ(r->stock[t.res] - amount, sell ? -100.0 : 100.0);
+    }
+    EXPECT_EQ(r->bartered["wood"], -200);
+    EXPECT_EQ(r->bartered["food"], 100);
+    expect_fair(*r);
 }
 
 }  // namespace

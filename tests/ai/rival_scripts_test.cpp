@@ -13,9 +13,8 @@
 #include "ai/rival_host.h"
 #include "engine/files.h"
 #include "engine/manual_clock.h"
-#include "seat_one_fixture.h"
+#include "rival_fixture.h"
 #include "support/log_capture.h"
-#include "support/temp_dir.h"
 #include "units/building.h"
 #include "units/game_map.h"
 #include "units/match_start.h"
@@ -30,11 +29,18 @@ std::string padded(const std::string& probe) {
     return text;
 }
 
-class RivalScripts : public test::SeatOneFixture {
+// One rival of civilization 1 on a 128 map of the town rules.
+class RivalScripts : public test::RivalFixture {
 protected:
+    RivalScripts() : RivalFixture(test::town()) {}
+    void SetUp() override {
+        RivalFixture::SetUp();
+        art.add_anim("u74_stand", 8, 1, 1.0);
+        started("medium", 1, 128, 7, 1);
+    }
     void TearDown() override {
         Rival::script_maker = nullptr;
-        test::SeatOneFixture::TearDown();
+        RivalFixture::TearDown();
     }
 
     // The probe as this rival's scripts; every later set-up (a restore) makes
@@ -54,7 +60,7 @@ protected:
         for (int k = 0; k < int(seconds / dt + 0.5); ++k) r->tick(dt);
     }
     JsonValue ai() const { return r->snapshot()["ai"]; }
-    Building* place(const char* kind) { return test::SeatOneFixture::place(kind, true); }
+    Building* place(const char* kind) { return place_near(*r, kind); }
 
     ManualClock clock;
     std::map<int, std::string> texts;
@@ -84,14 +90,14 @@ TEST_F(RivalScripts, NoSliceRunsWhileTheMatchIsPausedOrAttacksAre) {
     play("");
     tick(1.0);
     ASSERT_EQ(r->ai_stage(), 1);
-    map.paused = true;
+    map().paused = true;
     for (int k = 0; k < 5; ++k) r->tick(0.0);
     EXPECT_EQ(r->ai_stage(), 1);
-    map.paused = false;
+    map().paused = false;
     r->tick(0.0);
     EXPECT_EQ(r->ai_stage(), 2);
     // Paused attacks stop the pass where it stands and start no other.
-    map.attacks_paused = true;
+    map().attacks_paused = true;
     const int turns = r->turns();
     tick(5.0);
     EXPECT_EQ(r->ai_stage(), 2);
@@ -115,8 +121,7 @@ TEST_F(RivalScripts, WhatProbeRulesAskIsDoneByTheRivalsOwnRules) {
     EXPECT_EQ(r->workers(), villagers + 1);
     EXPECT_EQ(r->count("house"), houses + 1);
     EXPECT_EQ(r->granted["gold"], 100);
-    const JsonValue books = r->audit();
-    for (const auto& [res, row] : books.items()) EXPECT_EQ(row["unexplained"], 0) << res;
+    expect_fair(*r);
     EXPECT_EQ(r->scripts()->missing.count("action:frobnicate-the-enemy"), 1u);
     const JsonValue rec = ai();
     EXPECT_EQ(rec["off"], JsonValue::array({2, 4}));
@@ -140,8 +145,7 @@ TEST_F(RivalScripts, TheFeudalAgeIsResearchedAtTheRulesCostAndReached) {
     bool has = false;
     for (const JsonValue& t : rec["techs"]) has = has || t == 101;
     EXPECT_TRUE(has) << rec["techs"].dump();
-    const JsonValue books = r->audit();
-    for (const auto& [res, row] : books.items()) EXPECT_EQ(row["unexplained"], 0) << res;
+    expect_fair(*r);
 }
 
 TEST_F(RivalScripts, TheSavedRecordComesBackWholeAndAStaleOneDropsItsPositions) {

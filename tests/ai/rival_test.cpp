@@ -4,10 +4,7 @@
 
 #include <cmath>
 
-#include "../units/fake_art.h"
-#include "../units/loaded_rules.h"
-#include "engine/files.h"
-#include "support/temp_dir.h"
+#include "rival_fixture.h"
 #include "units/game_map.h"
 #include "units/map_building.h"
 #include "units/match_start.h"
@@ -17,26 +14,12 @@
 namespace quill {
 namespace {
 
-class RivalTest : public ::testing::Test {
+class RivalTest : public test::RivalFixture {
 protected:
-    void SetUp() override { Files::set_private_root(dir.path()); }
-    void TearDown() override { Files::set_private_root({}); }
-
-    GameMap& generated(int size, int64_t seed) {
-        maps.push_back(std::make_unique<GameMap>());
-        GameMap& map = *maps.back();
-        map.set_art(&art);
-        map.generate(size, seed);
-        map.make_rival = [](GameMap& m, int, int civ) { return std::make_unique<Rival>(m, civ); };
-        return map;
-    }
+    RivalTest() : RivalFixture(test::town()) {}
+    GameMap& generated(int size, int64_t seed) { return rival_map(size, seed); }
     static Rival& rival(GameMap& map, int seat) { return static_cast<Rival&>(*map.rival_of(seat)); }
     static double apart(Vec2i a, Vec2i b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
-
-    test::TempDir dir;
-    test::LoadedRules rules;
-    test::FakeArt art;
-    std::vector<std::unique_ptr<GameMap>> maps;
 };
 
 TEST_F(RivalTest, StartsWithATownCenterSixVillagersAndTwoGuardsFarFromThePlayer) {
@@ -63,8 +46,7 @@ TEST_F(RivalTest, StartsWithATownCenterSixVillagersAndTwoGuardsFarFromThePlayer)
     }
     EXPECT_EQ(r.pop(), 8);
     // Nothing of the start is paid for, and the books balance from the first step.
-    const JsonValue books = r.audit();
-    for (const auto& [res, row] : books.items()) EXPECT_EQ(row["unexplained"], 0) << res;
+    expect_fair(r);
 }
 
 TEST_F(RivalTest, FourRivalsKeepTheirDistanceAndTheSameSeedGivesTheSameBases) {
@@ -168,17 +150,13 @@ TEST_F(RivalTest, MakesAVillagerEveryNineSecondsAtMostAndBooksItsFood) {
     ASSERT_EQ(made_at.size(), 6u);  // 300 food buys six
     for (size_t i = 1; i < made_at.size(); ++i) EXPECT_GE(made_at[i] - made_at[i - 1], 9.0 - 1e-9);
     EXPECT_EQ(r.spent["food"], 300);
-    const JsonValue books = r.audit();
-    for (const auto& [res, row] : books.items()) EXPECT_EQ(row["unexplained"], 0) << res;
+    expect_fair(r);
 }
 
 TEST_F(RivalTest, WorkforceSharesBuilderLimitsAndReach) {
     GameMap& map = generated(128, 7);
     Rival r(map);
-    // A civilization without houses is never short of housing, which would favour wood.
-    for (const auto& [civ, start] : Defs::CIV_START) {
-        if (start.no_houses) r.civ = civ;
-    }
+    roomy(r);  // never short of housing, which would favour wood
     ASSERT_FALSE(r.housing_short());
     struct Case {
         Rival::Stock stock;
@@ -231,8 +209,7 @@ TEST_F(RivalTest, PaysWholeAmountsOnlyWhenItCanAndBooksThem) {
     EXPECT_EQ(r.spent["food"], 0);
     EXPECT_NEAR(r.stock["wood"], 0.6, 1e-9);
     r.gain("food", 10.0);
-    const JsonValue books = r.audit();
-    for (const auto& [res, row] : books.items()) EXPECT_EQ(row["unexplained"], 0) << res;
+    expect_fair(r);
 }
 
 TEST_F(RivalTest, SaveLoadSaveGivesTheSameRecord) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/json.h"
@@ -23,7 +24,7 @@ using test::QuillmarshRun;
 // wave comes before 600 s. A match step is at most 0.1 game seconds, so
 // frames of 0.1 keep time.
 TEST_F(QuillmarshRun, ARivalReachesTheFeudalAgeOnTimeAndSendsNoEarlyWave) {
-    settings("map_size=\"tiny\"\nai_count=1\nresources=\"high\"\ndifficulty=\"medium\"\n");
+    settings("map_size=\"tiny\"\nai_count=1\nresources=\"high\"\ndifficulty=\"medium\"\nrival_scripts=false\n");
     const fs::path start = dir / "start.json", paid = dir / "paid.json", there = dir / "there.json";
     ASSERT_EQ(run("--scene main --seed 5 --fixed-dt 0.1 --size 160x120 " +
                   script("wait 440\nsnapshot " + start.string() + "\n")),
@@ -64,31 +65,37 @@ TEST_F(QuillmarshRun, ARivalReachesTheFeudalAgeOnTimeAndSendsNoEarlyWave) {
 }
 
 // On medium a computer player's villagers grow by at most one per 9 game
-// seconds, read from snapshots of its first three minutes every 3 s.
+// seconds, under the built-in plan and under the sample copy's scripts, read
+// from snapshots of its first three minutes every 3 s.
 TEST_F(QuillmarshRun, ARivalsVillagersGrowByOnePerNineSecondsAtMostOnMedium) {
-    settings("map_size=\"tiny\"\nai_count=1\nresources=\"high\"\ndifficulty=\"medium\"\n");
-    constexpr int SNAPS = 60;
-    std::string lines;
-    for (int i = 0; i < SNAPS; ++i)
-        lines += "wait 3\nsnapshot " + (dir / ("s" + std::to_string(i) + ".json")).string() + "\n";
-    ASSERT_EQ(run("--scene main --seed 5 --fixed-dt 0.1 --size 160x120 " + script(lines)), 0) << err();
-    struct Seen {
-        double t;
-        int villagers;
-    };
-    std::vector<Seen> seen;
-    for (int i = 0; i < SNAPS; ++i) {
-        const auto doc = Json::read_file(dir / ("s" + std::to_string(i) + ".json"));
-        ASSERT_TRUE(doc) << i;
-        const test::RivalDoc d(*doc);
-        ASSERT_EQ(d.rivals().size(), 1u);
-        seen.push_back({Json::get_double(*d.rivals()[0], "t", 0.0), d.units(1, "villager")});
-    }
-    EXPECT_GT(seen.back().villagers, seen.front().villagers);  // it does grow
-    for (size_t i = 0; i < seen.size(); ++i) {
-        for (size_t j = i + 1; j < seen.size(); ++j) {
-            EXPECT_LE(seen[j].villagers - seen[i].villagers, int(std::floor((seen[j].t - seen[i].t) / 9.0)) + 1)
-                << seen[i].t << " s to " << seen[j].t << " s";
+    for (const char* scripts : {"false", "true"}) {
+        SCOPED_TRACE(scripts);
+        settings("map_size=\"tiny\"\nai_count=1\nresources=\"high\"\ndifficulty=\"medium\"\nrival_scripts=" +
+                 std::string(scripts) + "\n");
+        constexpr int SNAPS = 60;
+        std::string lines;
+        for (int i = 0; i < SNAPS; ++i)
+            lines += "wait 3\nsnapshot " + (dir / ("s" + std::to_string(i) + ".json")).string() + "\n";
+        ASSERT_EQ(run("--scene main --seed 5 --fixed-dt 0.1 --size 160x120 " + script(lines)), 0) << err();
+        struct Seen {
+            double t;
+            int villagers;
+        };
+        std::vector<Seen> seen;
+        for (int i = 0; i < SNAPS; ++i) {
+            const auto doc = Json::read_file(dir / ("s" + std::to_string(i) + ".json"));
+            ASSERT_TRUE(doc) << i;
+            const test::RivalDoc d(*doc);
+            ASSERT_EQ(d.rivals().size(), 1u);
+            EXPECT_EQ((*d.rivals()[0])["ai"].empty(), std::string_view(scripts) == "false");
+            seen.push_back({Json::get_double(*d.rivals()[0], "t", 0.0), d.units(1, "villager")});
+        }
+        EXPECT_GT(seen.back().villagers, seen.front().villagers);  // it does grow
+        for (size_t i = 0; i < seen.size(); ++i) {
+            for (size_t j = i + 1; j < seen.size(); ++j) {
+                EXPECT_LE(seen[j].villagers - seen[i].villagers, int(std::floor((seen[j].t - seen[i].t) / 9.0)) + 1)
+                    << seen[i].t << " s to " << seen[j].t << " s";
+            }
         }
     }
 }

@@ -37,7 +37,7 @@ bool in_opening(Cell c, Cell b) {
 class RivalPlanRun : public test::QuillmarshRun {
 protected:
     void SetUp() override {
-        settings("map_size=\"tiny\"\nai_count=1\n");
+        settings("map_size=\"tiny\"\nai_count=1\nrival_scripts=false\n");
         const fs::path start = dir / "start.json";
         ASSERT_EQ(run("--scene main --seed 5 --fixed-dt 0.05 --size 160x120 " +
                       script("wait 0.5\nsnapshot " + start.string() + "\n")),

@@ -7,9 +7,8 @@
 #include "core/fog.h"
 #include "core/game_setup.h"
 #include "engine/files.h"
-#include "fake_art.h"
+#include "generated_maps.h"
 #include "loaded_rules.h"
-#include "support/temp_dir.h"
 #include "units/game_map.h"
 #include "units/map_building.h"
 #include "units/mob.h"
@@ -20,17 +19,8 @@
 namespace quill {
 namespace {
 
-class MatchStartTest : public ::testing::Test {
+class MatchStartTest : public test::GeneratedMaps {
 protected:
-    void SetUp() override { Files::set_private_root(dir.path()); }
-    void TearDown() override { Files::set_private_root({}); }
-    GameMap& generated(int size, int64_t seed) {
-        maps.push_back(std::make_unique<GameMap>());
-        GameMap& map = *maps.back();
-        map.set_art(&art);
-        map.generate(size, seed);
-        return map;
-    }
     // Where the resources stand, as one text.
     static std::string resource_cells(const GameMap& map) {
         std::string out;
@@ -38,10 +28,6 @@ protected:
             [&](int cell, ResNode* n) { out += std::to_string(cell) + n->rname + ","; });
         return out;
     }
-
-    test::TempDir dir;
-    test::FakeArt art;
-    std::vector<std::unique_ptr<GameMap>> maps;
 };
 
 TEST_F(MatchStartTest, TakesTheMatchsChoicesFromTheSettings) {
