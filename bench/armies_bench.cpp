@@ -14,15 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "../tests/core/rules_doc.h"
+#include "bench_map.h"
+#include "bench_rules.h"
 #include "bench_steps.h"
-#include "core/defs.h"
-#include "core/rules.h"
-#include "engine/log_sink.h"
-#include "engine/scene_tree.h"
 #include "units/building.h"
 #include "units/game_map.h"
 #include "units/soldier.h"
@@ -32,6 +29,7 @@ namespace {
 using namespace quill;
 
 constexpr double DT = 0.05;
+constexpr int64_t SEED = 4;
 constexpr int SIZE = 240;
 constexpr int PER_ARMY = 60;
 constexpr int SHIPS_PER_ARMY = 5;
@@ -51,25 +49,14 @@ test::RulesDoc rules_doc() {
 }
 
 void load_rules() {
-    static const bool loaded = [] {
-        LogSink::instance().set_echo(false);
-        Defs::restore_defaults();
-        return Rules::instance().load_from(rules_doc().doc);
-    }();
+    static const bool loaded = bench::BenchRules::load(rules_doc().doc);
     (void)loaded;
 }
 
-struct World {
-    SceneTree tree;
-    GameMap* map = nullptr;
+struct World : bench::BenchMap {
     int units = 0;
 
-    explicit World(bool armies) {
-        auto made = std::make_unique<GameMap>();
-        map = made.get();
-        map->generate(SIZE, 4);
-        tree.change_scene(std::move(made));
-        tree.frame(0.0);
+    explicit World(bool armies) : BenchMap(SIZE, SEED) {
         map->director = nullptr;
         const Vec2i mid{SIZE / 2, SIZE / 2}, lake{mid.x, mid.y - 32};
         // Grass everywhere but one deep lake north of the base.
@@ -103,7 +90,7 @@ struct World {
         }
     }
 
-    double step() { return bench::timed_step(tree, *map, DT); }
+    double step() { return BenchMap::step(DT); }
 };
 
 void BM_FourArmiesOf60And20WarshipsOn240(benchmark::State& state) {

@@ -1,23 +1,11 @@
 #pragma once
 #include <cmath>
 
-#include "bench_timing.h"
 #include "core/terrain_blend.h"
-#include "engine/scene_tree.h"
 #include "engine/vec2.h"
 #include "units/game_map.h"
 
 namespace quill::bench {
-
-// One step of the map in microseconds; the frame after it frees what the
-// step queued, outside the time.
-inline double timed_step(SceneTree& tree, GameMap& map, double dt) {
-    const auto t = Clock::now();
-    map.step(dt);
-    const double us = micros_since(t);
-    tree.frame(0.0);
-    return us;
-}
 
 // Grass over the whole map but one round lake of deep water, with
 // `shore` cells of shallows and as many of beach round it, and the grids

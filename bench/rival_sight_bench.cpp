@@ -9,15 +9,11 @@
 
 #include <chrono>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "ai/rival.h"
+#include "bench_map.h"
 #include "bench_rules.h"
-#include "core/defs.h"
-#include "core/rules.h"
-#include "engine/log_sink.h"
-#include "engine/scene_tree.h"
 #include "units/game_map.h"
 
 namespace {
@@ -25,30 +21,24 @@ namespace {
 using namespace quill;
 using Clock = std::chrono::steady_clock;
 
+constexpr int64_t SEED = 5;
 constexpr int SIZE = 240;
 constexpr int UNITS = 200;
 
 void load_rules() {
-    static const bool loaded = [] {
-        LogSink::instance().set_echo(false);
-        Defs::restore_defaults();
-        bench::BenchRules rules;
-        rules.add(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}});
-        rules.add(74, "Militia", {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"los", 6}});
-        rules.add(109, "Town Center", {{"type", 80}, {"class", 3}, {"los", 8}});
-        return Rules::instance().load_from(rules.doc());
-    }();
+    static const bool loaded = bench::BenchRules::load(
+        bench::BenchRules()
+            .add(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}})
+            .add(74, "Militia", {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"los", 6}})
+            .add(109, "Town Center", {{"type", 80}, {"class", 3}, {"los", 8}})
+            .doc());
     (void)loaded;
 }
 
 void BM_RivalSight200(benchmark::State& state) {
     load_rules();
-    SceneTree tree;
-    auto made = std::make_unique<GameMap>();
-    GameMap& map = *made;
-    map.generate(SIZE, 5);
-    tree.change_scene(std::move(made));
-    tree.frame(0.0);
+    bench::BenchMap world(SIZE, SEED);
+    GameMap& map = *world.map;
     Rival rival(map);
     rival.seat = 1;
     map.place_foe_building("tc", {SIZE / 2, SIZE / 2}, true, "x", 1);

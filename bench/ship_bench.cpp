@@ -9,15 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
+#include "bench_map.h"
 #include "bench_rules.h"
 #include "bench_steps.h"
-#include "core/defs.h"
-#include "core/rules.h"
-#include "engine/log_sink.h"
-#include "engine/scene_tree.h"
 #include "units/fish_node.h"
 #include "units/game_map.h"
 #include "units/ship.h"
@@ -27,35 +23,25 @@ namespace {
 using namespace quill;
 
 constexpr double DT = 0.05;
+constexpr int64_t SEED = 3;
 constexpr int SIZE = 160;
 constexpr double LAKE = 40.0;
 constexpr int SHIPS = 30;
 constexpr int SCHOOLS = 60;
 
 void load_rules() {
-    static const bool loaded = [] {
-        LogSink::instance().set_echo(false);
-        Defs::restore_defaults();
-        bench::BenchRules rules;
-        rules.add(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}});
-        rules.add(13, "Fishing Ship",
-                  {{"class", 21}, {"hp", 60}, {"speed", 1.3}, {"work_rate", 0.5}, {"capacity", 15}});
-        return Rules::instance().load_from(rules.doc());
-    }();
+    static const bool loaded = bench::BenchRules::load(
+        bench::BenchRules()
+            .add(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}})
+            .add(13, "Fishing Ship", {{"class", 21}, {"hp", 60}, {"speed", 1.3}, {"work_rate", 0.5}, {"capacity", 15}})
+            .doc());
     (void)loaded;
 }
 
-struct World {
-    SceneTree tree;
-    GameMap* map = nullptr;
+struct World : bench::BenchMap {
     std::vector<FishNode*> schools;
 
-    World() {
-        auto made = std::make_unique<GameMap>();
-        map = made.get();
-        map->generate(SIZE, 3);
-        tree.change_scene(std::move(made));
-        tree.frame(0.0);
+    World() : BenchMap(SIZE, SEED) {
         map->director = nullptr;
         bench::lake_map(*map, {SIZE / 2, SIZE / 2}, LAKE, 1.5);
         map->clear_resources({SIZE / 2, SIZE / 2}, SIZE);
@@ -86,7 +72,7 @@ struct World {
             if (s && !schools.empty()) s->order_fish(*schools[size_t(i * 2) % schools.size()]);
         }
     }
-    double step() { return bench::timed_step(tree, *map, DT); }
+    double step() { return BenchMap::step(DT); }
 };
 
 void BM_Ships30OnALake(benchmark::State& state) {

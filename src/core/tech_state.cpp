@@ -143,7 +143,16 @@ void TechState::research(int tech) {
 }
 
 void TechState::restore(const std::vector<int>& techs) {
-    for (int tech : techs) take(tech);
+    // A building's marker comes back in its place: it still counts once that
+    // building is lost, as it did before the save, and a second save writes
+    // the same list.
+    std::unordered_set<int> markers;
+    for (const UnitRow& row : _rules->units) {
+        if (row.research_id >= 0) markers.insert(row.research_id);
+    }
+    for (int tech : techs) {
+        if (!take(tech) && markers.contains(tech)) add(tech);
+    }
     ++_generation;
     free_pass();
 }

@@ -203,27 +203,10 @@ constexpr std::string_view SOLDIER_MOVE[] = {
     "Em formação!", "Entendido.",         "Tomando posição.",
 };
 
-constexpr std::pair<std::string_view, std::span<const std::string_view>> CATEGORIES[] = {
-    {"move", MOVE},
-    {"wood", WOOD},
-    {"food", FOOD},
-    {"gold", GOLD},
-    {"stone", STONE},
-    {"build", BUILD},
-    {"repair", REPAIR},
-    {"farm", FARM},
-    {"attack", ATTACK},
-    {"hurt", HURT},
-    {"soldier_hurt", SOLDIER_HURT},
-    {"tower", TOWER},
-    {"tower_kill", TOWER_KILL},
-    {"convert", CONVERT},
-    {"relic", RELIC},
-    {"soldier_move", SOLDIER_MOVE},
-};
-
 }  // namespace
 
-const std::span<const std::pair<std::string_view, std::span<const std::string_view>>> LangPtChatter::LINES{CATEGORIES};
+// In the order of LangChatter's members.
+const LangChatter LangPtChatter::LINES{MOVE,   WOOD, FOOD,         GOLD,  STONE,      BUILD,   REPAIR, FARM,
+                                       ATTACK, HURT, SOLDIER_HURT, TOWER, TOWER_KILL, CONVERT, RELIC,  SOLDIER_MOVE};
 
 }  // namespace quill

@@ -1,14 +1,12 @@
 #pragma once
-#include <span>
-#include <string_view>
-#include <utility>
+#include "lang/lang_chatter.h"
 
 namespace quill {
 
 // The Portuguese speech-bubble lines, by the category of the English ones.
 class LangPtChatter {
 public:
-    static const std::span<const std::pair<std::string_view, std::span<const std::string_view>>> LINES;
+    static const LangChatter LINES;
 };
 
 }  // namespace quill

@@ -16,7 +16,7 @@ LangTable table(std::string code) {
     t.interface.reserve(Texts::UI.size());
     for (const auto& [english, text] : Texts::UI) t.interface.emplace_back(english, text);
     for (const auto& [civ, text] : Texts::CIV_TEXT) t.civ_texts.emplace(civ, text);
-    for (const auto& [category, lines] : Chatter::LINES) {
+    for (const auto& [category, lines] : Chatter::LINES.categories()) {
         t.chatter.emplace(category, std::vector<std::string>(lines.begin(), lines.end()));
     }
     return t;

@@ -546,15 +546,9 @@ void Building::drop_relics() {
 // Damage ---------------------------------------------------------------------------
 
 void Building::take_damage(double amount, MapObject* attacker) {
+    // The online opponent's buildings are foe buildings, which only report
+    // their hits.
     if (!alive || !std::isfinite(amount)) return;
-    // The online opponent's building: its owner's device decides its fate.
-    if (ghost) {
-        if (map) map->report_hit(nid, amount, true);
-        hp = std::max(hp - std::max(0.0, amount), std::min(hp, Mob::GHOST_MIN_HP));
-        update_fire();
-        show_bar();
-        return;
-    }
     if (map && team == 0) {
         map->rally_defenders(attacker, tp);
         if (attacker && attacker->team != team) map->report_attack(tp);

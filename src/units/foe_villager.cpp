@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/combat.h"
-#include "core/defs.h"
 #include "core/rules.h"
 #include "core/tech_state.h"
 #include "engine/rng.h"
@@ -12,7 +11,6 @@
 #include "units/game_map.h"
 #include "units/res_node.h"
 #include "units/soldier.h"
-#include "units/villager.h"
 
 namespace quill {
 
@@ -31,19 +29,8 @@ std::unique_ptr<FoeVillager> FoeVillager::make(GameMap& map, bool is_male, int s
 }
 
 void FoeVillager::setup(GameMap& m, bool is_male, int seat) {
-    Def row;
-    row.name = "Villager";
-    row.hp = 25.0;
-    if (const Defs::Unit* v = Defs::unit("villager")) {
-        row.name = v->name_en;
-        if (v->hp > 0) row.hp = double(v->hp);
-        if (v->speed > 0.0) row.speed = v->speed;
-    }
-    init_mob(m, "villager", row, seat);
+    _init_villager(m, is_male, seat);
     uid = STATS_UID;
-    male = is_male;
-    pre = male ? "vm_" : "vf_";
-    bar_y = BAR_Y;
     const UnitRecord& st = stats();
     if (st.hp > 0.0 && std::isfinite(st.hp)) max_hp = st.hp;
     hp = max_hp;
@@ -78,8 +65,6 @@ double FoeVillager::reload() const { return std::max(0.0, stats().reload) / Rule
 std::string FoeVillager::anim(std::string_view action) const {
     return pre + std::string(action == "attack" ? std::string_view("build") : action);
 }
-
-std::string FoeVillager::_walk_key() const { return anim(Villager::carry_action(carry_kind, carry_n)); }
 
 // Jobs ---------------------------------------------------------------------------
 
@@ -221,31 +206,15 @@ bool FoeVillager::tick(double dt) {
         cancel_swing();
         _to_idle();
     }
-    switch (state) {
-        case S::Idle:
-            if (!path.empty()) {
-                follow(dt, _walk_key());
-                if (path.empty()) stand();
-            } else {
-                _idle -= dt;
-                if (_idle <= 0.0) {
-                    _idle = ASK_EVERY;
-                    if (MapActor* r = rv()) {
-                        const MapActor::Job j = r->assign(*this);
-                        if (!j.empty()) _start(j);
-                    }
-                }
+    if (!_job_step(dt)) {
+        _idle -= dt;
+        if (_idle <= 0.0) {
+            _idle = ASK_EVERY;
+            if (MapActor* r = rv()) {
+                const MapActor::Job j = r->assign(*this);
+                if (!j.empty()) _start(j);
             }
-            break;
-        case S::Goto:
-            follow(dt, _walk_key());
-            if (path.empty()) _arrive();
-            break;
-        case S::Work: _work(dt); break;
-        case S::Return:
-            follow(dt, _walk_key());
-            if (path.empty()) _deposit();
-            break;
+        }
     }
     advance(dt);
     return true;
@@ -266,7 +235,7 @@ void FoeVillager::_arrive() {
         face_towards(np.x - tp.x, np.y - tp.y);
     }
     const ResNode* spot = res.get();
-    play(anim(Villager::work_action(job, live(spot) ? spot->kind : gather_kind)), true);
+    play(anim(work_action(job, live(spot) ? spot->kind : gather_kind)), true);
 }
 
 void FoeVillager::_work(double dt) {
@@ -274,12 +243,7 @@ void FoeVillager::_work(double dt) {
         if (carry_n > 0) return _begin_return();
         return _to_idle();
     }
-    _snd -= dt;
-    if (_snd <= 0.0) {
-        const Villager::Sound s = Villager::work_sound(job, gather_kind);
-        _snd = s.every;
-        _sound(s.effect);
-    }
+    _work_sound(dt, gather_kind);
     if (job == "build") {
         site->help_build(dt);
     } else if (job == "farm") {
@@ -296,40 +260,16 @@ void FoeVillager::_farm_step(double dt) {
     if (f->food < 1.0 && !r->reseed(*f)) return _to_idle();
     const int cap = r->cap("farm");
     if (cap <= 0) return _to_idle();
-    _acc += r->rate("farm") * dt;
-    while (_acc >= 1.0 && carry_n < cap && f->food >= 1.0) {
-        _acc -= 1.0;
-        if (f->take_food(1.0) < 1.0) break;
-        ++carry_n;
-        carry_kind = "food";
-    }
-    if (carry_n >= cap) {
-        _acc = std::min(_acc, 1.0);
-        f->redraw_farm();
-        _begin_return();
-    }
+    // A last crumb stays for the owner's reseed.
+    _farm_load(*f, r->rate("farm"), cap, dt, true);
 }
 
 void FoeVillager::_gather(double dt) {
-    ResNode* spot = res.get();
     MapActor* r = rv();
     if (!r) return _to_idle();
     const int cap = r->cap(gather_kind);
     if (cap <= 0) return _to_idle();
-    _acc += r->rate(gather_kind) * dt;
-    while (_acc >= 1.0 && carry_n < cap && live(spot)) {
-        _acc -= 1.0;
-        --spot->amount;
-        ++carry_n;
-        carry_kind = Villager::yield_of(*spot);
-        if (spot->amount <= 0) {
-            map->remove_res(spot);
-            res.reset();
-            spot = nullptr;
-        }
-    }
-    if (carry_n >= cap) _acc = std::min(_acc, 1.0);
-    if (!live(spot) || carry_n >= cap) _begin_return();
+    _gather_load(r->rate(gather_kind), cap, dt);
 }
 
 void FoeVillager::_begin_return() {
@@ -362,25 +302,9 @@ void FoeVillager::_deposit() {
 
 // Saved games --------------------------------------------------------------------
 
-void FoeVillager::save_row(JsonValue& row) const {
-    Mob::save_row(row);
-    row["male"] = male;
-    row["cn"] = carry_n;
-    row["ck"] = carry_kind;
-    row["gk"] = gather_kind;
-}
-
-void FoeVillager::restore_row(const JsonValue& row) {
-    if (!map || !row.is_object()) return;
-    male = Json::get_bool(row, "male", male);
-    pre = male ? "vm_" : "vf_";
-    carry_kind = Json::get_string(row, "ck", "");
-    if (carry_kind == "fish") carry_kind = "food";
-    gather_kind = Json::get_string(row, "gk", "");
+int FoeVillager::_most_carried(const std::string& kind) const {
     const MapActor* r = rv();
-    const int most = r ? std::max(r->cap(carry_kind), carry_kind == "food" ? r->cap("farm") : 0) : 0;
-    carry_n = carry_kind.empty() ? 0 : int(std::clamp<int64_t>(Json::get_int(row, "cn", 0), 0, most));
-    stand();
+    return r ? std::max(r->cap(kind), kind == "food" ? r->cap("farm") : 0) : 0;
 }
 
 }  // namespace quill

@@ -5,7 +5,7 @@
 
 #include "engine/ref.h"
 #include "units/map_actor.h"
-#include "units/mob.h"
+#include "units/villager_core.h"
 
 namespace quill {
 
@@ -25,28 +25,20 @@ struct UnitRecord;
 // the job and never crashes. The online opponent's villagers are of this
 // class as ghosts: they follow the opponent's snapshots (Mob::ghost_tick)
 // and never step here.
-class FoeVillager : public Mob {
+class FoeVillager : public VillagerCore {
 public:
-    enum class S { Idle, Goto, Work, Return };
-    static constexpr float BAR_Y = 52.0f;
     static constexpr double ASK_AFTER_IDLE = 0.2;
     static constexpr double ASK_EVERY = 1.0;
     static constexpr double DEFEND_TIME = 8.0;
     static constexpr int STATS_UID = 83;
 
-    using Mob::Mob;
+    using VillagerCore::VillagerCore;
     static std::unique_ptr<FoeVillager> make(GameMap& map, bool male, int seat);
 
-    bool male = true;
-    S state = S::Idle;
-    std::string job;  // "", "build", "farm" or "gather"
+    // `job` is "", "build", "farm" or "gather"; `gather_kind` is of the
+    // job, or of the last one.
     Ref<FoeBuilding> site;
-    Ref<ResNode> res;
     Ref<FoeBuilding> farm;
-    std::string gather_kind;  // of the job, or of the last one
-    std::string carry_kind;
-    int carry_n = 0;
-    Ref<MapBuilding> drop;
 
     void setup(GameMap& map, bool male, int seat = 1);
     MapActor* rv() const;
@@ -64,15 +56,10 @@ public:
     ClassTable atk_dict() const override;
     ClassTable armor() const override;
     double reload() const override;
-    std::string death_effect() const override { return male ? "death_m" : "death_f"; }
     void on_hurt(MapObject* attacker) override;
     void die() override;
-    bool leaves_tombstone() const override { return true; }
     void clear_job() override { _to_idle(); }
     void on_tech_changed() override { refresh_stats(); }
-
-    void save_row(JsonValue& row) const override;
-    void restore_row(const JsonValue& row) override;
 
 private:
     bool _good() const;
@@ -80,17 +67,15 @@ private:
     void _to_idle();
     void _start(const MapActor::Job& job);
     bool _walk_back();
-    void _arrive();
-    void _work(double dt);
+    int _most_carried(const std::string& kind) const override;
+    void _arrive() override;
+    void _work(double dt) override;
     void _farm_step(double dt);
     void _gather(double dt);
-    void _begin_return();
-    void _deposit();
-    std::string _walk_key() const;
+    void _begin_return() override;
+    void _deposit() override;
 
-    double _acc = 0.0;
     double _idle = 0.0;
-    double _snd = 0.0;
     double _defend = 0.0;
     bool _fighting = false;
 };

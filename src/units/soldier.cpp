@@ -17,6 +17,7 @@
 #include "engine/rng.h"
 #include "units/building.h"
 #include "units/convert_aura.h"
+#include "units/foe_building.h"
 #include "units/game_map.h"
 #include "units/map_actor.h"
 #include "units/map_building.h"
@@ -153,7 +154,8 @@ std::string Soldier::anim(std::string_view action) const {
     const int want = team >= 2 && team <= 4 ? team : team == 1 && blue ? 1 : -1;
     if (want != _tint) {
         _tint = want;
-        if (seat_tint) seat_tint(const_cast<Soldier&>(*this), want);
+        // An online mirror keeps the tint its link gave it.
+        if (!ghost) const_cast<Soldier&>(*this).set_tint(want >= 0 ? &FoeBuilding::team_material(want) : nullptr);
     }
     return key;
 }

@@ -122,9 +122,6 @@ public:
     // Speech bubbles over the soldier (category, chance); none until the
     // bubbles exist.
     static inline std::function<void(Mob&, std::string_view, double)> speak;
-    // Puts a seat's tint on the picture, or takes it off for -1; none
-    // until the seat tints exist, and the chosen seat is kept in `tint`.
-    static inline std::function<void(Soldier&, int)> seat_tint;
 
     std::string order = "idle";  // "idle" or "move"
     bool ground_on = false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/defs.h"
 #include "core/path_grids.h"
 #include "core/rules.h"
 #include "core/sfx.h"
@@ -15,7 +14,6 @@
 #include "units/building.h"
 #include "units/carcass.h"
 #include "units/economy.h"
-#include "units/fish_node.h"
 #include "units/game_map.h"
 #include "units/res_node.h"
 #include "units/resource_registry.h"
@@ -58,19 +56,8 @@ std::unique_ptr<Villager> Villager::make(GameMap& map, bool is_male) {
 }
 
 void Villager::setup(GameMap& m, bool is_male) {
-    Def row;
-    row.name = "Villager";
-    row.hp = 25.0;
-    if (const Defs::Unit* v = Defs::unit("villager")) {
-        row.name = v->name_en;
-        if (v->hp > 0) row.hp = double(v->hp);
-        if (v->speed > 0.0) row.speed = v->speed;
-    }
-    init_mob(m, "villager", row, 0);
+    _init_villager(m, is_male, 0);
     uid = GameMap::VILLAGER_UID;
-    male = is_male;
-    pre = male ? "vm_" : "vf_";
-    bar_y = BAR_Y;
     refresh_stats();
     stand();
 }
@@ -112,41 +99,6 @@ std::string Villager::anim(std::string_view action) const {
     }
     return pre + std::string(action);
 }
-
-// Shared helpers --------------------------------------------------------------
-
-std::string Villager::yield_of(const ResNode& r) { return r.kind == "fish" ? "food" : r.kind; }
-
-std::string Villager::work_of(const ResNode& r) {
-    return dynamic_cast<const Carcass*>(&r) ? std::string("hunt") : r.kind;
-}
-
-std::string_view Villager::carry_action(std::string_view kind, int amount) {
-    if (amount <= 0) return "walk";
-    if (kind == "wood") return "carry_wood";
-    if (kind == "food") return "carry_food";
-    if (kind == "gold" || kind == "stone") return "carry_ore";
-    return "walk";
-}
-
-std::string_view Villager::work_action(std::string_view j, std::string_view kind) {
-    if (j == "build" || j == "repair") return "build";
-    if (j == "farm") return "farm";
-    if (kind == "wood") return "chop";
-    if (kind == "fish") return "fish";
-    if (kind == "gold" || kind == "stone") return "mine";
-    return "forage";
-}
-
-Villager::Sound Villager::work_sound(std::string_view j, std::string_view kind) {
-    if (j == "build" || j == "repair") return {"hammer", 0.5};
-    if (j == "farm") return {"farm", 1.6};
-    if (kind == "wood") return {"chop", 0.8};
-    if (kind == "gold" || kind == "stone") return {"ore", 0.9};
-    return {"gather", 1.3};
-}
-
-std::string Villager::_walk_key() const { return anim(carry_action(carry_kind, carry_n)); }
 
 // The kind the present gather works: the resource's, else the order's.
 std::string Villager::_work_kind() const {
@@ -359,28 +311,12 @@ bool Villager::tick(double dt) {
         advance(dt);
         return true;
     }
-    switch (state) {
-        case S::Idle:
-            if (!path.empty()) {
-                follow(dt, _walk_key());
-                if (path.empty()) stand();
-            } else if (job.empty()) {
-                _idle_t -= dt;
-                if (_idle_t <= 0.0) {
-                    _idle_t = IDLE_EVERY;
-                    _help_nearby();
-                }
-            }
-            break;
-        case S::Goto:
-            follow(dt, _walk_key());
-            if (path.empty()) _arrive();
-            break;
-        case S::Work: _work(dt); break;
-        case S::Return:
-            follow(dt, _walk_key());
-            if (path.empty()) _deposit();
-            break;
+    if (!_job_step(dt) && job.empty()) {
+        _idle_t -= dt;
+        if (_idle_t <= 0.0) {
+            _idle_t = IDLE_EVERY;
+            _help_nearby();
+        }
     }
     advance(dt);
     return true;
@@ -420,7 +356,7 @@ void Villager::_work(double dt) {
         stand();
         return;
     }
-    _work_sound(dt);
+    _work_sound(dt, _work_kind());
     if (job == "gather") {
         _gather(dt);
     } else if (job == "farm") {
@@ -432,14 +368,6 @@ void Villager::_work(double dt) {
     } else {
         _give_up();
     }
-}
-
-void Villager::_work_sound(double dt) {
-    _snd -= dt;
-    if (_snd > 0.0) return;
-    const Sound s = work_sound(job, _work_kind());
-    _snd = s.every;
-    _sound(s.effect);
 }
 
 void Villager::_gather(double dt) {
@@ -466,24 +394,7 @@ void Villager::_gather(double dt) {
         _give_up();
         return;
     }
-    _acc += map->gather_rate(work) * dt;
-    while (_acc >= 1.0 && carry_n < cap && live(r)) {
-        _acc -= 1.0;
-        --r->amount;
-        ++carry_n;
-        carry_kind = yield;
-        if (r->amount <= 0) {
-            if (auto* fish = dynamic_cast<FishNode*>(r)) {
-                map->remove_fish(fish);
-            } else {
-                map->remove_res(r);
-            }
-            res.reset();
-            r = nullptr;
-        }
-    }
-    if (carry_n >= cap) _acc = std::min(_acc, 1.0);
-    if (!live(r) || carry_n >= cap) _begin_return();
+    _gather_load(map->gather_rate(work), cap, dt);
 }
 
 void Villager::_farm_step(double dt) {
@@ -511,19 +422,8 @@ void Villager::_farm_step(double dt) {
         _give_up();
         return;
     }
-    _acc += map->gather_rate("farm") * dt;
-    while (_acc >= 1.0 && carry_n < cap) {
-        _acc -= 1.0;
-        // Only whole units the farm holds: a last crumb is left to rot.
-        if (f->take_food(1.0) < 1.0) break;
-        ++carry_n;
-        carry_kind = "food";
-    }
-    if (carry_n >= cap) {
-        _acc = std::min(_acc, 1.0);
-        f->redraw_farm();
-        _begin_return();
-    }
+    // A last crumb is left to rot.
+    _farm_load(*f, map->gather_rate("farm"), cap, dt, false);
 }
 
 void Villager::_build(double dt) {
@@ -744,11 +644,7 @@ void Villager::die() {
 // Saved games -------------------------------------------------------------------
 
 void Villager::save_row(JsonValue& row) const {
-    Mob::save_row(row);
-    row["male"] = male;
-    row["cn"] = carry_n;
-    row["ck"] = carry_kind;
-    row["gk"] = gather_kind;
+    VillagerCore::save_row(row);
     row["job"] = job;
     const auto cell_of = [](Vec2i c) { return JsonValue::array({c.x, c.y}); };
     if (job == "gather") {
@@ -760,16 +656,11 @@ void Villager::save_row(JsonValue& row) const {
     }
 }
 
+int Villager::_most_carried(const std::string& kind) const { return largest_cap(*map, kind); }
+
 void Villager::restore_row(const JsonValue& row) {
     if (!map || !row.is_object()) return;
-    male = Json::get_bool(row, "male", male);
-    pre = male ? "vm_" : "vf_";
-    stand();
-    const auto load_kind = [](std::string k) { return k == "fish" ? std::string("food") : k; };
-    carry_kind = load_kind(Json::get_string(row, "ck", ""));
-    carry_n = int(std::clamp<int64_t>(Json::get_int(row, "cn", 0), 0, largest_cap(*map, carry_kind)));
-    if (carry_kind.empty()) carry_n = 0;
-    gather_kind = Json::get_string(row, "gk", "");
+    VillagerCore::restore_row(row);
     const JsonValue* jt = Json::get_array(row, "jt");
     if (!jt || jt->size() != 2) return;
     const Vec2i at{int(Json::as_int((*jt)[0], -1)), int(Json::as_int((*jt)[1], -1))};

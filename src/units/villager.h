@@ -8,7 +8,7 @@
 
 #include "engine/ref.h"
 #include "engine/vec2.h"
-#include "units/mob.h"
+#include "units/villager_core.h"
 
 namespace quill {
 
@@ -33,14 +33,11 @@ struct UnitRecord;
 // cell taken on the way) is planned again a few times and then given up:
 // the villager never works or delivers from afar.
 //
-// The rivals' villagers are another class over the same Mob core; the
-// animation keys, work sounds and yields below are shared through the
-// static helpers so that class needs none of this one's state.
-class Villager : public Mob {
+// The rivals' villagers are another class over the same VillagerCore: the
+// villager row, the load and its save, the animation keys, work sounds and
+// yields, and the walk, work and return steps.
+class Villager : public VillagerCore {
 public:
-    enum class S { Idle, Goto, Work, Return };
-
-    static constexpr float BAR_Y = 52.0f;
     static constexpr double IDLE_FIRST = 0.5;  // game seconds to the first look for a camp
     static constexpr double IDLE_EVERY = 1.0;
     static constexpr double MSG_EVERY = 8.0;    // the missing drop site's message, per villager
@@ -59,29 +56,17 @@ public:
     static constexpr double WORK_REACH = 1.0;
     static constexpr int REPLANS = 2;  // walks planned again before giving up
 
-    // A work sound and the game seconds until the next.
-    struct Sound {
-        std::string_view effect;
-        double every = 0.0;
-    };
-
-    using Mob::Mob;
+    using VillagerCore::VillagerCore;
 
     // Makes one for the map (seat 0) from the villager row.
     static std::unique_ptr<Villager> make(GameMap& map, bool male);
 
-    bool male = true;
-    S state = S::Idle;
-    std::string job;  // "", "gather", "farm", "build", "repair" or "hunt"
+    // `job` is "", "gather", "farm", "build", "repair" or "hunt";
+    // `gather_kind` is of the last gather order and outlives other jobs.
     Ref<Mob> prey;
-    std::string gather_kind;  // of the last gather order; outlives other jobs
-    Ref<ResNode> res;
     Ref<Building> farm;
     Ref<Building> site;
     std::vector<Ref<Building>> build_queue;
-    Ref<MapBuilding> drop;
-    std::string carry_kind;
-    int carry_n = 0;
 
     void setup(GameMap& map, bool male);
     void refresh_stats();
@@ -101,11 +86,9 @@ public:
     ClassTable atk_dict() const override;
     ClassTable armor() const override;
     double reload() const override;
-    std::string death_effect() const override { return male ? "death_m" : "death_f"; }
     double speed_mult() const override;
     void on_hurt(MapObject* attacker) override;
     void die() override;
-    bool leaves_tombstone() const override { return true; }
     void clear_job() override;
     bool idle() const override { return is_idle(); }
     void on_tech_changed() override { refresh_stats(); }
@@ -113,17 +96,6 @@ public:
     // Saved games: the load, the last gather kind, the job and its target's cell.
     void save_row(JsonValue& row) const override;
     void restore_row(const JsonValue& row) override;
-
-    // Shared with the rivals' villagers.
-    // What a resource yields into a load: "food" for fish, else its kind.
-    static std::string yield_of(const ResNode& resource);
-    // The rate and load of gathering it: "hunt" for a carcass, else its kind.
-    static std::string work_of(const ResNode& resource);
-    // The walking action while carrying a load of the kind ("walk" without).
-    static std::string_view carry_action(std::string_view kind, int amount);
-    // The working action of a job on a resource kind.
-    static std::string_view work_action(std::string_view job, std::string_view kind);
-    static Sound work_sound(std::string_view job, std::string_view kind);
 
     // Speech bubbles over the villager (category, chance); none until the
     // bubbles exist.
@@ -133,7 +105,7 @@ public:
 
 private:
     const UnitRecord* _record() const;
-    std::string _walk_key() const;
+    int _most_carried(const std::string& kind) const override;
     std::string _work_kind() const;
     // The job's footprint: the resource's cell, the farm's or site's cells.
     std::optional<Recti> _work_rect() const;
@@ -149,9 +121,8 @@ private:
     bool _start_build(Building& building, std::vector<Ref<Building>> queue);
     ResNode* _find_replacement(const ResNode* exclude = nullptr) const;
 
-    void _arrive();
-    void _work(double dt);
-    void _work_sound(double dt);
+    void _arrive() override;
+    void _work(double dt) override;
     void _gather(double dt);
     void _farm_step(double dt);
     void _build(double dt);
@@ -159,17 +130,15 @@ private:
     void _repair(double dt);
     void _repair_done();
     void _draw_attackers(const Building& building);
-    void _begin_return();
-    void _deposit();
+    void _begin_return() override;
+    void _deposit() override;
     void _hunt(double dt);
     void _help_nearby();
     Building* _nearest_site(double radius, const Building* other, bool camps_only) const;
 
     Vec2 _prey_pos;
-    double _acc = 0.0;
     double _msg_cd = 0.0;
     double _aggro = 0.0;
-    double _snd = 0.0;
     double _idle_t = IDLE_FIRST;
     double _hurt_say = -10.0;
     Ref<ResNode> _back_to;

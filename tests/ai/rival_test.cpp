@@ -224,6 +224,8 @@ TEST_F(RivalTest, SaveLoadSaveGivesTheSameRecord) {
     r.stock["gold"] = 77.25;
     ASSERT_TRUE(r.pay_cost({{"wood", 40}}));
     r.tech_state()->research(104);
+    r.tech_state()->building_done(68);  // a Mill that is gone by the save: its marker stays in its place
+    r.tech_state()->research(22);
     const JsonValue saved = r.snapshot();
     EXPECT_EQ(saved["ai"], JsonValue::object());
     ASSERT_TRUE(Rival::check_record(map, saved));

@@ -257,9 +257,45 @@ TEST_F(TechStateTest, RestoreReplaysASavedList) {
     s.restore(JsonValue::parse(R"([101, "x", 1e300, 5555, 22, 22, 1068])"));
     EXPECT_TRUE(s.is_researched(101));
     EXPECT_TRUE(s.is_researched(22));
-    EXPECT_FALSE(s.is_researched(1068));  // markers come back with their buildings
+    EXPECT_TRUE(s.is_researched(1068));  // a marker, whether its building still stands or not
+    EXPECT_FALSE(s.is_researched(5555));
     EXPECT_EQ(s.age(), 1);
-    EXPECT_EQ(s.generation(), gen + 1);
+    EXPECT_EQ(s.generation(), gen + 2);  // the list, then the Farm its Mill frees
+}
+
+// A saved list comes back in its own order, markers in their places, so a
+// second save writes the same list and a lost building's marker still counts.
+TEST_F(TechStateTest, RestoreKeepsTheSavedOrder) {
+    TechState played = load(test::town().doc);
+    played.building_done(68);
+    played.building_done(12);
+    played.research(22);
+    played.research(101);
+    ASSERT_EQ(played.researched(), (std::vector<int>{104, 94, 300, 1068, 1050, 1012, 22, 101}));
+    struct Case {
+        const char* what;
+        std::vector<int> saved;
+        std::vector<int> restored;
+        bool feudal_open;  // two of its buildings' markers
+    };
+    const Case cases[] = {
+        {"a played list", played.researched(), played.researched(), false},
+        {"markers of lost buildings", {104, 94, 300, 1068, 1050, 1012}, {104, 94, 300, 1068, 1050, 1012}, true},
+        {"a marker before a research", {104, 94, 300, 1012, 22}, {104, 94, 300, 1012, 22}, false},
+        {"unknown and repeated ids", {104, 94, 300, 9999, 1012, 22, 1012, -1}, {104, 94, 300, 1012, 22}, false},
+        {"a freed technology left out", {104, 94, 300, 1068, 22}, {104, 94, 300, 1068, 22, 1050}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TechState s(rules, 1);
+        s.restore(c.saved);
+        EXPECT_EQ(s.researched(), c.restored);
+        EXPECT_EQ(s.can_research(101), c.feudal_open);
+        // What a second load sees is what the first one did.
+        TechState again(rules, 1);
+        again.restore(s.researched());
+        EXPECT_EQ(again.researched(), c.restored);
+    }
 }
 
 TEST_F(TechStateTest, CivilizationIsClampedIntoTheList) {

@@ -29,7 +29,7 @@ TEST(TranslatedLetters, TheMenuFontHasEveryOne) {
     for (const auto& civs : {LangEs::CIV_TEXT, LangPt::CIV_TEXT}) {
         for (const auto& [civ, text] : civs) add(text);
     }
-    for (const auto& table : {LangEsChatter::LINES, LangPtChatter::LINES}) {
+    for (const auto& table : {LangEsChatter::LINES.categories(), LangPtChatter::LINES.categories()}) {
         for (const auto& [category, lines] : table) {
             for (std::string_view l : lines) add(l);
         }

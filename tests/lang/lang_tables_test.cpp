@@ -26,13 +26,12 @@ namespace {
 
 using Texts = std::span<const std::pair<std::string_view, std::string_view>>;
 using Civs = std::span<const std::pair<int, std::string_view>>;
-using Lines = std::span<const std::pair<std::string_view, std::span<const std::string_view>>>;
 
 struct Language {
     const char* code;
     Texts ui;
     Civs civs;
-    Lines lines;
+    const LangChatter& lines;
     std::size_t longest_line;  // in letters: a bubble shows its line on one line
 };
 const Language LANGUAGES[] = {
@@ -186,9 +185,9 @@ TEST(LangTables, CivilizationDescriptionsHaveFiveBlocksAndTheirNameFirst) {
 
 TEST(LangTables, SpeechLinesAreShortSingleAndDistinct) {
     for (const Language& l : LANGUAGES) {
-        ASSERT_EQ(l.lines.size(), 16u) << l.code;
+        ASSERT_EQ(l.lines.categories().size(), 16u) << l.code;
         std::size_t total = 0;
-        for (const auto& [category, lines] : l.lines) {
+        for (const auto& [category, lines] : l.lines.categories()) {
             SCOPED_TRACE(std::string(l.code) + " " + std::string(category));
             EXPECT_FALSE(lines.empty());
             std::set<std::string_view> seen;
@@ -202,9 +201,12 @@ TEST(LangTables, SpeechLinesAreShortSingleAndDistinct) {
         }
         EXPECT_EQ(total, 202u) << l.code;
     }
-    for (std::size_t i = 0; i < LangEsChatter::LINES.size(); ++i) {
-        EXPECT_EQ(LangEsChatter::LINES[i].first, LangPtChatter::LINES[i].first);
-        EXPECT_EQ(LangEsChatter::LINES[i].second.size(), LangPtChatter::LINES[i].second.size());
+    const auto es = LangEsChatter::LINES.categories();
+    const auto pt = LangPtChatter::LINES.categories();
+    ASSERT_EQ(es.size(), pt.size());
+    for (std::size_t i = 0; i < es.size(); ++i) {
+        EXPECT_EQ(es[i].first, pt[i].first);
+        EXPECT_EQ(es[i].second.size(), pt[i].second.size());
     }
 }
 

@@ -46,7 +46,7 @@ TEST(ChatterLinesTest, SixteenCategoriesWithTheirCounts) {
 // Each translated table speaks in every situation the English one does, with
 // as many lines.
 TEST(ChatterLinesTest, TranslationsHoldTheEnglishCategoriesAndCounts) {
-    for (const auto& table : {LangEsChatter::LINES, LangPtChatter::LINES}) {
+    for (const auto& table : {LangEsChatter::LINES.categories(), LangPtChatter::LINES.categories()}) {
         ASSERT_EQ(table.size(), Chatter::categories().size());
         for (std::size_t i = 0; i < table.size(); ++i) {
             EXPECT_EQ(table[i].first, Chatter::categories()[i]);

@@ -12,6 +12,7 @@
 #include "loaded_rules.h"
 #include "map_fixtures.h"
 #include "units/building.h"
+#include "units/foe_building.h"
 #include "units/game_map.h"
 #include "units/map_building.h"
 #include "units/projectile.h"
@@ -154,11 +155,10 @@ TEST_F(SoldierTest, ATechnologyKeepsTheDamageTakenAndTheFactor) {
 }
 
 TEST_F(SoldierTest, AnimationKeysFallBackAndTheSeatTintFollowsThem) {
-    std::vector<std::pair<int, int>> tints;  // (seat, tint)
-    Soldier::seat_tint = [&](Soldier& s, int seat) { tints.emplace_back(s.team, seat); };
     art.add_anim("u74_idle_blue", 1, 1, 0.1);
     art.add_anim("u74_walk_blue", 1, 4, 0.1);
     art.add_anim("u74_walk_red", 1, 4, 0.1);
+    const auto material = [](int seat) { return seat >= 0 ? &FoeBuilding::team_material(seat) : nullptr; };
     const struct {
         int seat;
         const char* action;
@@ -176,12 +176,16 @@ TEST_F(SoldierTest, AnimationKeysFallBackAndTheSeatTintFollowsThem) {
         EXPECT_EQ(s->colour(), c.seat == 1 ? "red" : "blue");
         EXPECT_EQ(s->anim(c.action), c.key);
         EXPECT_EQ(s->tint(), c.tint);
+        // The picture carries it: a seat-1 unit tinted standing loses it on its red walk.
+        EXPECT_EQ(s->Unit::tint(), material(c.tint));
     }
-    Soldier::seat_tint = {};
-    // The hook hears only the changes: a seat-1 unit tinted at its standing
-    // picture and untinted on its red walk.
-    EXPECT_NE(std::find(tints.begin(), tints.end(), std::pair{1, -1}), tints.end());
-    EXPECT_EQ(std::count(tints.begin(), tints.end(), std::pair{0, -1}), 0);
+    // An online mirror keeps the tint its link gave it, whatever key it picks.
+    Soldier* mirror = soldier("74", 1, {22.0f, 20.0f});
+    ASSERT_NE(mirror, nullptr);
+    mirror->ghost = true;
+    mirror->set_tint(material(1));
+    EXPECT_EQ(mirror->anim("walk"), "u74_walk_red");
+    EXPECT_EQ(mirror->Unit::tint(), material(1));
 }
 
 TEST_F(SoldierTest, AnIdleSoldierEngagesThreatsAndRivalBuildingsButNoDeerOrWall) {
