@@ -88,6 +88,11 @@ Result<AppOptions> AppOptions::parse(std::span<const std::string_view> args) {
             int64_t n = 0;
             if (!parse_int(value, n) || n < 1 || n > MAX_FRAMES) return bad("a frame count of at least 1");
             o.frames = n;
+        } else if (arg == "--draw-every") {
+            if (auto missing = take()) return *missing;
+            int64_t n = 0;
+            if (!parse_int(value, n) || n < 1 || n > MAX_DRAW_EVERY) return bad("a frame count from 1 to 1000");
+            o.draw_every = n;
         } else if (arg == "--seed") {
             if (auto missing = take()) return *missing;
             uint32_t n = 0;
@@ -117,12 +122,13 @@ Result<AppOptions> AppOptions::parse(int argc, const char* const* argv) {
 
 std::string AppOptions::usage() {
     return "usage: quillmarsh [--home DIR] [--headless] [--size WxH] [--fixed-dt SECONDS] [--frames N]\n"
-           "                  [--seed N] [--scene NAME] [--script FILE] [--log]\n"
+           "                  [--draw-every N] [--seed N] [--scene NAME] [--script FILE] [--log]\n"
            "  --home DIR          private storage folder\n"
            "  --headless          no window: dummy video and audio, off-screen rendering\n"
            "  --size WxH          window size in pixels (64 to 8192 a side; default 1280x720)\n"
            "  --fixed-dt SECONDS  advance the clock by this step every frame (0 < step <= 1)\n"
            "  --frames N          stop after N frames\n"
+           "  --draw-every N      draw one frame in N, and each one a screenshot is taken of\n"
            "  --seed N            fixed seed of the match scene (0 to 4294967295)\n"
            "  --scene NAME        first scene (default boot)\n"
            "  --script FILE       drive the app from a script of commands\n"

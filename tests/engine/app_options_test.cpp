@@ -20,6 +20,7 @@ TEST(AppOptions, DefaultsWithoutArguments) {
     EXPECT_EQ(o->size, (Vec2i{1280, 720}));
     EXPECT_FALSE(o->fixed_dt);
     EXPECT_FALSE(o->frames);
+    EXPECT_EQ(o->draw_every, 1);
     EXPECT_FALSE(o->seed);
     EXPECT_EQ(o->scene, "boot");
     EXPECT_FALSE(o->scene_given);
@@ -29,13 +30,14 @@ TEST(AppOptions, DefaultsWithoutArguments) {
 
 TEST(AppOptions, ParsesEveryOption) {
     auto o = parse({"--home", "/tmp/h", "--headless", "--size", "640x480", "--fixed-dt", "0.1", "--frames", "1200",
-                    "--seed=4", "--scene", "main", "--script", "run.txt", "--log"});
+                    "--draw-every", "10", "--seed=4", "--scene", "main", "--script", "run.txt", "--log"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->home, "/tmp/h");
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->size, (Vec2i{640, 480}));
     EXPECT_DOUBLE_EQ(*o->fixed_dt, 0.1);
     EXPECT_EQ(*o->frames, 1200);
+    EXPECT_EQ(o->draw_every, 10);
     EXPECT_EQ(*o->seed, 4u);
     EXPECT_EQ(o->scene, "main");
     EXPECT_TRUE(o->scene_given);
@@ -60,17 +62,30 @@ TEST(AppOptions, BadCommandLinesNameTheOption) {
         std::string_view mentions;
     };
     const Case cases[] = {
-        {{"--size", "63x100"}, "--size"},       {{"--size", "100x8193"}, "--size"},
-        {{"--size", "100"}, "--size"},          {{"--size", "x100"}, "--size"},
-        {{"--size", "100x100x3"}, "--size"},    {{"--size", "-100x100"}, "--size"},
-        {{"--size"}, "needs a value"},          {{"--fixed-dt", "0"}, "--fixed-dt"},
-        {{"--fixed-dt", "-0.1"}, "--fixed-dt"}, {{"--fixed-dt", "1.5"}, "--fixed-dt"},
-        {{"--fixed-dt", "nan"}, "--fixed-dt"},  {{"--fixed-dt", "inf"}, "--fixed-dt"},
-        {{"--fixed-dt", "0.1s"}, "--fixed-dt"}, {{"--frames", "0"}, "--frames"},
-        {{"--frames", "-5"}, "--frames"},       {{"--frames", "99999999999999999999"}, "--frames"},
-        {{"--frames", "12abc"}, "--frames"},    {{"--seed", "-1"}, "--seed"},
-        {{"--seed", "4294967296"}, "--seed"},   {{"--scene", ""}, "--scene"},
-        {{"--headless=yes"}, "takes no value"}, {{"--bogus"}, "unknown option"},
+        {{"--size", "63x100"}, "--size"},
+        {{"--size", "100x8193"}, "--size"},
+        {{"--size", "100"}, "--size"},
+        {{"--size", "x100"}, "--size"},
+        {{"--size", "100x100x3"}, "--size"},
+        {{"--size", "-100x100"}, "--size"},
+        {{"--size"}, "needs a value"},
+        {{"--fixed-dt", "0"}, "--fixed-dt"},
+        {{"--fixed-dt", "-0.1"}, "--fixed-dt"},
+        {{"--fixed-dt", "1.5"}, "--fixed-dt"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt"},
+        {{"--fixed-dt", "inf"}, "--fixed-dt"},
+        {{"--fixed-dt", "0.1s"}, "--fixed-dt"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "-5"}, "--frames"},
+        {{"--frames", "99999999999999999999"}, "--frames"},
+        {{"--frames", "12abc"}, "--frames"},
+        {{"--draw-every", "0"}, "--draw-every"},
+        {{"--draw-every", "1001"}, "--draw-every"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--scene", ""}, "--scene"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--bogus"}, "unknown option"},
         {{"stray"}, "unknown option"},
     };
     for (const auto& c : cases) {

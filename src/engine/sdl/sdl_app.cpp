@@ -217,7 +217,7 @@ int SdlApp::loop() {
         _http->poll();
         _tree->frame(static_cast<double>(dt_us) / 1e6);
         ++_frames_run;
-        _canvas->render_frame(*_tree);
+        if (step.screenshot || _frames_run % _options.draw_every == 0) _canvas->render_frame(*_tree);
 
         if (step.screenshot) {
             if (Status saved = save_screenshot(*step.screenshot); !saved) {

@@ -108,17 +108,22 @@ TEST_F(SdlAppTest, FixedStepOfATenthFor1200FramesIsExactly120Seconds) {
     EXPECT_EQ(record.timeout_clock_us, 120000000);
 }
 
+// Also when the run draws only one frame in many: the screenshot's own frame is drawn.
 TEST_F(SdlAppTest, ScreenshotWritesTheDrawnFrame) {
-    auto shot = dir / "out" / "shot.png";
-    options.script = script("wait 0.2\nscreenshot " + shot.string() + "\n");
-    SdlApp app(options, scenes);
-    ASSERT_EQ(app.run(), SdlApp::EXIT_OK);  // the script's end ends the run
-    EXPECT_EQ(app.frames_run(), 3);
-    auto img = Image::load_png(shot.string());
-    ASSERT_TRUE(img);
-    EXPECT_EQ(img->size(), (Vec2i{128, 96}));
-    EXPECT_TRUE(test::pixel_near(*img, 10, 10, {0, 128, 255, 255}, 1));
-    EXPECT_TRUE(test::pixel_near(*img, 100, 80, {0, 0, 0, 255}, 0));
+    for (int64_t every : {1, 100}) {
+        SCOPED_TRACE(every);
+        auto shot = dir / "out" / ("shot" + std::to_string(every) + ".png");
+        options.script = script("wait 0.2\nscreenshot " + shot.string() + "\n");
+        options.draw_every = every;
+        SdlApp app(options, scenes);
+        ASSERT_EQ(app.run(), SdlApp::EXIT_OK);  // the script's end ends the run
+        EXPECT_EQ(app.frames_run(), 3);
+        auto img = Image::load_png(shot.string());
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->size(), (Vec2i{128, 96}));
+        EXPECT_TRUE(test::pixel_near(*img, 10, 10, {0, 128, 255, 255}, 1));
+        EXPECT_TRUE(test::pixel_near(*img, 100, 80, {0, 0, 0, 255}, 0));
+    }
 }
 
 TEST_F(SdlAppTest, FailuresEndTheRunWithTheirStatus) {
