@@ -161,7 +161,7 @@ void Hud::rebuild() {
     clear_tree();
     _root = emplace_child<Control>("HudRoot");
     _root->set_input_filter(InputFilter::Pass);
-    build_top_bar();
+    fit_top_bar(s);
     build_bottom_bar();
     lasso = emplace_child<LassoOverlay>();
     lasso->set_scale_ui(s);
@@ -182,6 +182,32 @@ void Hud::rebuild() {
     if (_cards.build) _cards.build(*this, *_card_slot);
     place_pieces();
     sync();
+}
+
+// On a narrow screen the whole bar shrinks by one factor rather than push
+// its last buttons (Menu, Chat) off the edge; it never grows back before a
+// rebuild, so a text that lengthens cannot make it flicker between sizes.
+void Hud::fit_top_bar(float from) {
+    const float full = s;
+    const float least = full * TOP_FIT_LEAST;
+    const float width = viewport().x;
+    float scale = std::max(least, std::min(from, full));
+    for (int pass = 0; pass < 8; ++pass) {
+        if (_top) _root->remove_child(_top);
+        s = scale;
+        build_top_bar();
+        s = full;
+        _root->move_child(_top, 0);
+        _top_s = scale;
+        // Measured with what it shows now, not the texts it is built with.
+        update_online(0.0);
+        update_bars();
+        update_raid();
+        const float need = _top->minimum_size().x;
+        if (need <= width + 0.5f || scale <= least) break;
+        // Sizes are cut to whole pixels, so aim a little under the width.
+        scale = std::max(least, scale * std::min(0.97f, width / need));
+    }
 }
 
 void Hud::build_top_bar() {
@@ -344,6 +370,7 @@ void Hud::process(double real_dt) {
     update_perf(real_dt);
     update_online(real_dt);
     update_bars();
+    if (_top->minimum_size().x > viewport().x + 0.5f && _top_s > s * TOP_FIT_LEAST) fit_top_bar(_top_s);
     update_toasts(real_dt);
     _sync_t -= real_dt;
     if (_sync_t <= 0.0) {
@@ -461,6 +488,7 @@ void Hud::update_online(double dt) {
                                                 "do not come back you win."),
                                 int64_t(st.silence));
     }
+    if (!_banner) return;  // a top bar measured before the banner is built
     _banner->set_visible(!banner.empty());
     if (!banner.empty()) _banner_text->set_text(banner);
 }

@@ -68,6 +68,8 @@ public:
     static constexpr double PERF_EVERY = 0.5;
     static constexpr float DESIGN_HEIGHT = 1840.0f;
     static constexpr float MINIMAP_SIDE = 260.0f;
+    // How far the top bar may shrink below the layout unit to fit across.
+    static constexpr float TOP_FIT_LEAST = 0.4f;
     // The link counts as failing past these; as slow past the second pair.
     static constexpr double SILENCE_LOST = 6.0;
     static constexpr double RTT_LOST = 1500.0;
@@ -192,6 +194,8 @@ public:
     // Pieces, for the cards and for checks.
     Control* card_slot() const { return _card_slot; }
     Panel* top_bar() const { return _top; }
+    // The unit the top bar is built at: `s`, or less where it must shrink to fit.
+    float top_scale() const { return _top_s; }
     Panel* bottom_bar() const { return _bottom; }
     const std::vector<Toast>& toasts() const { return _toasts; }
     Label* stock_label(int i) const { return _stock[size_t(i)]; }
@@ -223,6 +227,7 @@ public:
 private:
     void clear_tree();
     void build_top_bar();
+    void fit_top_bar(float from);
     void build_bottom_bar();
     void build_toasts();
     void build_perf();
@@ -249,6 +254,7 @@ private:
 
     Control* _root = nullptr;
     Panel* _top = nullptr;
+    float _top_s = 1.0f;
     Panel* _bottom = nullptr;
     Control* _card_slot = nullptr;
     VBox* _toast_column = nullptr;

@@ -100,6 +100,30 @@ TEST_F(QuillmarshRun, TheMatchSceneOpensOnTheSettingsNewGame) {
     }
 }
 
+// On an 800 by 600 screen the match's top bar keeps every button on it:
+// Debug opens its page and Menu the game menu, pressed as a player would.
+TEST_F(QuillmarshRun, AtEightHundredBySixHundredTheTopBarButtonsAreReachable) {
+    settings("map_size=\"tiny\"\nai_count=0\n");
+    const fs::path bar = dir / "bar.json";
+    ASSERT_EQ(run("--scene main --seed 7 --fixed-dt 0.1 --size 800x600 " +
+                  script("wait 0.5\ndump " + bar.string() +
+                         "\npress Debug\nexpect Raid now\npress Close\nwait 0.2\npress Menu\nexpect Save\n")),
+              0)
+        << err();
+    const std::optional<JsonValue> shown = Json::read_file(bar);
+    ASSERT_TRUE(shown);
+    int top = 0;
+    for (const JsonValue& c : (*shown)["controls"]) {
+        const JsonValue& r = c["rect"];
+        if (r[1].get<int64_t>() > 40) continue;  // below the top bar
+        ++top;
+        // Shown rectangles are cut at the edge: one that reaches it was cut.
+        EXPECT_LT(r[0].get<int64_t>() + r[2].get<int64_t>(), 800) << c.dump();
+        EXPECT_FALSE(Json::get_bool(c, "overflows", false)) << c.dump();
+    }
+    EXPECT_GE(top, 9);  // four stocks, population, age, clock, Debug, Menu
+}
+
 // The default first scene: a complete store goes to the title menu, whose
 // main page offers its buttons; nothing starts until one is pressed.
 TEST_F(QuillmarshRun, StartUpWithACompleteStoreOpensTheTitleMenu) {

@@ -196,6 +196,49 @@ TEST_F(HudTest, TopBarFollowsTheMatch) {
     EXPECT_EQ(hud->pop_label()->color(), Hud::INK);
 }
 
+// The top bar keeps every item and button on screen however narrow the
+// screen is: at 800 by 600 all of it shrinks by one factor, offline and
+// online, and texts that grow later shrink it again.
+TEST_F(HudTest, TopBarShrinksToKeepEveryButtonOnScreen) {
+    const struct {
+        Vec2 size;
+        bool online;
+        bool shrinks;
+    } cases[] = {{{1280, 720}, false, false}, {{800, 600}, false, true}, {{800, 600}, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y << (c.online ? " online" : ""));
+        world.tree.set_viewport_size(c.size);
+        cam->set_viewport_size(c.size);
+        if (c.online) map().mp = Ref<Node>(world.map->emplace_child<Node>("link"));
+        hud->rebuild();
+        const auto on_screen = [&] {
+            hud->process(0.01);
+            std::vector<Control*> items{hud->menu_button(), hud->raid_pill(), hud->speed_label()};
+            items.push_back(c.online ? static_cast<Control*>(hud->chat_button()) : hud->debug_button());
+            for (Control* item : items) {
+                ASSERT_NE(item, nullptr);
+                const Rect2 r = item->screen_rect();
+                EXPECT_GE(r.x, 0.0f);
+                EXPECT_LE(r.x + r.w, c.size.x + 0.5f) << item->name();
+            }
+            EXPECT_LE(hud->top_bar()->minimum_size().x, c.size.x + 0.5f);
+        };
+        on_screen();
+        if (c.shrinks) {
+            EXPECT_LT(hud->top_scale(), hud->s);
+        } else {
+            EXPECT_FLOAT_EQ(hud->top_scale(), hud->s);
+        }
+        map().stock["wood"] = 1234567;
+        map().speed = 4.0;
+        map().aegis = true;
+        on_screen();
+        map().stock["wood"] = 0;
+        map().speed = 1.0;
+        map().aegis = false;
+    }
+}
+
 TEST_F(HudTest, RaidIndicatorCountsDownAndFlashesNearTheRaid) {
     auto director = std::make_unique<Director>();
     director->wave = 2;
