@@ -649,6 +649,8 @@ void Hud::show_toast(std::string_view tmpl, const Args& args, std::string_view k
         _toast_column->remove_child(_toasts.front().panel);
         _toasts.erase(_toasts.begin());
     }
+    // Placed now: a toast shown after this frame's step is drawn where it stays.
+    place_pieces();
 }
 
 // --- attacks --------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/panel.h"
 #include "engine/text_cache.h"
 #include "engine/translation.h"
+#include "engine/widget_script.h"
 #include "hud/glyph.h"
 #include "hud/minimap.h"
 #include "hud/rts_camera.h"
@@ -127,6 +129,30 @@ TEST_F(HudTest, RepeatedToastsRefreshAndOnlyThreeStay) {
     EXPECT_NEAR(hud->toasts()[0].panel->opacity(), 0.5f, 1e-3f);
     hud->process(0.6);
     EXPECT_TRUE(hud->toasts().empty());
+}
+
+// A toast shown after the display's own step in a frame (by a page, or
+// anything later in the tree) is drawn that frame where it will stay, so a
+// script's expect finds it at once: into an empty column and below another.
+TEST_F(HudTest, AToastStandsInItsPlaceInTheFrameItAppears) {
+    const auto shown_at = [&](const std::string& text) -> std::optional<Rect2> {
+        for (const WidgetScript::Entry& e : WidgetScript::collect(world.tree))
+            if (e.kind == "label" && e.text == text && e.visible) return e.rect;
+        return std::nullopt;
+    };
+    for (const char* text : {"No idle villagers", "Game saved"}) {
+        SCOPED_TRACE(text);
+        world.tree.frame(0.016);
+        hud->show_toast(text);
+        const std::optional<Rect2> first = shown_at(text);
+        ASSERT_TRUE(first);
+        world.tree.frame(0.016);
+        const std::optional<Rect2> next = shown_at(text);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(first->x, next->x);
+        EXPECT_EQ(first->y, next->y);
+        EXPECT_EQ(first->w, next->w);
+    }
 }
 
 TEST_F(HudTest, MapMessagesToastTranslatedAndLogInEnglish) {
