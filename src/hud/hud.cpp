@@ -127,6 +127,8 @@ void Hud::clear_tree() {
     _toasts.clear();
     _dialogs.clear();
     _top = _bottom = nullptr;
+    _placement = nullptr;
+    _bottom_at_times = nullptr;
     _card_slot = nullptr;
     _toast_column = nullptr;
     _perf = nullptr;
@@ -206,7 +208,7 @@ void Hud::fit_top_bar(float from) {
         const float need = _top->minimum_size().x;
         if (need <= width + 0.5f || scale <= least) break;
         // Sizes are cut to whole pixels, so aim a little under the width.
-        scale = std::max(least, scale * std::min(0.97f, width / need));
+        scale = std::max(least, scale * std::min(0.99f, width / need));
     }
 }
 
@@ -279,10 +281,13 @@ void Hud::build_top_bar() {
     _menu_btn->pressed.connect([this] { open_menu(); }).release();
 }
 
-void Hud::build_bottom_bar() {
+void Hud::make_bottom_bar() {
     const Cards::Bar made = _cards.make_bar ? _cards.make_bar(*this, *_root) : Cards::Bar{};
+    _bottom_at_times = nullptr;
     if (made.bar && made.minimap_frame) {
         _bottom = made.bar;
+        _placement = made.placement;
+        _bottom_at_times = made.at_times;
         _card_slot = made.bar;
         minimap = made.minimap_frame->emplace_child<Minimap>();
         minimap->set_custom_minimum_size({MINIMAP_SIDE * s, MINIMAP_SIDE * s});
@@ -298,6 +303,33 @@ void Hud::build_bottom_bar() {
         minimap->set_custom_minimum_size({MINIMAP_SIDE * s, MINIMAP_SIDE * s});
         minimap->set_h_size_flags(SizeShrinkEnd);
         minimap->set_v_size_flags(SizeShrinkCenter);
+    }
+}
+
+// Like the top bar, the bottom bar shrinks as a whole where its fixed parts
+// (minimap, selection card, quick selects) would push the rest off screen.
+void Hud::build_bottom_bar() {
+    const float full = s;
+    const float least = full * TOP_FIT_LEAST;
+    const float width = viewport().x;
+    float scale = full;
+    for (int pass = 0; pass < 8; ++pass) {
+        s = scale;
+        make_bottom_bar();
+        s = full;
+        _bottom_s = scale;
+        // Measured with Deconstruct shown, so selecting a building later pushes nothing off.
+        Control* extra = _bottom_at_times;
+        const bool was_shown = extra && extra->visible();
+        if (extra) extra->show();
+        const float need = _bottom->minimum_size().x;
+        if (extra && !was_shown) extra->hide();
+        if (need <= width + 0.5f || scale <= least) break;
+        _root->remove_child(_bottom);
+        if (_placement) _root->remove_child(_placement);
+        _bottom = nullptr;
+        _placement = nullptr;
+        scale = std::max(least, scale * std::min(0.99f, width / need));
     }
 
     _idle_badge = _root->emplace_child<Panel>("IdleBadge");
