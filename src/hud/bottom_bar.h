@@ -45,6 +45,7 @@ public:
     CommandArea& commands() { return *_commands; }
     SelectionPanel& selection_card() { return *_card; }
     const Button& deconstruct_button() const { return *_deconstruct; }
+    Button& deconstruct_button() { return *_deconstruct; }
 
     void refresh_commands();
     // The card signature, the cost colours and the selection card.

@@ -127,6 +127,8 @@ void Hud::clear_tree() {
     _toasts.clear();
     _dialogs.clear();
     _top = _bottom = nullptr;
+    _placement = nullptr;
+    _bottom_at_times = nullptr;
     _card_slot = nullptr;
     _toast_column = nullptr;
     _perf = nullptr;
@@ -161,7 +163,7 @@ void Hud::rebuild() {
     clear_tree();
     _root = emplace_child<Control>("HudRoot");
     _root->set_input_filter(InputFilter::Pass);
-    build_top_bar();
+    fit_top_bar(s);
     build_bottom_bar();
     lasso = emplace_child<LassoOverlay>();
     lasso->set_scale_ui(s);
@@ -182,6 +184,32 @@ void Hud::rebuild() {
     if (_cards.build) _cards.build(*this, *_card_slot);
     place_pieces();
     sync();
+}
+
+// On a narrow screen the whole bar shrinks by one factor rather than push
+// its last buttons (Menu, Chat) off the edge; it never grows back before a
+// rebuild, so a text that lengthens cannot make it flicker between sizes.
+void Hud::fit_top_bar(float from) {
+    const float full = s;
+    const float least = full * TOP_FIT_LEAST;
+    const float width = viewport().x;
+    float scale = std::max(least, std::min(from, full));
+    for (int pass = 0; pass < 8; ++pass) {
+        if (_top) _root->remove_child(_top);
+        s = scale;
+        build_top_bar();
+        s = full;
+        _root->move_child(_top, 0);
+        _top_s = scale;
+        // Measured with what it shows now, not the texts it is built with.
+        update_online(0.0);
+        update_bars();
+        update_raid();
+        const float need = _top->minimum_size().x;
+        if (need <= width + 0.5f || scale <= least) break;
+        // Sizes are cut to whole pixels, so aim a little under the width.
+        scale = std::max(least, scale * std::min(0.99f, width / need));
+    }
 }
 
 void Hud::build_top_bar() {
@@ -253,10 +281,13 @@ void Hud::build_top_bar() {
     _menu_btn->pressed.connect([this] { open_menu(); }).release();
 }
 
-void Hud::build_bottom_bar() {
+void Hud::make_bottom_bar() {
     const Cards::Bar made = _cards.make_bar ? _cards.make_bar(*this, *_root) : Cards::Bar{};
+    _bottom_at_times = nullptr;
     if (made.bar && made.minimap_frame) {
         _bottom = made.bar;
+        _placement = made.placement;
+        _bottom_at_times = made.at_times;
         _card_slot = made.bar;
         minimap = made.minimap_frame->emplace_child<Minimap>();
         minimap->set_custom_minimum_size({MINIMAP_SIDE * s, MINIMAP_SIDE * s});
@@ -272,6 +303,33 @@ void Hud::build_bottom_bar() {
         minimap->set_custom_minimum_size({MINIMAP_SIDE * s, MINIMAP_SIDE * s});
         minimap->set_h_size_flags(SizeShrinkEnd);
         minimap->set_v_size_flags(SizeShrinkCenter);
+    }
+}
+
+// Like the top bar, the bottom bar shrinks as a whole where its fixed parts
+// (minimap, selection card, quick selects) would push the rest off screen.
+void Hud::build_bottom_bar() {
+    const float full = s;
+    const float least = full * TOP_FIT_LEAST;
+    const float width = viewport().x;
+    float scale = full;
+    for (int pass = 0; pass < 8; ++pass) {
+        s = scale;
+        make_bottom_bar();
+        s = full;
+        _bottom_s = scale;
+        // Measured with Deconstruct shown, so selecting a building later pushes nothing off.
+        Control* extra = _bottom_at_times;
+        const bool was_shown = extra && extra->visible();
+        if (extra) extra->show();
+        const float need = _bottom->minimum_size().x;
+        if (extra && !was_shown) extra->hide();
+        if (need <= width + 0.5f || scale <= least) break;
+        _root->remove_child(_bottom);
+        if (_placement) _root->remove_child(_placement);
+        _bottom = nullptr;
+        _placement = nullptr;
+        scale = std::max(least, scale * std::min(0.99f, width / need));
     }
 
     _idle_badge = _root->emplace_child<Panel>("IdleBadge");
@@ -344,6 +402,7 @@ void Hud::process(double real_dt) {
     update_perf(real_dt);
     update_online(real_dt);
     update_bars();
+    if (_top->minimum_size().x > viewport().x + 0.5f && _top_s > s * TOP_FIT_LEAST) fit_top_bar(_top_s);
     update_toasts(real_dt);
     _sync_t -= real_dt;
     if (_sync_t <= 0.0) {
@@ -461,6 +520,7 @@ void Hud::update_online(double dt) {
                                                 "do not come back you win."),
                                 int64_t(st.silence));
     }
+    if (!_banner) return;  // a top bar measured before the banner is built
     _banner->set_visible(!banner.empty());
     if (!banner.empty()) _banner_text->set_text(banner);
 }
@@ -621,6 +681,8 @@ void Hud::show_toast(std::string_view tmpl, const Args& args, std::string_view k
         _toast_column->remove_child(_toasts.front().panel);
         _toasts.erase(_toasts.begin());
     }
+    // Placed now: a toast shown after this frame's step is drawn where it stays.
+    place_pieces();
 }
 
 // --- attacks --------------------------------------------------------------

@@ -68,6 +68,8 @@ public:
     static constexpr double PERF_EVERY = 0.5;
     static constexpr float DESIGN_HEIGHT = 1840.0f;
     static constexpr float MINIMAP_SIDE = 260.0f;
+    // How far a bar may shrink below the layout unit to fit across.
+    static constexpr float TOP_FIT_LEAST = 0.4f;
     // The link counts as failing past these; as slow past the second pair.
     static constexpr double SILENCE_LOST = 6.0;
     static constexpr double RTT_LOST = 1500.0;
@@ -95,6 +97,8 @@ public:
         struct Bar {
             Panel* bar = nullptr;
             Control* minimap_frame = nullptr;
+            Control* placement = nullptr;  // made with it, dropped with it
+            Control* at_times = nullptr;   // a part shown only at times, measured as shown
         };
         std::function<Bar(Hud&, Control& root)> make_bar;
     };
@@ -192,6 +196,9 @@ public:
     // Pieces, for the cards and for checks.
     Control* card_slot() const { return _card_slot; }
     Panel* top_bar() const { return _top; }
+    // The unit the top bar is built at: `s`, or less where it must shrink to fit.
+    float top_scale() const { return _top_s; }
+    float bottom_scale() const { return _bottom_s; }
     Panel* bottom_bar() const { return _bottom; }
     const std::vector<Toast>& toasts() const { return _toasts; }
     Label* stock_label(int i) const { return _stock[size_t(i)]; }
@@ -223,7 +230,9 @@ public:
 private:
     void clear_tree();
     void build_top_bar();
+    void fit_top_bar(float from);
     void build_bottom_bar();
+    void make_bottom_bar();
     void build_toasts();
     void build_perf();
     void place_pieces();
@@ -249,7 +258,11 @@ private:
 
     Control* _root = nullptr;
     Panel* _top = nullptr;
+    float _top_s = 1.0f;
     Panel* _bottom = nullptr;
+    Control* _placement = nullptr;
+    Control* _bottom_at_times = nullptr;
+    float _bottom_s = 1.0f;
     Control* _card_slot = nullptr;
     VBox* _toast_column = nullptr;
     Panel* _perf = nullptr;

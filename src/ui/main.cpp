@@ -247,7 +247,8 @@ void Main::make_display() {
         bottom_bar->open_market = [this] { _dialogs->open_market(); };
         bottom_bar->ask_deconstruct = [this] { _dialogs->ask_deconstruct(); };
         bottom_bar->refresh_commands();
-        return Hud::Cards::Bar{bottom_bar, &bottom_bar->minimap_frame()};
+        return Hud::Cards::Bar{bottom_bar, &bottom_bar->minimap_frame(), placement_bar,
+                               &bottom_bar->deconstruct_button()};
     };
     cards.sync = [this](Hud&) {
         if (bottom_bar) bottom_bar->sync();

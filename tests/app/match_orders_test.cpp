@@ -136,9 +136,9 @@ TEST_F(MatchOrders, TheTownCenterTrainsAVillager) {
 }
 
 // The minimap sits at the bottom bar's left end; at this size its diamond's
-// top corner is at (90, 568).
+// top corner is at (83, 580).
 TEST_F(MatchOrders, ATapOnTheMinimapsTopCornerMovesTheCameraToTheFirstCell) {
-    const std::optional<JsonValue> after = play("wait 0.5\ntap 90 568\nwait 0.2\n");
+    const std::optional<JsonValue> after = play("wait 0.5\ntap 83 581\nwait 0.2\n");
     ASSERT_TRUE(after);
     const JsonValue* at = Json::get_array(*after, "cam");
     ASSERT_TRUE(at && at->size() == 2);

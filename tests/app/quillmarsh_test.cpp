@@ -100,6 +100,42 @@ TEST_F(QuillmarshRun, TheMatchSceneOpensOnTheSettingsNewGame) {
     }
 }
 
+// On an 800 by 600 screen both bars of the match keep every button on them:
+// Debug opens its page, Menu the game menu and Idle picks a villager,
+// pressed as a player would.
+TEST_F(QuillmarshRun, AtEightHundredBySixHundredEveryBarButtonIsReachable) {
+    settings("map_size=\"tiny\"\nai_count=0\n");
+    const fs::path bars = dir / "bars.json";
+    ASSERT_EQ(run("--scene main --seed 7 --fixed-dt 0.1 --size 800x600 " +
+                  script("wait 0.5\ndump " + bars.string() +
+                         "\npress Clear\npress Idle\nexpect Villager\npress Debug\nexpect Raid now\npress Close\n"
+                         "wait 0.2\npress Menu\nexpect Save\n")),
+              0)
+        << err();
+    const std::optional<JsonValue> shown = Json::read_file(bars);
+    ASSERT_TRUE(shown);
+    int buttons = 0;
+    for (const JsonValue& c : (*shown)["controls"]) {
+        const JsonValue& r = c["rect"];
+        // Shown rectangles are cut at the edges: one that reaches an edge was cut.
+        EXPECT_LT(r[0].get<int64_t>() + r[2].get<int64_t>(), 800) << c.dump();
+        EXPECT_LT(r[1].get<int64_t>() + r[3].get<int64_t>(), 600) << c.dump();
+        EXPECT_FALSE(Json::get_bool(c, "overflows", false)) << c.dump();
+        buttons += Json::get_string(c, "kind", "") == "button";
+    }
+    EXPECT_GE(buttons, 12);  // raid pill, Debug, Menu, three tabs, cards, pager, four quick selects
+
+    // A selected house brings Deconstruct, which pushes nothing off either.
+    const fs::path house = match_save("800x600", {R"({"k": "house", "o": [52, 60], "done": true, "hp": 550.0})"});
+    ASSERT_FALSE(house.empty());
+    EXPECT_EQ(run("--scene main --seed 7 --fixed-dt 0.1 --size 800x600 " +
+                  script("load " + house.string() +
+                         "\ntapcell 53 61\nexpect House\npress Clear\ntapcell 53 61\npress Deconstruct\n"
+                         "expect Are you sure?\n")),
+              0)
+        << err();
+}
+
 // The default first scene: a complete store goes to the title menu, whose
 // main page offers its buttons; nothing starts until one is pressed.
 TEST_F(QuillmarshRun, StartUpWithACompleteStoreOpensTheTitleMenu) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/panel.h"
 #include "engine/text_cache.h"
 #include "engine/translation.h"
+#include "engine/widget_script.h"
 #include "hud/glyph.h"
 #include "hud/minimap.h"
 #include "hud/rts_camera.h"
@@ -129,6 +131,30 @@ TEST_F(HudTest, RepeatedToastsRefreshAndOnlyThreeStay) {
     EXPECT_TRUE(hud->toasts().empty());
 }
 
+// A toast shown after the display's own step in a frame (by a page, or
+// anything later in the tree) is drawn that frame where it will stay, so a
+// script's expect finds it at once: into an empty column and below another.
+TEST_F(HudTest, AToastStandsInItsPlaceInTheFrameItAppears) {
+    const auto shown_at = [&](const std::string& text) -> std::optional<Rect2> {
+        for (const WidgetScript::Entry& e : WidgetScript::collect(world.tree))
+            if (e.kind == "label" && e.text == text && e.visible) return e.rect;
+        return std::nullopt;
+    };
+    for (const char* text : {"No idle villagers", "Game saved"}) {
+        SCOPED_TRACE(text);
+        world.tree.frame(0.016);
+        hud->show_toast(text);
+        const std::optional<Rect2> first = shown_at(text);
+        ASSERT_TRUE(first);
+        world.tree.frame(0.016);
+        const std::optional<Rect2> next = shown_at(text);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(first->x, next->x);
+        EXPECT_EQ(first->y, next->y);
+        EXPECT_EQ(first->w, next->w);
+    }
+}
+
 TEST_F(HudTest, MapMessagesToastTranslatedAndLogInEnglish) {
     Translation::set_hook([](std::string_view k) {
         return k == "Your %s was destroyed!" ? std::string("¡Tu %s fue destruido!") : std::string(k);
@@ -194,6 +220,49 @@ TEST_F(HudTest, TopBarFollowsTheMatch) {
     EXPECT_EQ(hud->pop_label()->color(), Hud::DANGER);
     hud->process(0.34);
     EXPECT_EQ(hud->pop_label()->color(), Hud::INK);
+}
+
+// The top bar keeps every item and button on screen however narrow the
+// screen is: at 800 by 600 all of it shrinks by one factor, offline and
+// online, and texts that grow later shrink it again.
+TEST_F(HudTest, TopBarShrinksToKeepEveryButtonOnScreen) {
+    const struct {
+        Vec2 size;
+        bool online;
+        bool shrinks;
+    } cases[] = {{{1280, 720}, false, false}, {{800, 600}, false, true}, {{800, 600}, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y << (c.online ? " online" : ""));
+        world.tree.set_viewport_size(c.size);
+        cam->set_viewport_size(c.size);
+        if (c.online) map().mp = Ref<Node>(world.map->emplace_child<Node>("link"));
+        hud->rebuild();
+        const auto on_screen = [&] {
+            hud->process(0.01);
+            std::vector<Control*> items{hud->menu_button(), hud->raid_pill(), hud->speed_label()};
+            items.push_back(c.online ? static_cast<Control*>(hud->chat_button()) : hud->debug_button());
+            for (Control* item : items) {
+                ASSERT_NE(item, nullptr);
+                const Rect2 r = item->screen_rect();
+                EXPECT_GE(r.x, 0.0f);
+                EXPECT_LE(r.x + r.w, c.size.x + 0.5f) << item->name();
+            }
+            EXPECT_LE(hud->top_bar()->minimum_size().x, c.size.x + 0.5f);
+        };
+        on_screen();
+        if (c.shrinks) {
+            EXPECT_LT(hud->top_scale(), hud->s);
+        } else {
+            EXPECT_FLOAT_EQ(hud->top_scale(), hud->s);
+        }
+        map().stock["wood"] = 1234567;
+        map().speed = 4.0;
+        map().aegis = true;
+        on_screen();
+        map().stock["wood"] = 0;
+        map().speed = 1.0;
+        map().aegis = false;
+    }
 }
 
 TEST_F(HudTest, RaidIndicatorCountsDownAndFlashesNearTheRaid) {
