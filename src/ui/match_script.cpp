@@ -15,6 +15,8 @@
 #include "engine/real_number.h"
 #include "engine/scene_tree.h"
 #include "engine/script_runner.h"
+#include "hud/hud.h"
+#include "hud/minimap.h"
 #include "hud/rts_camera.h"
 #include "net/mp_match.h"
 #include "ui/main.h"
@@ -119,6 +121,30 @@ void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()>
                                            e.type = type;
                                            e.finger = 0;
                                            e.pos = *at;
+                                           frame.events.push_back(std::move(e));
+                                       }
+                                       return {};
+                                   }});
+    // A tap on the minimap where a map position lies, wherever the bars put it.
+    runner.add_command("tapmini", {[](std::string_view args) -> Status {
+                                       Result<Vec2> tile = parse_tile(args);
+                                       if (!tile) return tile.failure();
+                                       return {};
+                                   },
+                                   [tree](std::string_view args, ScriptFrame& frame) -> Status {
+                                       Main* match = running_match((*tree)());
+                                       if (!match || !match->map || !match->hud || !match->hud->minimap)
+                                           return fail("no match with a minimap is running");
+                                       Result<Vec2> tile = parse_tile(args);
+                                       if (!tile) return tile.failure();
+                                       const Rect2 r = match->hud->minimap->visible_screen_rect();
+                                       if (r.w <= 0.0f || r.h <= 0.0f) return fail("the minimap is not shown");
+                                       const Vec2 f = Minimap::fraction_of(*tile, match->map->size);
+                                       for (auto type : {InputEvent::Type::TouchDown, InputEvent::Type::TouchUp}) {
+                                           InputEvent e;
+                                           e.type = type;
+                                           e.finger = 0;
+                                           e.pos = {r.x + f.x * r.w, r.y + f.y * r.h};
                                            frame.events.push_back(std::move(e));
                                        }
                                        return {};

@@ -26,7 +26,6 @@
 #include "engine/json.h"
 #include "engine/rect2.h"
 #include "engine/vec2.h"
-#include "hud/minimap.h"
 #include "lang/lang_es.h"
 #include "lang/lang_pt.h"
 #include "net/mp_match.h"
@@ -283,14 +282,10 @@ protected:
             for (int i = 0; i < 5; ++i) lines += "press Train Militia\n";
         }
         // The minimap jumps the camera to the other side's start.
-        const Vec2 f = Minimap::fraction_of({float(away.x), float(away.y)}, MpMatch::SIZE);
-        lines += "wait 75\npress Army\n" +
-                 Format::of("tap %.0f %.0f\n", MINIMAP.x + f.x * MINIMAP.w, MINIMAP.y + f.y * MINIMAP.h) +
-                 "wait 0.2\ntapcell " + cell({float(away.x), float(away.y)}) + "\n";
+        lines += "wait 75\npress Army\ntapmini " + cell({float(away.x), float(away.y)}) + "\nwait 0.2\ntapcell " +
+                 cell({float(away.x), float(away.y)}) + "\n";
         return lines;
     }
-    // The minimap's square on a 1280x720 screen.
-    static constexpr Rect2 MINIMAP{18.5f, 567.0f, 143.0f, 143.0f};
 };
 
 TEST_F(MpOnline, TwoPlayersMeetChallengeAndStartOneMatch) {
