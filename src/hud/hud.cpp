@@ -26,6 +26,7 @@
 #include "units/game_map.h"
 #include "units/map_actor.h"
 #include "units/mob.h"
+#include "units/soldier.h"
 #include "units/victory_rules.h"
 
 namespace quill {
@@ -565,6 +566,9 @@ int Hud::attackers() const {
         // Another seat's villagers work; they do not raid.
         if (m->kind == "villager") continue;
         const MapActor* rival = map->rival_of(m->team);
+        // Nor do a rival's soldiers standing guard at their posts.
+        const auto* soldier = dynamic_cast<const Soldier*>(m);
+        if (rival && soldier && soldier->foe_mode == "guard") continue;
         if (rival) {
             const Vec2 base{float(map->player_base.x), float(map->player_base.y)};
             const auto far = [&](Vec2 p) { return (p - base).length() > FAR_THREAT; };
