@@ -26,6 +26,7 @@
 #include "units/game_map.h"
 #include "units/map_actor.h"
 #include "units/mob.h"
+#include "units/soldier.h"
 #include "units/victory_rules.h"
 
 namespace quill {
@@ -186,30 +187,47 @@ void Hud::rebuild() {
     sync();
 }
 
-// On a narrow screen the whole bar shrinks by one factor rather than push
-// its last buttons (Menu, Chat) off the edge; it never grows back before a
-// rebuild, so a text that lengthens cannot make it flicker between sizes.
-void Hud::fit_top_bar(float from) {
+// A bar made at the layout unit and, while it is wider than the screen,
+// made again smaller: it shrinks by one factor rather than push its last
+// buttons off the edge. Sizes are cut to whole pixels, so each try aims a
+// little under the width. Returns the unit the bar stands at.
+float Hud::fit_across(float from, const std::function<void()>& make, const std::function<float()>& need,
+                      const std::function<void()>& drop) {
     const float full = s;
-    const float least = full * TOP_FIT_LEAST;
+    const float least = full * FIT_LEAST;
     const float width = viewport().x;
     float scale = std::max(least, std::min(from, full));
-    for (int pass = 0; pass < 8; ++pass) {
-        if (_top) _root->remove_child(_top);
+    for (int pass = 0; pass < FIT_TRIES; ++pass) {
         s = scale;
-        build_top_bar();
+        make();
         s = full;
-        _root->move_child(_top, 0);
-        _top_s = scale;
-        // Measured with what it shows now, not the texts it is built with.
-        update_online(0.0);
-        update_bars();
-        update_raid();
-        const float need = _top->minimum_size().x;
-        if (need <= width + 0.5f || scale <= least) break;
-        // Sizes are cut to whole pixels, so aim a little under the width.
-        scale = std::max(least, scale * std::min(0.99f, width / need));
+        const float wide = need();
+        if (wide <= width + 0.5f || scale <= least || pass + 1 == FIT_TRIES) break;
+        drop();
+        scale = std::max(least, scale * std::min(0.99f, width / wide));
     }
+    return scale;
+}
+
+// The top bar never grows back before a rebuild, so a text that lengthens
+// cannot make it flicker between sizes.
+void Hud::fit_top_bar(float from) {
+    if (_top) _root->remove_child(_top);
+    _top_s = fit_across(
+        from,
+        [this] {
+            build_top_bar();
+            _root->move_child(_top, 0);
+            // Measured with what it shows now, not the texts it is built with.
+            update_online(0.0);
+            update_bars();
+            update_raid();
+        },
+        [this] { return _top->minimum_size().x; },
+        [this] {
+            _root->remove_child(_top);
+            _top = nullptr;
+        });
 }
 
 void Hud::build_top_bar() {
@@ -309,28 +327,23 @@ void Hud::make_bottom_bar() {
 // Like the top bar, the bottom bar shrinks as a whole where its fixed parts
 // (minimap, selection card, quick selects) would push the rest off screen.
 void Hud::build_bottom_bar() {
-    const float full = s;
-    const float least = full * TOP_FIT_LEAST;
-    const float width = viewport().x;
-    float scale = full;
-    for (int pass = 0; pass < 8; ++pass) {
-        s = scale;
-        make_bottom_bar();
-        s = full;
-        _bottom_s = scale;
-        // Measured with Deconstruct shown, so selecting a building later pushes nothing off.
-        Control* extra = _bottom_at_times;
-        const bool was_shown = extra && extra->visible();
-        if (extra) extra->show();
-        const float need = _bottom->minimum_size().x;
-        if (extra && !was_shown) extra->hide();
-        if (need <= width + 0.5f || scale <= least) break;
-        _root->remove_child(_bottom);
-        if (_placement) _root->remove_child(_placement);
-        _bottom = nullptr;
-        _placement = nullptr;
-        scale = std::max(least, scale * std::min(0.99f, width / need));
-    }
+    _bottom_s = fit_across(
+        s, [this] { make_bottom_bar(); },
+        [this] {
+            // Measured with Deconstruct shown, so selecting a building later pushes nothing off.
+            Control* extra = _bottom_at_times;
+            const bool was_shown = extra && extra->visible();
+            if (extra) extra->show();
+            const float wide = _bottom->minimum_size().x;
+            if (extra && !was_shown) extra->hide();
+            return wide;
+        },
+        [this] {
+            _root->remove_child(_bottom);
+            if (_placement) _root->remove_child(_placement);
+            _bottom = nullptr;
+            _placement = nullptr;
+        });
 
     _idle_badge = _root->emplace_child<Panel>("IdleBadge");
     _idle_badge->set_style(StyleBox::flat(DANGER, {1, 1, 1, 0.9f}, std::max(1.0f, std::floor(2.0f * s)),
@@ -402,7 +415,7 @@ void Hud::process(double real_dt) {
     update_perf(real_dt);
     update_online(real_dt);
     update_bars();
-    if (_top->minimum_size().x > viewport().x + 0.5f && _top_s > s * TOP_FIT_LEAST) fit_top_bar(_top_s);
+    if (_top->minimum_size().x > viewport().x + 0.5f && _top_s > s * FIT_LEAST) fit_top_bar(_top_s);
     update_toasts(real_dt);
     _sync_t -= real_dt;
     if (_sync_t <= 0.0) {
@@ -553,6 +566,9 @@ int Hud::attackers() const {
         // Another seat's villagers work; they do not raid.
         if (m->kind == "villager") continue;
         const MapActor* rival = map->rival_of(m->team);
+        // Nor do a rival's soldiers standing guard at their posts.
+        const auto* soldier = dynamic_cast<const Soldier*>(m);
+        if (rival && soldier && soldier->foe_mode == "guard") continue;
         if (rival) {
             const Vec2 base{float(map->player_base.x), float(map->player_base.y)};
             const auto far = [&](Vec2 p) { return (p - base).length() > FAR_THREAT; };

@@ -69,7 +69,8 @@ public:
     static constexpr float DESIGN_HEIGHT = 1840.0f;
     static constexpr float MINIMAP_SIDE = 260.0f;
     // How far a bar may shrink below the layout unit to fit across.
-    static constexpr float TOP_FIT_LEAST = 0.4f;
+    static constexpr float FIT_LEAST = 0.4f;
+    static constexpr int FIT_TRIES = 8;
     // The link counts as failing past these; as slow past the second pair.
     static constexpr double SILENCE_LOST = 6.0;
     static constexpr double RTT_LOST = 1500.0;
@@ -231,6 +232,8 @@ private:
     void clear_tree();
     void build_top_bar();
     void fit_top_bar(float from);
+    float fit_across(float from, const std::function<void()>& make, const std::function<float()>& need,
+                     const std::function<void()>& drop);
     void build_bottom_bar();
     void make_bottom_bar();
     void build_toasts();

@@ -24,6 +24,7 @@
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "units/map_fixtures.h"
+#include "units/soldier.h"
 
 namespace quill {
 namespace {
@@ -262,6 +263,32 @@ TEST_F(HudTest, TopBarShrinksToKeepEveryButtonOnScreen) {
         map().stock["wood"] = 0;
         map().speed = 1.0;
         map().aegis = false;
+    }
+}
+
+// A rival's soldiers on guard at their posts are no attack; the same
+// soldiers marching are, and so is a raider whatever its stance.
+TEST_F(HudTest, ARivalsGuardsAreNotCountedAsAttackers) {
+    test::Log log;
+    auto* rival = world.map->emplace_child<test::RecActor>(log, "rival");
+    rival->seat = 1;
+    rival->target_base = {4, 4};
+    map().rivals.emplace_back(rival);
+    map().player_base = {4, 4};
+    const struct {
+        int seat;
+        const char* mode;
+        int counted;
+    } rows[] = {{1, "guard", 0}, {1, "attack", 1}, {2, "guard", 1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.seat << " " << r.mode);
+        auto* s = map().place(std::make_unique<Soldier>(), map().mobs);
+        s->team = r.seat;
+        s->kind = "74";
+        s->foe_mode = r.mode;
+        s->tp = {9, 9};
+        EXPECT_EQ(hud->attackers(), r.counted);
+        s->alive = false;
     }
 }
 
