@@ -1,7 +1,6 @@
 #pragma once
 // A generated map as the scene of its own tree, stepped the way a match
-// steps it: only the map's step is timed, and what it queued for freeing
-// goes at the frame's end.
+// steps it: one tree frame per step, which frees what the step queued.
 #include <cstdint>
 #include <memory>
 
@@ -24,13 +23,12 @@ public:
     SceneTree tree;
     GameMap* map = nullptr;
 
-    // One step's time in microseconds.
+    // One frame's time in microseconds: the whole tree, once, as the match
+    // runs it (a second frame of 0 s would step the map and its rivals again).
     double step(double dt) {
         const auto t = Clock::now();
-        map->step(dt);
-        const double us = micros_since(t);
-        tree.frame(0.0);
-        return us;
+        tree.frame(dt);
+        return micros_since(t);
     }
 };
 
