@@ -21,6 +21,12 @@ public:
         _units[std::to_string(id)] = std::move(fields);
         return *this;
     }
+    // A villager, a militia and a Town Center: what a rival starts with.
+    BenchRules& rival_start() {
+        add(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}, {"cost", {{0, 50}}}});
+        add(74, "Militia", {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"los", 4}, {"cost", {{0, 60}, {3, 20}}}});
+        return add(109, "Town Center", {{"type", 80}, {"class", 3}, {"los", 8}});
+    }
     BenchRules& tech(int id, JsonValue fields) {
         fields["id"] = id;
         _techs[std::to_string(id)] = std::move(fields);

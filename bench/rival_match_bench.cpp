@@ -23,9 +23,6 @@
 #include "bench_map.h"
 #include "bench_rules.h"
 #include "bench_timing.h"
-#include "core/defs.h"
-#include "core/rules.h"
-#include "engine/log_sink.h"
 #include "timed_rival.h"
 #include "units/game_map.h"
 #include "units/match_start.h"
@@ -48,19 +45,15 @@ using bench::TimedRival;
 
 void load_rules() {
     static const bool loaded = [] {
-        LogSink::instance().set_echo(false);
-        Defs::restore_defaults();
         bench::BenchRules rules;
-        rules.add(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}, {"cost", {{0, 50}}}});
-        rules.add(74, "Militia", {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"los", 4}, {"cost", {{0, 60}, {3, 20}}}});
-        rules.add(109, "Town Center", {{"type", 80}, {"class", 3}, {"los", 8}});
+        rules.rival_start();
         // The gatherers' rates and loads, so the villagers bring something in.
         rules.add(123, "Lumberjack", {{"work_rate", 0.39}, {"capacity", 10}});
         rules.add(120, "Forager", {{"work_rate", 0.31}, {"capacity", 10}});
         rules.add(579, "Gold Miner", {{"work_rate", 0.38}, {"capacity", 10}});
         rules.add(124, "Stone Miner", {{"work_rate", 0.36}, {"capacity", 10}});
         rules.add(118, "Builder", {{"work_rate", 1.0}});
-        return Rules::instance().load_from(rules.doc());
+        return bench::BenchRules::load(rules.doc());
     }();
     (void)loaded;
 }

@@ -14,9 +14,7 @@
 
 #include "ai/rival.h"
 #include "bench_rules.h"
-#include "core/defs.h"
-#include "core/rules.h"
-#include "engine/log_sink.h"
+#include "bench_timing.h"
 #include "engine/scene_tree.h"
 #include "timed_rival.h"
 #include "units/game_map.h"
@@ -26,6 +24,7 @@ namespace {
 
 using namespace quill;
 using Clock = std::chrono::steady_clock;
+using bench::percentile;
 
 constexpr int SIZE = 240;
 constexpr double STEP = 0.2;
@@ -34,22 +33,8 @@ constexpr double MATCH = 120.0;
 using bench::TimedRival;
 
 void load_rules() {
-    static const bool loaded = [] {
-        LogSink::instance().set_echo(false);
-        Defs::restore_defaults();
-        bench::BenchRules rules;
-        rules.add(83, "Villager", {{"class", 4}, {"hp", 25}, {"speed", 0.8}, {"cost", {{0, 50}}}});
-        rules.add(74, "Militia", {{"class", 6}, {"hp", 40}, {"speed", 0.9}, {"los", 4}, {"cost", {{0, 60}, {3, 20}}}});
-        rules.add(109, "Town Center", {{"type", 80}, {"class", 3}, {"los", 8}});
-        return Rules::instance().load_from(rules.doc());
-    }();
+    static const bool loaded = [] { return bench::BenchRules::load(bench::BenchRules().rival_start().doc()); }();
     (void)loaded;
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 void BM_RivalTicks4(benchmark::State& state) {
