@@ -60,6 +60,26 @@ Result<Vec2> parse_tile(std::string_view args) {
 
 Main* running_match(SceneTree* tree) { return tree ? dynamic_cast<Main*>(tree->current_scene()) : nullptr; }
 
+// One finger down and up at a screen point.
+void tap(ScriptFrame& frame, Vec2 at) {
+    for (auto type : {InputEvent::Type::TouchDown, InputEvent::Type::TouchUp}) {
+        InputEvent e;
+        e.type = type;
+        e.finger = 0;
+        e.pos = at;
+        frame.events.push_back(std::move(e));
+    }
+}
+
+// Whether the other side's Town Center and at least one of its units stand
+// as ghosts; read straight from the map, as a script asks it every frame.
+bool ghosts_shown(const GameMap& map) {
+    const bool unit = std::any_of(map.mobs.begin(), map.mobs.end(),
+                                  [](const Ref<Mob>& m) { return m && m->alive && m->ghost; });
+    return unit && std::any_of(map.foes.begin(), map.foes.end(),
+                               [](const Ref<MapBuilding>& b) { return b && b->alive && b->ghost && b->kind == "tc"; });
+}
+
 }  // namespace
 
 Result<Vec2> MatchScript::tile_to_screen(const Main& match, Vec2 tile) {
@@ -116,13 +136,7 @@ void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()>
                                        if (!tile) return tile.failure();
                                        Result<Vec2> at = tile_to_screen(*match, *tile);
                                        if (!at) return at.failure();
-                                       for (auto type : {InputEvent::Type::TouchDown, InputEvent::Type::TouchUp}) {
-                                           InputEvent e;
-                                           e.type = type;
-                                           e.finger = 0;
-                                           e.pos = *at;
-                                           frame.events.push_back(std::move(e));
-                                       }
+                                       tap(frame, *at);
                                        return {};
                                    }});
     // A tap on the minimap where a map position lies, wherever the bars put it.
@@ -140,13 +154,7 @@ void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()>
                                        const Rect2 r = match->hud->minimap->visible_screen_rect();
                                        if (r.w <= 0.0f || r.h <= 0.0f) return fail("the minimap is not shown");
                                        const Vec2 f = Minimap::fraction_of(*tile, match->map->size);
-                                       for (auto type : {InputEvent::Type::TouchDown, InputEvent::Type::TouchUp}) {
-                                           InputEvent e;
-                                           e.type = type;
-                                           e.finger = 0;
-                                           e.pos = {r.x + f.x * r.w, r.y + f.y * r.h};
-                                           frame.events.push_back(std::move(e));
-                                       }
+                                       tap(frame, {r.x + f.x * r.w, r.y + f.y * r.h});
                                        return {};
                                    }});
     runner.add_command("snapshot",
@@ -173,13 +181,7 @@ void MatchScript::add_commands(ScriptRunner& runner, std::function<SceneTree*()>
                                             Main* match = running_match((*tree)());
                                             if (!match || !match->mp || !match->map)
                                                 return fail("no online match is running");
-                                            const JsonValue part = online_part(*match->map);
-                                            const bool tc = std::any_of(part["ghost_buildings"].begin(),
-                                                                        part["ghost_buildings"].end(),
-                                                                        [](const JsonValue& g) {
-                                                                            return Json::get_string(g, "k", "") == "tc";
-                                                                        });
-                                            if (!tc || part["ghost_units"].empty())
+                                            if (!ghosts_shown(*match->map))
                                                 return fail("the other side's Town Center and units are not shown yet");
                                             return {};
                                         },
